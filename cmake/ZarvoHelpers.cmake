@@ -1,0 +1,66 @@
+# Small helpers shared by every CMakeLists.txt of the project.
+
+# zarvo_library(<name> SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
+# A static library whose headers live beside its sources; the include root is
+# the directory given by INCLUDE_ROOT (default: the project root), so headers
+# are included as "src/site/logical_path.h", "lib/toml/toml.h", "vexa/...".
+function(zarvo_library name)
+  cmake_parse_arguments(ARG "" "INCLUDE_ROOT" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  if(NOT ARG_INCLUDE_ROOT)
+    set(ARG_INCLUDE_ROOT ${PROJECT_SOURCE_DIR})
+  endif()
+  target_include_directories(${name} PUBLIC ${ARG_INCLUDE_ROOT})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS} zarvo_warnings)
+endfunction()
+
+# zarvo_test(<name> SOURCES ... [DEPS ...])
+# One GoogleTest executable registered with CTest as a single test.
+function(zarvo_test name)
+  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY" "SOURCES;DEPS" ${ARGN})
+  if(NOT ZARVO_TESTS)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main zarvo_warnings)
+  if(NOT ARG_WORKING_DIRECTORY)
+    set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+endfunction()
+
+# zarvo_fuzzer(<name> SOURCES ... [DEPS ...])
+# A libFuzzer target, built only with -DZARVO_FUZZ=ON and clang.
+function(zarvo_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT ZARVO_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+endfunction()
+
+# zarvo_benchmark(<name> SOURCES ... [DEPS ...])
+# A benchmark program, built only with -DZARVO_BENCH=ON.
+function(zarvo_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT ZARVO_BENCH)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} zarvo_warnings)
+endfunction()
+
+# Adds every direct subdirectory of <parent> that has a CMakeLists.txt, in
+# name order, so that a new area or library needs no edit of a shared file.
+function(zarvo_add_subdirectories parent)
+  file(GLOB children LIST_DIRECTORIES true ${parent}/*)
+  list(SORT children)
+  foreach(dir IN LISTS children)
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,1 @@
+#include "src/diagnostics/diagnostic.h"

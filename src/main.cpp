@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::puts("zarvo 0.10.1");
+  return 0;
+}
