@@ -1,0 +1,110 @@
+#include "vexa/src/errors/error.h"
+
+#include "vexa/src/text/quote.h"
+#include "vexa/src/text/utf8.h"
+
+namespace vexa {
+namespace {
+
+template <class... F> struct Overloaded : F... { using F::operator()...; };
+
+std::string chain_text(const std::vector<std::string> &chain) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    if (i > 0)
+      out += ", ";
+    text::append_quoted(out, chain[i]);
+  }
+  out += "]";
+  return out;
+}
+
+class TextCause final : public ErrorCause {
+public:
+  explicit TextCause(std::string text) : text_(std::move(text)) {}
+  std::string display() const override { return text_; }
+
+private:
+  std::string text_;
+};
+
+} // namespace
+
+std::string format_error_kind(const ErrorKind &kind) {
+  using namespace error_kinds;
+  return std::visit(
+      Overloaded{
+          [](const Msg &k) { return k.text; },
+          [](const SyntaxError &k) { return render_report(*k.report); },
+          [](const RenderingError &k) { return render_report(*k.report); },
+          [](const CircularExtend &k) {
+            return "Circular extend detected for template '" + k.tpl + "'. Inheritance chain: `" +
+                   chain_text(k.inheritance_chain) + "`";
+          },
+          [](const CircularInclude &k) {
+            return "Circular include detected for template '" + k.tpl + "'. Include chain: `" +
+                   chain_text(k.include_chain) + "`";
+          },
+          [](const MissingParent &k) {
+            return "Template '" + k.current + "' is inheriting from '" + k.parent +
+                   "', which doesn't exist or isn't loaded.";
+          },
+          [](const TemplateNotFound &k) { return "Template '" + k.name + "' not found"; },
+          [](const ComponentNotFound &k) { return "Component '" + k.name + "' not found"; },
+          [](const InvalidArgument &k) {
+            return "Invalid type for the value, expected `" + k.expected_type + "` but got `" +
+                   k.actual_type + "`";
+          },
+          [](const MissingArgument &k) { return "Missing keyword argument `" + k.arg_name + "`"; },
+          [](const OutOfRangeArgument &k) {
+            return "Value `" + k.value + "` is out of range for `" + k.target_type + "`";
+          },
+          [](const Io &k) {
+            return "Io error while writing rendered value to output: " +
+                   std::string(io_category_name(k.category));
+          },
+          [](const Utf8Conversion &) {
+            return std::string("Invalid UTF-8 characters found while rendering.");
+          },
+      },
+      kind);
+}
+
+std::string Error::display() const {
+  return format_error_kind(kind);
+}
+
+ReportError *Error::report() {
+  if (auto *k = std::get_if<error_kinds::SyntaxError>(&kind))
+    return &*k->report;
+  if (auto *k = std::get_if<error_kinds::RenderingError>(&kind))
+    return &*k->report;
+  return nullptr;
+}
+
+const ReportError *Error::report() const {
+  return const_cast<Error *>(this)->report();
+}
+
+Error make_syntax_error(std::string message, Span span) {
+  return Error{
+      error_kinds::SyntaxError{Boxed<ReportError>(make_report(std::move(message), "", "", span))},
+      nullptr};
+}
+
+Error make_msg_error(std::string text) {
+  return Error{error_kinds::Msg{std::move(text)}, nullptr};
+}
+
+Error io_error_to_error(std::error_code code) {
+  return Error{error_kinds::Io{classify_io_error(code)},
+               std::make_shared<TextCause>(code.message())};
+}
+
+Error utf8_error_to_error(std::string_view bytes) {
+  const auto failure = text::find_utf8_failure(bytes);
+  std::string reason = failure ? text::describe_utf8_failure(*failure) : "invalid utf-8";
+  return Error{error_kinds::Utf8Conversion{}, std::make_shared<TextCause>(std::move(reason))};
+}
+
+} // namespace vexa

@@ -1,0 +1,55 @@
+#include "vexa/src/text/white_space.h"
+
+#include "vexa/src/text/utf8.h"
+
+namespace vexa::text {
+
+bool is_white_space(char32_t c) {
+  if (c <= 0x20)
+    return c == 0x20 || (c >= 0x09 && c <= 0x0D);
+  switch (c) {
+  case 0x85:
+  case 0xA0:
+  case 0x1680:
+  case 0x2028:
+  case 0x2029:
+  case 0x202F:
+  case 0x205F:
+  case 0x3000:
+    return true;
+  default:
+    return c >= 0x2000 && c <= 0x200A;
+  }
+}
+
+bool is_all_white_space(std::string_view text) {
+  return trim_start_white_space(text).empty();
+}
+
+std::string_view trim_start_white_space(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const Decoded d = decode_utf8(text, pos);
+    if (!d.valid || !is_white_space(d.code_point))
+      break;
+    pos += d.length;
+  }
+  return text.substr(pos);
+}
+
+std::string_view trim_end_white_space(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0) {
+    // Step back to the start of the last character: at most four bytes.
+    std::size_t start = end - 1;
+    while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+      --start;
+    const Decoded d = decode_utf8(text, start);
+    if (!d.valid || start + d.length != end || !is_white_space(d.code_point))
+      break;
+    end = start;
+  }
+  return text.substr(0, end);
+}
+
+} // namespace vexa::text
