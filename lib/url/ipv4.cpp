@@ -1,5 +1,7 @@
 #include "lib/url/ipv4.h"
 
+#include "lib/url/detail/hex.h"
+
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -9,14 +11,7 @@ namespace url {
 namespace {
 
 int digit_value(char c, unsigned radix) {
-  int value = -1;
-  if (c >= '0' && c <= '9') {
-    value = c - '0';
-  } else if (c >= 'a' && c <= 'f') {
-    value = c - 'a' + 10;
-  } else if (c >= 'A' && c <= 'F') {
-    value = c - 'A' + 10;
-  }
+  const int value = detail::hex_value(c);
   return value >= 0 && static_cast<unsigned>(value) < radix ? value : -1;
 }
 

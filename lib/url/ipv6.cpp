@@ -1,24 +1,15 @@
 #include "lib/url/ipv6.h"
 
+#include "lib/url/detail/hex.h"
+
 #include <optional>
 #include <utility>
 
 namespace url {
 
-namespace {
+using detail::hex_value;
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
+namespace {
 
 bool is_digit(char c) {
   return c >= '0' && c <= '9';

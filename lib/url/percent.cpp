@@ -1,23 +1,10 @@
 #include "lib/url/percent.h"
 
+#include "lib/url/detail/hex.h"
+
 namespace url {
 
-namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
-} // namespace
+using detail::hex_value;
 
 std::string percent_decode(std::string_view input) {
   std::string out;
