@@ -1,0 +1,112 @@
+// The flat storage behind a parsed document: every value is one 32-byte node
+// in a vector, tables and arrays are ranges into shared index vectors, and
+// strings point into the input or, when they held escapes, into an arena.
+// Handles (Value, Table, Array) are an index and a pointer to this storage.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace toml {
+
+// A byte range [start, end) in the parsed text.
+struct Span {
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+
+  std::uint32_t length() const { return end - start; }
+  friend bool operator==(const Span &, const Span &) = default;
+};
+
+enum class Kind : std::uint8_t { string, integer, floating, boolean, date_time, array, table };
+
+// How a table came to be, for readers that must tell a table written with a
+// header apart from one written inline.
+enum class TableForm : std::uint8_t {
+  root,         // the document's top-level table
+  header,       // defined by a [header], or an element of an array of tables
+  implicit,     // created only as the parent of a deeper [header]
+  dotted,       // created by a dotted key such as a.b = 1
+  inline_table, // written as { ... }, or created by a dotted key inside one
+};
+
+enum class ArrayForm : std::uint8_t {
+  inline_array,    // written as [ ... ]
+  array_of_tables, // made of [[header]] tables
+};
+
+} // namespace toml
+
+namespace toml::detail {
+
+inline constexpr std::uint32_t no_index = 0xFFFFFFFFu;
+
+// A date-time packed into 16 bytes; see toml::DateTime for the meaning.
+struct PackedDateTime {
+  std::uint16_t year;
+  std::uint8_t month, day;
+  std::uint8_t hour, minute, second, fraction_digits;
+  std::uint32_t nanosecond;
+  std::int16_t offset_minutes;
+  std::uint8_t parts; // bit 0 date, bit 1 time, bit 2 seconds, bit 3 offset
+};
+
+struct Range {
+  std::uint32_t first;
+  std::uint32_t count;
+};
+
+union Payload {
+  struct {
+    const char *data;
+    std::size_t size;
+  } text;
+  struct {
+    std::uint64_t low;
+    std::uint64_t high;
+  } magnitude;
+  double number;
+  bool boolean;
+  PackedDateTime date_time;
+  Range range; // table: into entries/sorted; array: into elements
+};
+
+struct Node {
+  Payload payload;
+  Span span;
+  Kind kind;
+  std::uint8_t form = 0;  // TableForm or ArrayForm
+  std::uint8_t flags = 0; // integer: 1 when negative
+};
+
+struct Entry {
+  std::string_view key;
+  Span key_span;
+  std::uint32_t value;
+};
+
+// Owns the text of strings that held escapes. Blocks never move, so views
+// into them stay valid for the storage's life.
+class Arena {
+public:
+  char *allocate(std::size_t size);
+
+private:
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char *next_ = nullptr;
+  std::size_t left_ = 0;
+};
+
+struct Storage {
+  std::string_view text;
+  std::vector<Node> nodes; // node 0 is the root table
+  std::vector<Entry> entries;
+  std::vector<std::uint32_t> sorted; // per table: entry indices in key order
+  std::vector<std::uint32_t> elements;
+  Arena arena;
+};
+
+} // namespace toml::detail
