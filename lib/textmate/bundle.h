@@ -1,0 +1,20 @@
+// The built-in grammar and theme bundle: one zstd frame linked into the
+// library, and its decompression.
+#pragma once
+
+#include "lib/textmate/error.h"
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+namespace textmate {
+
+// The compressed bundle as linked into the program.
+std::string_view builtin_bundle();
+
+// Unpacks a zstd stream into memory. A context that zstd cannot create or a
+// stream it refuses gives an Error of kind Decompress with zstd's error name.
+std::expected<std::string, Error> decompress(std::string_view compressed);
+
+} // namespace textmate

@@ -1,0 +1,51 @@
+// A set of Oniguruma patterns searched together: the earliest match of any
+// of them wins, and of matches at the same place the pattern listed first.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+typedef struct OnigRegSetStruct OnigRegSet;
+typedef struct OnigMatchParamStruct OnigMatchParam;
+
+namespace textmate::detail {
+
+struct ScanMatch {
+  int pattern = -1; // index into the scanner's sources
+  // Byte ranges of the groups, group 0 first; {-1, -1} for a group that did
+  // not take part in the match.
+  std::vector<std::pair<int, int>> groups;
+
+  int begin() const { return groups[0].first; }
+  int end() const { return groups[0].second; }
+};
+
+class Scanner {
+public:
+  // A pattern that Oniguruma refuses is kept as one that never matches, so
+  // that one faulty rule of a grammar does not disable the others.
+  explicit Scanner(const std::vector<std::string> &sources);
+  ~Scanner();
+  Scanner(const Scanner &) = delete;
+  Scanner &operator=(const Scanner &) = delete;
+
+  // Searches `text` from byte `start` to its end. Inside the patterns \G
+  // matches at `start`.
+  bool find(std::string_view text, std::size_t start, ScanMatch &out) const;
+
+  std::size_t size() const { return count_; }
+
+private:
+  OnigRegSet *set_ = nullptr;
+  std::vector<OnigMatchParam *> params_;
+  std::size_t count_ = 0;
+};
+
+// Escapes every regular-expression metacharacter of `text`, for splicing
+// captured text into a pattern.
+std::string escape_regex(std::string_view text);
+
+} // namespace textmate::detail

@@ -1,0 +1,188 @@
+#include "lib/textmate/registry.h"
+
+#include "lib/textmate/bundle.h"
+#include "lib/textmate/detail/byte_reader.h"
+#include "lib/textmate/detail/grammar.h"
+#include "lib/textmate/theme.h"
+
+namespace textmate {
+namespace {
+
+constexpr std::string_view kMagic = "ZTMB";
+constexpr std::uint8_t kVersion = 1;
+
+Error invalid(std::string what) {
+  return Error{Error::Kind::InvalidBundle, std::move(what)};
+}
+
+} // namespace
+
+Registry::~Registry() = default;
+
+std::expected<std::shared_ptr<const Registry>, Error> Registry::from_bundle(std::string bytes) {
+  std::shared_ptr<Registry> registry(new Registry());
+  registry->bytes_ = std::move(bytes);
+  if (auto ok = registry->read_index(); !ok)
+    return std::unexpected(ok.error());
+  registry->build_lookup();
+  return registry;
+}
+
+std::expected<std::shared_ptr<const Registry>, Error> Registry::builtin() {
+  auto bytes = decompress(builtin_bundle());
+  if (!bytes)
+    return std::unexpected(bytes.error());
+  return from_bundle(std::move(*bytes));
+}
+
+std::shared_ptr<const Registry>
+Registry::from_values(std::vector<std::pair<LanguageInfo, Value>> grammars,
+                      std::vector<std::pair<ThemeInfo, Value>> themes) {
+  std::shared_ptr<Registry> registry(new Registry());
+  for (auto &[info, value] : grammars) {
+    registry->languages_.push_back(std::move(info));
+    registry->grammar_entries_.push_back(
+        Entry{{}, std::make_shared<const Value>(std::move(value))});
+  }
+  for (auto &[info, value] : themes) {
+    registry->themes_.push_back(std::move(info));
+    registry->theme_entries_.push_back(Entry{{}, std::make_shared<const Value>(std::move(value))});
+  }
+  registry->build_lookup();
+  return registry;
+}
+
+std::expected<void, Error> Registry::read_index() {
+  detail::ByteReader in(bytes_);
+  auto magic = in.take(kMagic.size());
+  if (!magic || *magic != kMagic)
+    return std::unexpected(invalid("not a grammar bundle"));
+  if (in.byte() != kVersion)
+    return std::unexpected(invalid("unsupported bundle version"));
+
+  auto grammar_count = in.varint();
+  if (!grammar_count || *grammar_count > bytes_.size())
+    return std::unexpected(invalid("truncated grammar index"));
+  for (std::uint64_t i = 0; i < *grammar_count; ++i) {
+    LanguageInfo info;
+    auto name = in.string();
+    auto scope = in.string();
+    auto display = in.string();
+    auto injection = in.byte();
+    auto alias_count = in.varint();
+    if (!name || !scope || !display || !injection || !alias_count || *alias_count > bytes_.size())
+      return std::unexpected(invalid("truncated grammar index"));
+    info.name = *name;
+    info.scope_name = *scope;
+    info.display_name = *display;
+    info.injection_only = *injection != 0;
+    for (std::uint64_t a = 0; a < *alias_count; ++a) {
+      auto alias = in.string();
+      if (!alias)
+        return std::unexpected(invalid("truncated grammar index"));
+      info.aliases.emplace_back(*alias);
+    }
+    auto body = in.string();
+    if (!body)
+      return std::unexpected(invalid("truncated grammar '" + info.name + "'"));
+    languages_.push_back(std::move(info));
+    grammar_entries_.push_back(Entry{*body, nullptr});
+  }
+
+  auto theme_count = in.varint();
+  if (!theme_count || *theme_count > bytes_.size())
+    return std::unexpected(invalid("truncated theme index"));
+  for (std::uint64_t i = 0; i < *theme_count; ++i) {
+    auto name = in.string();
+    auto display = in.string();
+    auto type = in.string();
+    auto body = in.string();
+    if (!name || !display || !type || !body)
+      return std::unexpected(invalid("truncated theme index"));
+    themes_.push_back(ThemeInfo{std::string(*name), std::string(*display), *type == "dark"});
+    theme_entries_.push_back(Entry{*body, nullptr});
+  }
+  if (!in.at_end())
+    return std::unexpected(invalid("trailing bytes"));
+  return {};
+}
+
+void Registry::build_lookup() {
+  // The first grammar to claim a name or alias keeps it.
+  for (std::size_t i = 0; i < languages_.size(); ++i) {
+    const auto &info = languages_[i];
+    by_scope_.emplace(info.scope_name, i);
+    if (info.injection_only)
+      continue;
+    by_name_.emplace(info.name, i);
+    for (auto &alias : info.aliases)
+      by_name_.emplace(alias, i);
+  }
+}
+
+const LanguageInfo *Registry::find_language(std::string_view name) const {
+  auto it = by_name_.find(name);
+  return it == by_name_.end() ? nullptr : &languages_[it->second];
+}
+
+std::expected<std::shared_ptr<const Value>, Error> Registry::decoded(const Entry &entry,
+                                                                     std::string_view what) const {
+  std::lock_guard lock(mutex_);
+  if (!entry.decoded) {
+    auto value = decode_value(entry.encoded);
+    if (!value)
+      return std::unexpected(invalid(std::string(what) + ": " + value.error()));
+    entry.decoded = std::make_shared<const Value>(std::move(*value));
+  }
+  return entry.decoded;
+}
+
+std::expected<std::shared_ptr<const Theme>, Error> Registry::theme(std::string_view name) const {
+  std::size_t index = 0;
+  while (index < themes_.size() && themes_[index].name != name)
+    ++index;
+  if (index == themes_.size())
+    return std::unexpected(Error{Error::Kind::ThemeNotFound, std::string(name)});
+  std::lock_guard lock(mutex_);
+  if (auto it = theme_cache_.find(index); it != theme_cache_.end())
+    return it->second;
+  auto value = decoded(theme_entries_[index], "theme '" + themes_[index].name + "'");
+  if (!value)
+    return std::unexpected(value.error());
+  auto theme = std::make_shared<const Theme>(
+      Theme::from_value(themes_[index].name, themes_[index].dark, **value));
+  theme_cache_.emplace(index, theme);
+  return theme;
+}
+
+std::shared_ptr<const Value> Registry::raw_grammar(std::string_view scope) const {
+  auto it = by_scope_.find(scope);
+  if (it == by_scope_.end())
+    return nullptr;
+  auto value = decoded(grammar_entries_[it->second], languages_[it->second].name);
+  return value ? *value : nullptr;
+}
+
+std::expected<std::shared_ptr<detail::CompiledGrammar>, Error>
+Registry::grammar(const LanguageInfo &language) const {
+  std::size_t index = &language - languages_.data();
+  if (index >= languages_.size())
+    return std::unexpected(Error{Error::Kind::LanguageNotFound, language.name});
+  std::lock_guard lock(mutex_);
+  if (auto it = compiled_.find(index); it != compiled_.end())
+    return it->second;
+  auto raw = decoded(grammar_entries_[index], language.name);
+  if (!raw)
+    return std::unexpected(raw.error());
+  std::weak_ptr<const Registry> self = weak_from_this();
+  auto loader = [self](std::string_view scope) -> std::shared_ptr<const Value> {
+    auto registry = self.lock();
+    return registry ? registry->raw_grammar(scope) : nullptr;
+  };
+  auto compiled =
+      std::make_shared<detail::CompiledGrammar>(language.scope_name, *raw, std::move(loader));
+  compiled_.emplace(index, compiled);
+  return compiled;
+}
+
+} // namespace textmate
