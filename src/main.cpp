@@ -1,6 +1,46 @@
-#include <cstdio>
+// Process start-up: make the standard descriptors safe to use, then run the
+// command line and print its one failure.
+#include "src/cli/run.h"
+#include "src/diagnostics/report.h"
 
-int main() {
-  std::puts("zarvo 0.10.1");
-  return 0;
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace {
+
+// A closed descriptor 0, 1 or 2 would be reused by the next file we open,
+// and our output would land in it; park /dev/null there instead.
+void reopen_closed_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      const int opened = open("/dev/null", O_RDWR);
+      if (opened >= 0 && opened != fd) {
+        dup2(opened, fd);
+        close(opened);
+      }
+    }
+  }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  reopen_closed_standard_descriptors();
+  // Writes to a closed pipe or socket then fail with an error instead of
+  // ending the process.
+  std::signal(SIGPIPE, SIG_IGN);
+  pthread_setname_np(pthread_self(), "main");
+
+  auto result = zarvo::cli::run_command_line({argv, static_cast<std::size_t>(argc)});
+  if (result) {
+    return 0;
+  }
+  const std::string text =
+      "Error: " + zarvo::diagnostics::render_report(*result.error(), isatty(2) == 1) + "\n";
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  return 1;
 }

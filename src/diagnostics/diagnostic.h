@@ -38,6 +38,10 @@ struct Label {
 
 enum class Severity { Advice, Warning, Error };
 
+class Diagnostic;
+// The related diagnostics of one diagnostic, in the order they are shown.
+using RelatedList = std::vector<std::unique_ptr<const Diagnostic>>;
+
 // The questions a diagnostic answers, in the order the reporter asks them.
 // Every answer is optional; the defaults answer "absent". Implementations
 // build fresh values on each call and keep ownership of what they point to.
@@ -57,8 +61,10 @@ public:
   // The text the labels point into; owned by the diagnostic.
   virtual const DiagnosticSource *source_code() const { return nullptr; }
   virtual std::optional<std::vector<Label>> labels() const { return std::nullopt; }
-  // Related diagnostics (usually origin records), owned by this diagnostic.
-  virtual std::optional<std::vector<const Diagnostic *>> related() const { return std::nullopt; }
+  // Related diagnostics (usually origin records), built afresh on each call:
+  // records are plain data, so each element is a small view that presents
+  // one record through this interface and borrows from this diagnostic.
+  virtual std::optional<RelatedList> related() const { return std::nullopt; }
   // A nested diagnostic whose answers the reporter shows in place of this one's.
   virtual const Diagnostic *diagnostic_source() const { return nullptr; }
 };
@@ -80,5 +86,10 @@ private:
 
 // The one failure a command hands to the entry point.
 using ErrorReport = std::unique_ptr<Diagnostic>;
+
+// A report that is only a message (plain failures, without code or help).
+inline ErrorReport message_report(std::string message) {
+  return std::make_unique<MessageDiagnostic>(std::move(message));
+}
 
 } // namespace zarvo::diagnostics

@@ -1,0 +1,89 @@
+#include "src/cli/run.h"
+
+#include "src/build/build_site.h"
+#include "src/cli/privileged_port.h"
+#include "src/cli/root_search.h"
+#include "src/diagnostics/system_error.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace zarvo::cli {
+namespace {
+
+using Report = std::expected<void, diagnostics::ErrorReport>;
+
+std::unexpected<diagnostics::ErrorReport> fail(std::string message) {
+  return std::unexpected(diagnostics::message_report(std::move(message)));
+}
+
+// The root as given, or the search from the current directory.
+std::expected<std::filesystem::path, diagnostics::ErrorReport>
+choose_root(const std::optional<std::filesystem::path> &given, const std::filesystem::path &cwd) {
+  if (given) {
+    return *given;
+  }
+  return find_site_root(cwd);
+}
+
+Report dispatch_build(const Cli &cli, const std::filesystem::path &root) {
+  const build::BuildFlags flags{cli.quick, cli.clean_output, false, cli.allow_external_renderers,
+                                cli.refresh_renderers};
+  auto outcome = build::build_site(root, flags, nullptr);
+  if (!outcome) {
+    return std::unexpected(std::move(outcome.error()));
+  }
+  return {};
+}
+
+Report dispatch_serve(const Cli &cli, const ServeArgs &serve, const std::filesystem::path &) {
+  if (cli.quick || cli.clean_output) {
+    return fail("--quick and --clean-output apply to builds, not `zarvo serve`");
+  }
+  if (serve.port < 1024) {
+    return std::unexpected<diagnostics::ErrorReport>(std::make_unique<PrivilegedPort>(serve.port));
+  }
+  return fail("serving is not available yet: this version has no development server");
+}
+
+[[noreturn]] void exit_with(const ParserExit &exit) {
+  std::FILE *stream = exit.to_stdout ? stdout : stderr;
+  std::fwrite(exit.text.data(), 1, exit.text.size(), stream);
+  std::exit(exit.status); // flushes the standard streams
+}
+
+} // namespace
+
+Report run_cli(const Cli &cli, const std::filesystem::path &cwd) {
+  if (cli.serve) {
+    auto root = choose_root(cli.serve->root, cwd);
+    if (!root) {
+      return std::unexpected(std::move(root.error()));
+    }
+    return dispatch_serve(cli, *cli.serve, *root);
+  }
+  auto root = choose_root(cli.root, cwd);
+  if (!root) {
+    return std::unexpected(std::move(root.error()));
+  }
+  return dispatch_build(cli, *root);
+}
+
+Report run_command_line(std::span<const char *const> argv) {
+  const CommandSpec spec = build_command_line();
+  const std::vector<std::string> args(argv.begin() + (argv.empty() ? 0 : 1), argv.end());
+  auto parsed = parse_arguments(spec, args);
+  if (!parsed) {
+    exit_with(parsed.error());
+  }
+  const Cli cli = read_cli(*parsed);
+  std::error_code error;
+  const std::filesystem::path cwd = std::filesystem::current_path(error);
+  if (error) {
+    return std::unexpected<diagnostics::ErrorReport>(
+        std::make_unique<diagnostics::SystemError>(error));
+  }
+  return run_cli(cli, cwd);
+}
+
+} // namespace zarvo::cli

@@ -1,0 +1,64 @@
+#include "src/errors/debug_form.h"
+
+#include "src/diagnostics/system_error.h"
+#include "src/site/quoted.h"
+
+namespace zarvo::errors {
+
+std::string debug_form(const std::filesystem::path &path) {
+  return site::quoted_path(path.native());
+}
+
+std::string debug_form(const std::string &text) {
+  return site::quoted_text(text);
+}
+
+std::string debug_form(std::uint64_t number) {
+  return std::to_string(number);
+}
+
+std::string debug_form(const diagnostics::Span &span) {
+  return DebugStruct("Span")
+      .field("offset", std::uint64_t{span.offset})
+      .field("length", std::uint64_t{span.length})
+      .finish();
+}
+
+std::string debug_form(const diagnostics::DiagnosticSource &source) {
+  return DebugStruct("DiagnosticSource")
+      .field("text", source.text)
+      .field("name", source.name)
+      .raw_field("language",
+                 source.language ? debug_tuple("Some", debug_form(*source.language)) : "None")
+      .finish();
+}
+
+std::string debug_form(const diagnostics::SharedSource &source) {
+  return source ? debug_form(*source) : "None";
+}
+
+std::string debug_form(const diagnostics::SystemError &error) {
+  return DebugStruct("Os")
+      .raw_field("code", std::to_string(error.error().value()))
+      .field("message", error.error().message())
+      .finish();
+}
+
+DebugStruct &DebugStruct::raw_field(std::string_view name, const std::string &form) {
+  text_ += has_fields_ ? ", " : " { ";
+  text_ += name;
+  text_ += ": ";
+  text_ += form;
+  has_fields_ = true;
+  return *this;
+}
+
+std::string DebugStruct::finish() const {
+  return has_fields_ ? text_ + " }" : text_;
+}
+
+std::string debug_tuple(std::string_view name, const std::string &inner) {
+  return std::string(name) + "(" + inner + ")";
+}
+
+} // namespace zarvo::errors

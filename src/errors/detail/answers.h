@@ -1,0 +1,54 @@
+// What each SiteError variant answers: one `answer` and one `debug_variant`
+// overload per variant. Adding a variant means adding its two overloads and
+// listing it in SiteError::Variant; nothing else changes shape.
+#pragma once
+
+#include "src/errors/content_records.h"
+#include "src/errors/content_variants.h"
+#include "src/errors/model_records.h"
+
+namespace zarvo::errors::detail {
+
+// All answers of one variant at once. Labels, related lists and texts are
+// built afresh on each call; pointers borrow from the variant.
+struct Answers {
+  std::string message;
+  std::optional<std::string> code;
+  std::optional<std::string> help;
+  const diagnostics::DiagnosticSource *source = nullptr;
+  std::optional<diagnostics::Label> label;
+  std::optional<diagnostics::RelatedList> related;
+  const diagnostics::Diagnostic *cause = nullptr;
+};
+
+Answers answer(const MissingContent &v);
+Answers answer(const MissingLocaleContent &v);
+Answers answer(const ContentNotDirectory &v);
+Answers answer(const UnexpectedContentRoot &v);
+Answers answer(const Io &v);
+Answers answer(const Walk &v);
+Answers answer(const NonUtf8Path &v);
+Answers answer(const ContentSymlink &v);
+Answers answer(const OutsideContent &v);
+Answers answer(const NormalizationCollision &r);
+Answers answer(const PageTomlDiagnostic &r);
+Answers answer(const PageDiagnostic &r);
+Answers answer(const MissingMetadata &r);
+Answers answer(const DuplicateCollectionMembership &r);
+
+std::string debug_variant(const MissingContent &v);
+std::string debug_variant(const MissingLocaleContent &v);
+std::string debug_variant(const ContentNotDirectory &v);
+std::string debug_variant(const UnexpectedContentRoot &v);
+std::string debug_variant(const Io &v);
+std::string debug_variant(const Walk &v);
+std::string debug_variant(const NonUtf8Path &v);
+std::string debug_variant(const ContentSymlink &v);
+std::string debug_variant(const OutsideContent &v);
+std::string debug_variant(const NormalizationCollision &r);
+std::string debug_variant(const PageTomlDiagnostic &r);
+std::string debug_variant(const PageDiagnostic &r);
+std::string debug_variant(const MissingMetadata &r);
+std::string debug_variant(const DuplicateCollectionMembership &r);
+
+} // namespace zarvo::errors::detail

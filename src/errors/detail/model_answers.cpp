@@ -1,0 +1,21 @@
+// Answers of the site-model variants.
+#include "src/errors/detail/answers.h"
+#include "src/site/quoted.h"
+
+namespace zarvo::errors::detail {
+
+Answers answer(const DuplicateCollectionMembership &r) {
+  return {"collection " + site::quoted_text(r.collection) + " is declared more than once",
+          "zarvo::collection::duplicate_membership",
+          std::nullopt,
+          r.source_code.get(),
+          diagnostics::Label{"duplicate membership here", r.span, false},
+          present_origins(r.first),
+          nullptr};
+}
+
+std::string debug_variant(const DuplicateCollectionMembership &r) {
+  return debug_tuple("DuplicateCollectionMembership", debug_form(r));
+}
+
+} // namespace zarvo::errors::detail

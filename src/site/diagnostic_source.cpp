@@ -1,0 +1,19 @@
+#include "src/site/diagnostic_source.h"
+
+#include "src/site/path_display.h"
+
+namespace zarvo::site {
+
+diagnostics::DiagnosticSource make_diagnostic_source(const std::filesystem::path &shown,
+                                                     std::string text, std::string_view language) {
+  return {std::move(text), display_path(shown), std::string(language)};
+}
+
+diagnostics::DiagnosticSource make_diagnostic_source_under_root(const std::filesystem::path &root,
+                                                                const std::filesystem::path &path,
+                                                                std::string text,
+                                                                std::string_view language) {
+  return make_diagnostic_source(path_relative_to_root(root, path), std::move(text), language);
+}
+
+} // namespace zarvo::site

@@ -1,0 +1,109 @@
+// The identity of the site's own sources: relative paths that mean the same
+// thing on every machine (page IDs, template names, asset IDs), and the
+// lenient "/"-joined text of any path used in URLs and messages.
+//
+// Paths are byte strings split by the operating system's rules: "/" is the
+// only separator, a backslash is an ordinary byte; empty and inner "."
+// pieces vanish, a leading "." of a relative path and every ".." stay.
+#pragma once
+
+#include <compare>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zarvo::site {
+
+// A validated relative path with its canonical spelling. Values compare and
+// order by the bytes of their spelling alone (a proper prefix first), so a//b
+// and a/b are the same key; there is no Unicode normalisation and no case
+// folding.
+class LogicalPath {
+public:
+  // The path exactly as given, redundant separators and inner "." included.
+  const std::filesystem::path &path() const { return path_; }
+  // The normal components joined with "/": never empty, no backslash, no
+  // ".", ".." or empty segment, no leading or trailing "/".
+  const std::string &spelling() const { return spelling_; }
+
+  friend bool operator==(const LogicalPath &a, const LogicalPath &b) {
+    return a.spelling_ == b.spelling_;
+  }
+  friend std::strong_ordering operator<=>(const LogicalPath &a, const LogicalPath &b) {
+    return a.spelling_.compare(b.spelling_) <=> 0;
+  }
+
+private:
+  friend std::optional<LogicalPath> make_logical_path(const std::filesystem::path &path);
+  LogicalPath(std::filesystem::path path, std::string spelling)
+      : path_(std::move(path)), spelling_(std::move(spelling)) {}
+
+  std::filesystem::path path_;
+  std::string spelling_;
+};
+
+// True when the path is non-empty, relative, made only of normal components
+// (no leading ".", no ".."), each valid UTF-8 without a backslash.
+bool is_portable_relative_path(const std::filesystem::path &path);
+
+// The logical path of a file-system path, absent when it is not portable.
+std::optional<LogicalPath> make_logical_path(const std::filesystem::path &path);
+
+// The logical path of text the user wrote: absent when the text holds a
+// backslash anywhere or is not portable.
+std::optional<LogicalPath> parse_logical_path(std::string_view text);
+
+// The names of the path's normal, valid UTF-8 components joined with "/";
+// root, "." and ".." components and ill-formed names are dropped (a/../b
+// gives a/b). Never fails; may be empty.
+std::string portable_path_string(const std::filesystem::path &path);
+
+namespace detail {
+
+// A logical path with a type of its own, so that page IDs and template names
+// cannot be mixed up; built only from a path that the makers returned.
+template <class Tag> class NamedPath {
+public:
+  explicit NamedPath(LogicalPath path) : path_(std::move(path)) {}
+
+  const LogicalPath &logical_path() const { return path_; }
+  const std::filesystem::path &path() const { return path_.path(); }
+  const std::string &spelling() const { return path_.spelling(); }
+
+  friend bool operator==(const NamedPath &, const NamedPath &) = default;
+  friend auto operator<=>(const NamedPath &, const NamedPath &) = default;
+
+private:
+  LogicalPath path_;
+};
+
+} // namespace detail
+
+// A logical path that names a page: its file's path below the locale's
+// content folder without the final extension.
+class PageId : public detail::NamedPath<PageId> {
+public:
+  using NamedPath::NamedPath;
+  // True for "index" and for spellings ending in "/index".
+  bool is_index() const;
+};
+
+// A logical path that names a template below the templates folder (kit
+// templates below kit/<name>/).
+class TemplateName : public detail::NamedPath<TemplateName> {
+public:
+  using NamedPath::NamedPath;
+};
+
+// The debug text forms, which some user-facing messages embed:
+//   LogicalPath { path: "a//b", spelling: "a/b" }
+//   PageId(LogicalPath { path: "blog/post", spelling: "blog/post" })
+//   TemplateName(LogicalPath { ... })
+// with both values in quoted form (quoted.h). `multiline` gives the
+// one-field-per-line variant, indented by four spaces per level.
+std::string debug_form(const LogicalPath &path, bool multiline = false);
+std::string debug_form(const PageId &id, bool multiline = false);
+std::string debug_form(const TemplateName &name, bool multiline = false);
+
+} // namespace zarvo::site

@@ -1,0 +1,21 @@
+// How paths are shown to users: as UTF-8 text, and below the site root
+// relative to it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace zarvo::site {
+
+// The path's bytes as UTF-8, each maximal ill-formed subsequence replaced by
+// one U+FFFD. The empty path gives the empty text.
+std::string display_path(const std::filesystem::path &path);
+
+// The rest of `path` after the components of `root` when they all match its
+// leading components byte for byte (compared by component, so site is a
+// prefix of site/a.page but not of sitex/a.page), without leading
+// separators; the empty path when nothing remains. Otherwise `path` itself.
+std::filesystem::path path_relative_to_root(const std::filesystem::path &root,
+                                            const std::filesystem::path &path);
+
+} // namespace zarvo::site

@@ -1,0 +1,76 @@
+#include "src/site/diagnostic_source.h"
+#include "src/site/layout.h"
+#include "src/site/path_display.h"
+#include "src/site/quoted.h"
+
+#include <gtest/gtest.h>
+
+namespace zarvo::site {
+namespace {
+
+using std::filesystem::path;
+
+TEST(PathDisplay, LossyUtf8) {
+  EXPECT_EQ(display_path(path("content/caf\xC3\xA9.page")), "content/caf\u00e9.page");
+  EXPECT_EQ(display_path(path("a/\xE1\x80/\xFF\xFE.page")), "a/\uFFFD/\uFFFD\uFFFD.page");
+  EXPECT_EQ(display_path(path("")), "");
+}
+
+TEST(PathDisplay, RelativeToRoot) {
+  const struct {
+    const char *root;
+    const char *input;
+    const char *shown;
+  } cases[] = {
+      {"site", "site/content/en/a.page", "content/en/a.page"},
+      {"site/", "site//content/a.page", "content/a.page"},
+      {"site", "site/./content/a.page", "content/a.page"},
+      {"site", "sitex/a.page", "sitex/a.page"},
+      {"site", "site", ""},
+      {"/srv/site", "/srv/site/zarvo.toml", "zarvo.toml"},
+      {"/srv/site", "/srv/other/zarvo.toml", "/srv/other/zarvo.toml"},
+      {"/srv/site", "srv/site/zarvo.toml", "srv/site/zarvo.toml"},
+      {"", "content/a.page", "content/a.page"},
+      {"a/b/c", "a/b", "a/b"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(path_relative_to_root(path(c.root), path(c.input)).native(), c.shown)
+        << c.root << " + " << c.input;
+  }
+}
+
+TEST(PathDisplay, DiagnosticSourcesAreNamedForTheUser) {
+  const auto source = make_diagnostic_source_under_root(
+      path("site"), path("site/content/\xFF.page"), "title = 1\n", "TOML");
+  EXPECT_EQ(source.name, "content/\uFFFD.page");
+  EXPECT_EQ(source.text, "title = 1\n");
+  EXPECT_EQ(source.language, "TOML");
+  EXPECT_EQ(make_diagnostic_source(path("/abs/x.json"), "{}", "JSON").name, "/abs/x.json");
+}
+
+TEST(Layout, JoinsTheFixedNames) {
+  const SiteLayout layout = resolve_site_layout(path("site"));
+  EXPECT_EQ(layout.root, path("site"));
+  EXPECT_EQ(layout.config_file.native(), "site/zarvo.toml");
+  EXPECT_EQ(layout.content.native(), "site/content");
+  EXPECT_EQ(layout.data.native(), "site/data");
+  EXPECT_EQ(layout.deploy.native(), "site/deploy");
+  EXPECT_EQ(layout.templates.native(), "site/templates");
+  EXPECT_EQ(layout.locales.native(), "site/locales");
+  EXPECT_EQ(layout.licenses.native(), "site/LICENSES");
+  EXPECT_EQ(resolve_site_layout(path("site/")).config_file.native(), "site/zarvo.toml");
+  const SiteLayout bare = resolve_site_layout(path(""));
+  EXPECT_EQ(bare.config_file.native(), "zarvo.toml");
+  EXPECT_EQ(bare.licenses.native(), "LICENSES");
+}
+
+TEST(Quoted, TextAndPathForms) {
+  EXPECT_EQ(quoted_text("docs"), "\"docs\"");
+  EXPECT_EQ(quoted_text(std::string("a\"b\\c\r\n\0d'", 10)), "\"a\\\"b\\\\c\\r\\n\\0d'\"");
+  EXPECT_EQ(quoted_text("\x01\x7f"), "\"\\u{1}\\u{7f}\"");
+  EXPECT_EQ(quoted_path("it's\xFF"), "\"it\\'s\\xFF\"");
+  EXPECT_EQ(quoted_path("\xE1\x80z"), "\"\\xE1\\x80z\"");
+}
+
+} // namespace
+} // namespace zarvo::site
