@@ -74,13 +74,13 @@ TEST(TomlTables, LegalWaysToBuildTables) {
 
 TEST(TomlSyntax, MalformedLinesAreRefusedWhereTheyGoWrong) {
   const Case cases[] = {
-      {"a", "error: expected `=` after a key @1-2"},
-      {"a = ", "error: expected a value @4-5"},
+      {"a", "error: expected `=` after a key @1-1"},
+      {"a = ", "error: expected a value @4-4"},
       {"a = 1 b = 2", "error: expected a line break after a value @6-7"},
       {"a. = 1", "error: expected a key @3-4"},
       {".a = 1", "error: expected a key @0-1"},
       {"a = 1\n= 2", "error: expected a key @6-7"},
-      {"[a", "error: expected `]` at the end of a table header @2-3"},
+      {"[a", "error: expected `]` at the end of a table header @2-2"},
       {"[]", "error: expected a key @1-2"},
       {"[a] b = 1", "error: expected a line break after a table header @4-5"},
       {"[[a]", "error: expected `]]` at the end of an array-of-tables header @3-4"},

@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
+#include "lib/toml/detail/parser.h"
 #include "lib/toml/toml.h"
 
 namespace {
@@ -42,15 +44,22 @@ void walk(toml::Value value, std::size_t size, int depth) {
 
 } // namespace
 
+// The parser is driven directly rather than through toml::parse: clang 14,
+// which builds the fuzzers, cannot instantiate std::expected of a type with
+// a non-trivial destructor. toml::parse adds only the size check below.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char *>(data), size);
-  auto document = toml::parse(text);
-  if (!document) {
-    check_span(document.error().span, size);
-    (void)toml::describe_error(text, document.error());
+  auto storage = std::make_unique<toml::detail::Storage>();
+  storage->text = text;
+  toml::detail::Parser parser(text, *storage);
+  if (!parser.run()) {
+    toml::Error error = parser.take_error();
+    check_span(error.span, size);
+    (void)toml::describe_error(text, error);
     return 0;
   }
-  toml::Table root = document->root();
+  toml::Document document(std::move(storage));
+  toml::Table root = document.root();
   for (const toml::Member &member : root.in_document_order()) {
     if (!root.find(member.key))
       std::abort();

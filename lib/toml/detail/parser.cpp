@@ -15,6 +15,9 @@ Parser::Parser(std::string_view text, Storage &storage)
 }
 
 bool Parser::fail(std::string message, Span span) {
+  // A fault at the end of the text gets an empty span there.
+  span.end = std::min(span.end, end_);
+  span.start = std::min(span.start, span.end);
   if (!failed_) {
     failed_ = true;
     error_ = Error{std::move(message), span};
