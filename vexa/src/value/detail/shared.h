@@ -1,0 +1,42 @@
+// Reference-counted payload blocks behind Values and MapKeys. Counts are
+// atomic so values may move between threads; payloads never change once shared.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+namespace vexa::detail {
+
+struct Shared {
+  std::atomic<std::uint32_t> refs{1};
+};
+
+inline void retain(Shared *block) {
+  // A count that would wrap would free a payload still in use: stop instead.
+  if (block->refs.fetch_add(1, std::memory_order_relaxed) >= UINT32_MAX - 1)
+    std::abort();
+}
+
+/// Drops one reference; true when it was the last and the block must go.
+inline bool release(Shared *block) {
+  return block->refs.fetch_sub(1, std::memory_order_acq_rel) == 1;
+}
+
+inline bool is_unique(const Shared *block) {
+  return block->refs.load(std::memory_order_acquire) == 1;
+}
+
+/// Immutable text: the header, then `size` bytes right after it.
+struct SharedString : Shared {
+  std::size_t size;
+  const char *data() const { return reinterpret_cast<const char *>(this + 1); }
+  std::string_view text() const { return {data(), size}; }
+};
+
+SharedString *make_shared_string(std::string_view text);
+void release_shared_string(SharedString *block);
+
+} // namespace vexa::detail

@@ -1,0 +1,250 @@
+#include "vexa/src/value/map_key.h"
+
+#include "vexa/src/value/detail/integer.h"
+#include "vexa/src/value/detail/shared.h"
+#include "vexa/src/value/detail/siphash.h"
+#include "vexa/src/value/value.h"
+
+#include <cassert>
+#include <charconv>
+#include <cstring>
+
+namespace vexa {
+namespace {
+
+detail::Integer integer_of(const MapKey &key) {
+  switch (key.kind()) {
+  case MapKey::Kind::U64:
+    return detail::Integer::from_unsigned(key.as_u64());
+  case MapKey::Kind::I64:
+    return detail::Integer::from_signed(key.as_i64());
+  case MapKey::Kind::U128:
+    return detail::Integer::from_unsigned(key.as_u128());
+  default:
+    return detail::Integer::from_signed(key.as_i128());
+  }
+}
+
+unsigned __int128 wide_of(const std::uint64_t (&words)[2]) {
+  return (static_cast<unsigned __int128>(words[1]) << 64) | words[0];
+}
+
+// Ranks for the printing order: bools, then integers, then strings.
+int rank(const MapKey &key) {
+  return key.is_string() ? 2 : key.is_integer() ? 1 : 0;
+}
+
+} // namespace
+
+MapKey MapKey::from_bool(bool b) {
+  MapKey key;
+  key.kind_ = Kind::Bool;
+  key.u_.boolean = b;
+  return key;
+}
+
+MapKey MapKey::from_u64(std::uint64_t n) {
+  MapKey key;
+  key.kind_ = Kind::U64;
+  key.u_.words[0] = n;
+  return key;
+}
+
+MapKey MapKey::from_i64(std::int64_t n) {
+  MapKey key;
+  key.kind_ = Kind::I64;
+  key.u_.words[0] = static_cast<std::uint64_t>(n);
+  return key;
+}
+
+MapKey MapKey::from_u128(unsigned __int128 n) {
+  MapKey key;
+  key.kind_ = Kind::U128;
+  key.u_.words[0] = static_cast<std::uint64_t>(n);
+  key.u_.words[1] = static_cast<std::uint64_t>(n >> 64);
+  return key;
+}
+
+MapKey MapKey::from_i128(__int128 n) {
+  MapKey key = from_u128(static_cast<unsigned __int128>(n));
+  key.kind_ = Kind::I128;
+  return key;
+}
+
+MapKey MapKey::from_string(std::string_view text) {
+  MapKey key;
+  key.kind_ = Kind::String;
+  key.u_.shared = detail::make_shared_string(text);
+  return key;
+}
+
+MapKey MapKey::borrowed(std::string_view text) {
+  MapKey key;
+  key.kind_ = Kind::BorrowedString;
+  key.u_.view.data = text.data();
+  key.u_.view.size = text.size();
+  return key;
+}
+
+MapKey::MapKey(const MapKey &other) noexcept : kind_(other.kind_), u_(other.u_) {
+  if (kind_ == Kind::String)
+    detail::retain(u_.shared);
+}
+
+MapKey::MapKey(MapKey &&other) noexcept : kind_(other.kind_), u_(other.u_) {
+  other.kind_ = Kind::Bool;
+}
+
+MapKey &MapKey::operator=(const MapKey &other) noexcept {
+  return *this = MapKey(other);
+}
+
+MapKey &MapKey::operator=(MapKey &&other) noexcept {
+  if (this != &other) {
+    release();
+    kind_ = other.kind_;
+    u_ = other.u_;
+    other.kind_ = Kind::Bool;
+  }
+  return *this;
+}
+
+MapKey::~MapKey() {
+  release();
+}
+
+void MapKey::release() {
+  if (kind_ == Kind::String)
+    detail::release_shared_string(u_.shared);
+  kind_ = Kind::Bool;
+}
+
+bool MapKey::as_bool() const {
+  assert(kind_ == Kind::Bool);
+  return u_.boolean;
+}
+
+std::uint64_t MapKey::as_u64() const {
+  assert(kind_ == Kind::U64);
+  return u_.words[0];
+}
+
+std::int64_t MapKey::as_i64() const {
+  assert(kind_ == Kind::I64);
+  return static_cast<std::int64_t>(u_.words[0]);
+}
+
+unsigned __int128 MapKey::as_u128() const {
+  assert(kind_ == Kind::U128);
+  return wide_of(u_.words);
+}
+
+__int128 MapKey::as_i128() const {
+  assert(kind_ == Kind::I128);
+  return static_cast<__int128>(wide_of(u_.words));
+}
+
+std::string_view MapKey::text() const {
+  assert(is_string());
+  if (kind_ == Kind::String)
+    return u_.shared->text();
+  return {u_.view.data, u_.view.size};
+}
+
+std::expected<MapKey, Error> value_to_key(const Value &value) {
+  switch (value.kind()) {
+  case ValueKind::Bool:
+    return MapKey::from_bool(value.as_bool());
+  case ValueKind::U64:
+    return MapKey::from_u64(value.as_u64());
+  case ValueKind::I64:
+    return MapKey::from_i64(value.as_i64());
+  case ValueKind::U128:
+    return MapKey::from_u128(value.as_u128());
+  case ValueKind::I128:
+    return MapKey::from_i128(value.as_i128());
+  case ValueKind::String:
+    if (value.is_inline_string())
+      return MapKey::from_string(value.as_string());
+    else {
+      // Share the long string's buffer: it starts with the same header.
+      MapKey key;
+      key.kind_ = MapKey::Kind::String;
+      const char *text = value.as_string().data();
+      key.u_.shared = const_cast<detail::SharedString *>(
+          reinterpret_cast<const detail::SharedString *>(text) - 1);
+      detail::retain(key.u_.shared);
+      return key;
+    }
+  default:
+    return std::unexpected(make_msg_error("Not a valid key type"));
+  }
+}
+
+Value key_to_value(const MapKey &key) {
+  switch (key.kind()) {
+  case MapKey::Kind::Bool:
+    return Value::from_bool(key.as_bool());
+  case MapKey::Kind::U64:
+    return Value::from_u64(key.as_u64());
+  case MapKey::Kind::I64:
+    return Value::from_i64(key.as_i64());
+  case MapKey::Kind::U128:
+    return Value::from_u128(key.as_u128());
+  case MapKey::Kind::I128:
+    return Value::from_i128(key.as_i128());
+  default:
+    return Value::from_string(key.text());
+  }
+}
+
+bool keys_equal(const MapKey &a, const MapKey &b) {
+  if (a.is_string() || b.is_string())
+    return a.is_string() && b.is_string() && a.text() == b.text();
+  if (a.kind() == MapKey::Kind::Bool || b.kind() == MapKey::Kind::Bool)
+    return a.kind() == b.kind() && a.as_bool() == b.as_bool();
+  return integer_of(a) == integer_of(b);
+}
+
+int compare_keys(const MapKey &a, const MapKey &b) {
+  const int ra = rank(a);
+  const int rb = rank(b);
+  if (ra != rb)
+    return ra < rb ? -1 : 1;
+  if (ra == 0)
+    return a.as_bool() == b.as_bool() ? 0 : (a.as_bool() ? 1 : -1);
+  if (ra == 1)
+    return detail::compare_integers(integer_of(a), integer_of(b));
+  const int c = a.text().compare(b.text());
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+std::uint64_t hash_key(const SipKeys &keys, const MapKey &key) {
+  detail::SipHasher hasher(keys.k0, keys.k1);
+  if (key.is_string()) {
+    const std::string_view text = key.text();
+    hasher.write(text.data(), text.size());
+    hasher.write_byte(0xFF);
+  } else if (key.kind() == MapKey::Kind::Bool) {
+    hasher.write_byte(key.as_bool() ? 1 : 0);
+  } else {
+    const detail::Integer n = integer_of(key);
+    hasher.write_byte(n.negative ? 1 : 0);
+    const unsigned __int128 bits = n.bits();
+    std::uint8_t bytes[16];
+    for (int i = 0; i < 16; ++i)
+      bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    hasher.write(bytes, sizeof bytes);
+  }
+  return hasher.finish();
+}
+
+std::string key_display(const MapKey &key) {
+  if (key.is_string())
+    return std::string(key.text());
+  if (key.kind() == MapKey::Kind::Bool)
+    return key.as_bool() ? "true" : "false";
+  return display_value(key_to_value(key));
+}
+
+} // namespace vexa

@@ -1,0 +1,340 @@
+#include "vexa/src/value/value.h"
+
+#include "vexa/src/value/detail/shared.h"
+#include "vexa/src/value/map.h"
+
+#include <cassert>
+#include <cstring>
+#include <utility>
+
+namespace vexa {
+namespace detail {
+namespace {
+
+struct SharedArray : Shared {
+  std::vector<Value> items;
+};
+struct SharedMap : Shared {
+  explicit SharedMap(Map m) : map(std::move(m)) {}
+  Map map;
+};
+struct SharedBytes : Shared {
+  std::vector<std::uint8_t> bytes;
+};
+// 128-bit integers live out of line so that every Value stays 24 bytes; the
+// cell is shared like any payload, so copies do not allocate.
+struct SharedWide : Shared {
+  unsigned __int128 bits;
+};
+
+} // namespace
+} // namespace detail
+
+using detail::SharedArray;
+using detail::SharedBytes;
+using detail::SharedMap;
+using detail::SharedString;
+using detail::SharedWide;
+
+void *Value::payload_pointer() const {
+  void *pointer;
+  std::memcpy(&pointer, reinterpret_cast<const char *>(this) + payload_offset, sizeof pointer);
+  return pointer;
+}
+
+void Value::set_payload_pointer(const void *pointer) {
+  std::memcpy(reinterpret_cast<char *>(this) + payload_offset, &pointer, sizeof pointer);
+}
+
+template <class T> T Value::load_scalar() const {
+  T value;
+  std::memcpy(&value, reinterpret_cast<const char *>(this) + payload_offset, sizeof value);
+  return value;
+}
+
+template <class T> void Value::store_scalar(T value) {
+  std::memcpy(reinterpret_cast<char *>(this) + payload_offset, &value, sizeof value);
+}
+
+bool Value::has_payload_block() const {
+  switch (kind_) {
+  case ValueKind::U128:
+  case ValueKind::I128:
+  case ValueKind::Array:
+  case ValueKind::Map:
+  case ValueKind::Bytes:
+    return true;
+  case ValueKind::String:
+    return size_ == shared_marker;
+  default:
+    return false;
+  }
+}
+
+void Value::retain_payload() const {
+  if (has_payload_block())
+    detail::retain(static_cast<detail::Shared *>(payload_pointer()));
+}
+
+void Value::release_payload() {
+  if (!has_payload_block())
+    return;
+  void *pointer = payload_pointer();
+  switch (kind_) {
+  case ValueKind::String:
+    detail::release_shared_string(static_cast<SharedString *>(pointer));
+    return;
+  case ValueKind::U128:
+  case ValueKind::I128:
+    if (detail::release(static_cast<SharedWide *>(pointer)))
+      delete static_cast<SharedWide *>(pointer);
+    return;
+  case ValueKind::Array:
+    if (detail::release(static_cast<SharedArray *>(pointer)))
+      delete static_cast<SharedArray *>(pointer);
+    return;
+  case ValueKind::Map:
+    if (detail::release(static_cast<SharedMap *>(pointer)))
+      delete static_cast<SharedMap *>(pointer);
+    return;
+  case ValueKind::Bytes:
+    if (detail::release(static_cast<SharedBytes *>(pointer)))
+      delete static_cast<SharedBytes *>(pointer);
+    return;
+  default:
+    return;
+  }
+}
+
+Value::Value(const Value &other) noexcept {
+  std::memcpy(static_cast<void *>(this), &other, sizeof(Value));
+  retain_payload();
+}
+
+Value::Value(Value &&other) noexcept {
+  std::memcpy(static_cast<void *>(this), &other, sizeof(Value));
+  other.kind_ = ValueKind::Undefined;
+}
+
+// Both assignments read the source before releasing the old payload: the
+// source may live inside that payload (an element of the array being replaced).
+Value &Value::operator=(const Value &other) noexcept {
+  return *this = Value(other);
+}
+
+Value &Value::operator=(Value &&other) noexcept {
+  if (this != &other) {
+    alignas(Value) unsigned char saved[sizeof(Value)];
+    std::memcpy(saved, static_cast<const void *>(&other), sizeof(Value));
+    other.kind_ = ValueKind::Undefined;
+    release_payload();
+    std::memcpy(static_cast<void *>(this), saved, sizeof(Value));
+  }
+  return *this;
+}
+
+Value::~Value() {
+  release_payload();
+}
+
+Value Value::none() {
+  Value v;
+  v.kind_ = ValueKind::None;
+  return v;
+}
+
+Value Value::from_bool(bool b) {
+  Value v;
+  v.kind_ = ValueKind::Bool;
+  v.store_scalar(b);
+  return v;
+}
+
+Value Value::from_u64(std::uint64_t n) {
+  Value v;
+  v.kind_ = ValueKind::U64;
+  v.store_scalar(n);
+  return v;
+}
+
+Value Value::from_i64(std::int64_t n) {
+  Value v;
+  v.kind_ = ValueKind::I64;
+  v.store_scalar(n);
+  return v;
+}
+
+Value Value::from_f64(double x) {
+  Value v;
+  v.kind_ = ValueKind::F64;
+  v.store_scalar(x);
+  return v;
+}
+
+Value Value::from_u128(unsigned __int128 n) {
+  Value v;
+  v.set_payload_pointer(new SharedWide{{}, n});
+  v.kind_ = ValueKind::U128;
+  return v;
+}
+
+Value Value::from_i128(__int128 n) {
+  Value v;
+  v.set_payload_pointer(new SharedWide{{}, static_cast<unsigned __int128>(n)});
+  v.kind_ = ValueKind::I128;
+  return v;
+}
+
+Value Value::from_string(std::string_view text, StringKind kind) {
+  Value v;
+  v.string_kind_ = kind;
+  if (text.size() <= inline_capacity) {
+    v.size_ = static_cast<std::uint8_t>(text.size());
+    if (!text.empty())
+      std::memcpy(v.inline_, text.data(), text.size());
+  } else {
+    v.set_payload_pointer(detail::make_shared_string(text));
+    v.size_ = shared_marker;
+  }
+  v.kind_ = ValueKind::String;
+  return v;
+}
+
+Value Value::from_array(std::vector<Value> items) {
+  Value v;
+  auto *block = new SharedArray{};
+  block->items = std::move(items);
+  v.set_payload_pointer(block);
+  v.kind_ = ValueKind::Array;
+  return v;
+}
+
+Value Value::from_map(Map map) {
+  map.sort();
+  Value v;
+  v.set_payload_pointer(new SharedMap(std::move(map)));
+  v.kind_ = ValueKind::Map;
+  return v;
+}
+
+Value Value::from_bytes(std::vector<std::uint8_t> bytes) {
+  Value v;
+  auto *block = new SharedBytes{};
+  block->bytes = std::move(bytes);
+  v.set_payload_pointer(block);
+  v.kind_ = ValueKind::Bytes;
+  return v;
+}
+
+bool Value::as_bool() const {
+  assert(kind_ == ValueKind::Bool);
+  return load_scalar<bool>();
+}
+
+std::uint64_t Value::as_u64() const {
+  assert(kind_ == ValueKind::U64);
+  return load_scalar<std::uint64_t>();
+}
+
+std::int64_t Value::as_i64() const {
+  assert(kind_ == ValueKind::I64);
+  return load_scalar<std::int64_t>();
+}
+
+double Value::as_f64() const {
+  assert(kind_ == ValueKind::F64);
+  return load_scalar<double>();
+}
+
+unsigned __int128 Value::as_u128() const {
+  assert(kind_ == ValueKind::U128);
+  return static_cast<const SharedWide *>(payload_pointer())->bits;
+}
+
+__int128 Value::as_i128() const {
+  assert(kind_ == ValueKind::I128);
+  return static_cast<__int128>(static_cast<const SharedWide *>(payload_pointer())->bits);
+}
+
+std::string_view Value::as_string() const {
+  assert(kind_ == ValueKind::String);
+  if (size_ != shared_marker)
+    return {inline_, size_};
+  return static_cast<const SharedString *>(payload_pointer())->text();
+}
+
+std::span<const Value> Value::as_array() const {
+  assert(kind_ == ValueKind::Array);
+  return static_cast<const SharedArray *>(payload_pointer())->items;
+}
+
+const Map &Value::as_map() const {
+  assert(kind_ == ValueKind::Map);
+  return static_cast<const SharedMap *>(payload_pointer())->map;
+}
+
+std::span<const std::uint8_t> Value::as_bytes() const {
+  assert(kind_ == ValueKind::Bytes);
+  return static_cast<const SharedBytes *>(payload_pointer())->bytes;
+}
+
+bool Value::is_shared() const {
+  return has_payload_block() &&
+         !detail::is_unique(static_cast<detail::Shared *>(payload_pointer()));
+}
+
+std::optional<std::vector<Value>> Value::take_array() && {
+  if (kind_ != ValueKind::Array)
+    return std::nullopt;
+  auto *block = static_cast<SharedArray *>(payload_pointer());
+  std::vector<Value> items = is_shared() ? block->items : std::move(block->items);
+  *this = Value();
+  return items;
+}
+
+std::optional<Map> Value::take_map() && {
+  if (kind_ != ValueKind::Map)
+    return std::nullopt;
+  auto *block = static_cast<SharedMap *>(payload_pointer());
+  Map map = is_shared() ? block->map : std::move(block->map);
+  *this = Value();
+  return map;
+}
+
+std::string_view kind_name(ValueKind kind) {
+  switch (kind) {
+  case ValueKind::Undefined:
+    return "undefined";
+  case ValueKind::None:
+    return "none";
+  case ValueKind::Bool:
+    return "bool";
+  case ValueKind::U64:
+    return "u64";
+  case ValueKind::I64:
+    return "i64";
+  case ValueKind::F64:
+    return "f64";
+  case ValueKind::U128:
+    return "u128";
+  case ValueKind::I128:
+    return "i128";
+  case ValueKind::String:
+    return "string";
+  case ValueKind::Array:
+    return "array";
+  case ValueKind::Map:
+    return "map/struct";
+  case ValueKind::Bytes:
+    return "bytes";
+  }
+  return "undefined";
+}
+
+std::string display_value(const Value &value) {
+  std::string out;
+  value.format(out);
+  return out;
+}
+
+} // namespace vexa
