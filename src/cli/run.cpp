@@ -4,6 +4,7 @@
 #include "src/cli/privileged_port.h"
 #include "src/cli/root_search.h"
 #include "src/diagnostics/system_error.h"
+#include "src/site/path_display.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,14 +37,16 @@ Report dispatch_build(const Cli &cli, const std::filesystem::path &root) {
   return {};
 }
 
-Report dispatch_serve(const Cli &cli, const ServeArgs &serve, const std::filesystem::path &) {
+Report dispatch_serve(const Cli &cli, const ServeArgs &serve, const std::filesystem::path &root) {
   if (cli.quick || cli.clean_output) {
     return fail("--quick and --clean-output apply to builds, not `zarvo serve`");
   }
   if (serve.port < 1024) {
     return std::unexpected<diagnostics::ErrorReport>(std::make_unique<PrivilegedPort>(serve.port));
   }
-  return fail("serving is not available yet: this version has no development server");
+  // The development server does not exist yet; say so rather than pretend.
+  return fail("cannot serve " + site::display_path(root) +
+              ": the development server is not available yet");
 }
 
 [[noreturn]] void exit_with(const ParserExit &exit) {

@@ -27,6 +27,11 @@ TEST(Run, ServeRefusesBuildFlagsAndPrivilegedPorts) {
   EXPECT_EQ(report.error()->help(), "choose a port from 1024 through 65535");
   EXPECT_EQ(report.error()->code(), std::nullopt);
   EXPECT_EQ(PrivilegedPort(80).debug_form(), "PrivilegedPort { port: 80 }");
+
+  Cli fine;
+  fine.serve = serve_args(1111);
+  EXPECT_EQ(run_cli(fine, "/").error()->message(),
+            "cannot serve /srv/site: the development server is not available yet");
 }
 
 TEST(Run, BuildUsesTheGivenRootUnchecked) {

@@ -1,0 +1,25 @@
+// One end-to-end case: tests/sites/<case>/case.txt and the files beside it.
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zarvo::e2e {
+
+struct CaseFile {
+  std::vector<std::string> args; // "$SITE" not yet replaced
+  std::filesystem::path cwd;     // relative to the copied site; empty for the site itself
+  int status = 0;
+  std::optional<std::filesystem::path> output; // the output folder compared with expected/
+};
+
+// Reads case.txt: lines "key: value" with the keys args, cwd, status and
+// output; blank lines and lines beginning with "#" are skipped. Arguments
+// are separated by spaces; a double-quoted argument may hold spaces or be
+// empty ("" is the empty argument), with \" and \\ inside.
+std::expected<CaseFile, std::string> parse_case_file(const std::string &text);
+
+} // namespace zarvo::e2e

@@ -1,0 +1,148 @@
+// Runs the real zarvo binary on every case folder under tests/sites/ (see
+// README.md for the case format). Each case is one test, named after its
+// folder.
+#include "tests/e2e/case_file.h"
+#include "tests/e2e/process.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace zarvo::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path sites_dir = ZARVO_SITES_DIR;
+const fs::path binary = ZARVO_BINARY;
+
+std::string read_file(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string replace_all(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t pos = text.find(from); pos != std::string::npos;
+       pos = text.find(from, pos + to.size())) {
+    text.replace(pos, from.size(), to);
+  }
+  return text;
+}
+
+// A fresh directory below TMPDIR, removed with everything in it.
+class ScratchDir {
+public:
+  ScratchDir() {
+    std::string pattern = (fs::temp_directory_path() / "zarvo-e2e-XXXXXX").native();
+    if (mkdtemp(pattern.data()) != nullptr) {
+      path_ = fs::canonical(pattern);
+    }
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    if (!path_.empty()) {
+      fs::remove_all(path_, ignored);
+    }
+  }
+  const fs::path &path() const { return path_; }
+
+private:
+  fs::path path_;
+};
+
+// stdout, stdout.contains, or nothing (must be empty) beside case.txt.
+void expect_output(const fs::path &case_dir, const std::string &name, const std::string &actual) {
+  const fs::path exact = case_dir / name;
+  const fs::path contains = case_dir / (name + ".contains");
+  if (fs::exists(exact)) {
+    EXPECT_EQ(actual, read_file(exact)) << name;
+  } else if (fs::exists(contains)) {
+    EXPECT_NE(actual.find(read_file(contains)), std::string::npos)
+        << name << " lacks:\n"
+        << read_file(contains) << "\nwhole text:\n"
+        << actual;
+  } else {
+    EXPECT_EQ(actual, "") << name << " must be empty";
+  }
+}
+
+std::vector<fs::path> files_below(const fs::path &root) {
+  std::vector<fs::path> files;
+  if (fs::is_directory(root)) {
+    for (const auto &entry : fs::recursive_directory_iterator(root)) {
+      if (entry.is_regular_file()) {
+        files.push_back(entry.path().lexically_relative(root));
+      }
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+void expect_same_tree(const fs::path &expected, const fs::path &actual, const fs::path &site) {
+  const auto expected_files = files_below(expected);
+  ASSERT_EQ(files_below(actual), expected_files) << "files of " << actual;
+  for (const fs::path &file : expected_files) {
+    EXPECT_EQ(replace_all(read_file(actual / file), site.native(), "$SITE"),
+              read_file(expected / file))
+        << file;
+  }
+}
+
+std::vector<std::string> case_names() {
+  std::vector<std::string> names;
+  for (const auto &entry : fs::directory_iterator(sites_dir)) {
+    if (entry.is_directory() && fs::exists(entry.path() / "case.txt")) {
+      names.push_back(entry.path().filename().native());
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class Site : public testing::TestWithParam<std::string> {};
+
+TEST_P(Site, Case) {
+  const fs::path case_dir = sites_dir / GetParam();
+  const auto file = parse_case_file(read_file(case_dir / "case.txt"));
+  ASSERT_TRUE(file) << file.error();
+
+  const ScratchDir scratch;
+  ASSERT_FALSE(scratch.path().empty());
+  const fs::path site = scratch.path() / "site";
+  if (fs::is_directory(case_dir / "site")) {
+    fs::copy(case_dir / "site", site,
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  } else {
+    fs::create_directory(site);
+  }
+  std::vector<std::string> args;
+  for (const std::string &arg : file->args) {
+    args.push_back(replace_all(arg, "$SITE", site.native()));
+  }
+
+  const ProcessResult result = run_process(binary, args, site / file->cwd, scratch.path());
+  EXPECT_EQ(result.status, file->status);
+  expect_output(case_dir, "stdout", replace_all(result.out, site.native(), "$SITE"));
+  expect_output(case_dir, "stderr", replace_all(result.err, site.native(), "$SITE"));
+  if (file->output) {
+    expect_same_tree(case_dir / "expected", site / *file->output, site);
+  }
+}
+
+std::string test_name(const testing::TestParamInfo<std::string> &info) {
+  std::string name = info.param;
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, Site, testing::ValuesIn(case_names()), test_name);
+
+} // namespace
+} // namespace zarvo::e2e

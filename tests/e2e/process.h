@@ -1,0 +1,22 @@
+// Runs a program to completion and captures what it printed.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zarvo::e2e {
+
+struct ProcessResult {
+  int status = -1; // the exit status, or 128 + the signal that ended it
+  std::string out;
+  std::string err;
+};
+
+// Runs `program` with `args` in `cwd`, standard input from /dev/null; the
+// two outputs are captured through files in `scratch`.
+ProcessResult run_process(const std::filesystem::path &program,
+                          const std::vector<std::string> &args, const std::filesystem::path &cwd,
+                          const std::filesystem::path &scratch);
+
+} // namespace zarvo::e2e
