@@ -1,0 +1,142 @@
+#include "lib/texmath/detail/lexer.h"
+
+#include "lib/texmath/detail/concat.h"
+
+#include "lib/texmath/detail/utf8.h"
+
+namespace texmath::detail {
+namespace {
+
+bool is_space(char32_t c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool is_ascii_letter(char32_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Characters that cannot appear in XML text (beyond tab and line ends), and
+// the C1 controls, which no formula has a use for.
+bool is_forbidden(char32_t c) {
+  return (c < 0x20 && !is_space(c)) || (c >= 0x7F && c <= 0x9F) || c == 0xFFFE || c == 0xFFFF;
+}
+
+// "U+0007": the usual name of a code point.
+std::string code_point_name(char32_t c) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string digits;
+  for (; c != 0 || digits.size() < 4; c >>= 4)
+    digits.insert(digits.begin(), kHex[c & 0xF]);
+  return "U+" + digits;
+}
+
+class Lexer {
+public:
+  explicit Lexer(std::string_view tex) : tex_(tex) {}
+
+  std::expected<std::vector<Token>, ParseError> run() {
+    while (pos_ < tex_.size()) {
+      const std::size_t start = pos_;
+      auto c = next_char();
+      if (!c)
+        return std::unexpected(c.error());
+      if (auto done = handle(*c, start); !done)
+        return std::unexpected(done.error());
+    }
+    tokens_.push_back({TokenKind::end, 0, tex_.size(), {}});
+    return std::move(tokens_);
+  }
+
+private:
+  std::expected<char32_t, ParseError> next_char() {
+    const std::size_t start = pos_;
+    auto c = decode_utf8(tex_, pos_);
+    if (!c)
+      return std::unexpected(ParseError{start, "invalid UTF-8"});
+    if (is_forbidden(*c))
+      return std::unexpected(
+          ParseError{start, concat("character ", code_point_name(*c), " is not allowed")});
+    return *c;
+  }
+
+  std::expected<void, ParseError> handle(char32_t c, std::size_t start) {
+    switch (c) {
+    case '\\':
+      return command(start);
+    case '%':
+      skip_comment();
+      return {};
+    case '#':
+      return std::unexpected(ParseError{start, "macro parameter # is not supported"});
+    case '{':
+      return push(TokenKind::begin_group, start);
+    case '}':
+      return push(TokenKind::end_group, start);
+    case '^':
+      return push(TokenKind::superscript, start);
+    case '_':
+      return push(TokenKind::subscript, start);
+    case '&':
+      return push(TokenKind::align_tab, start);
+    case '$':
+      return push(TokenKind::math_shift, start);
+    default:
+      break;
+    }
+    if (is_space(c)) {
+      skip_spaces();
+      return push(TokenKind::space, start);
+    }
+    tokens_.push_back({TokenKind::character, c, start, {}});
+    return {};
+  }
+
+  std::expected<void, ParseError> push(TokenKind kind, std::size_t start) {
+    tokens_.push_back({kind, 0, start, {}});
+    return {};
+  }
+
+  // A control word (\ and letters) or a control symbol (\ and one character).
+  std::expected<void, ParseError> command(std::size_t start) {
+    if (pos_ == tex_.size())
+      return std::unexpected(ParseError{start, "a command name is missing after \\"});
+    const std::size_t name_start = pos_;
+    if (!is_ascii_letter(static_cast<unsigned char>(tex_[pos_]))) {
+      auto c = next_char();
+      if (!c)
+        return std::unexpected(c.error());
+      // A backslash before white space is a control space, whatever the space was.
+      const auto name =
+          is_space(*c) ? std::string_view(" ") : tex_.substr(name_start, pos_ - name_start);
+      tokens_.push_back({TokenKind::command, 0, start, name});
+      return {};
+    }
+    while (pos_ < tex_.size() && is_ascii_letter(static_cast<unsigned char>(tex_[pos_])))
+      ++pos_;
+    tokens_.push_back({TokenKind::command, 0, start, tex_.substr(name_start, pos_ - name_start)});
+    skip_spaces();
+    return {};
+  }
+
+  void skip_spaces() {
+    while (pos_ < tex_.size() && is_space(static_cast<unsigned char>(tex_[pos_])))
+      ++pos_;
+  }
+
+  void skip_comment() {
+    while (pos_ < tex_.size() && tex_[pos_] != '\n' && tex_[pos_] != '\r')
+      ++pos_;
+  }
+
+  std::string_view tex_;
+  std::size_t pos_ = 0;
+  std::vector<Token> tokens_;
+};
+
+} // namespace
+
+std::expected<std::vector<Token>, ParseError> tokenize(std::string_view tex) {
+  return Lexer(tex).run();
+}
+
+} // namespace texmath::detail
