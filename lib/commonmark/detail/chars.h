@@ -1,0 +1,56 @@
+// Character classes and UTF-8 helpers of the CommonMark grammar.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace commonmark::detail {
+
+inline bool is_space_or_tab(char c) {
+  return c == ' ' || c == '\t';
+}
+inline bool is_line_end(char c) {
+  return c == '\n' || c == '\r';
+}
+inline bool is_ascii_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+inline bool is_ascii_alpha(char c) {
+  return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+}
+inline bool is_ascii_alnum(char c) {
+  return is_ascii_alpha(c) || is_ascii_digit(c);
+}
+inline bool is_hex_digit(char c) {
+  return is_ascii_digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
+}
+/// Space, tab, line feed, line tabulation, form feed, carriage return.
+inline bool is_ascii_whitespace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+/// The ASCII punctuation characters that a backslash can escape.
+bool is_ascii_punctuation(char c);
+
+/// The code point that starts at `pos`, with its byte length. Invalid
+/// sequences count as one byte; the end of the text gives (0, 0).
+struct Decoded {
+  char32_t cp;
+  std::size_t length;
+};
+Decoded decode_at(std::string_view s, std::size_t pos);
+/// The code point that ends just before `pos`; the start of the text gives '\n',
+/// which the delimiter rules treat like whitespace.
+char32_t decode_before(std::string_view s, std::size_t pos);
+
+/// Unicode whitespace in CommonMark's sense: category Zs, tab, LF, FF, CR.
+bool is_unicode_whitespace(char32_t cp);
+/// Unicode punctuation in CommonMark's sense: categories P and S.
+bool is_unicode_punctuation(char32_t cp);
+
+void append_utf8(std::string &out, char32_t cp);
+
+/// Appends `s` with every NUL replaced by U+FFFD, as CommonMark requires.
+void append_replacing_nul(std::string &out, std::string_view s);
+
+} // namespace commonmark::detail

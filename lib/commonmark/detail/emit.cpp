@@ -1,0 +1,206 @@
+#include "lib/commonmark/detail/emit.h"
+
+#include "lib/commonmark/detail/chars.h"
+#include "lib/commonmark/detail/emit_table.h"
+#include "lib/commonmark/detail/inline_parser.h"
+
+namespace commonmark::detail {
+namespace {
+
+class Emitter {
+public:
+  Emitter(std::string_view source, const BlockTree &tree, const Options &options)
+      : source_(source), tree_(tree), options_(options),
+        table_(source, tree, options, padding_budget_) {}
+
+  std::vector<Event> run();
+
+private:
+  void enter(std::uint32_t i);
+  void leave(std::uint32_t i);
+  void leaf(const Node &n);
+  void paragraph(const Node &n, std::uint32_t i);
+  void literal_lines(const Node &n, Kind kind);
+  std::size_t task_marker(const Node &n, std::uint32_t i);
+  void inlines(const std::vector<Line> &lines, std::size_t first_start);
+  bool in_tight_list(const Node &n) const;
+
+  std::string_view source_;
+  const BlockTree &tree_;
+  const Options &options_;
+  std::size_t padding_budget_ = source_.size();
+  TableEmitter table_;
+  std::vector<Event> out_;
+  std::vector<std::size_t> open_; // indices in out_ of the open container starts
+};
+
+Range node_range(const Node &n) {
+  return {n.start, n.end};
+}
+
+bool is_leaf(NodeKind k) {
+  return k != NodeKind::document && k != NodeKind::block_quote && k != NodeKind::list &&
+         k != NodeKind::item && k != NodeKind::footnote_definition;
+}
+
+std::vector<Event> Emitter::run() {
+  out_.reserve(source_.size() / 8);
+  // Depth-first without recursion: documents may nest containers deeply.
+  std::uint32_t i = tree_.nodes[0].first_child;
+  while (i != no_node) {
+    const Node &n = tree_.nodes[i];
+    if (is_leaf(n.kind)) {
+      leaf(n);
+      if (n.kind == NodeKind::paragraph)
+        paragraph(n, i);
+    } else {
+      enter(i);
+      if (n.first_child != no_node) {
+        i = n.first_child;
+        continue;
+      }
+      leave(i);
+    }
+    while (tree_.nodes[i].next == no_node) {
+      i = tree_.nodes[i].parent;
+      if (i == 0 || i == no_node)
+        return std::move(out_);
+      leave(i);
+    }
+    i = tree_.nodes[i].next;
+  }
+  return std::move(out_);
+}
+
+void Emitter::enter(std::uint32_t i) {
+  const Node &n = tree_.nodes[i];
+  static constexpr Tag tags[] = {Tag::paragraph, Tag::block_quote, Tag::list, Tag::item,
+                                 Tag::footnote_definition};
+  Event e = Event::open(tags[static_cast<int>(n.kind)], node_range(n));
+  e.ordered = n.ordered;
+  e.tight = n.tight;
+  e.start_number = n.start_number;
+  e.text = n.info;
+  open_.push_back(out_.size());
+  out_.push_back(std::move(e));
+}
+
+void Emitter::leave(std::uint32_t) {
+  out_.push_back(Event::close(out_[open_.back()]));
+  open_.pop_back();
+}
+
+bool Emitter::in_tight_list(const Node &n) const {
+  if (n.parent == no_node || tree_.nodes[n.parent].kind != NodeKind::item)
+    return false;
+  return tree_.nodes[tree_.nodes[n.parent].parent].tight;
+}
+
+void Emitter::leaf(const Node &n) {
+  switch (n.kind) {
+  case NodeKind::heading: {
+    Event start = Event::open(Tag::heading, node_range(n));
+    start.level = n.level;
+    out_.push_back(start);
+    inlines(n.lines, n.lines.empty() ? 0 : n.lines[0].start);
+    out_.push_back(Event::close(start));
+    break;
+  }
+  case NodeKind::thematic_break:
+    out_.push_back(Event::leaf(Kind::rule, {}, node_range(n)));
+    break;
+  case NodeKind::code_block: {
+    Event start = Event::open(Tag::code_block, node_range(n));
+    start.fenced = n.fenced;
+    start.text = n.info;
+    out_.push_back(start);
+    literal_lines(n, Kind::text);
+    out_.push_back(Event::close(start));
+    break;
+  }
+  case NodeKind::html_block: {
+    Event start = Event::open(Tag::html_block, node_range(n));
+    out_.push_back(start);
+    literal_lines(n, Kind::html);
+    out_.push_back(Event::close(start));
+    break;
+  }
+  case NodeKind::table:
+    table_.emit(n, out_);
+    break;
+  default:
+    break;
+  }
+}
+
+void Emitter::paragraph(const Node &n, std::uint32_t i) {
+  Event start = Event::open(Tag::paragraph, node_range(n));
+  start.tight = in_tight_list(n);
+  out_.push_back(start);
+  inlines(n.lines, task_marker(n, i));
+  out_.push_back(Event::close(start));
+}
+
+// A task-list marker opens the first paragraph of a list item: "[ ]", "[x]"
+// or "[X]" followed by a space, a tab or the line's end. Gives where the
+// paragraph's text starts.
+std::size_t Emitter::task_marker(const Node &n, std::uint32_t i) {
+  std::size_t start = n.lines[0].start;
+  if (!options_.task_lists || tree_.nodes[n.parent].kind != NodeKind::item ||
+      tree_.nodes[n.parent].first_child != i)
+    return start;
+  std::string_view line = source_.substr(start, n.lines[0].end - start);
+  if (line.size() < 3 || line[0] != '[' || line[2] != ']' ||
+      (line[1] != ' ' && line[1] != 'x' && line[1] != 'X') ||
+      (line.size() > 3 && !is_space_or_tab(line[3])))
+    return start;
+  Event marker = Event::leaf(Kind::task_list_marker, {}, {start, start + 3});
+  marker.checked = line[1] != ' ';
+  out_.push_back(std::move(marker));
+  std::size_t text = 3;
+  while (text < line.size() && is_space_or_tab(line[text]))
+    ++text;
+  return start + text;
+}
+
+void Emitter::inlines(const std::vector<Line> &lines, std::size_t first_start) {
+  std::vector<Piece> pieces;
+  pieces.reserve(lines.size());
+  for (const Line &l : lines)
+    pieces.push_back({l.start, l.end, l.eol_end, true});
+  if (pieces.empty())
+    return;
+  pieces.front().start = first_start;
+  if (pieces.front().start >= pieces.front().end && pieces.size() > 1)
+    pieces.erase(pieces.begin());
+  Piece &last = pieces.back();
+  while (last.end > last.start && is_space_or_tab(source_[last.end - 1]))
+    --last.end;
+  InlineSource inline_source(source_, std::move(pieces));
+  parse_inlines(inline_source, tree_, options_, out_);
+}
+
+// Code and HTML block lines: one event per run of lines that touch in the
+// source, each line with a line feed.
+void Emitter::literal_lines(const Node &n, Kind kind) {
+  for (const Line &l : n.lines) {
+    Range range{l.spaces > 0 ? l.start - 1 : l.start, l.eol_end};
+    bool join = !out_.empty() && out_.back().kind == kind && out_.back().range.end == range.start;
+    if (!join)
+      out_.push_back(Event::leaf(kind, {}, range));
+    Event &e = out_.back();
+    e.text.append(l.spaces, ' ');
+    append_replacing_nul(e.text, source_.substr(l.start, l.end - l.start));
+    e.text += '\n';
+    e.range.end = range.end;
+  }
+}
+
+} // namespace
+
+std::vector<Event> emit_events(std::string_view source, const BlockTree &tree,
+                               const Options &options) {
+  return Emitter(source, tree, options).run();
+}
+
+} // namespace commonmark::detail

@@ -1,0 +1,80 @@
+#include "lib/commonmark/detail/escape.h"
+
+#include "lib/commonmark/detail/chars.h"
+#include "lib/entities/entities.h"
+
+namespace commonmark::detail {
+namespace {
+
+// Digits of a numeric reference, or 0 when they are missing or too many.
+std::size_t count_digits(std::string_view s, std::size_t pos, bool hex, std::size_t max) {
+  std::size_t n = 0;
+  while (pos + n < s.size() && (hex ? is_hex_digit(s[pos + n]) : is_ascii_digit(s[pos + n])))
+    ++n;
+  return n > max ? 0 : n;
+}
+
+std::size_t append_numeric_ref(std::string &out, std::string_view s, std::size_t pos) {
+  std::size_t p = pos + 2; // after "&#"
+  bool hex = p < s.size() && (s[p] == 'x' || s[p] == 'X');
+  if (hex)
+    ++p;
+  std::size_t n = count_digits(s, p, hex, hex ? 6 : 7);
+  if (n == 0 || p + n >= s.size() || s[p + n] != ';')
+    return 0;
+  char32_t cp = 0;
+  for (std::size_t i = p; i < p + n; ++i) {
+    char c = s[i];
+    int digit = is_ascii_digit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+    cp = cp * (hex ? 16 : 10) + static_cast<char32_t>(digit);
+  }
+  if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    cp = 0xFFFD;
+  append_utf8(out, cp);
+  return p + n + 1 - pos;
+}
+
+} // namespace
+
+std::size_t append_char_ref(std::string &out, std::string_view s, std::size_t pos) {
+  if (pos + 1 >= s.size())
+    return 0;
+  if (s[pos + 1] == '#')
+    return append_numeric_ref(out, s, pos);
+  std::size_t p = pos + 1;
+  while (p < s.size() && p - pos <= 32 && is_ascii_alnum(s[p]))
+    ++p;
+  if (p == pos + 1 || p >= s.size() || s[p] != ';')
+    return 0;
+  auto replacement = entities::lookup(s.substr(pos + 1, p - pos - 1));
+  if (!replacement)
+    return 0;
+  out.append(*replacement);
+  return p + 1 - pos;
+}
+
+std::string unescape(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    char c = s[i];
+    if (c == '\\' && i + 1 < s.size() && is_ascii_punctuation(s[i + 1])) {
+      out += s[i + 1];
+      i += 2;
+    } else if (c == '&') {
+      std::size_t n = append_char_ref(out, s, i);
+      if (n == 0)
+        out += '&';
+      i += n == 0 ? 1 : n;
+    } else if (c == '\0') {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out += c;
+      ++i;
+    }
+  }
+  return out;
+}
+
+} // namespace commonmark::detail

@@ -1,0 +1,298 @@
+#include "lib/commonmark/html.h"
+
+namespace commonmark {
+namespace {
+
+std::string_view first_word(std::string_view info) {
+  std::size_t end = info.find_first_of(" \t\n\r\f");
+  return info.substr(0, end);
+}
+
+std::string_view alignment_style(Alignment a) {
+  switch (a) {
+  case Alignment::left:
+    return " style=\"text-align: left\"";
+  case Alignment::center:
+    return " style=\"text-align: center\"";
+  case Alignment::right:
+    return " style=\"text-align: right\"";
+  default:
+    return "";
+  }
+}
+
+std::string_view inline_tag(Tag tag) {
+  switch (tag) {
+  case Tag::emphasis:
+    return "em>";
+  case Tag::strong:
+    return "strong>";
+  case Tag::strikethrough:
+    return "del>";
+  default:
+    return "a>";
+  }
+}
+
+} // namespace
+
+void HtmlWriter::newline_if_needed() {
+  if (!out_.empty() && out_.back() != '\n')
+    out_ += '\n';
+}
+
+std::size_t HtmlWriter::footnote_number(const std::string &label) {
+  return footnotes_.try_emplace(label, footnotes_.size() + 1).first->second;
+}
+
+void HtmlWriter::write(const Event &e) {
+  if (image_depth_ > 0 && !(e.kind == Kind::end && e.tag == Tag::image && image_depth_ == 1)) {
+    alt_text(e);
+    return;
+  }
+  if (e.kind == Kind::start)
+    start(e);
+  else if (e.kind == Kind::end)
+    end(e);
+  else
+    leaf(e);
+}
+
+// Inside an image description only the text goes out, as the alt attribute.
+void HtmlWriter::alt_text(const Event &e) {
+  switch (e.kind) {
+  case Kind::start:
+    image_depth_ += e.tag == Tag::image ? 1 : 0;
+    break;
+  case Kind::end:
+    image_depth_ -= e.tag == Tag::image ? 1 : 0;
+    break;
+  case Kind::soft_break:
+  case Kind::hard_break:
+    out_ += '\n';
+    break;
+  case Kind::footnote_reference:
+  case Kind::task_list_marker:
+  case Kind::rule:
+    break;
+  default:
+    escape_html(out_, e.text);
+    break;
+  }
+}
+
+void HtmlWriter::start(const Event &e) {
+  switch (e.tag) {
+  case Tag::paragraph:
+    if (!e.tight) {
+      newline_if_needed();
+      out_ += "<p>";
+    }
+    break;
+  case Tag::heading:
+    newline_if_needed();
+    out_ += "<h";
+    out_ += static_cast<char>('0' + e.level);
+    if (!e.id.empty()) {
+      out_ += " id=\"";
+      escape_html(out_, e.id);
+      out_ += '"';
+    }
+    out_ += '>';
+    break;
+  case Tag::block_quote:
+    newline_if_needed();
+    out_ += "<blockquote>\n";
+    break;
+  case Tag::code_block:
+    newline_if_needed();
+    out_ += "<pre><code";
+    if (std::string_view lang = first_word(e.text); !lang.empty()) {
+      out_ += " class=\"language-";
+      escape_html(out_, lang);
+      out_ += '"';
+    }
+    out_ += '>';
+    break;
+  case Tag::html_block:
+    newline_if_needed();
+    break;
+  case Tag::list:
+    newline_if_needed();
+    if (!e.ordered) {
+      out_ += "<ul>\n";
+    } else if (e.start_number != 1) {
+      out_ += "<ol start=\"" + std::to_string(e.start_number) + "\">\n";
+    } else {
+      out_ += "<ol>\n";
+    }
+    break;
+  case Tag::item:
+    newline_if_needed();
+    out_ += "<li>";
+    break;
+  case Tag::footnote_definition:
+    newline_if_needed();
+    out_ += "<div class=\"footnote-definition\" id=\"";
+    escape_html(out_, e.text);
+    out_ += "\"><sup class=\"footnote-definition-label\">" +
+            std::to_string(footnote_number(e.text)) + "</sup>";
+    break;
+  case Tag::table:
+    newline_if_needed();
+    out_ += "<table>\n";
+    break;
+  case Tag::table_head:
+    out_ += "<thead>\n";
+    break;
+  case Tag::table_body:
+    out_ += "<tbody>\n";
+    break;
+  case Tag::table_row:
+    out_ += "<tr>\n";
+    break;
+  case Tag::table_cell:
+    out_ += e.in_head ? "<th" : "<td";
+    out_ += alignment_style(e.alignment);
+    out_ += '>';
+    break;
+  case Tag::link:
+    out_ += "<a href=\"";
+    escape_href(out_, e.destination);
+    out_ += '"';
+    if (!e.title.empty()) {
+      out_ += " title=\"";
+      escape_html(out_, e.title);
+      out_ += '"';
+    }
+    out_ += '>';
+    break;
+  case Tag::image:
+    out_ += "<img src=\"";
+    escape_href(out_, e.destination);
+    out_ += "\" alt=\"";
+    ++image_depth_;
+    break;
+  default:
+    out_ += '<';
+    out_ += inline_tag(e.tag);
+    break;
+  }
+}
+
+void HtmlWriter::end(const Event &e) {
+  switch (e.tag) {
+  case Tag::paragraph:
+    if (!e.tight)
+      out_ += "</p>\n";
+    break;
+  case Tag::heading:
+    out_ += "</h";
+    out_ += static_cast<char>('0' + e.level);
+    out_ += ">\n";
+    break;
+  case Tag::block_quote:
+    newline_if_needed();
+    out_ += "</blockquote>\n";
+    break;
+  case Tag::code_block:
+    out_ += "</code></pre>\n";
+    break;
+  case Tag::html_block:
+    newline_if_needed();
+    break;
+  case Tag::list:
+    newline_if_needed();
+    out_ += e.ordered ? "</ol>\n" : "</ul>\n";
+    break;
+  case Tag::item:
+    out_ += "</li>\n";
+    break;
+  case Tag::footnote_definition:
+    newline_if_needed();
+    out_ += "</div>\n";
+    break;
+  case Tag::table:
+    out_ += "</table>\n";
+    break;
+  case Tag::table_head:
+    out_ += "</thead>\n";
+    break;
+  case Tag::table_body:
+    out_ += "</tbody>\n";
+    break;
+  case Tag::table_row:
+    out_ += "</tr>\n";
+    break;
+  case Tag::table_cell:
+    out_ += e.in_head ? "</th>\n" : "</td>\n";
+    break;
+  case Tag::image:
+    --image_depth_;
+    out_ += '"';
+    if (!e.title.empty()) {
+      out_ += " title=\"";
+      escape_html(out_, e.title);
+      out_ += '"';
+    }
+    out_ += " />";
+    break;
+  default:
+    out_ += "</";
+    out_ += inline_tag(e.tag);
+    break;
+  }
+}
+
+void HtmlWriter::leaf(const Event &e) {
+  switch (e.kind) {
+  case Kind::text:
+    escape_html(out_, e.text);
+    break;
+  case Kind::code:
+    out_ += "<code>";
+    escape_html(out_, e.text);
+    out_ += "</code>";
+    break;
+  case Kind::inline_math:
+  case Kind::display_math:
+    out_ += e.kind == Kind::inline_math ? "<span class=\"math math-inline\">"
+                                        : "<span class=\"math math-display\">";
+    escape_html(out_, e.text);
+    out_ += "</span>";
+    break;
+  case Kind::html:
+  case Kind::inline_html:
+    out_ += e.text;
+    break;
+  case Kind::footnote_reference:
+    out_ += "<sup class=\"footnote-reference\"><a href=\"#";
+    escape_html(out_, e.text);
+    out_ += "\">" + std::to_string(footnote_number(e.text)) + "</a></sup>";
+    break;
+  case Kind::soft_break:
+    out_ += '\n';
+    break;
+  case Kind::hard_break:
+    out_ += "<br />\n";
+    break;
+  case Kind::rule:
+    newline_if_needed();
+    out_ += "<hr />\n";
+    break;
+  case Kind::task_list_marker:
+    out_ += e.checked ? "<input disabled=\"\" type=\"checkbox\" checked=\"\" />"
+                      : "<input disabled=\"\" type=\"checkbox\" />";
+    break;
+  default:
+    break;
+  }
+}
+
+void write_html(std::string &out, std::span<const Event> events) {
+  HtmlWriter writer(out);
+  for (const Event &e : events)
+    writer.write(e);
+}
+
+} // namespace commonmark
