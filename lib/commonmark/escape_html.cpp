@@ -22,26 +22,29 @@ constexpr auto href_safe = href_safe_table();
 
 void escape_html(std::string &out, std::string_view text) {
   std::size_t from = 0;
-  for (std::size_t i = text.find_first_of("&<>\"");; i = text.find_first_of("&<>\"", i + 1)) {
-    out.append(text.substr(from, i - from));
-    if (i == std::string_view::npos)
-      return;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::string_view replacement;
     switch (text[i]) {
     case '&':
-      out += "&amp;";
+      replacement = "&amp;";
       break;
     case '<':
-      out += "&lt;";
+      replacement = "&lt;";
       break;
     case '>':
-      out += "&gt;";
+      replacement = "&gt;";
+      break;
+    case '"':
+      replacement = "&quot;";
       break;
     default:
-      out += "&quot;";
-      break;
+      continue;
     }
+    out.append(text.substr(from, i - from));
+    out.append(replacement);
     from = i + 1;
   }
+  out.append(text.substr(from));
 }
 
 void escape_href(std::string &out, std::string_view url) {

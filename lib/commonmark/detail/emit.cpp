@@ -11,7 +11,7 @@ class Emitter {
 public:
   Emitter(std::string_view source, const BlockTree &tree, const Options &options)
       : source_(source), tree_(tree), options_(options),
-        table_(source, tree, options, padding_budget_) {}
+        table_(source, tree, options, scratch_, padding_budget_) {}
 
   std::vector<Event> run();
 
@@ -29,6 +29,8 @@ private:
   const BlockTree &tree_;
   const Options &options_;
   std::size_t padding_budget_ = source_.size();
+  InlineScratch scratch_;
+  std::vector<Piece> pieces_;
   TableEmitter table_;
   std::vector<Event> out_;
   std::vector<std::size_t> open_; // indices in out_ of the open container starts
@@ -44,7 +46,7 @@ bool is_leaf(NodeKind k) {
 }
 
 std::vector<Event> Emitter::run() {
-  out_.reserve(source_.size() / 8);
+  out_.reserve(source_.size() / 32);
   // Depth-first without recursion: documents may nest containers deeply.
   std::uint32_t i = tree_.nodes[0].first_child;
   while (i != no_node) {
@@ -164,8 +166,8 @@ std::size_t Emitter::task_marker(const Node &n, std::uint32_t i) {
 }
 
 void Emitter::inlines(const std::vector<Line> &lines, std::size_t first_start) {
-  std::vector<Piece> pieces;
-  pieces.reserve(lines.size());
+  std::vector<Piece> &pieces = pieces_;
+  pieces.clear();
   for (const Line &l : lines)
     pieces.push_back({l.start, l.end, l.eol_end, true});
   if (pieces.empty())
@@ -176,8 +178,8 @@ void Emitter::inlines(const std::vector<Line> &lines, std::size_t first_start) {
   Piece &last = pieces.back();
   while (last.end > last.start && is_space_or_tab(source_[last.end - 1]))
     --last.end;
-  InlineSource inline_source(source_, std::move(pieces));
-  parse_inlines(inline_source, tree_, options_, out_);
+  InlineSource inline_source(source_, pieces);
+  parse_inlines(inline_source, tree_, options_, scratch_, out_);
 }
 
 // Code and HTML block lines: one event per run of lines that touch in the

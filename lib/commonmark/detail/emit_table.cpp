@@ -57,8 +57,8 @@ void TableEmitter::cell(std::size_t start, std::size_t end, Alignment alignment,
   }
   pieces.push_back({from, end, end, false});
   if (end > start) {
-    InlineSource inline_source(source_, std::move(pieces));
-    parse_inlines(inline_source, tree_, options_, out);
+    InlineSource inline_source(source_, pieces);
+    parse_inlines(inline_source, tree_, options_, scratch_, out);
   }
   out.push_back(Event::close(e));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lib/commonmark/detail/block_tree.h"
+#include "lib/commonmark/detail/inline_parser.h"
 #include "lib/commonmark/event.h"
 #include "lib/commonmark/options.h"
 
@@ -18,8 +19,9 @@ public:
   /// whole document, so that a wide header over many one-cell rows cannot
   /// make the output quadratic in the input.
   TableEmitter(std::string_view source, const BlockTree &tree, const Options &options,
-               std::size_t &padding_budget)
-      : source_(source), tree_(tree), options_(options), padding_budget_(padding_budget) {}
+               InlineScratch &scratch, std::size_t &padding_budget)
+      : source_(source), tree_(tree), options_(options), scratch_(scratch),
+        padding_budget_(padding_budget) {}
 
   void emit(const Node &table, std::vector<Event> &out);
 
@@ -31,6 +33,7 @@ private:
   std::string_view source_;
   const BlockTree &tree_;
   const Options &options_;
+  InlineScratch &scratch_;
   std::size_t &padding_budget_;
 };
 

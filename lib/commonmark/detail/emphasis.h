@@ -24,6 +24,11 @@ struct Delimiter {
 
 class DelimiterStack {
 public:
+  /// Empties the stack, keeping its memory.
+  void clear() {
+    delimiters_.clear();
+    top_ = stack_bottom;
+  }
   void push(Delimiter d);
   /// The index of the top delimiter, or stack_bottom.
   std::int32_t top() const { return top_; }

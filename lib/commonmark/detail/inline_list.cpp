@@ -11,6 +11,12 @@ void InlineList::link_in(std::uint32_t i, std::uint32_t prev, std::uint32_t next
   (next == no_inline ? tail_ : nodes_[next].prev) = i;
 }
 
+void InlineList::clear() {
+  nodes_.clear();
+  links_.clear();
+  head_ = tail_ = no_inline;
+}
+
 std::uint32_t InlineList::append(InlineNode node) {
   auto i = static_cast<std::uint32_t>(nodes_.size());
   nodes_.push_back(std::move(node));

@@ -52,6 +52,8 @@ struct LinkData {
 
 class InlineList {
 public:
+  /// Empties the list, keeping its memory.
+  void clear();
   std::uint32_t append(InlineNode node);
   std::uint32_t insert_after(std::uint32_t at, InlineNode node);
   std::uint32_t insert_before(std::uint32_t at, InlineNode node);

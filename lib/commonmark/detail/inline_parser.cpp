@@ -7,8 +7,12 @@
 namespace commonmark::detail {
 
 InlineScanner::InlineScanner(const InlineSource &source, const BlockTree &tree,
-                             const Options &options)
-    : source_(source), text_(source.text()), tree_(tree), options_(options) {
+                             const Options &options, InlineScratch &scratch)
+    : source_(source), text_(source.text()), tree_(tree), options_(options), nodes_(scratch.nodes),
+      delimiters_(scratch.delimiters), brackets_(scratch.brackets) {
+  nodes_.clear();
+  delimiters_.clear();
+  brackets_.clear();
   for (unsigned char c : std::string_view("\n\\`*_[]!<&\0", 11))
     special_[c] = true;
   special_['~'] = options.strikethrough;
@@ -171,10 +175,10 @@ std::size_t InlineScanner::delimiter_run(std::size_t pos) {
 }
 
 void parse_inlines(const InlineSource &source, const BlockTree &tree, const Options &options,
-                   std::vector<Event> &out) {
+                   InlineScratch &scratch, std::vector<Event> &out) {
   if (source.text().empty())
     return;
-  InlineScanner(source, tree, options).run(out);
+  InlineScanner(source, tree, options, scratch).run(out);
 }
 
 } // namespace commonmark::detail

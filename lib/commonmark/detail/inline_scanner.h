@@ -8,6 +8,7 @@
 #include "lib/commonmark/detail/emphasis.h"
 #include "lib/commonmark/detail/html_scan.h"
 #include "lib/commonmark/detail/inline_list.h"
+#include "lib/commonmark/detail/inline_parser.h"
 #include "lib/commonmark/detail/inline_source.h"
 #include "lib/commonmark/options.h"
 
@@ -22,19 +23,11 @@ namespace commonmark::detail {
 
 class InlineScanner {
 public:
-  InlineScanner(const InlineSource &source, const BlockTree &tree, const Options &options);
+  InlineScanner(const InlineSource &source, const BlockTree &tree, const Options &options,
+                InlineScratch &scratch);
   void run(std::vector<Event> &out);
 
 private:
-  struct Bracket {
-    std::uint32_t node;
-    std::size_t pos; // of '[' (or '!' of an image)
-    std::int32_t previous_delimiter;
-    bool image;
-    bool active = true;
-    bool bracket_after = false;
-  };
-
   // inline_parser.cpp
   std::size_t plain_text(std::size_t pos);
   std::size_t line_break(std::size_t pos);
@@ -67,9 +60,9 @@ private:
   const BlockTree &tree_;
   const Options &options_;
   std::array<bool, 256> special_{};
-  InlineList nodes_;
-  DelimiterStack delimiters_;
-  std::vector<Bracket> brackets_;
+  InlineList &nodes_;
+  DelimiterStack &delimiters_;
+  std::vector<Bracket> &brackets_;
   std::size_t links_inactive_below_ = 0; // "[" openers below this index are inactive
   InlineHtmlScanner html_;
   std::optional<std::unordered_map<std::size_t, std::size_t>> last_backtick_run_;

@@ -5,7 +5,7 @@
 namespace commonmark::detail {
 namespace {
 
-bool is_plain_slice(std::string_view source, const std::vector<Piece> &pieces) {
+bool is_plain_slice(std::string_view source, std::span<const Piece> pieces) {
   for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
     const Piece &p = pieces[i];
     bool joined = p.line_feed ? (p.eol_end == p.end + 1 && source[p.end] == '\n' &&
@@ -19,7 +19,7 @@ bool is_plain_slice(std::string_view source, const std::vector<Piece> &pieces) {
 
 } // namespace
 
-InlineSource::InlineSource(std::string_view source, std::vector<Piece> pieces) {
+InlineSource::InlineSource(std::string_view source, std::span<const Piece> pieces) {
   if (pieces.empty())
     return;
   if (is_plain_slice(source, pieces)) {

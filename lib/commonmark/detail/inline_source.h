@@ -6,6 +6,7 @@
 #include "lib/commonmark/event.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,7 @@ class InlineSource {
 public:
   /// Joins `pieces` of `source`. When they are contiguous in the source with
   /// bare "\n" line endings, the text is a view of the source, not a copy.
-  InlineSource(std::string_view source, std::vector<Piece> pieces);
+  InlineSource(std::string_view source, std::span<const Piece> pieces);
   InlineSource(const InlineSource &) = delete;
   InlineSource &operator=(const InlineSource &) = delete;
 
