@@ -77,6 +77,8 @@ constexpr Case kCases[] = {
     {"\xed\xa0\x80", "invalid UTF-8 at byte 0"},
     {"\xe0\x80\xaf", "invalid UTF-8 at byte 0"},
     {"a\x01", "character U+0001 is not allowed at byte 1"},
+    {"a % note \x15", "character U+0015 is not allowed at byte 9"},
+    {"a % \xff\n b", "invalid UTF-8 at byte 4"},
     {"\\\x7f", "character U+007F is not allowed at byte 1"},
     {"\xef\xbf\xbf", "character U+FFFF is not allowed at byte 0"},
 };

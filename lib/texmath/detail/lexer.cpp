@@ -64,8 +64,7 @@ private:
     case '\\':
       return command(start);
     case '%':
-      skip_comment();
-      return {};
+      return skip_comment();
     case '#':
       return std::unexpected(ParseError{start, "macro parameter # is not supported"});
     case '{':
@@ -123,9 +122,13 @@ private:
       ++pos_;
   }
 
-  void skip_comment() {
+  // The source is echoed in the annotation, so a comment must be as clean
+  // as the rest.
+  std::expected<void, ParseError> skip_comment() {
     while (pos_ < tex_.size() && tex_[pos_] != '\n' && tex_[pos_] != '\r')
-      ++pos_;
+      if (auto c = next_char(); !c)
+        return std::unexpected(c.error());
+    return {};
   }
 
   std::string_view tex_;
