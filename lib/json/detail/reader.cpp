@@ -1,0 +1,306 @@
+#include "lib/json/detail/reader.h"
+
+#include "lib/json/detail/utf8.h"
+
+#include <algorithm>
+
+namespace json::detail {
+namespace {
+
+// Arrays and objects nest at most this deep.
+constexpr unsigned max_depth = 127;
+
+bool is_white_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+int hex_value(int c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+
+void append_utf8(std::string &out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+} // namespace
+
+bool Reader::run(Value &out) {
+  skip_white_space();
+  if (!read_value(out))
+    return false;
+  skip_white_space();
+  if (pos_ != text_.size())
+    return fail("trailing characters");
+  return true;
+}
+
+ParseError Reader::error() const {
+  ParseError error;
+  error.message = message_ ? message_ : "";
+  const std::size_t at = std::min(fault_, text_.size());
+  std::size_t line_start = 0;
+  error.line = 1;
+  for (std::size_t i = 0; i < at; ++i) {
+    if (text_[i] == '\n') {
+      ++error.line;
+      line_start = i + 1;
+    }
+  }
+  // A fault at a byte counts that byte; one at the end counts the bytes of
+  // the last line.
+  error.column = at - line_start + (at < text_.size() ? 1 : 0);
+  error.offset = line_start + (error.column > 0 ? error.column - 1 : 0);
+  return error;
+}
+
+void Reader::skip_white_space() {
+  while (pos_ < text_.size() && is_white_space(text_[pos_]))
+    ++pos_;
+}
+
+bool Reader::fail(const char *message) {
+  return fail_at(message, pos_);
+}
+
+bool Reader::fail_at(const char *message, std::size_t position) {
+  if (message_ == nullptr) {
+    message_ = message;
+    fault_ = position;
+  }
+  return false;
+}
+
+bool Reader::read_value(Value &out) {
+  switch (peek()) {
+  case -1:
+    return fail("unexpected end of input, expected a value");
+  case '{':
+    return read_object(out);
+  case '[':
+    return read_array(out);
+  case '"': {
+    std::string text;
+    if (!read_string(text))
+      return false;
+    out = Value(std::move(text));
+    return true;
+  }
+  case 't':
+    return read_literal("true", Value(true), out);
+  case 'f':
+    return read_literal("false", Value(false), out);
+  case 'n':
+    return read_literal("null", Value(), out);
+  default:
+    if (peek() == '-' || (peek() >= '0' && peek() <= '9'))
+      return read_number(out);
+    return fail("expected a value");
+  }
+}
+
+bool Reader::read_literal(std::string_view word, Value value, Value &out) {
+  for (char c : word) {
+    if (pos_ == text_.size())
+      return fail("unexpected end of input, expected a value");
+    if (text_[pos_] != c)
+      return fail("expected a value");
+    ++pos_;
+  }
+  out = std::move(value);
+  return true;
+}
+
+bool Reader::read_array(Value &out) {
+  if (++depth_ > max_depth)
+    return fail("arrays and objects nest deeper than 127 levels");
+  ++pos_;
+  Value::Array elements;
+  skip_white_space();
+  if (peek() != ']') {
+    for (;;) {
+      elements.emplace_back();
+      if (!read_value(elements.back()))
+        return false;
+      skip_white_space();
+      if (peek() == ']')
+        break;
+      if (peek() != ',')
+        return fail(peek() < 0 ? "unexpected end of input in an array" : "expected `,` or `]`");
+      ++pos_;
+      skip_white_space();
+      if (peek() == ']')
+        return fail("trailing comma");
+    }
+  }
+  ++pos_;
+  --depth_;
+  out = Value(std::move(elements));
+  return true;
+}
+
+bool Reader::read_object(Value &out) {
+  if (++depth_ > max_depth)
+    return fail("arrays and objects nest deeper than 127 levels");
+  ++pos_;
+  Value::Object members;
+  skip_white_space();
+  if (peek() != '}') {
+    for (;;) {
+      if (peek() != '"')
+        return fail(peek() < 0 ? "unexpected end of input in an object" : "expected a string key");
+      members.emplace_back();
+      if (!read_string(members.back().key))
+        return false;
+      skip_white_space();
+      if (peek() != ':')
+        return fail(peek() < 0 ? "unexpected end of input in an object" : "expected `:`");
+      ++pos_;
+      skip_white_space();
+      if (!read_value(members.back().value))
+        return false;
+      skip_white_space();
+      if (peek() == '}')
+        break;
+      if (peek() != ',')
+        return fail(peek() < 0 ? "unexpected end of input in an object" : "expected `,` or `}`");
+      ++pos_;
+      skip_white_space();
+      if (peek() == '}')
+        return fail("trailing comma");
+    }
+  }
+  ++pos_;
+  --depth_;
+  out = Value(std::move(members));
+  return true;
+}
+
+bool Reader::read_string(std::string &out) {
+  ++pos_;
+  for (;;) {
+    // Copy the run of bytes that need no attention in one go.
+    std::size_t run = pos_;
+    while (run < text_.size()) {
+      auto c = static_cast<unsigned char>(text_[run]);
+      if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
+        break;
+      ++run;
+    }
+    out.append(text_.data() + pos_, run - pos_);
+    pos_ = run;
+    int c = peek();
+    if (c < 0)
+      return fail("unexpected end of input in a string");
+    if (c == '"') {
+      ++pos_;
+      return true;
+    }
+    if (c == '\\') {
+      if (!read_escape(out))
+        return false;
+    } else if (c < 0x20) {
+      return fail("control character in a string");
+    } else {
+      auto *p = reinterpret_cast<const unsigned char *>(text_.data()) + pos_;
+      std::size_t length = utf8_length(p, p + (text_.size() - pos_));
+      if (length == 0)
+        return fail("invalid UTF-8 in a string");
+      out.append(text_.data() + pos_, length);
+      pos_ += length;
+    }
+  }
+}
+
+bool Reader::read_escape(std::string &out) {
+  ++pos_;
+  int c = peek();
+  if (c < 0)
+    return fail("unexpected end of input in a string");
+  ++pos_;
+  switch (c) {
+  case '"':
+    out += '"';
+    return true;
+  case '\\':
+    out += '\\';
+    return true;
+  case '/':
+    out += '/';
+    return true;
+  case 'b':
+    out += '\b';
+    return true;
+  case 'f':
+    out += '\f';
+    return true;
+  case 'n':
+    out += '\n';
+    return true;
+  case 'r':
+    out += '\r';
+    return true;
+  case 't':
+    out += '\t';
+    return true;
+  case 'u':
+    break;
+  default:
+    return fail_at("invalid escape", pos_ - 1);
+  }
+  std::uint32_t cp;
+  if (!read_hex4(cp))
+    return false;
+  if (cp >= 0xDC00 && cp <= 0xDFFF)
+    return fail_at("lone surrogate in a \\u escape", pos_ - 1);
+  if (cp >= 0xD800 && cp <= 0xDBFF) {
+    // A high surrogate must be followed by an escaped low surrogate.
+    if (peek() != '\\' || pos_ + 1 >= text_.size() || text_[pos_ + 1] != 'u')
+      return fail_at("lone surrogate in a \\u escape", pos_ - 1);
+    pos_ += 2;
+    std::uint32_t low;
+    if (!read_hex4(low))
+      return false;
+    if (low < 0xDC00 || low > 0xDFFF)
+      return fail_at("lone surrogate in a \\u escape", pos_ - 1);
+    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+  }
+  append_utf8(out, cp);
+  return true;
+}
+
+bool Reader::read_hex4(std::uint32_t &out) {
+  out = 0;
+  for (int i = 0; i < 4; ++i) {
+    int c = peek();
+    if (c < 0)
+      return fail("unexpected end of input in a string");
+    int digit = hex_value(c);
+    if (digit < 0)
+      return fail("invalid \\u escape");
+    out = out * 16 + static_cast<std::uint32_t>(digit);
+    ++pos_;
+  }
+  return true;
+}
+
+} // namespace json::detail
