@@ -3,6 +3,7 @@
 #include <zstd.h>
 
 #include <memory>
+#include <string>
 
 namespace textmate {
 namespace {
@@ -24,34 +25,33 @@ std::expected<std::string, Error> decompress(std::string_view compressed) {
   if (auto rc = ZSTD_initDStream(stream.get()); ZSTD_isError(rc))
     return std::unexpected(zstd_error(rc));
 
-  std::string out;
-  // The frame records its size; reserving it avoids regrowth.
+  // The frame records its size; writing straight into a buffer of that size
+  // saves copying. Without it the buffer grows as needed.
   auto known = ZSTD_getFrameContentSize(compressed.data(), compressed.size());
-  if (known != ZSTD_CONTENTSIZE_UNKNOWN && known != ZSTD_CONTENTSIZE_ERROR && known < (1u << 30))
-    out.reserve(known);
+  std::size_t capacity = known != ZSTD_CONTENTSIZE_UNKNOWN && known != ZSTD_CONTENTSIZE_ERROR &&
+                                 known < (std::size_t{1} << 31)
+                             ? static_cast<std::size_t>(known) + 1
+                             : ZSTD_DStreamOutSize();
+  std::string out(capacity, '\0');
+  std::size_t written = 0;
 
   ZSTD_inBuffer in{compressed.data(), compressed.size(), 0};
-  std::string chunk(ZSTD_DStreamOutSize(), '\0');
   std::size_t rc = 1;
-  while (in.pos < in.size) {
-    ZSTD_outBuffer o{chunk.data(), chunk.size(), 0};
-    rc = ZSTD_decompressStream(stream.get(), &o, &in);
-    if (ZSTD_isError(rc))
-      return std::unexpected(zstd_error(rc));
-    out.append(chunk.data(), o.pos);
-    if (rc == 0 && in.pos < in.size) // a second frame: not ours
-      return std::unexpected(Error{Error::Kind::Decompress, "data after the end of the frame"});
-  }
-  // Flush whatever the decoder still holds.
   while (rc != 0) {
-    ZSTD_outBuffer o{chunk.data(), chunk.size(), 0};
+    if (written == out.size())
+      out.resize(out.size() * 2);
+    ZSTD_outBuffer o{out.data() + written, out.size() - written, 0};
+    std::size_t before = in.pos;
     rc = ZSTD_decompressStream(stream.get(), &o, &in);
     if (ZSTD_isError(rc))
       return std::unexpected(zstd_error(rc));
-    out.append(chunk.data(), o.pos);
-    if (o.pos == 0 && rc != 0)
+    written += o.pos;
+    if (rc != 0 && o.pos == 0 && in.pos == before && in.pos == in.size)
       return std::unexpected(Error{Error::Kind::Decompress, "truncated frame"});
   }
+  if (in.pos < in.size) // a second frame: not ours
+    return std::unexpected(Error{Error::Kind::Decompress, "data after the end of the frame"});
+  out.resize(written);
   return out;
 }
 

@@ -142,6 +142,7 @@ struct Tokenizer::State {
   ScopePool &pool;
   std::vector<Frame> stack;
   bool first_line = true;
+  std::uint64_t generation = 0;             // names the current line for scanner caches
   std::string line;                         // the current line with its line break
   std::vector<std::string_view> scope_list; // scratch for selector matching
 
@@ -165,7 +166,7 @@ struct Tokenizer::State {
     const Frame &top = st.back();
     bool allow_g = pos == anchor;
     auto &main = grammar->frame_scanner(top.rule, top.end_source, first, allow_g);
-    bool found = main.scanner->find(text, pos, out);
+    bool found = main.scanner->find(text, pos, generation, out);
     if (found)
       matched = main.rules[out.pattern];
     if (grammar->injections().empty())
@@ -183,7 +184,7 @@ struct Tokenizer::State {
         continue;
       auto &sc = grammar->frame_scanner(injection.container, {}, first, allow_g);
       ScanMatch m;
-      if (!sc.scanner->find(text, pos, m))
+      if (!sc.scanner->find(text, pos, generation, m))
         continue;
       if (best_rule == kNoRule || m.begin() < best.begin()) {
         best = std::move(m);
@@ -256,7 +257,7 @@ struct Tokenizer::State {
       const std::string &source = st[i].end_source.empty() ? r.end : st[i].end_source;
       auto &sc = grammar->while_scanner(st[i].rule, source, first, pos == anchor);
       ScanMatch m;
-      if (!sc.scanner->find(text, pos, m)) {
+      if (!sc.scanner->find(text, pos, generation, m)) {
         st.resize(i);
         return;
       }
@@ -371,6 +372,7 @@ void Tokenizer::tokenize_line(std::string_view line, std::vector<Token> &out) {
     frame.enter_pos = -1;
     frame.anchor_pos = -1;
   }
+  s.generation = s.grammar->next_generation();
   s.line.assign(line);
   s.line += '\n';
   LineTokens tokens(out, line.size());

@@ -7,6 +7,7 @@
 #include "lib/textmate/selector.h"
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -40,6 +41,9 @@ public:
   // Tokenizing mutates the caches below; a tokenizer holds this lock.
   std::mutex &mutex() { return mutex_; }
 
+  // A fresh number for each text tokenized, for the scanners' caches.
+  std::uint64_t next_generation() { return ++generation_; }
+
   const std::string &scope_name() const { return grammars_[0].scope; }
   RuleId root() const { return grammars_[0].root; }
   const Rule &rule(RuleId id) const { return rules_[id]; }
@@ -70,6 +74,7 @@ private:
   RuleScanner build(RuleId rule, const std::string *end, bool end_last, bool allow_a, bool allow_g);
 
   std::mutex mutex_;
+  std::uint64_t generation_ = 0;
   Loader loader_;
   std::vector<Loaded> grammars_; // [0]: the grammar being tokenized ($base)
   std::deque<Rule> rules_;

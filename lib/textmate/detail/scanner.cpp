@@ -33,6 +33,17 @@ OnigRegex never_matching() {
   return compile(kNever);
 }
 
+bool mentions_g_anchor(std::string_view source) {
+  for (std::size_t i = 0; i + 1 < source.size(); ++i) {
+    if (source[i] == '\\') {
+      if (source[i + 1] == 'G')
+        return true;
+      ++i;
+    }
+  }
+  return false;
+}
+
 } // namespace
 
 Scanner::Scanner(const std::vector<std::string> &sources) : count_(sources.size()) {
@@ -40,6 +51,7 @@ Scanner::Scanner(const std::vector<std::string> &sources) : count_(sources.size(
   std::vector<OnigRegex> regs;
   regs.reserve(sources.size());
   for (auto &s : sources) {
+    start_dependent_ = start_dependent_ || mentions_g_anchor(s);
     OnigRegex r = compile(s);
     regs.push_back(r ? r : never_matching());
   }
@@ -66,9 +78,25 @@ Scanner::~Scanner() {
     onig_free_match_param(p);
 }
 
-bool Scanner::find(std::string_view text, std::size_t start, ScanMatch &out) const {
+bool Scanner::find(std::string_view text, std::size_t start, std::uint64_t generation,
+                   ScanMatch &out) {
   if (!set_ || count_ == 0 || start > text.size())
     return false;
+  const int from = static_cast<int>(start);
+  // A search from an earlier place on the same text whose match begins at
+  // or after `start`, or that found nothing, already answers this one.
+  if (!start_dependent_ && generation == generation_ && data_ == text.data() &&
+      size_ == text.size() && searched_from_ >= 0 && searched_from_ <= from &&
+      (!last_found_ || last_.begin() >= from)) {
+    if (last_found_)
+      out = last_;
+    return last_found_;
+  }
+  generation_ = generation;
+  data_ = text.data();
+  size_ = text.size();
+  searched_from_ = from;
+  last_found_ = false;
   auto *str = reinterpret_cast<const OnigUChar *>(text.data());
   auto *end = str + text.size();
   int match_pos = 0;
@@ -82,6 +110,8 @@ bool Scanner::find(std::string_view text, std::size_t start, ScanMatch &out) con
   out.groups.resize(region->num_regs);
   for (int i = 0; i < region->num_regs; ++i)
     out.groups[i] = {region->beg[i], region->end[i]};
+  last_ = out;
+  last_found_ = true;
   return true;
 }
 

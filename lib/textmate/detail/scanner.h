@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,8 +34,10 @@ public:
   Scanner &operator=(const Scanner &) = delete;
 
   // Searches `text` from byte `start` to its end. Inside the patterns \G
-  // matches at `start`.
-  bool find(std::string_view text, std::size_t start, ScanMatch &out) const;
+  // matches at `start`. `generation` names the text: while it and the
+  // text's address and size stay the same, an earlier result that still
+  // answers the search is reused.
+  bool find(std::string_view text, std::size_t start, std::uint64_t generation, ScanMatch &out);
 
   std::size_t size() const { return count_; }
 
@@ -42,6 +45,14 @@ private:
   OnigRegSet *set_ = nullptr;
   std::vector<OnigMatchParam *> params_;
   std::size_t count_ = 0;
+  bool start_dependent_ = false; // a pattern holds \G: results depend on `start`
+  // The last search: its text, where it started and what it found.
+  std::uint64_t generation_ = 0;
+  const char *data_ = nullptr;
+  std::size_t size_ = 0;
+  int searched_from_ = -1;
+  ScanMatch last_;
+  bool last_found_ = false;
 };
 
 // Escapes every regular-expression metacharacter of `text`, for splicing
