@@ -104,18 +104,22 @@ void InlineList::emit(const InlineSource &source, std::vector<Event> &out) const
       open_events.pop_back();
       continue;
     }
-    if (n.type == InlineType::text && !n.has_literal && n.begin == n.end)
-      continue;
-    Event e = make_event(source, n);
-    if (e.kind == Kind::text && !out.empty() && out.back().kind == Kind::text &&
-        out.back().range.end == e.range.start) {
-      out.back().text += e.text;
-      out.back().range.end = e.range.end;
+    if (n.type == InlineType::text) {
+      if (!n.has_literal && n.begin == n.end)
+        continue;
+      Range range = source.range(n.begin, n.end);
+      // Text whose source touches the previous text joins it.
+      if (out.empty() || out.back().kind != Kind::text || out.back().range.end != range.start)
+        out.push_back(Event::leaf(Kind::text, {}, {range.start, range.start}));
+      Event &e = out.back();
+      append_replacing_nul(e.text, n.has_literal ? std::string_view(n.literal)
+                                                 : source.text().substr(n.begin, n.end - n.begin));
+      e.range.end = range.end;
       continue;
     }
     if (n.type == InlineType::open)
       open_events.push_back(out.size());
-    out.push_back(std::move(e));
+    out.push_back(make_event(source, n));
   }
 }
 

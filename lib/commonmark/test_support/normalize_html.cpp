@@ -25,7 +25,7 @@ bool is_block(std::string_view name) {
   return std::find(block_tags.begin(), block_tags.end(), name) != block_tags.end();
 }
 
-void append_code_point(std::string& out, unsigned long cp) {
+void append_code_point(std::string &out, unsigned long cp) {
   detail::append_utf8(out, cp == 0 || cp > 0x10FFFF ? 0xFFFD : static_cast<char32_t>(cp));
 }
 
