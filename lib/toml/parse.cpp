@@ -12,7 +12,6 @@ std::expected<Document, Error> parse(std::string_view text) {
     return std::unexpected(Error{"document is too large", Span{}});
   auto storage = std::make_unique<detail::Storage>();
   storage->text = text;
-  storage->nodes.reserve(16 + text.size() / 16);
   detail::Parser parser(text, *storage);
   if (!parser.run())
     return std::unexpected(parser.take_error());

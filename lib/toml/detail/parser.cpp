@@ -10,7 +10,8 @@ namespace toml::detail {
 
 Parser::Parser(std::string_view text, Storage &storage)
     : text_(text), end_(static_cast<std::uint32_t>(text.size())), storage_(storage),
-      tree_(storage) {
+      // About one value for every 16 bytes of text.
+      tree_(storage, 16 + text.size() / 16) {
   key_.reserve(8);
 }
 

@@ -30,7 +30,11 @@ std::uint64_t hash_key(std::uint32_t table, std::string_view key) {
 
 } // namespace
 
-TreeBuilder::TreeBuilder(Storage &storage) : storage_(storage) {}
+TreeBuilder::TreeBuilder(Storage &storage, std::size_t expected_nodes) : storage_(storage) {
+  storage_.nodes.reserve(expected_nodes);
+  links_.reserve(expected_nodes);
+  tables_.reserve(expected_nodes / 8);
+}
 
 std::uint32_t TreeBuilder::add_node(const Node &node) {
   storage_.nodes.push_back(node);

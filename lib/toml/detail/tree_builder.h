@@ -19,7 +19,9 @@ inline constexpr std::uint8_t dotted_flag = 2;
 
 class TreeBuilder {
 public:
-  explicit TreeBuilder(Storage &storage);
+  // `expected_nodes` sizes the buffers up front, so that a large document
+  // is not copied over and over while they grow.
+  TreeBuilder(Storage &storage, std::size_t expected_nodes);
 
   std::uint32_t add_node(const Node &node);
   std::uint32_t new_table(TableForm form, Span span, std::uint8_t flags = 0);
