@@ -24,15 +24,17 @@ bool is_forbidden(char32_t c) {
 // "U+0007": the usual name of a code point.
 std::string code_point_name(char32_t c) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string digits;
-  for (; c != 0 || digits.size() < 4; c >>= 4)
-    digits.insert(digits.begin(), kHex[c & 0xF]);
-  return "U+" + digits;
+  const int digits = c > 0xFFFFF ? 6 : c > 0xFFFF ? 5 : 4;
+  std::string name = "U+";
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+    name += kHex[(c >> shift) & 0xF];
+  return name;
 }
 
 class Lexer {
 public:
-  explicit Lexer(std::string_view tex) : tex_(tex) {}
+  // A formula has at most one token per byte, and the end token.
+  explicit Lexer(std::string_view tex) : tex_(tex) { tokens_.reserve(tex.size() + 1); }
 
   std::expected<std::vector<Token>, ParseError> run() {
     while (pos_ < tex_.size()) {

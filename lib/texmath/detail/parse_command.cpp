@@ -42,7 +42,7 @@ std::optional<std::string> joined_name(const Nodes &nodes) {
 std::string describe(const Token &t) {
   switch (t.kind) {
   case TokenKind::command:
-    return "\\" + std::string(t.name);
+    return concat("\\", t.name);
   case TokenKind::character:
     return utf8(t.ch);
   case TokenKind::superscript:

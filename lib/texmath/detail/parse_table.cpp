@@ -92,7 +92,7 @@ Result<void> Parser::parse_column_spec(Table &table) {
       continue;
     }
     if (c != 'l' && c != 'c' && c != 'r') {
-      const std::string what = t.kind == TokenKind::command ? "\\" + std::string(t.name)
+      const std::string what = t.kind == TokenKind::command ? concat("\\", t.name)
                                : c != 0                     ? utf8(c)
                                                             : "token";
       return fail(t.offset, concat("unknown column type ", what, " in array"));

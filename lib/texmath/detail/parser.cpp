@@ -291,7 +291,7 @@ Result<Nodes> Parser::parse_argument(Font font, const Token &owner) {
   if (missing) {
     const std::string what = owner.kind == TokenKind::superscript ? "^"
                              : owner.kind == TokenKind::subscript ? "_"
-                                                                  : "\\" + std::string(owner.name);
+                                                                  : concat("\\", owner.name);
     return fail(t.offset, "missing argument for " + what);
   }
   TEXMATH_TRY(guard, enter(t.offset));
