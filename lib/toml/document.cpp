@@ -31,9 +31,9 @@ std::optional<Member> Table::find(std::string_view key) const {
   auto first = storage_->sorted.begin() + range.first;
   auto last = first + range.count;
   auto it = std::lower_bound(first, last, key, [this](std::uint32_t entry, std::string_view k) {
-    return storage_->entries[entry].key < k;
+    return storage_->entries[entry].key_text() < k;
   });
-  if (it == last || storage_->entries[*it].key != key)
+  if (it == last || storage_->entries[*it].key_text() != key)
     return std::nullopt;
   return member(*it);
 }

@@ -87,7 +87,7 @@ public:
   }
   // The i-th member in the order the keys were first defined.
   Member at_document_order(std::size_t i) const {
-    return member(node().payload.range.first + static_cast<std::uint32_t>(i));
+    return member(storage_->order[node().payload.range.first + i]);
   }
 
   std::optional<Member> find(std::string_view key) const;
@@ -108,7 +108,7 @@ private:
   const detail::Node &node() const { return storage_->nodes[index_]; }
   Member member(std::uint32_t entry) const {
     const detail::Entry &e = storage_->entries[entry];
-    return Member{e.key, e.key_span, Value(storage_, e.value)};
+    return Member{e.key_text(), e.key_span, Value(storage_, e.value)};
   }
 
   const detail::Storage *storage_;

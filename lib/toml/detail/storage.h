@@ -82,10 +82,14 @@ struct Node {
   std::uint8_t flags = 0; // integer: 1 when negative
 };
 
+// One key of one table, in the order keys were defined across the document.
 struct Entry {
-  std::string_view key;
+  const char *key;
+  std::uint32_t key_size;
   Span key_span;
   std::uint32_t value;
+
+  std::string_view key_text() const { return {key, key_size}; }
 };
 
 // Owns the text of strings that held escapes. Blocks never move, so views
@@ -104,7 +108,10 @@ struct Storage {
   std::string_view text;
   std::vector<Node> nodes; // node 0 is the root table
   std::vector<Entry> entries;
-  std::vector<std::uint32_t> sorted; // per table: entry indices in key order
+  // Per table, a range of entry indices in document order and the same
+  // range in key order; a table's payload range points into both.
+  std::vector<std::uint32_t> order;
+  std::vector<std::uint32_t> sorted;
   std::vector<std::uint32_t> elements;
   Arena arena;
 };

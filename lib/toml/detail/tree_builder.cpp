@@ -32,7 +32,9 @@ std::uint64_t hash_key(std::uint32_t table, std::string_view key) {
 
 TreeBuilder::TreeBuilder(Storage &storage, std::size_t expected_nodes) : storage_(storage) {
   storage_.nodes.reserve(expected_nodes);
-  links_.reserve(expected_nodes);
+  storage_.entries.reserve(expected_nodes);
+  next_.reserve(expected_nodes);
+  owner_.reserve(expected_nodes);
   tables_.reserve(expected_nodes / 8);
 }
 
@@ -75,11 +77,11 @@ std::uint32_t TreeBuilder::find(std::uint32_t table, std::string_view key) const
   const TableBuild &build = tables_[id];
   if (build.indexed) {
     std::uint32_t slot = slot_of(id, key);
-    return slots_[slot] == no_index ? no_index : links_[slots_[slot]].value;
+    return slots_[slot] == no_index ? no_index : storage_.entries[slots_[slot]].value;
   }
-  for (std::uint32_t link = build.first; link != no_index; link = links_[link].next) {
-    if (links_[link].key == key)
-      return links_[link].value;
+  for (std::uint32_t e = build.first; e != no_index; e = next_[e]) {
+    if (storage_.entries[e].key_text() == key)
+      return storage_.entries[e].value;
   }
   return no_index;
 }
@@ -87,21 +89,24 @@ std::uint32_t TreeBuilder::find(std::uint32_t table, std::string_view key) const
 void TreeBuilder::insert(std::uint32_t table, std::string_view key, Span key_span,
                          std::uint32_t value) {
   const std::uint32_t id = storage_.nodes[table].payload.range.first;
-  const auto link = static_cast<std::uint32_t>(links_.size());
-  links_.push_back(Link{key, key_span, value, no_index, id});
+  const auto entry = static_cast<std::uint32_t>(storage_.entries.size());
+  storage_.entries.push_back(
+      Entry{key.data(), static_cast<std::uint32_t>(key.size()), key_span, value});
+  next_.push_back(no_index);
+  owner_.push_back(id);
   TableBuild &build = tables_[id];
   if (build.last == no_index)
-    build.first = link;
+    build.first = entry;
   else
-    links_[build.last].next = link;
-  build.last = link;
+    next_[build.last] = entry;
+  build.last = entry;
   ++build.count;
   if (build.indexed) {
-    index_link(link);
+    index_entry(entry);
   } else if (build.count > linear_search_limit) {
     build.indexed = true;
-    for (std::uint32_t l = build.first; l != no_index; l = links_[l].next)
-      index_link(l);
+    for (std::uint32_t e = build.first; e != no_index; e = next_[e])
+      index_entry(e);
   }
 }
 
@@ -110,47 +115,47 @@ std::uint32_t TreeBuilder::slot_of(std::uint32_t id, std::string_view key) const
   const auto mask = static_cast<std::uint32_t>(slots_.size() - 1);
   auto slot = static_cast<std::uint32_t>(hash_key(id, key)) & mask;
   while (slots_[slot] != no_index) {
-    const Link &l = links_[slots_[slot]];
-    if (l.table == id && l.key == key)
+    const std::uint32_t e = slots_[slot];
+    if (owner_[e] == id && storage_.entries[e].key_text() == key)
       return slot;
     slot = (slot + 1) & mask;
   }
   return slot;
 }
 
-void TreeBuilder::index_link(std::uint32_t link) {
-  if ((indexed_links_ + 1) * 2 > slots_.size())
+void TreeBuilder::index_entry(std::uint32_t entry) {
+  if ((indexed_entries_ + 1) * 2 > slots_.size())
     grow_index();
-  slots_[slot_of(links_[link].table, links_[link].key)] = link;
-  ++indexed_links_;
+  slots_[slot_of(owner_[entry], storage_.entries[entry].key_text())] = entry;
+  ++indexed_entries_;
 }
 
 void TreeBuilder::grow_index() {
   std::vector<std::uint32_t> old = std::move(slots_);
   slots_.assign(std::max<std::size_t>(64, old.size() * 2), no_index);
-  for (std::uint32_t link : old) {
-    if (link != no_index)
-      slots_[slot_of(links_[link].table, links_[link].key)] = link;
+  for (std::uint32_t e : old) {
+    if (e != no_index)
+      slots_[slot_of(owner_[e], storage_.entries[e].key_text())] = e;
   }
 }
 
 void TreeBuilder::lay_out_table(Node &node) {
   const TableBuild &build = tables_[node.payload.range.first];
-  const auto first = static_cast<std::uint32_t>(storage_.entries.size());
-  for (std::uint32_t l = build.first; l != no_index; l = links_[l].next) {
-    storage_.sorted.push_back(static_cast<std::uint32_t>(storage_.entries.size()));
-    storage_.entries.push_back(Entry{links_[l].key, links_[l].key_span, links_[l].value});
+  const auto first = static_cast<std::uint32_t>(storage_.order.size());
+  for (std::uint32_t e = build.first; e != no_index; e = next_[e]) {
+    storage_.order.push_back(e);
+    storage_.sorted.push_back(e);
   }
   auto begin = storage_.sorted.begin() + first;
   std::sort(begin, begin + build.count, [this](std::uint32_t a, std::uint32_t b) {
-    return storage_.entries[a].key < storage_.entries[b].key;
+    return storage_.entries[a].key_text() < storage_.entries[b].key_text();
   });
   node.payload.range = Range{first, build.count};
 }
 
 void TreeBuilder::finish() {
-  storage_.entries.reserve(links_.size());
-  storage_.sorted.reserve(links_.size());
+  storage_.order.reserve(storage_.entries.size());
+  storage_.sorted.reserve(storage_.entries.size());
   for (Node &node : storage_.nodes) {
     if (node.kind == Kind::table) {
       lay_out_table(node);

@@ -44,25 +44,19 @@ private:
     std::uint32_t count = 0;
     bool indexed = false;
   };
-  struct Link {
-    std::string_view key;
-    Span key_span;
-    std::uint32_t value;
-    std::uint32_t next;
-    std::uint32_t table;
-  };
-
   std::uint32_t slot_of(std::uint32_t table, std::string_view key) const;
-  void index_link(std::uint32_t link);
+  void index_entry(std::uint32_t entry);
   void grow_index();
   void lay_out_table(Node &node);
 
   Storage &storage_;
   std::vector<TableBuild> tables_;
-  std::vector<Link> links_;
+  // Per entry of the storage: the next entry of its table and its table.
+  std::vector<std::uint32_t> next_;
+  std::vector<std::uint32_t> owner_;
   std::vector<std::vector<std::uint32_t>> arrays_of_tables_;
-  std::vector<std::uint32_t> slots_; // open addressing over links of indexed tables
-  std::uint32_t indexed_links_ = 0;
+  std::vector<std::uint32_t> slots_; // open addressing over entries of indexed tables
+  std::uint32_t indexed_entries_ = 0;
 };
 
 } // namespace toml::detail
