@@ -118,6 +118,20 @@ void append_map(std::string &out, const Map &map) {
 
 } // namespace
 
+std::string debug_value(const Value &value) {
+  switch (value.kind()) {
+  case ValueKind::Undefined:
+    return "undefined";
+  case ValueKind::None:
+    return "none";
+  default: {
+    std::string out;
+    append_nested(out, value);
+    return out;
+  }
+  }
+}
+
 void Value::format(std::string &out) const {
   switch (kind_) {
   case ValueKind::Undefined:

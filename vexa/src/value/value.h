@@ -124,6 +124,10 @@ inline std::string_view kind_name(const Value &value) {
 /// The text form of a value as a new string.
 std::string display_value(const Value &value);
 
+/// Debug form for listings and logs: like the text form, but strings are
+/// quoted and undefined and none are named.
+std::string debug_value(const Value &value);
+
 // The names under which the rest of the engine builds values.
 inline Value clone_value(const Value &value) {
   return value;

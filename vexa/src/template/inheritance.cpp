@@ -1,0 +1,115 @@
+#include "vexa/src/template/inheritance.h"
+
+#include <algorithm>
+#include <set>
+
+namespace vexa {
+namespace {
+
+bool calls_super(const Chunk &chunk) {
+  return std::any_of(chunk.instructions.begin(), chunk.instructions.end(), [](const ChunkEntry &e) {
+    return e.instruction.op() == OpCode::CallFunction && e.instruction.name() == "super";
+  });
+}
+
+bool contains(const std::vector<std::string> &names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+} // namespace
+
+std::expected<std::vector<std::string>, Error> resolve_parent_chain(const TemplateLookup &lookup,
+                                                                    const Template &start) {
+  std::vector<std::string> chain;
+  for (const Template *current = &start; current->parent;) {
+    const auto resolved = lookup.resolve_template_name(*current->parent);
+    if (!resolved)
+      return std::unexpected(
+          Error{error_kinds::MissingParent{current->name, *current->parent}, nullptr});
+    if (*resolved == start.name || contains(chain, *resolved)) {
+      chain.push_back(*resolved);
+      return std::unexpected(Error{error_kinds::CircularExtend{start.name, chain}, nullptr});
+    }
+    chain.push_back(*resolved);
+    current = lookup.find_template(*resolved);
+    if (current == nullptr)
+      return std::unexpected(Error{error_kinds::TemplateNotFound{*resolved}, nullptr});
+  }
+  std::reverse(chain.begin(), chain.end());
+  return chain;
+}
+
+// Depth-first over the include graph with an explicit stack, so that a long
+// include chain cannot exhaust the call stack.
+std::expected<void, Error> check_include_cycles(const TemplateLookup &lookup,
+                                                const Template &start) {
+  struct Frame {
+    UseTable::const_iterator next;
+    UseTable::const_iterator end;
+  };
+  std::vector<std::string> path{start.name};
+  std::set<std::string> visited;
+  std::vector<Frame> stack{{start.include_uses.begin(), start.include_uses.end()}};
+  while (!stack.empty()) {
+    Frame &frame = stack.back();
+    if (frame.next == frame.end) {
+      stack.pop_back();
+      if (!stack.empty()) {
+        visited.insert(path.back());
+        path.pop_back();
+      }
+      continue;
+    }
+    const std::string &written = (frame.next++)->first;
+    const auto resolved = lookup.resolve_template_name(written);
+    if (!resolved || visited.contains(*resolved))
+      continue;
+    if (contains(path, *resolved)) {
+      path.push_back(*resolved);
+      return std::unexpected(Error{error_kinds::CircularInclude{*resolved, path}, nullptr});
+    }
+    const Template *included = lookup.find_template(*resolved);
+    if (included == nullptr)
+      continue;
+    path.push_back(*resolved);
+    stack.push_back(Frame{included->include_uses.begin(), included->include_uses.end()});
+  }
+  return {};
+}
+
+std::expected<std::map<std::string, BlockLineage>, Error>
+collect_block_lineage(const TemplateLookup &lookup, const Template &tpl,
+                      std::span<const std::string> extends_chain) {
+  std::map<std::string, BlockLineage> lineages;
+  for (const auto &[block, chunk] : tpl.blocks) {
+    BlockLineage lineage{chunk};
+    for (auto it = extends_chain.rbegin();
+         it != extends_chain.rend() && calls_super(*lineage.back()); ++it) {
+      const Template *ancestor = lookup.find_template(*it);
+      if (ancestor == nullptr)
+        return std::unexpected(Error{error_kinds::TemplateNotFound{*it}, nullptr});
+      if (auto found = ancestor->blocks.find(block); found != ancestor->blocks.end())
+        lineage.push_back(found->second);
+    }
+    lineages.emplace(block, std::move(lineage));
+  }
+  return lineages;
+}
+
+LineageTable inherit_block_lineage(const LineageTable &collected,
+                                   const std::map<std::string, std::vector<std::string>> &chains) {
+  LineageTable result = collected;
+  for (const auto &[name, chain] : chains) {
+    std::map<std::string, BlockLineage> &own = result[name];
+    for (auto ancestor = chain.rbegin(); ancestor != chain.rend(); ++ancestor) {
+      const auto found = collected.find(*ancestor);
+      if (found == collected.end())
+        continue;
+      for (const auto &[block, lineage] : found->second)
+        own.try_emplace(block, lineage);
+    }
+  }
+  return result;
+}
+
+} // namespace vexa
