@@ -108,67 +108,63 @@ void Writer::before_value() {
     wrote_top_level_ = true;
     return;
   }
-  Slot &slot = stack_.back();
-  if (in_object_.back()) {
-    if (slot != Slot::after_key)
+  Level &level = stack_.back();
+  if (level.object) {
+    if (level.slot != Slot::after_key)
       fault("an object member needs a key before its value");
-    slot = Slot::next;
-    return;
-  }
-  if (slot == Slot::next)
+  } else if (level.slot == Slot::next) {
     out_ += ',';
-  slot = Slot::next;
+  }
+  level.slot = Slot::next;
+}
+
+void Writer::open(bool object, char bracket) {
+  before_value();
+  out_ += bracket;
+  stack_.push_back(Level{object, Slot::first});
+}
+
+bool Writer::close(bool object, char bracket) {
+  if (stack_.empty() || stack_.back().object != object || stack_.back().slot == Slot::after_key)
+    return false;
+  out_ += bracket;
+  stack_.pop_back();
+  return true;
 }
 
 Writer &Writer::begin_object() {
-  before_value();
-  out_ += '{';
-  stack_.push_back(Slot::first);
-  in_object_.push_back(true);
+  open(true, '{');
   return *this;
 }
 
 Writer &Writer::begin_array() {
-  before_value();
-  out_ += '[';
-  stack_.push_back(Slot::first);
-  in_object_.push_back(false);
+  open(false, '[');
   return *this;
 }
 
 Writer &Writer::end_object() {
-  if (stack_.empty() || !in_object_.back() || stack_.back() == Slot::after_key) {
+  if (!close(true, '}'))
     fault("end_object does not close an object");
-    return *this;
-  }
-  out_ += '}';
-  stack_.pop_back();
-  in_object_.pop_back();
   return *this;
 }
 
 Writer &Writer::end_array() {
-  if (stack_.empty() || in_object_.back()) {
+  if (!close(false, ']'))
     fault("end_array does not close an array");
-    return *this;
-  }
-  out_ += ']';
-  stack_.pop_back();
-  in_object_.pop_back();
   return *this;
 }
 
 Writer &Writer::key(std::string_view name) {
-  if (stack_.empty() || !in_object_.back() || stack_.back() == Slot::after_key) {
+  if (stack_.empty() || !stack_.back().object || stack_.back().slot == Slot::after_key) {
     fault("a key can only stand in an object, before a value");
     return *this;
   }
-  if (stack_.back() == Slot::next)
+  if (stack_.back().slot == Slot::next)
     out_ += ',';
   if (!append_quoted(out_, name))
     fault("a key is not valid UTF-8");
   out_ += ':';
-  stack_.back() = Slot::after_key;
+  stack_.back().slot = Slot::after_key;
   return *this;
 }
 

@@ -60,13 +60,20 @@ public:
   std::expected<void, WriteError> finish() const;
 
 private:
+  // Where an open container stands: before its first item, after an item,
+  // or (in an object) after a key.
   enum class Slot : std::uint8_t { first, next, after_key };
+  struct Level {
+    bool object;
+    Slot slot;
+  };
   void before_value();
+  void open(bool object, char bracket);
+  bool close(bool object, char bracket);
   void fault(const char *message);
 
   std::string &out_;
-  std::vector<Slot> stack_; // one slot per open container
-  std::vector<bool> in_object_;
+  std::vector<Level> stack_; // one level per open container
   bool wrote_top_level_ = false;
   std::string error_;
 };
