@@ -85,6 +85,28 @@ TEST(TomlDocument, TablesTellHowTheyWereWritten) {
   EXPECT_EQ(h[0].as_table().get("i")->as_array().form(), ArrayForm::inline_array);
 }
 
+TEST(TomlDocument, StandardTablesAndInlineTablesOfAKitSection) {
+  struct {
+    const char *text;
+    bool kit_standard;
+    bool extra_standard;
+  } cases[] = {
+      {"[kit]\nname = 'docs'\n[kit.extra]\na = 1\n", true, true},
+      {"[kit]\nname = 'docs'\nextra.a = 1\n", true, true},
+      {"[kit.extra]\na = 1\n", true, true},
+      {"kit.name = 'docs'\nkit.extra.a = 1\n", true, true},
+      {"[kit]\nextra = { a = 1 }\n", true, false},
+      {"kit = { name = 'docs', extra = { a = 1 } }\n", false, false},
+      {"kit = { name = 'docs', extra.a = 1 }\n", false, false},
+  };
+  for (const auto &c : cases) {
+    Document document = parse_ok(c.text);
+    Table kit = document.root().get("kit")->as_table();
+    EXPECT_EQ(kit.is_standard(), c.kit_standard) << c.text;
+    EXPECT_EQ(kit.get("extra")->as_table().is_standard(), c.extra_standard) << c.text;
+  }
+}
+
 TEST(TomlDocument, ImplicitTableBecomesHeaderWhenDefinedLater) {
   const std::string text = "[a.b]\n[a]\nx = 1\n";
   Document document = parse_ok(text);

@@ -7,8 +7,8 @@
 namespace toml {
 
 std::expected<Document, Error> parse(std::string_view text) {
-  // Spans are 32-bit offsets.
-  if (text.size() >= std::numeric_limits<std::uint32_t>::max())
+  // Spans are 32-bit offsets; the margin keeps look-ahead from wrapping.
+  if (text.size() >= std::numeric_limits<std::uint32_t>::max() - 16)
     return std::unexpected(Error{"document is too large", Span{}});
   auto storage = std::make_unique<detail::Storage>();
   storage->text = text;
