@@ -43,7 +43,6 @@ Node ascii_node(char32_t c) {
   case '[':
   case ']':
   case '|':
-  case '/':
     return Node{Operator{utf8(c), Form::automatic, Stretch::fixed}};
   case '-':
     return Node{Operator{"\u2212"}};
@@ -54,6 +53,7 @@ Node ascii_node(char32_t c) {
   case '~':
     return Node{Text{"\u00A0"}};
   case '.':
+  case '/': // an ordinary symbol in TeX: no space around it
   case '"':
   case '@':
   case '`':

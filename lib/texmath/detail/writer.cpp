@@ -42,9 +42,10 @@ ColumnAlign column_align(const Table &table, std::size_t column) {
   }
 }
 
-// The CSS of one cell: alignment, the tight pairs of aligned equations and
-// rules. Chromium aligns table cells only by its -webkit- alignment values;
-// other renderers read the columnalign attribute.
+// The CSS of one cell: alignment, padding and rules. Chromium aligns table
+// cells only by its -webkit- alignment values; other renderers read the
+// columnalign attribute. As in TeX, a table has no padding at its outer edges
+// unless a rule stands there, and the two columns of an aligned pair meet.
 std::string cell_style(const Table &table, std::size_t row, std::size_t column) {
   std::string style;
   const auto add = [&style](std::string_view declaration) {
@@ -55,14 +56,20 @@ std::string cell_style(const Table &table, std::size_t row, std::size_t column) 
   const ColumnAlign align = column_align(table, column);
   if (align != ColumnAlign::center)
     add(align == ColumnAlign::left ? "text-align:-webkit-left" : "text-align:-webkit-right");
-  if (table.layout == TableLayout::aligned) {
-    add(column % 2 == 0 ? "padding-right:0" : "padding-left:0");
-    if (column % 2 == 0 && column > 0)
-      add("padding-left:1em");
-  }
-  if (column < table.columns.size() && table.columns[column].rule_before)
+  const bool rule_left = column < table.columns.size() && table.columns[column].rule_before;
+  const bool rule_right = table.rule_after_last_column && column + 1 == table.columns.size();
+  const bool first = column == 0;
+  const bool last = column + 1 == table.rows[row].cells.size();
+  const bool aligned = table.layout == TableLayout::aligned;
+  if ((first && !rule_left) || (aligned && column % 2 == 1))
+    add("padding-left:0");
+  else if (aligned)
+    add("padding-left:1em");
+  if ((last && !rule_right) || (aligned && column % 2 == 0))
+    add("padding-right:0");
+  if (rule_left)
     add(concat("border-left:", kRule));
-  if (table.rule_after_last_column && column + 1 == table.columns.size())
+  if (rule_right)
     add(concat("border-right:", kRule));
   if (table.rows[row].rule_above)
     add(concat("border-top:", kRule));
