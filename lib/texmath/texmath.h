@@ -4,6 +4,14 @@
 // caller can check a formula without producing MathML (parse) and so that a
 // malformed formula never yields partial output. Every failure is a value
 // naming the fault and the byte where it was found.
+//
+// The accepted TeX is the math of LaTeX and amsmath that technical writing
+// uses: scripts and primes, fractions, roots, Greek letters and symbols,
+// large operators and operator names with limits, \left ... \right and
+// \big delimiters, accents and braces, \text, the font commands (\mathbb and
+// kin, as Unicode mathematical alphanumerics), the matrix, cases, aligned,
+// gathered and array environments, and the spacing commands. Macros cannot
+// be defined; an unknown command is an error, never passed through.
 #pragma once
 
 #include <cstddef>
