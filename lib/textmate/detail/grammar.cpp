@@ -81,15 +81,18 @@ std::string restrict_anchors(std::string_view source, bool allow_a, bool allow_g
   return out;
 }
 
-bool has_anchors(std::string_view source) {
+std::uint8_t anchor_kinds(std::string_view source) {
+  std::uint8_t kinds = 0;
   for (std::size_t i = 0; i + 1 < source.size(); ++i) {
     if (source[i] == '\\') {
-      if (source[i + 1] == 'A' || source[i + 1] == 'G')
-        return true;
+      if (source[i + 1] == 'A')
+        kinds |= kAnchorA;
+      else if (source[i + 1] == 'G')
+        kinds |= kAnchorG;
       ++i;
     }
   }
-  return false;
+  return kinds;
 }
 
 CompiledGrammar::CompiledGrammar(std::string scope_name, std::shared_ptr<const Value> raw,
@@ -314,6 +317,7 @@ RuleScanner CompiledGrammar::build(RuleId rule, const std::string *end, bool end
   sources.reserve(list.size());
   for (RuleId p : list) {
     const std::string &source = p == kEndPattern ? *end : rules_[p].match;
+    result.anchors |= anchor_kinds(source);
     sources.push_back(restrict_anchors(source, allow_a, allow_g));
   }
   result.scanner = std::make_unique<Scanner>(sources);
@@ -341,11 +345,22 @@ const RuleScanner &CompiledGrammar::frame_scanner(RuleId rule, const std::string
   if (scanners_.size() <= static_cast<std::size_t>(rule))
     scanners_.resize(rules_.size());
   auto &slots = scanners_[rule];
-  int flags = (allow_a ? 1 : 0) | (allow_g ? 2 : 0);
+  int flags = (allow_a ? kAnchorA : 0) | (allow_g ? kAnchorG : 0);
+  // Permissions for anchors the patterns do not use change nothing: every
+  // such request shares one scanner.
+  for (auto &built : slots) {
+    if (built) {
+      flags &= built->anchors;
+      break;
+    }
+  }
   if (!slots[flags]) {
     const std::string *end = is_end ? &rules_[rule].end : nullptr;
-    slots[flags] = std::make_unique<RuleScanner>(
+    auto built = std::make_unique<RuleScanner>(
         build(rule, end, rules_[rule].apply_end_last, allow_a, allow_g));
+    flags &= built->anchors;
+    if (!slots[flags])
+      slots[flags] = std::move(built);
   }
   return *slots[flags];
 }

@@ -23,6 +23,7 @@ namespace textmate::detail {
 struct RuleScanner {
   std::unique_ptr<Scanner> scanner;
   std::vector<RuleId> rules; // kEndPattern for the frame's own end
+  std::uint8_t anchors = 0;  // the anchor kinds its patterns hold
 };
 
 struct Injection {
@@ -89,7 +90,10 @@ private:
 // Replaces \A and \G by a never-matching group where they are not allowed.
 std::string restrict_anchors(std::string_view source, bool allow_a, bool allow_g);
 
-// True when the source holds \A or \G.
-bool has_anchors(std::string_view source);
+inline constexpr std::uint8_t kAnchorA = 1;
+inline constexpr std::uint8_t kAnchorG = 2;
+
+// Which of \A (kAnchorA) and \G (kAnchorG) the source holds.
+std::uint8_t anchor_kinds(std::string_view source);
 
 } // namespace textmate::detail
