@@ -1,0 +1,117 @@
+#include "src/config/parse/found.h"
+
+#include "src/diagnostics/utf8.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace zarvo::config {
+
+std::string describe_integer(const toml::Integer &value) {
+  std::string text = "integer `" + toml::to_decimal(value) + "`";
+  switch (value.integer_class()) {
+  case toml::IntegerClass::i64:
+  case toml::IntegerClass::u64:
+    return text;
+  case toml::IntegerClass::i128:
+    return text + " as i128";
+  case toml::IntegerClass::u128:
+    return text + " as u128";
+  }
+  return text;
+}
+
+std::string describe_float(double value) {
+  if (std::isnan(value)) {
+    return "NaN";
+  }
+  if (std::isinf(value)) {
+    return value < 0 ? "-inf" : "inf";
+  }
+  // The largest doubles need a little over 300 digits in plain notation.
+  char buffer[400];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  std::string text(buffer, result.ptr);
+  if (text.find('.') == std::string::npos) {
+    text += ".0";
+  }
+  return text;
+}
+
+std::string quote_found_text(std::string_view text) {
+  std::string out = "\"";
+  for (std::size_t pos = 0; pos < text.size();) {
+    const diagnostics::Utf8Step step = diagnostics::decode_utf8(text, pos);
+    const char32_t c = step.scalar;
+    switch (c) {
+    case U'"':
+      out += "\\\"";
+      break;
+    case U'\\':
+      out += "\\\\";
+      break;
+    case U'\t':
+      out += "\\t";
+      break;
+    case U'\r':
+      out += "\\r";
+      break;
+    case U'\n':
+      out += "\\n";
+      break;
+    case U'\0':
+      out += "\\0";
+      break;
+    default:
+      if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+        char hex[16];
+        const auto end = std::to_chars(hex, hex + sizeof hex, static_cast<std::uint32_t>(c), 16);
+        out += "\\u{" + std::string(hex, end.ptr) + "}";
+      } else {
+        diagnostics::append_utf8(out, c);
+      }
+    }
+    pos += step.length;
+  }
+  return out + "\"";
+}
+
+std::string describe_found(const toml::Value &value) {
+  switch (value.kind()) {
+  case toml::Kind::string:
+    return "string " + quote_found_text(value.as_string());
+  case toml::Kind::integer:
+    return describe_integer(value.as_integer());
+  case toml::Kind::floating:
+    return "floating point `" + describe_float(value.as_float()) + "`";
+  case toml::Kind::boolean:
+    return value.as_boolean() ? "boolean `true`" : "boolean `false`";
+  case toml::Kind::array:
+    return "sequence";
+  case toml::Kind::table:
+  case toml::Kind::date_time:
+    return "map";
+  }
+  return "map";
+}
+
+std::string expected_names(std::span<const std::string_view> names) {
+  auto quoted = [](std::string_view name) { return "`" + std::string(name) + "`"; };
+  if (names.size() == 1) {
+    return quoted(names[0]);
+  }
+  if (names.size() == 2) {
+    return quoted(names[0]) + " or " + quoted(names[1]);
+  }
+  std::string out = "one of ";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) {
+      out += ", ";
+    }
+    out += quoted(names[i]);
+  }
+  return out;
+}
+
+} // namespace zarvo::config
