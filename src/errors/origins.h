@@ -12,7 +12,7 @@
 #include "src/diagnostics/diagnostic.h"
 #include "src/errors/debug_form.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <variant>
@@ -22,7 +22,11 @@ namespace zarvo::errors {
 // A string literal usable as a template argument.
 template <std::size_t N> struct FixedText {
   char chars[N];
-  constexpr FixedText(const char (&text)[N]) { std::copy_n(text, N, chars); }
+  constexpr FixedText(const char (&text)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+      chars[i] = text[i];
+    }
+  }
   constexpr std::string_view view() const { return {chars, N - 1}; }
 };
 
