@@ -36,7 +36,9 @@ public:
   // Builds the variant that holds `value`: inline, or a record boxed on the
   // heap (SiteError{PageDiagnostic{...}} gives InvalidPage).
   template <class T>
-  requires(!std::is_same_v<std::remove_cvref_t<T>, SiteError>) SiteError(T &&value)
+  requires(detail::is_alternative<std::remove_cvref_t<T>, Variant> ||
+           detail::is_alternative<std::unique_ptr<std::remove_cvref_t<T>>, Variant>)
+      SiteError(T &&value)
       : variant_(hold(std::forward<T>(value))) {}
 
   SiteError(SiteError &&) noexcept = default;

@@ -140,6 +140,7 @@ TEST(SiteError, RecordsAreBoxedAndReachable) {
 
   const SiteError inline_error = ContentSymlink{"a"};
   EXPECT_TRUE(std::holds_alternative<ContentSymlink>(inline_error.variant()));
+  static_assert(!std::is_convertible_v<std::string, SiteError>);
 }
 
 TEST(SiteError, SharedSourcesAreNotCopied) {
