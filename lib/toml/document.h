@@ -20,6 +20,7 @@
 #include "lib/toml/date_time.h"
 #include "lib/toml/detail/storage.h"
 #include "lib/toml/integer.h"
+#include "lib/toml/types.h"
 
 namespace toml {
 

@@ -6,3 +6,4 @@
 #include "lib/toml/document.h"
 #include "lib/toml/integer.h"
 #include "lib/toml/parse.h"
+#include "lib/toml/types.h"
