@@ -4,6 +4,8 @@
 #include "lib/commonmark/detail/emit_table.h"
 #include "lib/commonmark/detail/inline_parser.h"
 
+#include <algorithm>
+
 namespace commonmark::detail {
 namespace {
 
@@ -46,7 +48,9 @@ bool is_leaf(NodeKind k) {
 }
 
 std::vector<Event> Emitter::run() {
-  out_.reserve(source_.size() / 32);
+  // About two events a line; memory reserved but never used costs nothing,
+  // while growing the list would move every event.
+  out_.reserve(2 * static_cast<std::size_t>(std::count(source_.begin(), source_.end(), '\n')) + 16);
   // Depth-first without recursion: documents may nest containers deeply.
   std::uint32_t i = tree_.nodes[0].first_child;
   while (i != no_node) {
@@ -188,8 +192,10 @@ void Emitter::literal_lines(const Node &n, Kind kind) {
   for (const Line &l : n.lines) {
     Range range{l.spaces > 0 ? l.start - 1 : l.start, l.eol_end};
     bool join = !out_.empty() && out_.back().kind == kind && out_.back().range.end == range.start;
-    if (!join)
-      out_.push_back(Event::leaf(kind, {}, range));
+    if (!join) {
+      out_.emplace_back().kind = kind;
+      out_.back().range.start = range.start;
+    }
     Event &e = out_.back();
     e.text.append(l.spaces, ' ');
     append_replacing_nul(e.text, source_.substr(l.start, l.end - l.start));

@@ -110,7 +110,7 @@ void InlineList::emit(const InlineSource &source, std::vector<Event> &out) const
       Range range = source.range(n.begin, n.end);
       // Text whose source touches the previous text joins it.
       if (out.empty() || out.back().kind != Kind::text || out.back().range.end != range.start)
-        out.push_back(Event::leaf(Kind::text, {}, {range.start, range.start}));
+        out.emplace_back().range.start = range.start;
       Event &e = out.back();
       append_replacing_nul(e.text, n.has_literal ? std::string_view(n.literal)
                                                  : source.text().substr(n.begin, n.end - n.begin));
