@@ -2,14 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 namespace zarvo::build {
 namespace {
 
-TEST(BuildSite, FailsPlainlyUntilItsStepsExist) {
+TEST(BuildSite, FailsWhenTheConfigurationIsMissing) {
   const auto outcome = build_site("/srv/site", BuildFlags{}, nullptr);
   ASSERT_FALSE(outcome);
+  EXPECT_EQ(outcome.error()->message(), "site configuration /srv/site/zarvo.toml does not exist");
+}
+
+TEST(BuildSite, FailsPlainlyAfterTheConfigurationUntilItsStepsExist) {
+  char pattern[] = "/tmp/zarvo-build-test-XXXXXX";
+  const std::filesystem::path root = mkdtemp(pattern);
+  std::ofstream(root / "zarvo.toml")
+      << "[i18n]\ndefault_locale = \"en\"\nlocales.en.direction = \"ltr\"\n";
+  const auto outcome = build_site(root, BuildFlags{}, nullptr);
+  std::filesystem::remove_all(root);
+  ASSERT_FALSE(outcome);
   EXPECT_EQ(outcome.error()->message(),
-            "cannot build /srv/site: site building is not available yet");
+            "cannot build " + root.string() + ": site building is not available yet");
   EXPECT_EQ(outcome.error()->code(), std::nullopt);
 }
 

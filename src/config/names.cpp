@@ -1,0 +1,93 @@
+#include "src/config/names.h"
+
+#include "src/config/output_path.h"
+#include "src/diagnostics/utf8.h"
+#include "src/site/quoted.h"
+
+#include <unicode/uchar.h>
+
+namespace zarvo::config {
+namespace {
+
+bool is_ascii_letter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool is_ascii_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool is_upper_hex(char c) {
+  return is_ascii_digit(c) || (c >= 'A' && c <= 'F');
+}
+
+bool is_path_punctuation(char c) {
+  return std::string_view("!$&'()*+,-.:;=@_~").find(c) != std::string_view::npos;
+}
+
+// The escape at `text[pos]` ("%XY"): two uppercase hex digits that spell
+// neither NUL, ".", "/" nor "\".
+bool is_allowed_escape(std::string_view text, std::size_t pos) {
+  if (pos + 2 >= text.size() || !is_upper_hex(text[pos + 1]) || !is_upper_hex(text[pos + 2])) {
+    return false;
+  }
+  const std::string_view escape = text.substr(pos, 3);
+  return escape != "%00" && escape != "%2E" && escape != "%2F" && escape != "%5C";
+}
+
+} // namespace
+
+bool is_simple_identifier(std::string_view text) {
+  if (text.empty() || !(is_ascii_letter(text[0]) || text[0] == '_')) {
+    return false;
+  }
+  for (const char c : text.substr(1)) {
+    if (!(is_ascii_letter(c) || is_ascii_digit(c) || c == '_')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool is_url_path_text(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const char c = text[pos];
+    if (is_ascii_letter(c) || is_ascii_digit(c) || is_path_punctuation(c)) {
+      ++pos;
+    } else if (c == '%' && is_allowed_escape(text, pos)) {
+      pos += 3;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::expected<std::string, std::string> parse_series_id(std::string text) {
+  const bool valid = !text.empty() && text != "." && text != ".." &&
+                     text.find('%') == std::string::npos && is_url_path_text(text) &&
+                     is_portable_path_component(text);
+  if (!valid) {
+    return std::unexpected("series ID " + site::quoted_text(text) +
+                           " must be a literal portable URL-path component without percent "
+                           "escapes");
+  }
+  return text;
+}
+
+bool text_set_contains(const std::set<std::string, std::less<>> &set, std::string_view text) {
+  return set.find(text) != set.end();
+}
+
+bool is_blank(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const diagnostics::Utf8Step step = diagnostics::decode_utf8(text, pos);
+    if (!u_isUWhiteSpace(static_cast<UChar32>(step.scalar))) {
+      return false;
+    }
+    pos += step.length;
+  }
+  return true;
+}
+
+} // namespace zarvo::config
