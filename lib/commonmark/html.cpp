@@ -36,6 +36,15 @@ std::string_view inline_tag(Tag tag) {
 
 } // namespace
 
+void HtmlWriter::attribute(std::string_view name, std::string_view value, std::string_view prefix) {
+  out_ += ' ';
+  out_ += name;
+  out_ += "=\"";
+  out_ += prefix;
+  escape_html(out_, value);
+  out_ += '"';
+}
+
 void HtmlWriter::newline_if_needed() {
   if (!out_.empty() && out_.back() != '\n')
     out_ += '\n';
@@ -93,11 +102,8 @@ void HtmlWriter::start(const Event &e) {
     newline_if_needed();
     out_ += "<h";
     out_ += static_cast<char>('0' + e.level);
-    if (!e.id.empty()) {
-      out_ += " id=\"";
-      escape_html(out_, e.id);
-      out_ += '"';
-    }
+    if (!e.id.empty())
+      attribute("id", e.id);
     out_ += '>';
     break;
   case Tag::block_quote:
@@ -107,11 +113,8 @@ void HtmlWriter::start(const Event &e) {
   case Tag::code_block:
     newline_if_needed();
     out_ += "<pre><code";
-    if (std::string_view lang = first_word(e.text); !lang.empty()) {
-      out_ += " class=\"language-";
-      escape_html(out_, lang);
-      out_ += '"';
-    }
+    if (std::string_view lang = first_word(e.text); !lang.empty())
+      attribute("class", lang, "language-");
     out_ += '>';
     break;
   case Tag::html_block:
@@ -160,11 +163,8 @@ void HtmlWriter::start(const Event &e) {
     out_ += "<a href=\"";
     escape_href(out_, e.destination);
     out_ += '"';
-    if (!e.title.empty()) {
-      out_ += " title=\"";
-      escape_html(out_, e.title);
-      out_ += '"';
-    }
+    if (!e.title.empty())
+      attribute("title", e.title);
     out_ += '>';
     break;
   case Tag::image:
@@ -230,11 +230,8 @@ void HtmlWriter::end(const Event &e) {
   case Tag::image:
     --image_depth_;
     out_ += '"';
-    if (!e.title.empty()) {
-      out_ += " title=\"";
-      escape_html(out_, e.title);
-      out_ += '"';
-    }
+    if (!e.title.empty())
+      attribute("title", e.title);
     out_ += " />";
     break;
   default:

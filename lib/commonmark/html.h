@@ -30,6 +30,8 @@ private:
   void leaf(const Event &e);
   void alt_text(const Event &e);
   void newline_if_needed();
+  /// Writes ` name="prefix value"` with the value escaped.
+  void attribute(std::string_view name, std::string_view value, std::string_view prefix = {});
   std::size_t footnote_number(const std::string &label);
 
   std::string &out_;
