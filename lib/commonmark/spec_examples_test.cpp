@@ -54,5 +54,31 @@ TEST(SpecExamples, EveryExamplePassesWithoutExtensions) {
   EXPECT_EQ(failures, 0);
 }
 
+// Over every example, with every extension: each event lies within its
+// enclosing element, and a text event whose source holds no escape,
+// reference or line ending spans exactly its text.
+TEST(SpecExamples, RangesNestAndTextMatchesItsSource) {
+  for (const Example &ex : load_examples()) {
+    std::string_view source = ex.markdown;
+    std::vector<const Event *> open;
+    for (const Event &e : parse(source, Options::all())) {
+      ASSERT_LE(e.range.start, e.range.end) << ex.number;
+      ASSERT_LE(e.range.end, source.size()) << ex.number;
+      if (!open.empty()) {
+        EXPECT_GE(e.range.start, open.back()->range.start) << ex.number;
+        EXPECT_LE(e.range.end, open.back()->range.end) << ex.number;
+      }
+      if (e.kind == Kind::start)
+        open.push_back(&e);
+      else if (e.kind == Kind::end)
+        open.pop_back();
+      std::string_view slice = source.substr(e.range.start, e.range.end - e.range.start);
+      if (e.kind == Kind::text && slice.find_first_of("\\&\r\n") == std::string_view::npos) {
+        EXPECT_EQ(e.text, slice) << "example " << ex.number;
+      }
+    }
+  }
+}
+
 } // namespace
 } // namespace commonmark
