@@ -1,0 +1,133 @@
+// The [markdown], [i18n] and [reading_time] checks through the whole
+// validation.
+#include "src/config/test_support.h"
+
+namespace zarvo::config {
+namespace {
+
+using testing::Case;
+using testing::expect_failures;
+using testing::i18n;
+using testing::valid_config;
+
+std::string highlighting(const std::string &stylesheet) {
+  return i18n + "[markdown.highlighting]\nstylesheet = \"" + stylesheet +
+         "\"\ntheme = { light = \"l\", dark = \"d\" }\n";
+}
+
+TEST(MarkdownTable, RefusesRepeatsEmptyMessagesAndBadStylesheets) {
+  const std::string first = "markdown.highlighting.stylesheet must be a non-empty relative output "
+                            "path without '.', '..', or backslashes";
+  const std::string css = "markdown.highlighting.stylesheet must end in .css";
+  const std::string portable = "markdown.highlighting.stylesheet output paths must be non-empty "
+                               "relative paths with portable filename components";
+  const Case cases[] = {
+      {i18n + "[markdown]\nextensions = [\"tables\", \"footnotes\", \"tables\"]\n",
+       {"markdown.extensions must not contain duplicate values",
+        "[\"tables\", \"footnotes\", \"tables\"]"}},
+      {i18n + "[markdown.tables]\nscroll_message = \"scroll\"\n",
+       {"markdown.tables requires markdown.extensions to include \"tables\"", "\"scroll\""}},
+      {i18n + "[markdown.tables]\nscroll_message = \" \\t\"\n",
+       {"markdown.tables.scroll_message must not be empty", "\" \\t\""}},
+      {i18n + "[markdown.margin_footnotes]\nmarker_message = \"\"\n",
+       {"markdown.margin_footnotes.marker_message must not be empty", "\"\""}},
+      {highlighting("styles.txt"), {css, "\"styles.txt\""}},
+      {highlighting("styles/.css"), {css, "\"styles/.css\""}},
+      {highlighting("theme"), {css, "\"theme\""}},
+      {highlighting("__zarvo/theme.css"),
+       {"markdown.highlighting.stylesheet must not use Zarvo's reserved __zarvo/ namespace",
+        "\"__zarvo/theme.css\""}},
+      {highlighting("__zarvo/a:b.css"),
+       {"markdown.highlighting.stylesheet must not use Zarvo's reserved __zarvo/ namespace",
+        "\"__zarvo/a:b.css\""}},
+      {highlighting("../theme.css"), {first, "\"../theme.css\""}},
+      {highlighting("a\\\\b.css"), {first, "\"a\\\\b.css\""}},
+      {highlighting("/theme.css"), {first, "\"/theme.css\""}},
+      {highlighting(""), {first, "\"\""}},
+      {highlighting("a:b.css"), {portable, "\"a:b.css\""}},
+      {highlighting("dir /a.css"), {portable, "\"dir /a.css\""}},
+  };
+  expect_failures(cases);
+}
+
+TEST(MarkdownTable, KeepsSortedExtensionsMessagesAndHighlighting) {
+  EXPECT_TRUE(valid_config(i18n).markdown.extensions.empty());
+  const SiteConfig config =
+      valid_config(highlighting("css/theme.CSS") +
+                   "missing_language = \"plain\"\n[markdown]\nextensions = [\"footnotes\", "
+                   "\"tables\"]\nmath = \"tex\"\n[markdown.tables]\nscroll_message = \" s \"\n"
+                   "[markdown.margin_footnotes]\nmarker_message = \"m\"\n");
+  const MarkdownConfig &markdown = config.markdown;
+  EXPECT_EQ(markdown.extensions,
+            (std::vector{MarkdownExtension::tables, MarkdownExtension::footnotes}));
+  EXPECT_EQ(markdown.math, MathMode::tex);
+  EXPECT_EQ(markdown.tables->id, " s ");
+  EXPECT_EQ(markdown.margin_footnotes->id, "m");
+  EXPECT_EQ(markdown.highlighting->stylesheet.text(), "css/theme.CSS");
+  EXPECT_EQ(markdown.highlighting->light, "l");
+  EXPECT_EQ(markdown.highlighting->missing_language, MissingLanguagePolicy::plain);
+  EXPECT_FALSE(markdown.highlighting->source);
+  EXPECT_TRUE(valid_config(highlighting("a/b.min.css")).markdown.highlighting);
+}
+
+std::string locales(const std::string &default_locale, const std::string &entries) {
+  return "[i18n]\ndefault_locale = \"" + default_locale + "\"\n" + entries;
+}
+
+TEST(I18nTable, AcceptsOnlyCanonicalConfiguredLocales) {
+  const std::string ltr = " = { direction = \"ltr\" }\n";
+  const Case cases[] = {
+      {locales("en-us", "locales.en-US" + ltr),
+       {"i18n.default_locale must use canonical BCP-47 spelling en-US", "\"en-us\""}},
+      {locales("e", "locales.en" + ltr),
+       {"i18n.default_locale must be a valid BCP-47 locale: Parser error: The given language "
+        "subtag is invalid",
+        "\"e\""}},
+      {locales("en", "locales.en" + ltr + "locales.en_US" + ltr),
+       {"i18n.locales key en_US must use canonical BCP-47 spelling en-US", "en_US"}},
+      {locales("en", "locales.\"en-\"" + ltr),
+       {"i18n.locales key en- must be a valid BCP-47 locale: Parser error: Invalid subtag",
+        "\"en-\""}},
+      {locales("en", "locales = {}\n"),
+       {"i18n.locales must declare at least one locale table", "\"en\""}},
+      {locales("fr", "locales.en" + ltr),
+       {"i18n.locales must include i18n.default_locale", "\"fr\""}},
+  };
+  expect_failures(cases);
+  const SiteConfig config = valid_config(locales("en", "locales.en" + ltr + "locales.de-CH" + ltr));
+  ASSERT_EQ(config.i18n.locales.size(), 2u);
+  EXPECT_EQ(canonical_spelling(config.i18n.locales.begin()->first), "de-CH");
+  EXPECT_EQ(canonical_spelling(config.i18n.default_locale), "en");
+}
+
+TEST(ReadingTimeTable, NeedsOnePositiveRatePerConfiguredLocale) {
+  const Case cases[] = {
+      {i18n + "[reading_time]\nwords_per_minute = { en = 200 }\n",
+       {"reading_time.words_per_minute must define a positive rate for configured locale de",
+        "[reading_time]"}},
+      {i18n + "[reading_time]\nwords_per_minute = {}\n",
+       {"reading_time.words_per_minute must define a positive rate for configured locale de",
+        "[reading_time]"}},
+      {i18n + "[reading_time]\nwords_per_minute = { en = 0, de = 200 }\n",
+       {"reading_time.words_per_minute values must be positive integers", "0"}},
+      {i18n + "[reading_time]\nwords_per_minute = { fr = 0 }\n",
+       {"reading_time.words_per_minute names locale fr, which is not configured under "
+        "i18n.locales",
+        "fr"}},
+      {i18n + "[reading_time]\nwords_per_minute = { zh = 1, fr = 1 }\n",
+       {"reading_time.words_per_minute names locale fr, which is not configured under "
+        "i18n.locales",
+        "fr"}},
+      {i18n + "[reading_time]\nwords_per_minute = { en-us = 1 }\n",
+       {"reading_time.words_per_minute key en-us must use canonical BCP-47 spelling en-US",
+        "en-us"}},
+  };
+  expect_failures(cases);
+  EXPECT_TRUE(valid_config(i18n).reading_time.words_per_minute.empty());
+  const SiteConfig config =
+      valid_config(i18n + "[reading_time]\nwords_per_minute = { en = 230, de = 180 }\n");
+  EXPECT_EQ(config.reading_time.words_per_minute.at(*parse_locale("de")), 180u);
+}
+
+} // namespace
+} // namespace zarvo::config
