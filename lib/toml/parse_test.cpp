@@ -141,6 +141,7 @@ TEST(TomlStrings, EscapesAndTheirFaults) {
       {"a = \"\"\"bare\rcr\"\"\"", "error: control characters are not allowed in strings @11-12"},
       {"a = '''bare\rcr'''", "error: control characters are not allowed in strings @11-12"},
       {"a = \"tab\tok\"", "{a=\"tab\\u{9}ok\"}"},
+      {"a = \"\"\"\\\n  \"\"\"", "{a=\"\"}"},
       {"a = \"\"\"x\\   \n   y\"\"\"", "{a=\"xy\"}"},
       {"a = \"\"\"x\\   y\"\"\"", "error: invalid escape sequence @8-10"},
       {"a = \"\"\"\"\"\"\"", "{a=\"\\\"\"}"},
@@ -243,9 +244,29 @@ TEST(TomlNesting, DeepNestingIsRefusedNotOverflowed) {
   std::string ok = "a = " + std::string(128, '[') + std::string(128, ']');
   EXPECT_TRUE(parse(ok).has_value());
   std::string deep = "a = " + std::string(129, '[') + std::string(129, ']');
-  EXPECT_EQ(parse_and_dump(deep), "error: arrays and inline tables nest too deeply @132-133");
+  EXPECT_EQ(parse_and_dump(deep),
+            "error: tables and arrays nest more than 128 levels deep @132-133");
   std::string hostile = "a = " + std::string(100000, '{');
   EXPECT_FALSE(parse(hostile).has_value());
+}
+
+TEST(TomlNesting, DottedKeysAndHeadersCountTowardsTheSameLimit) {
+  auto dotted = [](int parts) {
+    std::string key = "k";
+    for (int i = 1; i < parts; ++i)
+      key += ".k";
+    return key;
+  };
+  EXPECT_TRUE(parse(dotted(128) + " = 1").has_value());
+  EXPECT_FALSE(parse(dotted(130) + " = 1").has_value());
+  EXPECT_TRUE(parse("[" + dotted(128) + "]").has_value());
+  EXPECT_FALSE(parse("[" + dotted(129) + "]").has_value());
+  EXPECT_FALSE(parse("[[" + dotted(129) + "]]").has_value());
+  // An inline value below a deep table may not add levels past the limit.
+  EXPECT_FALSE(parse("[" + dotted(127) + "]\nv = [[1]]").has_value());
+  EXPECT_FALSE(parse("[" + dotted(100) + "]\nv = {" + dotted(30) + " = 1}").has_value());
+  EXPECT_EQ(parse_and_dump(std::string(dotted(200)) + " = 1"),
+            "error: tables and arrays nest more than 128 levels deep @256-257");
 }
 
 TEST(TomlErrors, DescribeErrorCountsLinesAndCharacters) {

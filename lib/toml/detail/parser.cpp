@@ -27,7 +27,7 @@ bool Parser::fail(std::string message, Span span) {
 }
 
 bool Parser::run() {
-  current_table_ = tree_.new_table(TableForm::root, Span{});
+  current_table_ = tree_.new_table(TableForm::root, Span{}, 0);
   if (text_.starts_with("\xEF\xBB\xBF"))
     pos_ = 3;
   while (!at_end()) {
@@ -198,11 +198,15 @@ bool Parser::parse_key_value(std::uint32_t table, bool in_inline) {
   // Resolve the key before reading the value: an inline table in the value
   // reuses the key buffer.
   std::uint32_t target = table;
+  const std::uint32_t base = tree_.depth(table);
   for (std::size_t i = 0; i + 1 < key_.size(); ++i) {
     std::uint32_t child = tree_.find(target, key_[i].text);
     if (child == no_index) {
+      const auto depth = base + static_cast<std::uint32_t>(i) + 1;
+      if (!check_depth(depth, key_[i].span))
+        return false;
       TableForm form = in_inline ? TableForm::inline_table : TableForm::dotted;
-      child = tree_.new_table(form, key_span(i + 1), dotted_flag);
+      child = tree_.new_table(form, key_span(i + 1), depth, dotted_flag);
       tree_.insert(target, key_[i].text, key_[i].span, child);
     } else {
       const Node &node = storage_.nodes[child];
@@ -221,8 +225,11 @@ bool Parser::parse_key_value(std::uint32_t table, bool in_inline) {
   const KeySegment last = key_.back();
   if (tree_.find(target, last.text) != no_index)
     return fail("duplicate key `" + describe_key(key_.size()) + "`", last.span);
+  const std::uint32_t outer_depth = depth_;
+  depth_ = tree_.depth(target);
   if (!parse_value())
     return false;
+  depth_ = outer_depth;
   tree_.insert(target, last.text, last.span, value_);
   return true;
 }
@@ -234,7 +241,10 @@ bool Parser::open_header_parent(std::uint32_t &table, std::size_t segments) {
   for (std::size_t i = 0; i < segments; ++i) {
     std::uint32_t child = tree_.find(table, key_[i].text);
     if (child == no_index) {
-      child = tree_.new_table(TableForm::implicit, key_span(i + 1));
+      const std::uint32_t depth = tree_.depth(table) + 1;
+      if (!check_depth(depth, key_[i].span))
+        return false;
+      child = tree_.new_table(TableForm::implicit, key_span(i + 1), depth);
       tree_.insert(table, key_[i].text, key_[i].span, child);
     } else {
       const Node &node = storage_.nodes[child];
@@ -277,7 +287,10 @@ bool Parser::open_table(std::uint32_t parent, Span span) {
   const KeySegment &last = key_.back();
   std::uint32_t table = tree_.find(parent, last.text);
   if (table == no_index) {
-    table = tree_.new_table(TableForm::header, span);
+    const std::uint32_t depth = tree_.depth(parent) + 1;
+    if (!check_depth(depth, last.span))
+      return false;
+    table = tree_.new_table(TableForm::header, span, depth);
     tree_.insert(parent, last.text, last.span, table);
   } else {
     Node &node = storage_.nodes[table];
@@ -310,7 +323,10 @@ bool Parser::open_array_element(std::uint32_t parent, Span span) {
         node.form != static_cast<std::uint8_t>(ArrayForm::array_of_tables))
       return fail("duplicate key `" + describe_key(key_.size()) + "`", last.span);
   }
-  current_table_ = tree_.new_table(TableForm::header, span);
+  const std::uint32_t depth = tree_.depth(parent) + 1;
+  if (!check_depth(depth, last.span))
+    return false;
+  current_table_ = tree_.new_table(TableForm::header, span, depth);
   tree_.append_element(array, current_table_);
   return true;
 }

@@ -15,6 +15,11 @@
 
 namespace toml::detail {
 
+// Tables and arrays nest at most this deep, however they are written, so that
+// hostile input cannot exhaust the stack of the parser or of a reader that
+// walks the tree.
+inline constexpr std::uint32_t max_depth = 128;
+
 class Parser {
 public:
   Parser(std::string_view text, Storage &storage);
@@ -67,6 +72,7 @@ private:
   bool parse_inline_table();
   bool parse_keyword(std::string_view word);
   bool enter_nesting(std::uint32_t start);
+  bool check_depth(std::uint32_t depth, Span at);
 
   // Numbers and date-times (parser_numbers.cpp).
   bool parse_number_or_date_time();
@@ -81,7 +87,7 @@ private:
   Storage &storage_;
   TreeBuilder tree_;
   std::uint32_t current_table_ = 0;
-  std::uint32_t depth_ = 0;
+  std::uint32_t depth_ = 0; // of the innermost table or array being read
   std::uint32_t value_ = no_index;
   std::string_view string_;
   std::vector<KeySegment> key_;

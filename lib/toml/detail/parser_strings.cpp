@@ -58,6 +58,8 @@ bool Parser::check_utf8(const char *p) {
 }
 
 std::string_view Parser::keep_buffer() {
+  if (buffer_.empty())
+    return {};
   char *copy = storage_.arena.allocate(buffer_.size());
   std::memcpy(copy, buffer_.data(), buffer_.size());
   return std::string_view(copy, buffer_.size());

@@ -4,14 +4,6 @@
 #include "lib/toml/detail/text.h"
 
 namespace toml::detail {
-namespace {
-
-// Arrays and inline tables nest at most this deep, so that hostile input
-// cannot exhaust the stack.
-constexpr std::uint32_t max_depth = 128;
-
-} // namespace
-
 bool Parser::parse_value() {
   switch (peek()) {
   case '"':
@@ -63,10 +55,14 @@ bool Parser::parse_keyword(std::string_view word) {
   return true;
 }
 
-bool Parser::enter_nesting(std::uint32_t start) {
-  if (++depth_ > max_depth)
-    return fail_at("arrays and inline tables nest too deeply", start);
+bool Parser::check_depth(std::uint32_t depth, Span at) {
+  if (depth > max_depth)
+    return fail("tables and arrays nest more than 128 levels deep", at);
   return true;
+}
+
+bool Parser::enter_nesting(std::uint32_t start) {
+  return check_depth(++depth_, Span{start, start + 1});
 }
 
 bool Parser::parse_array() {
@@ -111,7 +107,7 @@ bool Parser::parse_inline_table() {
   const std::uint32_t start = pos_++;
   if (!enter_nesting(start))
     return false;
-  const std::uint32_t table = tree_.new_table(TableForm::inline_table, Span{start, start});
+  const std::uint32_t table = tree_.new_table(TableForm::inline_table, Span{start, start}, depth_);
   for (;;) {
     if (!skip_trivia())
       return false;

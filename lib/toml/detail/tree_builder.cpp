@@ -43,7 +43,8 @@ std::uint32_t TreeBuilder::add_node(const Node &node) {
   return static_cast<std::uint32_t>(storage_.nodes.size() - 1);
 }
 
-std::uint32_t TreeBuilder::new_table(TableForm form, Span span, std::uint8_t flags) {
+std::uint32_t TreeBuilder::new_table(TableForm form, Span span, std::uint32_t depth,
+                                     std::uint8_t flags) {
   Node node{};
   node.kind = Kind::table;
   node.form = static_cast<std::uint8_t>(form);
@@ -51,7 +52,12 @@ std::uint32_t TreeBuilder::new_table(TableForm form, Span span, std::uint8_t fla
   node.span = span;
   node.payload.range = Range{static_cast<std::uint32_t>(tables_.size()), 0};
   tables_.emplace_back();
+  tables_.back().depth = depth;
   return add_node(node);
+}
+
+std::uint32_t TreeBuilder::depth(std::uint32_t table) const {
+  return tables_[storage_.nodes[table].payload.range.first].depth;
 }
 
 std::uint32_t TreeBuilder::new_array_of_tables(Span span) {

@@ -24,7 +24,10 @@ public:
   TreeBuilder(Storage &storage, std::size_t expected_nodes);
 
   std::uint32_t add_node(const Node &node);
-  std::uint32_t new_table(TableForm form, Span span, std::uint8_t flags = 0);
+  // `depth` counts the tables and arrays around the new table (0 for the
+  // root).
+  std::uint32_t new_table(TableForm form, Span span, std::uint32_t depth, std::uint8_t flags = 0);
+  std::uint32_t depth(std::uint32_t table) const;
   std::uint32_t new_array_of_tables(Span span);
   void append_element(std::uint32_t array_of_tables, std::uint32_t table);
   std::uint32_t last_element(std::uint32_t array_of_tables) const;
@@ -42,6 +45,7 @@ private:
     std::uint32_t first = no_index;
     std::uint32_t last = no_index;
     std::uint32_t count = 0;
+    std::uint32_t depth = 0;
     bool indexed = false;
   };
   std::uint32_t slot_of(std::uint32_t table, std::string_view key) const;
