@@ -1,0 +1,19 @@
+#include "src/structured/format.h"
+
+#include "src/site/files/source_names.h"
+
+namespace zarvo::structured {
+
+std::optional<StructuredTextFormat> structured_format_of(const std::filesystem::path &file_name) {
+  const std::optional<std::string_view> extension =
+      site::file_extension(file_name.filename().native());
+  if (extension == "toml") {
+    return StructuredTextFormat::Toml;
+  }
+  if (extension == "json") {
+    return StructuredTextFormat::Json;
+  }
+  return std::nullopt;
+}
+
+} // namespace zarvo::structured
