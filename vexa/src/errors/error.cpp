@@ -7,6 +7,7 @@ namespace vexa {
 namespace {
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 std::string chain_text(const std::vector<std::string> &chain) {
   std::string out = "[";

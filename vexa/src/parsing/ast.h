@@ -118,6 +118,12 @@ struct ListComprehension {
   ExpressionPtr condition; // may be null
 };
 struct ComponentCall {
+  // Defined where Node is complete: the body is a list of nodes.
+  ComponentCall();
+  ComponentCall(ComponentCall &&) noexcept;
+  ComponentCall &operator=(ComponentCall &&) noexcept;
+  ~ComponentCall();
+
   std::string name;
   std::vector<MapItem> arguments;
   Body body;

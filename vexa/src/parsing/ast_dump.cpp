@@ -7,6 +7,16 @@ namespace vexa::ast {
 namespace {
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
+
+// Joins pieces by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on
+// chains that start with a literal plus a temporary string.
+std::string cat(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view part : parts)
+    out += part;
+  return out;
+}
 
 std::string quoted(std::string_view text) {
   std::string out;
@@ -106,7 +116,7 @@ std::string dump(const Expression &expression) {
                    ")";
           },
           [](const BinaryOperation &e) {
-            return "(" + binary_symbol(e.op) + " " + dump(*e.left) + " " + dump(*e.right) + ")";
+            return cat({"(", binary_symbol(e.op), " ", dump(*e.left), " ", dump(*e.right), ")"});
           },
       },
       expression.data);
@@ -146,7 +156,7 @@ std::string dump(const Node &node) {
 std::string dump(const Body &body) {
   std::string out = "[";
   for (std::size_t i = 0; i < body.size(); ++i)
-    out += (i > 0 ? " " : "") + dump(body[i]);
+    out += cat({i > 0 ? " " : "", dump(body[i])});
   return out + "]";
 }
 

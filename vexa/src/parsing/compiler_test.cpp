@@ -125,7 +125,7 @@ TEST(FinishChunk, PathsKeepOneSpanPerElement) {
   Chunk chunk = compile("{{ user.name.first }}").chunk;
   finish_chunk(chunk);
   ASSERT_EQ(chunk.instructions.size(), 1u);
-  const std::vector<Span> &spans = chunk.instructions[0].spans;
+  const SpanList &spans = chunk.instructions[0].spans;
   ASSERT_EQ(spans.size(), 3u);
   EXPECT_EQ(spans[0].start_col, 3u);  // user
   EXPECT_EQ(spans[1].start_col, 8u);  // name

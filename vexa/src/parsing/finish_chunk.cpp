@@ -29,12 +29,12 @@ std::size_t fuse_component_write(Rewrite &r, std::size_t i) {
 
 std::size_t fuse_path(Rewrite &r, std::size_t i) {
   std::vector<std::string> path{std::string(r.input[i].instruction.name())};
-  std::vector<Span> spans = std::move(r.input[i].spans);
+  SpanList spans = std::move(r.input[i].spans);
   const InstructionPosition p = r.next_position();
   std::size_t j = i + 1;
   for (; r.can_absorb(j) && r.op(j) == OpCode::GetAttr; ++j) {
     path.emplace_back(r.input[j].instruction.name());
-    spans.insert(spans.end(), r.input[j].spans.begin(), r.input[j].spans.end());
+    spans.append(r.input[j].spans);
     r.map[j] = p;
   }
   if (r.can_absorb(j) && r.op(j) == OpCode::WriteTop) {

@@ -91,10 +91,7 @@ Chunk make_chunk(std::string template_name) {
 InstructionPosition add_instruction(Chunk &chunk, Instruction instruction,
                                     std::optional<Span> span) {
   const auto position = static_cast<InstructionPosition>(chunk.instructions.size());
-  std::vector<Span> spans;
-  if (span)
-    spans.push_back(*span);
-  chunk.instructions.push_back(ChunkEntry{std::move(instruction), std::move(spans)});
+  chunk.instructions.push_back(ChunkEntry{std::move(instruction), SpanList(span)});
   return position;
 }
 

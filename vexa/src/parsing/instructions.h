@@ -2,6 +2,7 @@
 #pragma once
 
 #include "vexa/src/errors/span.h"
+#include "vexa/src/parsing/span_list.h"
 #include "vexa/src/value/value.h"
 
 #include <cstdint>
@@ -136,7 +137,7 @@ private:
 /// per path element.
 struct ChunkEntry {
   Instruction instruction;
-  std::vector<Span> spans;
+  SpanList spans;
 };
 
 /// A flat list of instructions and the name of the template whose source the

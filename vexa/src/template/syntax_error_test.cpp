@@ -88,6 +88,38 @@ TEST(SyntaxErrorReport, LimitsAcceptOneLevelLess) {
   EXPECT_EQ(report_of("{{ [[1]] }}{{ a[b[c[d[0]]]] }}"), "compiled");
 }
 
+// Very deep inputs of every nesting kind end in a limit error, never in a
+// stack overflow.
+TEST(SyntaxErrorReport, DeepInputsEndInLimitErrors) {
+  const int n = 100000;
+  struct Case {
+    std::string source;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"{{ " + repeat("(", n), "The expression is too complex"},
+      {"{{ " + repeat("{\"k\": ", n), "The expression is too complex"},
+      {"{{ " + repeat("[", n), "Arrays can have a maximum of 2 dimensions."},
+      {"{{ " + repeat("a[", n), "Identifiers can only have up to 4 nested brackets."},
+      {"{{ " + repeat("f(a=", n), "The expression is too complex"},
+      {"{{ " + repeat("a if a else ", n) + "a }}", "The expression is too complex"},
+      {"{{ " + repeat("2 ** ", n) + "2 }}", "The expression is too complex"},
+      {"{{ " + repeat("-(", n), "The expression is too complex"},
+      {"{{ x" + repeat(".a", n) + " }}", "The expression is too complex"},
+      {"{{ x" + repeat(" | f", n) + " }}", "The expression is too complex"},
+      {repeat("{% if a %}", n), "The template nesting is too deep"},
+      {repeat("{% for x in y %}", n), "The template nesting is too deep"},
+      {repeat("{% set x %}", n), "The template nesting is too deep"},
+      {repeat("{% <c> %}", n), "The template nesting is too deep"},
+      {repeat("{% filter f %}", n), "The template nesting is too deep"},
+  };
+  for (const Case &c : cases) {
+    auto compiled = compile_template("t", c.source, std::nullopt, Delimiters{});
+    ASSERT_FALSE(compiled) << c.message;
+    EXPECT_EQ(compiled.error().report()->message, c.message) << c.source.substr(0, 40);
+  }
+}
+
 TEST(SyntaxErrorReport, NotesPointAtTheOpeningTag) {
   EXPECT_EQ(
       report_of("{% for x in xs %}\n{% filter upper %}{% break %}{% endfilter %}{% endfor %}"),

@@ -64,7 +64,10 @@ std::expected<ast::Node, Error> Parser::parse_component_call_tag(Span less_than)
                                        "' doesn't match opening tag '" + name->first + "'",
                                    closing->second));
   VEXA_TRY(end, expect(TokenKind::Gt, ">"));
-  ast::ComponentCall call{name->first, std::move(*attributes), std::move(*body), false};
+  ast::ComponentCall call;
+  call.name = name->first;
+  call.arguments = std::move(*attributes);
+  call.body = std::move(*body);
   return ast::Node{ast::Emit{ast::make(std::move(call), join_spans(less_than, last_span_))}};
 }
 
@@ -76,7 +79,10 @@ ExpressionResult Parser::parse_component_call_expression(Span less_than) {
   if (token.kind == TokenKind::Div) {
     VEXA_TRY(slash, advance());
     VEXA_TRY(end, expect(TokenKind::Gt, ">"));
-    ast::ComponentCall call{name->first, std::move(*attributes), {}, true};
+    ast::ComponentCall call;
+    call.name = name->first;
+    call.arguments = std::move(*attributes);
+    call.self_closing = true;
     return ast::make(std::move(call), join_spans(less_than, last_span_));
   }
   if (token.kind == TokenKind::Gt) {

@@ -142,9 +142,9 @@ ExpressionResult Parser::parse_expression(std::uint8_t min_power) {
     }
     VEXA_TRY(rhs, parse_expression_bp(infix->right));
     if (infix->op == ast::BinaryOperator::StrConcat && (*rhs)->is<ast::UnaryOperation>())
-      return std::unexpected(fail("`" +
-                                  std::string(ast::display((*rhs)->as<ast::UnaryOperation>().op)) +
-                                  "` is not allowed after `~`"));
+      return std::unexpected(
+          fail(std::string("`").append(ast::display((*rhs)->as<ast::UnaryOperation>().op)) +
+               "` is not allowed after `~`"));
     const Span span = join_spans(first, last_span_);
     expression =
         ast::make(ast::BinaryOperation{infix->op, std::move(expression), std::move(*rhs)}, span);

@@ -180,8 +180,8 @@ std::expected<ast::Node, Error> Parser::parse_loop_control(std::string_view keyw
       return keyword == "break" ? ast::Node{ast::Break{}} : ast::Node{ast::Continue{}};
     if (it->kind == OpenTagKind::Named)
       return std::unexpected(open_tag_error(
-          "`" + std::string(keyword) + "` cannot be used inside a " + std::string(it->label), span,
-          *it));
+          std::string("`").append(keyword) + "` cannot be used inside a " + std::string(it->label),
+          span, *it));
   }
   return std::unexpected(fail_at(std::string(keyword) + " can only be used in a for loop", span));
 }
