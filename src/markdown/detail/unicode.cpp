@@ -1,0 +1,113 @@
+#include "src/markdown/detail/unicode.h"
+
+#include "src/diagnostics/utf8.h"
+
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+namespace zarvo::markdown::detail {
+
+Character character_at(std::string_view text, std::size_t pos) {
+  const auto byte = static_cast<unsigned char>(text[pos]);
+  if (byte < 0x80) {
+    return {byte, 1};
+  }
+  const diagnostics::Utf8Step step = diagnostics::decode_utf8(text, pos);
+  return {step.scalar, step.length};
+}
+
+bool is_white_space(char32_t c) {
+  return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
+}
+
+bool is_combining_mark(char32_t c) {
+  const auto mask = U_GET_GC_MASK(static_cast<UChar32>(c));
+  return (mask & (U_GC_MN_MASK | U_GC_MC_MASK | U_GC_ME_MASK)) != 0;
+}
+
+bool is_alphanumeric(char32_t c) {
+  if (c < 0x80) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  }
+  const auto code = static_cast<UChar32>(c);
+  if (u_hasBinaryProperty(code, UCHAR_ALPHABETIC)) {
+    return true;
+  }
+  return (U_GET_GC_MASK(code) & (U_GC_ND_MASK | U_GC_NL_MASK | U_GC_NO_MASK)) != 0;
+}
+
+std::string_view trim_white_space(std::string_view text) {
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    const Character c = character_at(text, begin);
+    if (!is_white_space(c.scalar)) {
+      break;
+    }
+    begin += c.length;
+  }
+  std::size_t end = begin;
+  for (std::size_t pos = begin; pos < text.size();) {
+    const Character c = character_at(text, pos);
+    pos += c.length;
+    if (!is_white_space(c.scalar)) {
+      end = pos;
+    }
+  }
+  return text.substr(begin, end - begin);
+}
+
+bool ends_with_white_space(std::string_view text) {
+  if (text.empty()) {
+    return false;
+  }
+  std::size_t start = text.size() - 1;
+  while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80 &&
+         text.size() - start < 4) {
+    --start;
+  }
+  return is_white_space(character_at(text, start).scalar);
+}
+
+std::string to_lower(std::string_view text) {
+  bool ascii = true;
+  for (char c : text) {
+    ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  }
+  std::string out;
+  if (ascii) {
+    out.reserve(text.size());
+    for (char c : text) {
+      out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return out;
+  }
+  icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
+      .toLower(icu::Locale::getRoot())
+      .toUTF8String(out);
+  return out;
+}
+
+std::string to_nfc(std::string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2 *nfc = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status)) {
+    return std::string(text);
+  }
+  const icu::UnicodeString source = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  if (nfc->isNormalized(source, status) && U_SUCCESS(status)) {
+    return std::string(text);
+  }
+  status = U_ZERO_ERROR;
+  const icu::UnicodeString normal = nfc->normalize(source, status);
+  std::string out;
+  if (U_FAILURE(status)) {
+    return std::string(text);
+  }
+  normal.toUTF8String(out);
+  return out;
+}
+
+} // namespace zarvo::markdown::detail

@@ -1,0 +1,20 @@
+#include "src/markdown/event_list.h"
+
+#include <algorithm>
+
+namespace zarvo::markdown {
+
+commonmark::Event raw_html_block(std::string html, commonmark::Range range) {
+  return commonmark::Event::leaf(commonmark::Kind::html, std::move(html), range);
+}
+
+commonmark::Event inline_html(std::string html, commonmark::Range range) {
+  return commonmark::Event::leaf(commonmark::Kind::inline_html, std::move(html), range);
+}
+
+std::string_view source_of(std::string_view text, commonmark::Range range) {
+  const std::size_t start = std::min(range.start, text.size());
+  return text.substr(start, std::clamp(range.end, start, text.size()) - start);
+}
+
+} // namespace zarvo::markdown

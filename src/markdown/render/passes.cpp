@@ -1,0 +1,102 @@
+#include "src/markdown/render/passes.h"
+
+#include "lib/commonmark/parse.h"
+#include "src/markdown/directive/line.h"
+#include "src/markdown/highlighting/setup.h"
+#include "src/markdown/picture/picture.h"
+#include "src/markdown/render/code_blocks.h"
+#include "src/markdown/render/footnote_scan.h"
+#include "src/markdown/render/rewrite.h"
+#include "src/markdown/search_text/task_labels.h"
+
+namespace zarvo::markdown {
+namespace {
+
+using commonmark::Event;
+using commonmark::Tag;
+
+std::expected<EventList, MarkdownError>
+rewrite_all(EventList events, const RewriteContext &context, HeadingCursor headings,
+            std::span<const std::optional<std::string>> task_labels) {
+  TaskLabelCursor labels(task_labels);
+  FootnoteNumbering footnotes;
+  std::size_t depth = 0;
+  EventList out;
+  out.reserve(events.size());
+  for (Event &event : events) {
+    const bool opens = event.is_start(Tag::footnote_definition);
+    const bool closes = event.is_end(Tag::footnote_definition);
+    auto rewritten = rewrite_markdown_events(std::move(event), context, headings, labels,
+                                             depth == 0, &footnotes);
+    if (!rewritten) {
+      return std::unexpected(std::move(rewritten.error()));
+    }
+    out.push_back(std::move(*rewritten));
+    depth += opens ? 1 : 0;
+    depth -= closes && depth > 0 ? 1 : 0;
+  }
+  return out;
+}
+
+} // namespace
+
+EventList collect_markdown_events(std::string_view text, const MarkdownFeatures &features) {
+  return commonmark::parse(text, parser_options(features));
+}
+
+std::expected<void, MarkdownError> check_undefined_footnotes(std::string_view text,
+                                                             const MarkdownFeatures &features) {
+  FootnoteScanState state;
+  bool in_code = false;
+  bool skipping = false;
+  for (const Event &event : collect_markdown_events(text, features)) {
+    if (skipping) {
+      skipping = !event.is_end(Tag::paragraph);
+    } else if (event.is_start(Tag::paragraph) && is_directive_line(source_of(text, event.range))) {
+      skipping = true;
+      state.reset();
+    } else if (event.is_start(Tag::code_block) || event.is_end(Tag::code_block)) {
+      state.reset();
+      in_code = event.kind == commonmark::Kind::start;
+    } else if (auto found = scan_text_for_footnote_references(state, event, text, in_code)) {
+      return std::unexpected(
+          UndefinedFootnote{{found->start, found->end}, std::move(found->label)});
+    }
+  }
+  return {};
+}
+
+std::expected<EventList, MarkdownError> run_markdown_passes(std::string_view text,
+                                                            const MarkdownRenderSettings &settings,
+                                                            const PassInputs &inputs) {
+  const MarkdownFeatures &features = settings.features;
+  if (features.footnotes) {
+    if (auto checked = check_undefined_footnotes(text, features); !checked) {
+      return std::unexpected(std::move(checked.error()));
+    }
+  }
+  std::vector<std::optional<std::string>> task_labels;
+  if (features.task_lists) {
+    task_labels = collect_task_item_labels(text, features);
+  }
+  auto events =
+      expand_picture_directives(text, collect_markdown_events(text, features), inputs.asset_scope);
+  if (!events) {
+    return events;
+  }
+  const RewriteContext context{inputs.asset_scope, inputs.page_scope, features.math};
+  const HeadingCursor headings =
+      inputs.heading_fragments ? HeadingCursor(*inputs.heading_fragments) : HeadingCursor();
+  events = rewrite_all(substitute_markdown_markers(std::move(*events), inputs.markers), context,
+                       headings, task_labels);
+  if (!events) {
+    return events;
+  }
+  events = highlight_fenced_code_blocks(std::move(*events), settings.highlighting.get());
+  if (events && inputs.scroll_message) {
+    return wrap_tables_for_scrolling(std::move(*events), *inputs.scroll_message);
+  }
+  return events;
+}
+
+} // namespace zarvo::markdown

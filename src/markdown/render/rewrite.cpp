@@ -1,0 +1,126 @@
+#include "src/markdown/render/rewrite.h"
+
+#include "src/markdown/event_list.h"
+#include "src/markdown/html_attribute.h"
+#include "src/markdown/render/links.h"
+#include "src/markdown/render/math.h"
+
+namespace zarvo::markdown {
+namespace {
+
+using commonmark::Event;
+using commonmark::Kind;
+using commonmark::Tag;
+
+std::string footnote_id(std::size_t n) {
+  return "__zarvo-footnote-definition-" + std::to_string(n);
+}
+
+std::expected<Event, MarkdownError> rewrite_start(Event event, const RewriteContext &context,
+                                                  HeadingCursor &headings, bool outside,
+                                                  FootnoteNumbering *footnotes) {
+  switch (event.tag) {
+  case Tag::heading: {
+    const std::string *fragment = outside ? headings.next() : nullptr;
+    event.id = fragment ? *fragment : std::string();
+    return event;
+  }
+  case Tag::footnote_definition: {
+    if (!footnotes) {
+      return event;
+    }
+    const std::size_t n = footnotes->number(event.text);
+    return raw_html_block("<div class=\"footnote-definition\" id=\"" + footnote_id(n) +
+                              "\"><sup class=\"footnote-definition-label\">" + std::to_string(n) +
+                              "</sup>",
+                          event.range);
+  }
+  case Tag::link:
+  case Tag::image: {
+    auto destination =
+        event.tag == Tag::link
+            ? resolve_markdown_link(event.destination, event.range, context.asset_scope,
+                                    context.page_scope)
+            : resolve_image_source_reference(event.destination, event.range, context.asset_scope);
+    if (!destination) {
+      return std::unexpected(std::move(destination.error()));
+    }
+    event.destination = std::move(*destination);
+    return event;
+  }
+  default:
+    return event;
+  }
+}
+
+std::expected<Event, MarkdownError> rewrite_math(Event event, config::MathMode mode) {
+  const bool display = event.kind == Kind::display_math;
+  if (mode == config::MathMode::tex) {
+    const std::string_view dollars = display ? "$$" : "$";
+    std::string text = std::string(dollars) + event.text + std::string(dollars);
+    return Event::leaf(Kind::text, std::move(text), event.range);
+  }
+  if (mode != config::MathMode::mathml) {
+    return event;
+  }
+  auto mathml =
+      render_tex_to_mathml(event.text, display, display ? "display" : "inline", event.range);
+  if (!mathml) {
+    return std::unexpected(std::move(mathml.error()));
+  }
+  return display ? raw_html_block(std::move(*mathml), event.range)
+                 : inline_html(std::move(*mathml), event.range);
+}
+
+} // namespace
+
+std::string task_checkbox_html(bool checked, const std::optional<std::string> &label) {
+  std::string html = "<input disabled=\"\" type=\"checkbox\"";
+  if (checked) {
+    html += " checked=\"\"";
+  }
+  if (label) {
+    html += " aria-label=\"";
+    write_escaped_html_attribute(html, *label);
+    html += '"';
+  }
+  html += '>';
+  return html;
+}
+
+std::expected<Event, MarkdownError>
+rewrite_markdown_events(Event event, const RewriteContext &context, HeadingCursor &headings,
+                        TaskLabelCursor &task_labels, bool outside_footnote_definition,
+                        FootnoteNumbering *footnotes) {
+  switch (event.kind) {
+  case Kind::start:
+    return rewrite_start(std::move(event), context, headings, outside_footnote_definition,
+                         footnotes);
+  case Kind::end:
+    if (footnotes && event.tag == Tag::footnote_definition) {
+      return raw_html_block("</div>\n", event.range);
+    }
+    return event;
+  case Kind::footnote_reference: {
+    if (!footnotes) {
+      return event;
+    }
+    const std::size_t n = footnotes->number(event.text);
+    return raw_html_block("<sup class=\"footnote-reference\"><a href=\"#" + footnote_id(n) + "\">" +
+                              std::to_string(n) + "</a></sup>",
+                          event.range);
+  }
+  case Kind::inline_math:
+  case Kind::display_math:
+    return rewrite_math(std::move(event), context.math);
+  case Kind::task_list_marker: {
+    const std::optional<std::string> *label = task_labels.next();
+    return raw_html_block(task_checkbox_html(event.checked, label ? *label : std::nullopt),
+                          event.range);
+  }
+  default:
+    return event;
+  }
+}
+
+} // namespace zarvo::markdown

@@ -1,0 +1,61 @@
+// Renderer requests: uses of an external renderer written in page Markdown,
+// as ":::render[profile options]" blocks and ":render[...]`body`" inline.
+// The analysis hands a content's text to the request checks, which find and
+// validate its requests against the renderer profiles, the page's renderer
+// sources and the licensing records.
+#pragma once
+
+#include "src/markdown/directive/header.h"
+#include "src/markdown/source_range.h"
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace zarvo::markdown {
+
+enum class RequestPlacement { inline_request, block };
+enum class OutputForm { embedded, resource };
+
+// Where a request's licensing comes from.
+struct NoLicensing {};
+struct RequestLicensingRecord {
+  std::string id; // the request's licensing_record option
+};
+struct ProfileLicensingRecord {
+  std::string id; // the profile's own licensing_record
+};
+using RequestLicensing = std::variant<NoLicensing, RequestLicensingRecord, ProfileLicensingRecord>;
+
+// One validated request.
+struct RendererRequest {
+  std::string profile;
+  RequestPlacement placement = RequestPlacement::block;
+  OutputForm output = OutputForm::embedded;
+  std::optional<std::string> source; // a declared renderer source; absent: the body
+  SourceRange body;
+  SourceRange span; // the whole request
+  std::optional<std::string> alt;
+  std::optional<std::string> label;
+  std::optional<std::string> caption;
+  std::optional<std::string> class_names;
+  std::optional<std::uint32_t> width;
+  std::optional<std::uint32_t> height;
+  RequestLicensing licensing;
+};
+
+// Finds and validates the renderer requests of a Markdown text for one
+// page: all of them in document order, or the first DirectiveError of the
+// scan, of the profile checks or of the building of the records.
+class RendererRequestChecks {
+public:
+  virtual ~RendererRequestChecks() = default;
+  virtual std::expected<std::vector<RendererRequest>, DirectiveError>
+  check_requests(std::string_view text) const = 0;
+};
+
+} // namespace zarvo::markdown

@@ -1,0 +1,70 @@
+// The diagnostic of one Markdown failure, and its builder. A MarkdownError
+// carries spans but no file; the step that reports it supplies the path and
+// the text, and build_markdown_diagnostic turns both into a SourceError:
+//
+//   invalid Markdown <kind> in <path>
+//     code: zarvo::markdown::invalid
+//     --> <path>:<line>:<column>
+//     ... the span, with the label
+//     help: <help>
+//
+// SourceError is a plain record, as the records of the site error are;
+// SourceErrorView presents one through the diagnostic interface.
+#pragma once
+
+#include "src/diagnostics/diagnostic.h"
+#include "src/markdown/error.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace zarvo::markdown {
+
+struct SourceError {
+  std::filesystem::path path; // the Markdown file, its bytes as given
+  std::string kind;           // names the failing construct: "math", "code fence", ...
+  std::string message;        // the MarkdownError's text
+  diagnostics::DiagnosticSource source_code;
+  diagnostics::Span span;
+  std::string label;
+  std::string help;
+};
+
+// "invalid Markdown " + kind + " in " + the path shown as UTF-8.
+std::string headline(const SourceError &error);
+
+// The record as a diagnostic: the headline, code "zarvo::markdown::invalid",
+// the help, the source and one label (not primary). Borrows the record.
+class SourceErrorView final : public diagnostics::Diagnostic {
+public:
+  explicit SourceErrorView(const SourceError &error) : error_(error) {}
+
+  std::string message() const override { return headline(error_); }
+  std::optional<std::string> code() const override { return "zarvo::markdown::invalid"; }
+  std::optional<std::string> help() const override { return error_.help; }
+  const diagnostics::DiagnosticSource *source_code() const override { return &error_.source_code; }
+  std::optional<std::vector<diagnostics::Label>> labels() const override {
+    return std::vector<diagnostics::Label>{{error_.label, error_.span, false}};
+  }
+
+private:
+  const SourceError &error_;
+};
+
+// The SourceError of `error`, found in `text`, the content of the Markdown
+// file at `path`. Cannot fail.
+SourceError build_markdown_diagnostic(const std::filesystem::path &path, std::string_view text,
+                                      MarkdownError error);
+
+// A source named by `name` with ill-formed UTF-8 replaced by U+FFFD, owning
+// copies of `text` and `language`.
+diagnostics::DiagnosticSource make_lossy_diagnostic_source(const std::filesystem::path &name,
+                                                           std::string_view text,
+                                                           std::string_view language);
+
+// The diagnostic span of a range: its start, and its length, or 0 when the
+// range ends before it starts.
+diagnostics::Span to_diagnostic_span(SourceRange range);
+
+} // namespace zarvo::markdown
