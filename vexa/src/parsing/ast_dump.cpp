@@ -107,8 +107,8 @@ std::string dump(const Expression &expression) {
                    (e.condition ? " if " + dump(*e.condition) : std::string()) + ")";
           },
           [](const ComponentCall &e) {
-            return "(<" + e.name + (e.self_closing ? "/>" : ">") + dump_map_items(e.arguments) +
-                   (e.self_closing ? std::string() : " " + dump(e.body)) + ")";
+            return cat({"(<", e.name, e.self_closing ? "/>" : ">", dump_map_items(e.arguments),
+                        e.self_closing ? "" : " ", e.self_closing ? "" : dump(e.body), ")"});
           },
           [](const FunctionCall &e) { return "(call " + e.name + dump_kwargs(e.kwargs) + ")"; },
           [](const UnaryOperation &e) {
