@@ -4,24 +4,14 @@
 #include "src/site/quoted.h"
 
 namespace zarvo::config {
-namespace {
-
-template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
-
-} // namespace
-
 std::string ConfigError::message() const {
-  return std::visit(Overloaded{
-                        [](const Missing &e) {
-                          return "site configuration " + site::display_path(e.path) +
-                                 " does not exist";
-                        },
-                        [](const Read &e) {
-                          return "could not read configuration file " + site::display_path(e.path);
-                        },
-                        [](const Invalid &) { return std::string("invalid configuration"); },
-                    },
-                    variant_);
+  if (const auto *missing = std::get_if<Missing>(&variant_)) {
+    return "site configuration " + site::display_path(missing->path) + " does not exist";
+  }
+  if (const auto *read = std::get_if<Read>(&variant_)) {
+    return "could not read configuration file " + site::display_path(read->path);
+  }
+  return "invalid configuration";
 }
 
 const diagnostics::Diagnostic *ConfigError::cause() const {
@@ -58,25 +48,18 @@ std::optional<std::vector<diagnostics::Label>> ConfigError::labels() const {
 }
 
 std::string ConfigError::debug_form() const {
-  const auto path_form = [](const std::filesystem::path &path) {
-    return site::quoted_path(path.native());
-  };
-  return std::visit(
-      Overloaded{
-          [&](const Missing &e) { return "Missing { path: " + path_form(e.path) + " }"; },
-          [&](const Read &e) {
-            return "Read { path: " + path_form(e.path) +
-                   ", source: " + site::quoted_text(e.source.message()) + " }";
-          },
-          [](const Invalid &e) {
-            const ConfigDiagnostic &d = e.diagnostic;
-            return "Invalid(ConfigDiagnostic { message: " + site::quoted_text(d.message) +
-                   ", source_code: " + site::quoted_text(d.source_code.name) +
-                   ", span: SourceSpan { offset: " + std::to_string(d.span.offset) +
-                   ", length: " + std::to_string(d.span.length) + " } })";
-          },
-      },
-      variant_);
+  if (const auto *missing = std::get_if<Missing>(&variant_)) {
+    return "Missing { path: " + site::quoted_path(missing->path.native()) + " }";
+  }
+  if (const auto *read = std::get_if<Read>(&variant_)) {
+    return "Read { path: " + site::quoted_path(read->path.native()) +
+           ", source: " + site::quoted_text(read->source.message()) + " }";
+  }
+  const ConfigDiagnostic &d = std::get<Invalid>(variant_).diagnostic;
+  return "Invalid(ConfigDiagnostic { message: " + site::quoted_text(d.message) +
+         ", source_code: " + site::quoted_text(d.source_code.name) +
+         ", span: SourceSpan { offset: " + std::to_string(d.span.offset) +
+         ", length: " + std::to_string(d.span.length) + " } })";
 }
 
 } // namespace zarvo::config

@@ -75,9 +75,8 @@ ReadValue read_value(const toml::Value &value, KitExtraMode mode) {
 } // namespace
 
 const KitExtraValue *KitExtraTable::find(std::string_view key) const {
-  const auto it = std::ranges::lower_bound(entries, key, {},
-                                           [](const auto &e) { return std::string_view(e.first); });
-  return it != entries.end() && it->first == key ? &it->second : nullptr;
+  const auto it = std::ranges::lower_bound(entries, key, {}, &KitExtraEntry::key);
+  return it != entries.end() && it->key == key ? &it->value : nullptr;
 }
 
 std::string_view KitExtraValue::type_name() const {
@@ -94,9 +93,9 @@ std::expected<KitExtraTable, KitExtraError> read_kit_extra_table(const toml::Tab
     if (!value) {
       return std::unexpected(std::move(value.error()));
     }
-    result.entries.emplace_back(std::string(member.key), std::move(*value));
+    result.entries.push_back({std::string(member.key), std::move(*value)});
   }
-  std::ranges::sort(result.entries, {}, [](const auto &e) { return std::string_view(e.first); });
+  std::ranges::sort(result.entries, {}, &KitExtraEntry::key);
   return result;
 }
 

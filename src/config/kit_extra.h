@@ -14,20 +14,19 @@
 
 namespace zarvo::config {
 
+struct KitExtraEntry;
 struct KitExtraValue;
 
 // Keys with their values, in byte order of the keys; each key once.
 struct KitExtraTable {
-  std::vector<std::pair<std::string, KitExtraValue>> entries;
+  std::vector<KitExtraEntry> entries;
 
   const KitExtraValue *find(std::string_view key) const;
-  friend bool operator==(const KitExtraTable &, const KitExtraTable &) = default;
 };
 
 // A date-time, kept as its TOML text.
 struct KitExtraDateTime {
   std::string text;
-  friend bool operator==(const KitExtraDateTime &, const KitExtraDateTime &) = default;
 };
 
 // One value and where it was written. Arrays hold values of one type.
@@ -39,7 +38,11 @@ struct KitExtraValue {
 
   // "string", "integer", "float", "boolean", "datetime", "array" or "table".
   std::string_view type_name() const;
-  friend bool operator==(const KitExtraValue &, const KitExtraValue &) = default;
+};
+
+struct KitExtraEntry {
+  std::string key;
+  KitExtraValue value;
 };
 
 // Schema mode refuses empty arrays, which would declare no entry type.

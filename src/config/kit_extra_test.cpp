@@ -26,7 +26,7 @@ TEST(KitExtra, ReadsEveryKindInKeyOrderWithSpans) {
                                             "list:array", "t:table", "tables:array", "z:string"}));
   EXPECT_EQ(std::get<KitExtraDateTime>(table->find("d")->value).text, "2024-01-01T10:00:00");
   const KitExtraValue &inner = *table->find("t");
-  EXPECT_EQ(std::get<KitExtraTable>(inner.value).entries.front().first, "x");
+  EXPECT_EQ(std::get<KitExtraTable>(inner.value).entries.front().key, "x");
   EXPECT_EQ(text.substr(inner.span.offset, inner.span.length), "{ y = 1, x = 2 }");
 }
 
