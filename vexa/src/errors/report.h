@@ -32,7 +32,7 @@ struct ReportError {
 /// A report without notes.
 ReportError make_report(std::string message, std::string filename, std::string source, Span span);
 
-/// The pieces of an excerpt: line number, column, the line's text (without its
+/// The parts of an excerpt: line number, column, the line's text (without its
 /// line feed; a carriage return stays) and the caret line that marks the span.
 struct LocatedSpan {
   std::uint32_t line;

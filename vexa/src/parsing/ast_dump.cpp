@@ -9,7 +9,7 @@ namespace {
 template <class... F> struct Overloaded : F... { using F::operator()...; };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
-// Joins pieces by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on
+// Joins strings by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on
 // chains that start with a literal plus a temporary string.
 std::string cat(std::initializer_list<std::string_view> parts) {
   std::string out;

@@ -23,12 +23,12 @@ TEST(SipHash, MatchesReferenceVectors) {
   whole.write(message, 15);
   EXPECT_EQ(whole.finish(), 0xa129ca6149be45e5ULL);
 
-  // Writing in pieces gives the same hash as writing at once.
-  SipHasher pieces(k0, k1, 2, 4);
-  pieces.write(message, 3);
-  pieces.write(message + 3, 9);
-  pieces.write(message + 12, 3);
-  EXPECT_EQ(pieces.finish(), whole.finish());
+  // Writing in several calls gives the same hash as writing at once.
+  SipHasher split(k0, k1, 2, 4);
+  split.write(message, 3);
+  split.write(message + 3, 9);
+  split.write(message + 12, 3);
+  EXPECT_EQ(split.finish(), whole.finish());
 }
 
 } // namespace
