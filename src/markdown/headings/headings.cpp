@@ -5,6 +5,7 @@
 #include "src/markdown/settings.h"
 
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace zarvo::markdown {
@@ -35,6 +36,10 @@ private:
   std::size_t footnote_depth_ = 0;
   std::optional<OpenHeading> heading_;
   std::unordered_set<std::string> taken_;
+  // Per base, the first suffix not yet tried: ids are never released, so
+  // every suffix below it is still taken, and many equal headings cost one
+  // lookup each instead of one per earlier heading.
+  std::unordered_map<std::string, unsigned> next_suffix_;
 };
 
 void HeadingCollector::add(const commonmark::Event &event) {
@@ -64,8 +69,11 @@ void HeadingCollector::add(const commonmark::Event &event) {
 
 std::string HeadingCollector::unique_id(const std::string &base) {
   std::string candidate = base;
-  for (unsigned n = 2; taken_.contains(candidate); ++n) {
-    candidate = base + "-" + std::to_string(n);
+  if (taken_.contains(candidate)) {
+    unsigned &n = next_suffix_.try_emplace(base, 2).first->second;
+    do {
+      candidate = base + "-" + std::to_string(n++);
+    } while (taken_.contains(candidate));
   }
   taken_.insert(candidate);
   return candidate;

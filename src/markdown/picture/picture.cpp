@@ -138,11 +138,12 @@ std::string write_picture_html(std::string_view light_url, std::string_view dark
 
 std::expected<EventList, MarkdownError>
 expand_picture_directives(std::string_view text, EventList events, const PageScope *asset_scope) {
-  EventList out;
-  out.reserve(events.size());
+  // Pictures are rare: the list is only rebuilt when one was found, and then
+  // in place, each picture paragraph becoming its start event turned into
+  // HTML and the rest of the paragraph dropped.
+  std::vector<SourceRange> dropped; // index ranges [start, end) of events to drop
   for (std::size_t i = 0; i < events.size(); ++i) {
     if (!events[i].is_start(Tag::paragraph)) {
-      out.push_back(std::move(events[i]));
       continue;
     }
     const SourceRange range = events[i].range;
@@ -151,18 +152,35 @@ expand_picture_directives(std::string_view text, EventList events, const PageSco
       return std::unexpected(std::move(picture.error()));
     }
     if (!*picture) {
-      out.push_back(std::move(events[i]));
       continue;
     }
     const PictureDirective &p = **picture;
-    out.push_back(raw_html_block(
+    events[i] = raw_html_block(
         write_picture_html(p.light.url, p.dark.url, p.alt, p.caption, p.class_names, p.dimensions),
-        range));
+        range);
+    const std::size_t first = i + 1;
     while (i < events.size() && !events[i].is_end(Tag::paragraph)) {
       ++i;
     }
+    dropped.push_back({first, std::min(i + 1, events.size())});
   }
-  return out;
+  if (dropped.empty()) {
+    return events;
+  }
+  std::size_t kept = 0;
+  auto next_drop = dropped.begin();
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    if (next_drop != dropped.end() && i >= next_drop->start) {
+      i = next_drop++->end - 1;
+      continue;
+    }
+    if (kept != i) {
+      events[kept] = std::move(events[i]);
+    }
+    ++kept;
+  }
+  events.resize(kept);
+  return events;
 }
 
 } // namespace zarvo::markdown

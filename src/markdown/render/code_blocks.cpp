@@ -3,6 +3,8 @@
 #include "src/markdown/highlighting/highlight_code.h"
 #include "src/markdown/html_attribute.h"
 
+#include <algorithm>
+
 namespace zarvo::markdown {
 
 using commonmark::Event;
@@ -11,7 +13,8 @@ using commonmark::Tag;
 
 std::expected<EventList, MarkdownError>
 highlight_fenced_code_blocks(EventList events, const HighlightingSetup *highlighting) {
-  if (!highlighting) {
+  const auto has_code = [](const Event &e) { return e.is_start(Tag::code_block); };
+  if (!highlighting || std::ranges::none_of(events, has_code)) {
     return events;
   }
   EventList out;
@@ -42,25 +45,32 @@ highlight_fenced_code_blocks(EventList events, const HighlightingSetup *highligh
 }
 
 EventList wrap_tables_for_scrolling(EventList events, std::string_view message) {
-  EventList out;
-  out.reserve(events.size() + 4);
-  for (Event &event : events) {
-    if (event.is_start(Tag::table)) {
-      std::string open = "<div class=\"zarvo-table-scroll\" tabindex=\"0\" role=\"region\" "
-                         "aria-label=\"";
-      write_escaped_html_attribute(open, message);
-      open += "\">";
-      out.push_back(raw_html_block(std::move(open), event.range));
-      out.push_back(std::move(event));
-    } else if (event.is_end(Tag::table)) {
-      const commonmark::Range range = event.range;
-      out.push_back(std::move(event));
-      out.push_back(raw_html_block("</div>\n", range));
-    } else {
-      out.push_back(std::move(event));
+  const auto tables =
+      std::ranges::count_if(events, [](const Event &e) { return e.is_start(Tag::table); });
+  if (tables == 0) {
+    return events;
+  }
+  std::string open = "<div class=\"zarvo-table-scroll\" tabindex=\"0\" role=\"region\" "
+                     "aria-label=\"";
+  write_escaped_html_attribute(open, message);
+  open += "\">";
+  // Widened in place, from the back, so that a long page is not copied.
+  std::size_t from = events.size();
+  std::size_t to = from + 2 * static_cast<std::size_t>(tables);
+  events.resize(to);
+  while (to > from) {
+    Event &event = events[--from];
+    const bool starts = event.is_start(Tag::table);
+    if (event.is_end(Tag::table)) {
+      events[--to] = raw_html_block("</div>\n", event.range);
+    }
+    const commonmark::Range range = event.range;
+    events[--to] = std::move(event);
+    if (starts) {
+      events[--to] = raw_html_block(open, range);
     }
   }
-  return out;
+  return events;
 }
 
 } // namespace zarvo::markdown

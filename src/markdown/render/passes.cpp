@@ -21,8 +21,6 @@ rewrite_all(EventList events, const RewriteContext &context, HeadingCursor headi
   TaskLabelCursor labels(task_labels);
   FootnoteNumbering footnotes;
   std::size_t depth = 0;
-  EventList out;
-  out.reserve(events.size());
   for (Event &event : events) {
     const bool opens = event.is_start(Tag::footnote_definition);
     const bool closes = event.is_end(Tag::footnote_definition);
@@ -31,11 +29,11 @@ rewrite_all(EventList events, const RewriteContext &context, HeadingCursor headi
     if (!rewritten) {
       return std::unexpected(std::move(rewritten.error()));
     }
-    out.push_back(std::move(*rewritten));
+    event = std::move(*rewritten);
     depth += opens ? 1 : 0;
     depth -= closes && depth > 0 ? 1 : 0;
   }
-  return out;
+  return events;
 }
 
 } // namespace
@@ -45,11 +43,11 @@ EventList collect_markdown_events(std::string_view text, const MarkdownFeatures 
 }
 
 std::expected<void, MarkdownError> check_undefined_footnotes(std::string_view text,
-                                                             const MarkdownFeatures &features) {
+                                                             const EventList &events) {
   FootnoteScanState state;
   bool in_code = false;
   bool skipping = false;
-  for (const Event &event : collect_markdown_events(text, features)) {
+  for (const Event &event : events) {
     if (skipping) {
       skipping = !event.is_end(Tag::paragraph);
     } else if (event.is_start(Tag::paragraph) && is_directive_line(source_of(text, event.range))) {
@@ -69,18 +67,20 @@ std::expected<void, MarkdownError> check_undefined_footnotes(std::string_view te
 std::expected<EventList, MarkdownError> run_markdown_passes(std::string_view text,
                                                             const MarkdownRenderSettings &settings,
                                                             const PassInputs &inputs) {
+  // One parse serves the footnote check, the task labels and the chain: all
+  // three read the same text with the same features.
   const MarkdownFeatures &features = settings.features;
+  EventList parsed = collect_markdown_events(text, features);
   if (features.footnotes) {
-    if (auto checked = check_undefined_footnotes(text, features); !checked) {
+    if (auto checked = check_undefined_footnotes(text, parsed); !checked) {
       return std::unexpected(std::move(checked.error()));
     }
   }
   std::vector<std::optional<std::string>> task_labels;
   if (features.task_lists) {
-    task_labels = collect_task_item_labels(text, features);
+    task_labels = task_item_labels(parsed);
   }
-  auto events =
-      expand_picture_directives(text, collect_markdown_events(text, features), inputs.asset_scope);
+  auto events = expand_picture_directives(text, std::move(parsed), inputs.asset_scope);
   if (!events) {
     return events;
   }

@@ -41,8 +41,9 @@ std::expected<EventList, MarkdownError> run_markdown_passes(std::string_view tex
 EventList collect_markdown_events(std::string_view text, const MarkdownFeatures &features);
 
 // Fails with UndefinedFootnote at the first "[^label]" that the parser left
-// as text outside code, inline code, raw HTML and picture paragraphs.
+// as text outside code, inline code, raw HTML and picture paragraphs;
+// `events` are those of `text` with source ranges.
 std::expected<void, MarkdownError> check_undefined_footnotes(std::string_view text,
-                                                             const MarkdownFeatures &features);
+                                                             const EventList &events);
 
 } // namespace zarvo::markdown

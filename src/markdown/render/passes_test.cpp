@@ -185,6 +185,16 @@ TEST(Tables, AreWrappedOnlyWithAScrollMessage) {
       << wrapped;
   EXPECT_TRUE(wrapped.ends_with("</table>\n</div>\n</blockquote>\n")) << wrapped;
   EXPECT_TRUE(html_of(table).starts_with("<table>"));
+
+  inputs.scroll_message = "s";
+  const std::string two =
+      html_of("Before\n\n" + table + "\nBetween\n\n" + table + "\nAfter\n", inputs);
+  const std::string open = "<div class=\"zarvo-table-scroll\" tabindex=\"0\" role=\"region\" "
+                           "aria-label=\"s\">\n<table>";
+  const std::string body = "<thead>\n<tr>\n<th>a</th>\n</tr>\n</thead>\n<tbody>\n<tr>\n"
+                           "<td>1</td>\n</tr>\n</tbody>\n</table>\n</div>\n";
+  EXPECT_EQ(two, "<p>Before</p>\n" + open + "\n" + body + "<p>Between</p>\n" + open + "\n" + body +
+                     "<p>After</p>\n");
 }
 
 } // namespace

@@ -66,10 +66,14 @@ std::optional<std::string> label_text(const commonmark::Event &event) {
 
 std::vector<std::optional<std::string>> collect_task_item_labels(std::string_view text,
                                                                  const MarkdownFeatures &features) {
+  return task_item_labels(commonmark::parse(text, parser_options(features, false)));
+}
+
+std::vector<std::optional<std::string>> task_item_labels(const EventList &events) {
   std::vector<std::optional<std::string>> labels;
   std::vector<ItemFrame> frames;
   std::size_t depth = 0;
-  for (const commonmark::Event &event : commonmark::parse(text, parser_options(features, false))) {
+  for (const commonmark::Event &event : events) {
     if (event.is_start(Tag::list)) {
       ++depth;
     } else if (event.is_end(Tag::list)) {

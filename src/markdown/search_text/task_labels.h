@@ -2,6 +2,7 @@
 // the checkboxes' aria-label.
 #pragma once
 
+#include "src/markdown/event_list.h"
 #include "src/markdown/settings.h"
 
 #include <optional>
@@ -16,5 +17,9 @@ namespace zarvo::markdown {
 // its white space runs collapsed to single spaces; none when that is empty.
 std::vector<std::optional<std::string>> collect_task_item_labels(std::string_view text,
                                                                  const MarkdownFeatures &features);
+
+// The same over the events of a parse of the text with the same features;
+// ranges are not read.
+std::vector<std::optional<std::string>> task_item_labels(const EventList &events);
 
 } // namespace zarvo::markdown
