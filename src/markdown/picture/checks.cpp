@@ -41,11 +41,13 @@ template <class T> SourceRange moved(const config::Spanned<T> &value, std::size_
   return {base + value.span.start, base + value.span.end};
 }
 
-// (a × b + ⌊c / 2⌋) / c, capped at the largest 32-bit value.
+// (a × b + ⌊c / 2⌋) / c, capped at the largest 32-bit value. A very wide or
+// tall image scaled down could round its other side to 0, which would hide
+// the picture; it keeps at least one pixel.
 std::uint32_t derive(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
   const std::uint64_t value = (std::uint64_t{a} * b + c / 2) / c;
   return static_cast<std::uint32_t>(
-      std::min<std::uint64_t>(value, std::numeric_limits<std::uint32_t>::max()));
+      std::clamp<std::uint64_t>(value, 1, std::numeric_limits<std::uint32_t>::max()));
 }
 
 } // namespace

@@ -16,7 +16,8 @@ testing::FakeScope scope() {
       .image("img/wide.png", Dimensions{600, 500})
       .image("img/unknown.png", std::nullopt)
       .image("img/zero.png", Dimensions{0, 800})
-      .image("img/small.png", Dimensions{3, 2});
+      .image("img/small.png", Dimensions{3, 2})
+      .image("img/strip.png", Dimensions{1000, 1});
   s.assets["docs/readme.txt"] = {"/site/docs/readme.txt", std::nullopt, false};
   return s;
 }
@@ -50,6 +51,8 @@ TEST(PictureDimensions, AreGivenDerivedOrDetected) {
   EXPECT_EQ(dimensions(block("", "img/unknown.png")), std::nullopt);
   EXPECT_EQ(dimensions(block("", "img/light.png", "img/unknown.png")), std::nullopt);
   EXPECT_EQ(dimensions(block("width = 4294967295\n")), (Dimensions{4294967295u, 2863311530u}));
+  // A derived side that rounds to nothing keeps one pixel.
+  EXPECT_EQ(dimensions(block("width = 1\n", "img/strip.png", "img/strip.png")), (Dimensions{1, 1}));
 }
 
 TEST(PictureDimensions, AZeroDetectedSizeCountsAsNoDimensions) {
