@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace zarvo::site {
@@ -17,5 +18,10 @@ std::string display_path(const std::filesystem::path &path);
 // separators; the empty path when nothing remains. Otherwise `path` itself.
 std::filesystem::path path_relative_to_root(const std::filesystem::path &root,
                                             const std::filesystem::path &path);
+
+// The same rest of `path`, or nothing when the components of `root` are not
+// all leading components of `path`.
+std::optional<std::filesystem::path> relative_path_below(const std::filesystem::path &root,
+                                                         const std::filesystem::path &path);
 
 } // namespace zarvo::site

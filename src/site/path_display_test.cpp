@@ -37,6 +37,10 @@ TEST(PathDisplay, RelativeToRoot) {
     EXPECT_EQ(path_relative_to_root(path(c.root), path(c.input)).native(), c.shown)
         << c.root << " + " << c.input;
   }
+  EXPECT_EQ(relative_path_below("site", "site"), path());
+  EXPECT_EQ(relative_path_below("site", "site/a//b"), path("a//b"));
+  EXPECT_EQ(relative_path_below("site", "sitex/a.page"), std::nullopt);
+  EXPECT_EQ(relative_path_below("/srv/site", "srv/site/a"), std::nullopt);
 }
 
 TEST(PathDisplay, DiagnosticSourcesAreNamedForTheUser) {

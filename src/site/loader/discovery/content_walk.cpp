@@ -1,0 +1,79 @@
+#include "src/site/loader/discovery/content_walk.h"
+
+#include "src/site/files/source_names.h"
+#include "src/site/path_display.h"
+
+namespace zarvo::site {
+namespace {
+
+errors::SiteError io_error(const std::filesystem::path &path, std::error_code error) {
+  return errors::Io{path, diagnostics::SystemError(error)};
+}
+
+// The relative path of one entry, or the failure that refuses it.
+std::expected<std::filesystem::path, errors::SiteError>
+check_entry(const std::filesystem::path &root, const WalkEntry &entry) {
+  if (entry.type == FileType::symlink) {
+    return std::unexpected(errors::ContentSymlink{entry.path});
+  }
+  auto relative = relative_to_content_root(root, entry.path);
+  if (relative && !is_utf8_path_without_backslashes(*relative)) {
+    return std::unexpected(errors::NonUtf8Path{entry.path});
+  }
+  return relative;
+}
+
+} // namespace
+
+std::expected<bool, errors::SiteError> inspect_path_no_follow(const std::filesystem::path &path) {
+  auto type = file_type_no_follow(path);
+  if (!type) {
+    if (type.error() == std::errc::no_such_file_or_directory) {
+      return false;
+    }
+    return std::unexpected(io_error(path, type.error()));
+  }
+  switch (*type) {
+  case FileType::directory:
+    return true;
+  case FileType::symlink:
+    return std::unexpected(errors::ContentSymlink{path});
+  default:
+    return std::unexpected(errors::ContentNotDirectory{path});
+  }
+}
+
+std::expected<std::vector<WalkEntry>, errors::SiteError>
+walk_content_directory(const std::filesystem::path &root) {
+  auto entries = walk_directory(root);
+  if (!entries) {
+    return std::unexpected(errors::Walk{std::move(entries.error())});
+  }
+  std::vector<SourcePathPair> pairs;
+  pairs.reserve(entries->size());
+  for (const WalkEntry &entry : *entries) {
+    auto relative = check_entry(root, entry);
+    if (!relative) {
+      return std::unexpected(std::move(relative.error()));
+    }
+    if (!relative->empty()) {
+      pairs.emplace_back(std::move(*relative), entry.path);
+    }
+  }
+  if (auto collision = detect_normalization_collisions(std::move(pairs))) {
+    return std::unexpected(
+        errors::NormalizationCollision{std::move(collision->first), std::move(collision->second)});
+  }
+  return std::move(*entries);
+}
+
+std::expected<std::filesystem::path, errors::SiteError>
+relative_to_content_root(const std::filesystem::path &root, const std::filesystem::path &path) {
+  std::optional<std::filesystem::path> relative = relative_path_below(root, path);
+  if (!relative) {
+    return std::unexpected(errors::OutsideContent{path, root});
+  }
+  return std::move(*relative);
+}
+
+} // namespace zarvo::site
