@@ -37,8 +37,9 @@ TEST(Run, ServeRefusesBuildFlagsAndPrivilegedPorts) {
 TEST(Run, BuildUsesTheGivenRootUnchecked) {
   Cli build;
   build.root = "/nonexistent";
+  // The build itself reports the missing configuration: the root reaches it unchanged.
   EXPECT_EQ(run_cli(build, "/").error()->message(),
-            "cannot build /nonexistent: site building is not available yet");
+            "site configuration /nonexistent/zarvo.toml does not exist");
 }
 
 } // namespace
