@@ -1,0 +1,168 @@
+#include "src/site/loader/policy/content_settings.h"
+
+#include "src/config/failure.h"
+#include "src/config/names.h"
+#include "src/site/quoted.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
+
+namespace zarvo::site {
+namespace {
+
+using Failure = std::unexpected<errors::SiteError>;
+
+// The words that differ between the two settings.
+struct SettingWords {
+  std::string_view field;   // "toc"
+  std::string_view use_for; // what a table of that name does
+};
+
+constexpr SettingWords toc_words{"toc", "configure a table of contents"};
+constexpr SettingWords footnotes_words{"footnotes", "select a Markdown source"};
+
+// What the common part of both readers found in a table value.
+struct ContentChoice {
+  toml::Table table;
+  std::string content;
+  diagnostics::Span content_span;
+};
+
+// Steps shared by both settings: `false`, the table, and its `content`.
+std::expected<std::optional<ContentChoice>, errors::SiteError>
+read_content_choice(const toml::Value &value, const DefinitionText &file, SettingWords words) {
+  const std::string field(words.field);
+  if (value.is_boolean()) {
+    if (!value.as_boolean()) {
+      return std::nullopt;
+    }
+    return Failure(invalid_setting(file, value.span(),
+                                   "field `" + field + "` accepts only false; use [" + field +
+                                       "] to " + std::string(words.use_for)));
+  }
+  if (!value.is_table()) {
+    return Failure(invalid_setting(
+        file, value.span(), "field `" + field + "` must be false or a [" + field + "] table"));
+  }
+  const toml::Table table = value.as_table();
+  const std::optional<toml::Member> content = table.find("content");
+  if (!content || !content->value.is_string()) {
+    return Failure(invalid_setting(file, value.span(),
+                                   field + ".content must be a string declared content name"));
+  }
+  if (!config::is_simple_identifier(content->value.as_string())) {
+    return Failure(invalid_setting(file, content->key_span,
+                                   field + ".content must be a simple declared content name"));
+  }
+  return ContentChoice{table, std::string(content->value.as_string()),
+                       config::to_span(content->key_span)};
+}
+
+// The first key of `table`, in byte order, that is not among `known`.
+std::expected<void, errors::SiteError> refuse_unknown_keys(const toml::Table &table,
+                                                           std::span<const std::string_view> known,
+                                                           const DefinitionText &file,
+                                                           SettingWords words) {
+  for (const toml::Member member : table) {
+    if (std::ranges::find(known, member.key) == known.end()) {
+      return Failure(invalid_setting(file, member.key_span,
+                                     "unknown " + std::string(words.field) + " field " +
+                                         quoted_text(member.key)));
+    }
+  }
+  return {};
+}
+
+// A level as written: absent gives `fallback`; an integer from 0 to 255 that
+// number; anything else nothing.
+struct Level {
+  std::optional<std::uint8_t> number;
+  toml::Span key_span;
+};
+
+Level read_level(const toml::Table &table, std::string_view key, std::uint8_t fallback) {
+  const std::optional<toml::Member> member = table.find(key);
+  if (!member) {
+    return {fallback, {}};
+  }
+  if (!member->value.is_integer()) {
+    return {std::nullopt, member->key_span};
+  }
+  const auto number = member->value.as_integer().to_u64();
+  if (!number || *number > 255) {
+    return {std::nullopt, member->key_span};
+  }
+  return {static_cast<std::uint8_t>(*number), member->key_span};
+}
+
+bool is_heading_level(std::uint8_t level) {
+  return level >= 1 && level <= 6;
+}
+
+std::string level_message(std::string_view key) {
+  return "toc." + std::string(key) + " must be an integer from 1 through 6";
+}
+
+std::expected<TocSetting, errors::SiteError>
+read_levels(ContentChoice choice, const toml::Value &value, const DefinitionText &file) {
+  const Level min = read_level(choice.table, "min_level", 1);
+  if (!min.number) {
+    return Failure(invalid_setting(file, min.key_span, level_message("min_level")));
+  }
+  const Level max = read_level(choice.table, "max_level", 6);
+  if (!max.number) {
+    return Failure(invalid_setting(file, max.key_span, level_message("max_level")));
+  }
+  static constexpr std::array<std::string_view, 3> known{"content", "min_level", "max_level"};
+  if (auto refused = refuse_unknown_keys(choice.table, known, file, toc_words); !refused) {
+    return Failure(std::move(refused.error()));
+  }
+  if (!is_heading_level(*min.number)) {
+    return Failure(invalid_setting(file, min.key_span, level_message("min_level")));
+  }
+  if (!is_heading_level(*max.number)) {
+    return Failure(invalid_setting(file, max.key_span, level_message("max_level")));
+  }
+  if (*min.number > *max.number) {
+    return Failure(
+        invalid_setting(file, min.key_span, "toc.min_level must not exceed toc.max_level"));
+  }
+  return TocTable{std::move(choice.content), choice.content_span, config::to_span(value.span()),
+                  *min.number, *max.number};
+}
+
+} // namespace
+
+std::expected<TocSetting, errors::SiteError> read_toc_policy(const toml::Value &value,
+                                                             const DefinitionText &file) {
+  auto choice = read_content_choice(value, file, toc_words);
+  if (!choice) {
+    return Failure(std::move(choice.error()));
+  }
+  if (!*choice) {
+    return SettingDisabled{config::to_span(value.span())};
+  }
+  return read_levels(std::move(**choice), value, file);
+}
+
+std::expected<FootnotesSetting, errors::SiteError>
+read_footnotes_policy(const toml::Value &value, const DefinitionText &file) {
+  auto choice = read_content_choice(value, file, footnotes_words);
+  if (!choice) {
+    return Failure(std::move(choice.error()));
+  }
+  if (!*choice) {
+    return SettingDisabled{config::to_span(value.span())};
+  }
+  static constexpr std::array<std::string_view, 1> known{"content"};
+  if (auto refused = refuse_unknown_keys((*choice)->table, known, file, footnotes_words);
+      !refused) {
+    return Failure(std::move(refused.error()));
+  }
+  return FootnotesTable{std::move((*choice)->content), (*choice)->content_span,
+                        config::to_span(value.span())};
+}
+
+} // namespace zarvo::site
