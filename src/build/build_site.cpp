@@ -1,14 +1,33 @@
 #include "src/build/build_site.h"
 
 #include "src/config/load.h"
+#include "src/errors/site_error.h"
 #include "src/markdown/highlighting/setup.h"
 #include "src/site/layout.h"
+#include "src/site/loader/discovery/content_root.h"
+#include "src/site/loader/load_site_content.h"
 #include "src/site/path_display.h"
 
 namespace zarvo::build {
+namespace {
+
+std::expected<site::PageCatalog, errors::SiteError> load_content(const site::SiteLayout &layout,
+                                                                 const config::SiteConfig &config,
+                                                                 const BuildFlags &flags) {
+  if (auto checked = site::check_content_root(layout.content); !checked) {
+    return std::unexpected(std::move(checked.error()));
+  }
+  const config::SiteSettings &site = config.site;
+  return site::load_site_content({layout.content, config.series ? &*config.series : nullptr,
+                                  site.time_zone ? &*site.time_zone : nullptr, layout, config.i18n,
+                                  config.collections, config.taxonomies, config.markdown,
+                                  config.sitemap.has_value(), flags.drafts});
+}
+
+} // namespace
 
 std::expected<BuildOutcome, diagnostics::ErrorReport>
-build_site(const std::filesystem::path &root, const BuildFlags &, const RendererState *) {
+build_site(const std::filesystem::path &root, const BuildFlags &flags, const RendererState *) {
   const site::SiteLayout layout = site::resolve_site_layout(root);
   auto config = config::load_site_config(layout.config_file, layout.root);
   if (!config) {
@@ -23,6 +42,11 @@ build_site(const std::filesystem::path &root, const BuildFlags &, const Renderer
           std::make_unique<markdown::HighlightingConfigError>(std::move(setup.error())));
     }
     highlighting = std::move(*setup);
+  }
+  // Content loading belongs to the site model step; until that step exists it
+  // runs here, where the site model will.
+  if (auto content = load_content(layout, *config, flags); !content) {
+    return std::unexpected(std::make_unique<errors::SiteError>(std::move(content.error())));
   }
   // The steps after the configuration do not exist yet; a build must not pretend
   // to have published anything, so it fails plainly.
