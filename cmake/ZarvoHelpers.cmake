@@ -27,6 +27,8 @@ function(zarvo_test name)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+  # A hung test must fail the run, not stall it.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
 
 # zarvo_fuzzer(<name> SOURCES ... [DEPS ...])
