@@ -17,6 +17,25 @@ struct DuplicateCollectionMembership {
   std::vector<FirstCollectionMembership> first;
 };
 
+// A page that joins one Series twice; `span` is the second membership's id.
+struct DuplicateSeriesMembership {
+  std::string series;
+  diagnostics::SharedSource source_code;
+  diagnostics::Span span;
+  std::vector<FirstSeriesMembership> first;
+};
+
+// A page that lists one term of a taxonomy twice; `span` is the second.
+struct DuplicateTaxonomyTerm {
+  std::string taxonomy;
+  std::string term;
+  diagnostics::SharedSource source_code;
+  diagnostics::Span span;
+  std::vector<FirstTaxonomyTerm> first;
+};
+
 std::string debug_form(const DuplicateCollectionMembership &record);
+std::string debug_form(const DuplicateSeriesMembership &record);
+std::string debug_form(const DuplicateTaxonomyTerm &record);
 
 } // namespace zarvo::errors

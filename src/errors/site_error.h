@@ -8,9 +8,12 @@
 // a code, help, label or source is shown as its message and cause alone.
 #pragma once
 
+#include "src/errors/content_error.h"
 #include "src/errors/content_records.h"
 #include "src/errors/content_variants.h"
+#include "src/errors/markdown_records.h"
 #include "src/errors/model_records.h"
+#include "src/errors/page_records.h"
 
 #include <memory>
 #include <type_traits>
@@ -26,12 +29,15 @@ inline constexpr bool is_alternative<T, std::variant<Ts...>> = (std::is_same_v<T
 
 class SiteError final : public diagnostics::Diagnostic {
 public:
-  using Variant =
-      std::variant<MissingContent, MissingLocaleContent, ContentNotDirectory, UnexpectedContentRoot,
-                   Io, Walk, NonUtf8Path, ContentSymlink, OutsideContent,
-                   std::unique_ptr<NormalizationCollision>, std::unique_ptr<PageTomlDiagnostic>,
-                   std::unique_ptr<PageDiagnostic>, std::unique_ptr<MissingMetadata>,
-                   std::unique_ptr<DuplicateCollectionMembership>>;
+  using Variant = std::variant<
+      MissingContent, MissingLocaleContent, ContentNotDirectory, UnexpectedContentRoot, Io, Walk,
+      NonUtf8Path, ContentSymlink, OutsideContent, std::unique_ptr<NormalizationCollision>,
+      std::unique_ptr<PageTomlDiagnostic>, std::unique_ptr<PageDiagnostic>,
+      std::unique_ptr<MissingMetadata>, std::unique_ptr<DuplicateCollectionMembership>,
+      std::unique_ptr<PageOutputPathDiagnostic>, std::unique_ptr<SitemapDirectoryOverride>,
+      std::unique_ptr<DuplicateSeriesMembership>, std::unique_ptr<DuplicateTaxonomyTerm>,
+      ContentError, std::unique_ptr<MarginFootnoteDiagnostic>,
+      std::unique_ptr<MarkdownMessageConfigurationDiagnostic>>;
 
   // Builds the variant that holds `value`: inline, or a record boxed on the
   // heap (SiteError{PageDiagnostic{...}} gives InvalidPage).

@@ -75,8 +75,9 @@ TEST(SiteError, VariantsWithTheirOwnFields) {
           diagnostics::SystemError(std::make_error_code(std::errc::permission_denied))},
        {.message = "could not inspect content/en", .cause = "Permission denied (os error 13)"}},
       {Walk{WalkError::io("content/en/x", std::make_error_code(std::errc::permission_denied))},
-       {.message = "could not walk content directory content/en/x: Permission denied (os error 13)",
-        .cause = "content/en/x: Permission denied (os error 13)"}},
+       {.message = "could not walk content directory IO error for operation on content/en/x: "
+                   "Permission denied (os error 13)",
+        .cause = "IO error for operation on content/en/x: Permission denied (os error 13)"}},
       {NonUtf8Path{bad},
        {"content path content/\uFFFDen must use UTF-8 components and must not contain "
         "backslashes"}},
@@ -123,6 +124,69 @@ TEST(SiteError, RecordVariants) {
         .code = "zarvo::collection::duplicate_membership",
         .label = "duplicate membership here",
         .related = {"first declaration of this collection membership"}}},
+  };
+  for (const Case &c : cases) {
+    expect_answers(c.error, c.expected);
+  }
+}
+
+TEST(SiteError, PageLoadingVariants) {
+  const auto page = shared_source("sitemap = true\n");
+  const auto descriptor = shared_source("[pages]\nsitemap = false\n");
+  const DiagnosticSource toml{"marker = \"note\"\n", "zarvo.toml", "TOML"};
+  const Case cases[] = {
+      {PageOutputPathDiagnostic{"content/en/a.page", "a.ht:ml",
+                                "output paths must be non-empty relative paths"},
+       {.message = "page content/en/a.page derives invalid output path a.ht:ml: output paths "
+                   "must be non-empty relative paths",
+        .code = "zarvo::page::invalid_output_path",
+        .help = "rename the page or choose a portable output filename"}},
+      {SitemapDirectoryOverride{page, Span{10, 4}, {SitemapDirectoryBoundary{descriptor, {18, 5}}}},
+       {.message = "page sitemap setting cannot override an excluded directory",
+        .code = "zarvo::sitemap::directory_override",
+        .label = "this attempts to re-include the page",
+        .related = {"this directory excludes every descendant page from the sitemap"}}},
+      {DuplicateSeriesMembership{"intro", page, Span{0, 1}, {FirstSeriesMembership{page, {2, 1}}}},
+       {.message = "Series intro is declared more than once",
+        .code = "zarvo::series::duplicate_membership",
+        .label = "duplicate membership declared here",
+        .related = {"first Series membership is declared here"}}},
+      {DuplicateTaxonomyTerm{"tags", "a", page, Span{0, 1}, {FirstTaxonomyTerm{page, {2, 1}}}},
+       {.message = "taxonomy term a is declared more than once for taxonomy tags",
+        .code = "zarvo::taxonomy::duplicate_term",
+        .label = "duplicate term here",
+        .related = {"first declaration of this taxonomy term"}}},
+      {ContentError{ContentRead{
+           "site/content/en/x.md",
+           diagnostics::SystemError(std::make_error_code(std::errc::permission_denied))}},
+       {.message = "could not read content file site/content/en/x.md",
+        .cause = "Permission denied (os error 13)"}},
+      {ContentError{std::make_unique<ContentDiagnostic>(ContentDiagnostic{
+           "content/en/notes.md", "segmented text",
+           "segment identifier x-y is not a valid dotted "
+           "TOML key",
+           DiagnosticSource{"<!-- segment: x-y -->\n", "content/en/notes.md", "segmented text"},
+           Span{0, 21}})},
+       {.message = "invalid segmented text content in content/en/notes.md",
+        .code = "zarvo::content::invalid",
+        .label = "segment identifier x-y is not a valid dotted TOML key"}},
+      {MarginFootnoteDiagnostic{
+           "footnote [^a] is never referenced", toml, Span{0, 1}, "here", "reference it", {}},
+       {.message = "footnote [^a] is never referenced",
+        .code = "zarvo::markdown::margin_footnotes",
+        .help = "reference it",
+        .label = "here"}},
+      {MarkdownMessageConfigurationDiagnostic{
+           "table-scroll message",
+           toml,
+           Span{9, 6},
+           "define a non-empty message for locale en: message formats to empty text",
+           {MarkdownMessageSource{{"note = x\n", "locales/en/main.ftl", "Fluent"}, {0, 4}}}},
+       {.message = "invalid table-scroll message configuration",
+        .code = "zarvo::markdown::message_configuration",
+        .help = "define a non-empty message for locale en: message formats to empty text",
+        .label = "configured message",
+        .related = {"configured message"}}},
   };
   for (const Case &c : cases) {
     expect_answers(c.error, c.expected);

@@ -19,7 +19,8 @@ std::string WalkError::message() const {
     return "file system loop found: " + site::display_path(path_) + " points to an ancestor " +
            site::display_path(*ancestor_);
   }
-  return site::display_path(path_) + ": " + diagnostics::SystemError(error_).message();
+  return "IO error for operation on " + site::display_path(path_) + ": " +
+         diagnostics::SystemError(error_).message();
 }
 
 std::string debug_form(const WalkError &error) {

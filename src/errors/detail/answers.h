@@ -3,9 +3,12 @@
 // listing it in SiteError::Variant; nothing else changes shape.
 #pragma once
 
+#include "src/errors/content_error.h"
 #include "src/errors/content_records.h"
 #include "src/errors/content_variants.h"
+#include "src/errors/markdown_records.h"
 #include "src/errors/model_records.h"
+#include "src/errors/page_records.h"
 
 namespace zarvo::errors::detail {
 
@@ -35,6 +38,13 @@ Answers answer(const PageTomlDiagnostic &r);
 Answers answer(const PageDiagnostic &r);
 Answers answer(const MissingMetadata &r);
 Answers answer(const DuplicateCollectionMembership &r);
+Answers answer(const PageOutputPathDiagnostic &r);
+Answers answer(const SitemapDirectoryOverride &r);
+Answers answer(const DuplicateSeriesMembership &r);
+Answers answer(const DuplicateTaxonomyTerm &r);
+Answers answer(const ContentError &v);
+Answers answer(const MarginFootnoteDiagnostic &r);
+Answers answer(const MarkdownMessageConfigurationDiagnostic &r);
 
 std::string debug_variant(const MissingContent &v);
 std::string debug_variant(const MissingLocaleContent &v);
@@ -50,5 +60,12 @@ std::string debug_variant(const PageTomlDiagnostic &r);
 std::string debug_variant(const PageDiagnostic &r);
 std::string debug_variant(const MissingMetadata &r);
 std::string debug_variant(const DuplicateCollectionMembership &r);
+std::string debug_variant(const PageOutputPathDiagnostic &r);
+std::string debug_variant(const SitemapDirectoryOverride &r);
+std::string debug_variant(const DuplicateSeriesMembership &r);
+std::string debug_variant(const DuplicateTaxonomyTerm &r);
+std::string debug_variant(const ContentError &v);
+std::string debug_variant(const MarginFootnoteDiagnostic &r);
+std::string debug_variant(const MarkdownMessageConfigurationDiagnostic &r);
 
 } // namespace zarvo::errors::detail

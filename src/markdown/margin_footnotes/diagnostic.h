@@ -8,21 +8,12 @@
 #pragma once
 
 #include "src/diagnostics/diagnostic.h"
-#include "src/errors/origins.h"
-
-#include <string>
-#include <vector>
+#include "src/errors/markdown_records.h"
 
 namespace zarvo::markdown {
 
-struct MarginFootnoteDiagnostic {
-  std::string message;
-  diagnostics::DiagnosticSource source_code;
-  diagnostics::Span span;
-  std::string label;
-  std::string help;
-  std::vector<errors::RelatedDefinition> related; // empty or one
-};
+// The record belongs to the site error, which carries it unchanged.
+using MarginFootnoteDiagnostic = errors::MarginFootnoteDiagnostic;
 
 // The record as a diagnostic; borrows it.
 class MarginFootnoteDiagnosticView final : public diagnostics::Diagnostic {
