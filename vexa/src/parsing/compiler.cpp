@@ -172,7 +172,7 @@ void Compiler::compile_block(const ast::Block &node) {
   if (depth == 0)
     out_.top_level_blocks.insert_or_assign(node.name, node.span);
   out_.blocks.insert_or_assign(node.name, std::move(body));
-  emit(Instruction::named(OpCode::RenderBlock, node.name));
+  emit(Instruction::named(OpCode::RenderBlock, node.name), node.span);
 }
 
 } // namespace vexa

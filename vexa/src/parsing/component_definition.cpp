@@ -27,9 +27,10 @@ std::optional<ParameterType> parameter_type_from_name(std::string_view name) {
 }
 
 bool parameter_type_accepts(ParameterType type, const Value &value) {
-  const ValueKind kind = value.kind();
-  if (kind == ValueKind::None)
-    return true;
+  return value.is(ValueKind::None) || parameter_type_accepts_kind(type, value.kind());
+}
+
+bool parameter_type_accepts_kind(ParameterType type, ValueKind kind) {
   switch (type) {
   case ParameterType::String:
     return kind == ValueKind::String;

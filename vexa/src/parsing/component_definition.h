@@ -21,6 +21,9 @@ std::string_view parameter_type_name(ParameterType type);
 /// The type of a lower-cased type name, if it names one.
 std::optional<ParameterType> parameter_type_from_name(std::string_view name);
 
+/// Whether a value of this kind suits the type.
+bool parameter_type_accepts_kind(ParameterType type, ValueKind kind);
+
 /// Whether a default of this kind suits the type (none suits every type).
 bool parameter_type_accepts(ParameterType type, const Value &value);
 

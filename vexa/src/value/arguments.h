@@ -6,6 +6,7 @@
 
 #include <expected>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <variant>
@@ -14,6 +15,9 @@ namespace vexa {
 
 /// A number argument: an integer (any integer kind, as i128) or a float.
 using Number = std::variant<__int128, double>;
+
+/// The InvalidArgument error for `value` where `expected` was wanted.
+Error invalid_argument(std::string_view expected, const Value &value);
 
 /// The text of a string; else InvalidArgument ("&str", the kind name).
 std::expected<std::string_view, Error> expect_str(const Value &value);
@@ -27,6 +31,10 @@ std::expected<std::span<const Value>, Error> expect_array(const Value &value);
 /// A number; InvalidArgument ("Number", the kind name) for other kinds and a
 /// Msg error for a u128 of 2^127 or more.
 std::expected<Number, Error> value_to_number(const Value &value);
+
+/// An integer value as i128: u64, i64, i128 and u128 below 2^127; nothing
+/// for other kinds and for larger u128 values.
+std::optional<__int128> integer_as_i128(const Value &value);
 
 /// The text of a value the caller knows to be a string.
 std::string_view string_value_text(const Value &value);

@@ -301,6 +301,47 @@ std::optional<Map> Value::take_map() && {
   return map;
 }
 
+std::vector<Value> &Value::make_list_unique() {
+  assert(kind_ == ValueKind::Array);
+  auto *block = static_cast<SharedArray *>(payload_pointer());
+  if (detail::is_unique(block))
+    return block->items;
+  auto *copy = new SharedArray{};
+  copy->items = block->items;
+  release_payload();
+  set_payload_pointer(copy);
+  return copy->items;
+}
+
+bool is_truthy(const Value &value) {
+  switch (value.kind()) {
+  case ValueKind::Undefined:
+  case ValueKind::None:
+    return false;
+  case ValueKind::Bool:
+    return value.as_bool();
+  case ValueKind::U64:
+    return value.as_u64() != 0;
+  case ValueKind::I64:
+    return value.as_i64() != 0;
+  case ValueKind::F64:
+    return value.as_f64() != 0.0;
+  case ValueKind::U128:
+    return value.as_u128() != 0;
+  case ValueKind::I128:
+    return value.as_i128() != 0;
+  case ValueKind::String:
+    return !value.as_string().empty();
+  case ValueKind::Array:
+    return !value.as_array().empty();
+  case ValueKind::Map:
+    return !value.as_map().empty();
+  case ValueKind::Bytes:
+    return !value.as_bytes().empty();
+  }
+  return false;
+}
+
 std::string_view kind_name(ValueKind kind) {
   switch (kind) {
   case ValueKind::Undefined:

@@ -76,6 +76,8 @@ public:
   __int128 as_i128() const;
   std::string_view as_string() const;
   StringKind string_kind() const { return string_kind_; }
+  /// Changes the mark of a string; the text, inline or shared, stays as it is.
+  void set_string_kind(StringKind kind) { string_kind_ = kind; }
   std::span<const Value> as_array() const;
   const Map &as_map() const;
   std::span<const std::uint8_t> as_bytes() const;
@@ -90,6 +92,10 @@ public:
   std::optional<std::vector<Value>> take_array() &&;
   /// The same for a map.
   std::optional<Map> take_map() &&;
+
+  /// The elements of an array for changing in place, copied first when the
+  /// payload has other holders. Requires an array.
+  std::vector<Value> &make_list_unique();
 
   /// Appends the text form (empty for undefined and none; strings unquoted;
   /// arrays and maps bracketed with quoted strings; maps in key order).
@@ -120,6 +126,10 @@ std::string_view kind_name(ValueKind kind);
 inline std::string_view kind_name(const Value &value) {
   return kind_name(value.kind());
 }
+
+/// Truthiness of conditions: undefined, none, false, numeric zero (0.0 and
+/// -0.0; NaN is true) and empty strings, arrays, maps and bytes are false.
+bool is_truthy(const Value &value);
 
 /// The text form of a value as a new string.
 std::string display_value(const Value &value);

@@ -1,0 +1,83 @@
+// The three kinds of callables a template can use: filters, tests and
+// functions. The engine's built-ins and the program's own share them.
+#pragma once
+
+#include "vexa/src/args/kwargs.h"
+
+#include <expected>
+#include <memory>
+#include <string_view>
+
+namespace vexa {
+
+struct VmState;
+
+/// `input | name(args)`: the piped value, the arguments and the caller's
+/// render state (read only).
+class Filter {
+public:
+  virtual ~Filter() = default;
+  virtual std::expected<Value, Error> call(const Value &input, Kwargs kwargs,
+                                           const VmState &state) const = 0;
+};
+
+/// `value is name(args)`.
+class Test {
+public:
+  virtual ~Test() = default;
+  virtual std::expected<bool, Error> call(const Value &value, Kwargs kwargs,
+                                          const VmState &state) const = 0;
+};
+
+/// `name(args)`.
+class Function {
+public:
+  virtual ~Function() = default;
+  virtual std::expected<Value, Error> call(Kwargs kwargs, const VmState &state) const = 0;
+};
+
+/// A built-in callable and the name it is registered under.
+template <class Callable> struct NamedCallable {
+  std::string_view name;
+  std::shared_ptr<const Callable> callable;
+};
+
+using FilterBody = std::expected<Value, Error> (*)(const Value &, Kwargs, const VmState &);
+using TestBody = std::expected<bool, Error> (*)(const Value &, Kwargs, const VmState &);
+using FunctionBody = std::expected<Value, Error> (*)(Kwargs, const VmState &);
+
+namespace detail {
+template <FilterBody Body> class BuiltinFilter final : public Filter {
+public:
+  std::expected<Value, Error> call(const Value &input, Kwargs kwargs,
+                                   const VmState &state) const override {
+    return Body(input, std::move(kwargs), state);
+  }
+};
+template <TestBody Body> class BuiltinTest final : public Test {
+public:
+  std::expected<bool, Error> call(const Value &value, Kwargs kwargs,
+                                  const VmState &state) const override {
+    return Body(value, std::move(kwargs), state);
+  }
+};
+template <FunctionBody Body> class BuiltinFunction final : public Function {
+public:
+  std::expected<Value, Error> call(Kwargs kwargs, const VmState &state) const override {
+    return Body(std::move(kwargs), state);
+  }
+};
+} // namespace detail
+
+/// A shared callable that forwards to a plain body function and adds nothing.
+template <FilterBody Body> std::shared_ptr<const Filter> make_builtin_filter() {
+  return std::make_shared<const detail::BuiltinFilter<Body>>();
+}
+template <TestBody Body> std::shared_ptr<const Test> make_builtin_test() {
+  return std::make_shared<const detail::BuiltinTest<Body>>();
+}
+template <FunctionBody Body> std::shared_ptr<const Function> make_builtin_function() {
+  return std::make_shared<const detail::BuiltinFunction<Body>>();
+}
+
+} // namespace vexa

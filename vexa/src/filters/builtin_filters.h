@@ -1,0 +1,12 @@
+// The engine's 37 built-in filters, in registration order.
+#pragma once
+
+#include "vexa/src/args/callable.h"
+
+#include <vector>
+
+namespace vexa {
+
+std::vector<NamedCallable<Filter>> builtin_filters();
+
+} // namespace vexa

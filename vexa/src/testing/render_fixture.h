@@ -1,0 +1,38 @@
+// Helpers for the engine's own tests: registries built from sources, renders
+// reduced to one comparable text, and values written as Vexa literals.
+#pragma once
+
+#include "vexa/src/vexa/registry.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vexa::testing {
+
+using Sources = std::vector<std::pair<std::string, std::string>>;
+
+/// A registry with the built-ins and these templates, finalised. A template
+/// that does not compile or a failed finalisation aborts the test program
+/// with the error on stderr.
+Vexa make_engine(const Sources &sources);
+
+/// The rendered text, or "error: " and the error's message (a rendering
+/// error's message without its source excerpt).
+std::string render(const Vexa &registry, std::string_view name, const Context &context = {});
+
+/// `render` of one template `name` holding `source`.
+std::string render_source(std::string_view source, const Context &context = {},
+                          std::string_view name = "t.txt");
+
+/// The value of a Vexa expression (literals, operators, filters...).
+Value value_of(std::string_view expression);
+
+/// The context a map literal names: context_of(R"({"name": "<b>"})").
+Context context_of(std::string_view map_expression);
+
+/// "error: " + the message, as `render` reports errors.
+std::string error_text(const Error &error);
+
+} // namespace vexa::testing

@@ -1,0 +1,25 @@
+#include "vexa/src/vexa/create_engine.h"
+
+#include "vexa/src/filters/builtin_filters.h"
+#include "vexa/src/functions/builtin_functions.h"
+#include "vexa/src/tests/builtin_tests.h"
+#include "vexa/src/value/map.h"
+
+namespace vexa {
+
+Vexa create_engine() {
+  Vexa registry;
+  registry.autoescape_suffixes = {".html", ".htm", ".xml"};
+  registry.escape_fn = escape_html_chars;
+  registry.empty_map = Value::from_map(Map());
+  for (auto &[name, filter] : builtin_filters())
+    register_function(registry.filters, std::string(name), FilterEntry{std::move(filter), false});
+  for (auto &[name, test] : builtin_tests())
+    register_builtin(registry.tests, std::string(name), std::move(test));
+  for (auto &[name, function] : builtin_functions())
+    register_function(registry.functions, std::string(name),
+                      FunctionEntry{std::move(function), false});
+  return registry;
+}
+
+} // namespace vexa

@@ -1,0 +1,23 @@
+// The interpreter loop: runs the state's chunk from its first instruction to
+// its end, writing to the innermost capture buffer while one is open and to
+// `output` otherwise. The first error ends the run; the caller then drops
+// the state with whatever its stacks still hold.
+#pragma once
+
+#include "vexa/src/vm/state.h"
+
+#include <expected>
+#include <string>
+
+namespace vexa {
+
+std::expected<void, Error> run_vm(const RenderRun &run, VmState &state, std::string &output);
+
+/// Nested runs (super(), includes in a capture, component values) write to a
+/// buffer of their own; every instruction behaves as under `run_vm`.
+inline std::expected<void, Error> run_vm_nested(const RenderRun &run, VmState &state,
+                                                std::string &buffer) {
+  return run_vm(run, state, buffer);
+}
+
+} // namespace vexa
