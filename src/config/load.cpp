@@ -1,54 +1,22 @@
 #include "src/config/load.h"
 
 #include "src/config/validate.h"
-#include "src/diagnostics/utf8.h"
 #include "src/site/diagnostic_source.h"
+#include "src/site/files/read_text.h"
 
 #include "lib/toml/parse.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace zarvo::config {
 namespace {
 
-// The whole file, or the errno of the failure.
-std::expected<std::string, int> read_file(const std::filesystem::path &path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return std::unexpected(errno);
-  }
-  std::string text;
-  char buffer[65536];
-  while (true) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      const int error = errno;
-      ::close(fd);
-      return std::unexpected(error);
-    }
-    if (got == 0) {
-      break;
-    }
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return text;
-}
-
 std::expected<std::string, ConfigError> read_config_text(const std::filesystem::path &path) {
-  auto text = read_file(path);
-  if (!text && text.error() == ENOENT) {
+  auto text = site::read_utf8_file(path);
+  if (!text && text.error() == std::errc::no_such_file_or_directory) {
     return std::unexpected(ConfigError(ConfigError::Missing{path}));
   }
-  const int error = text ? (diagnostics::is_valid_utf8(*text) ? 0 : EILSEQ) : text.error();
-  if (error != 0) {
-    return std::unexpected(ConfigError(ConfigError::Read{
-        path, diagnostics::SystemError(std::error_code(error, std::generic_category()))}));
+  if (!text) {
+    return std::unexpected(
+        ConfigError(ConfigError::Read{path, diagnostics::SystemError(text.error())}));
   }
   return std::move(*text);
 }

@@ -98,8 +98,10 @@ TEST(WalkContentDirectory, RefusesWhatLaterStepsCannotName) {
 
 TEST(WalkContentDirectory, WalkFailuresComeBeforeEntryChecks) {
   TempTree tree;
-  EXPECT_EQ(outcome(walk_content_directory(tree / "missing"), tree.root()),
-            "could not walk content directory $T/missing: No such file or directory (os error 2)");
+  EXPECT_EQ(
+      outcome(walk_content_directory(tree / "missing"), tree.root()),
+      "could not walk content directory IO error for operation on $T/missing: No such file or "
+      "directory (os error 2)");
 }
 
 TEST(RelativeToContentRoot, ComparesComponents) {
