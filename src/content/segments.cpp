@@ -1,6 +1,7 @@
 #include "src/content/segments.h"
 
 #include "src/content/detail/white_space.h"
+#include "src/content/key_tree.h"
 
 #include <map>
 #include <vector>
@@ -107,42 +108,6 @@ std::optional<std::vector<std::string>> key_parts(std::string_view identifier) {
   }
 }
 
-// The object tree while it is built: a node is a value or a branch.
-struct Node {
-  std::optional<StructuredValue> value;
-  std::map<std::string, Node> children;
-};
-
-// Puts `value` at `parts`; false when a part meets a value or the place is
-// taken.
-bool insert_at(Node &root, const std::vector<std::string> &parts, StructuredValue value) {
-  Node *node = &root;
-  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-    node = &node->children[parts[i]];
-    if (node->value) {
-      return false;
-    }
-  }
-  auto [leaf, added] = node->children.try_emplace(parts.back());
-  if (!added) {
-    return false;
-  }
-  leaf->second.value = std::move(value);
-  return true;
-}
-
-StructuredValue to_value(Node node) {
-  if (node.value) {
-    return std::move(*node.value);
-  }
-  StructuredValue::Object members;
-  members.reserve(node.children.size());
-  for (auto &[key, child] : node.children) {
-    members.push_back({key, to_value(std::move(child))});
-  }
-  return StructuredValue(std::move(members));
-}
-
 StructuredValue segment_value(std::vector<std::string> texts) {
   if (texts.size() == 1) {
     return StructuredValue(std::move(texts.front()));
@@ -177,7 +142,7 @@ std::optional<std::expected<StructuredValue, SegmentFailure>> read_segments(std:
   if (lines.empty() || !segment_marker_id(lines.front().text)) {
     return std::nullopt;
   }
-  Node root;
+  KeyNode root;
   for (auto &[identifier, gathered] : gather_segments(lines)) {
     const auto parts = key_parts(identifier);
     if (!parts || !insert_at(root, *parts, segment_value(std::move(gathered.texts)))) {

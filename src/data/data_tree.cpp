@@ -1,0 +1,173 @@
+#include "src/data/data_tree.h"
+
+#include "src/config/names.h"
+#include "src/content/key_tree.h"
+#include "src/diagnostics/utf8.h"
+#include "src/site/diagnostic_source.h"
+#include "src/site/files/read_text.h"
+#include "src/site/files/walk.h"
+#include "src/site/path_display.h"
+#include "src/structured/format.h"
+#include "src/structured/parse.h"
+
+#include <map>
+#include <vector>
+
+namespace zarvo::data {
+namespace {
+
+using Failure = std::unexpected<DataError>;
+using structured::StructuredValue;
+
+// The colliding file that a failed insert met: the file itself, or the
+// first file of the branch in the way.
+DataError collision(const content::KeyNode &in_the_way, const std::filesystem::path &path) {
+  return DataError::KeyCollision{content::first_origin(in_the_way), path};
+}
+
+// The keys of a data file: its folders' names, then its stem.
+std::expected<std::vector<std::string>, DataError> key_path(const std::filesystem::path &path,
+                                                            const std::filesystem::path &relative) {
+  std::vector<std::string> keys;
+  for (const std::filesystem::path &component : relative.parent_path()) {
+    if (!component.empty()) {
+      keys.push_back(component.native());
+    }
+  }
+  keys.push_back(relative.stem().native());
+  for (const std::string &key : keys) {
+    if (!config::is_simple_identifier(key)) {
+      return Failure(DataError::InvalidKey{path});
+    }
+  }
+  return keys;
+}
+
+// The checks of one walked file before it is read.
+std::expected<std::vector<std::string>, DataError>
+check_file_entry(const site::WalkEntry &entry, const std::filesystem::path &data_dir) {
+  if (entry.type == site::FileType::symlink) {
+    return Failure(DataError::DataSymlink{entry.path});
+  }
+  if (entry.type != site::FileType::regular) {
+    return Failure(DataError::UnsupportedEntry{entry.path});
+  }
+  const auto relative = site::relative_path_below(data_dir, entry.path);
+  if (!relative) {
+    return Failure(DataError::OutsideRoot{entry.path, data_dir});
+  }
+  for (const std::filesystem::path &component : *relative) {
+    if (!diagnostics::is_valid_utf8(component.native())) {
+      return Failure(DataError::NonUtf8Path{entry.path});
+    }
+  }
+  if (!structured::structured_format_of(entry.path.filename())) {
+    return Failure(DataError::UnsupportedFormat{entry.path});
+  }
+  return key_path(entry.path, *relative);
+}
+
+// One data file: checked, read, parsed and put into the tree.
+std::expected<void, DataError> load_file(const site::WalkEntry &entry,
+                                         const std::filesystem::path &data_dir,
+                                         const std::filesystem::path &site_root,
+                                         content::KeyNode &root,
+                                         std::optional<content::FileTime> &newest) {
+  auto keys = check_file_entry(entry, data_dir);
+  if (!keys) {
+    return Failure(std::move(keys.error()));
+  }
+  auto text = site::read_utf8_file(entry.path);
+  if (!text) {
+    return Failure(DataError::Read{entry.path, diagnostics::SystemError(text.error())});
+  }
+  const auto format = *structured::structured_format_of(entry.path.filename());
+  auto value = structured::parse_structured_text(format, *text);
+  if (!value) {
+    const std::string label = format == structured::StructuredTextFormat::Toml ? "TOML" : "JSON";
+    std::filesystem::path shown = site::path_relative_to_root(site_root, entry.path);
+    auto source = site::make_diagnostic_source(shown, std::move(*text), label);
+    return Failure(std::make_unique<DataDiagnostic>(
+        DataDiagnostic{std::move(shown),
+                       label,
+                       std::move(value.error().message),
+                       std::move(source),
+                       {value.error().offset, value.error().length}}));
+  }
+  auto modified = content::file_modified_time(entry.path);
+  if (!modified) {
+    return Failure(DataError::Inspect{entry.path, diagnostics::SystemError(modified.error())});
+  }
+  newest = newest ? content::newest(*newest, *modified) : *modified;
+  if (auto inserted = content::insert_at(root, *keys, std::move(*value), entry.path); !inserted) {
+    return Failure(collision(*inserted.error(), entry.path));
+  }
+  return {};
+}
+
+// The entries below the data folder in walk order, the top-level entries
+// named in `leave_out` with everything inside them passed over.
+std::expected<std::vector<site::WalkEntry>, DataError>
+walk_data(const std::filesystem::path &data_dir, const std::set<std::string> &leave_out) {
+  auto top = site::list_directory(data_dir);
+  if (!top) {
+    return Failure(DataError::Walk{data_dir, errors::WalkError::io(data_dir, top.error())});
+  }
+  std::vector<site::WalkEntry> entries;
+  for (const site::DirectoryEntry &child : *top) {
+    if (leave_out.contains(diagnostics::to_lossy_utf8(child.name))) {
+      continue;
+    }
+    const std::filesystem::path path = data_dir / child.name;
+    if (child.type != site::FileType::directory) {
+      entries.push_back({path, child.type, 1});
+      continue;
+    }
+    auto below = site::walk_directory(path);
+    if (!below) {
+      return Failure(DataError::Walk{data_dir, std::move(below.error())});
+    }
+    for (site::WalkEntry &entry : *below) {
+      entry.depth += 1;
+      entries.push_back(std::move(entry));
+    }
+  }
+  return entries;
+}
+
+} // namespace
+
+std::expected<DataTree, DataError> load_data_tree(const std::filesystem::path &data_dir,
+                                                  const std::set<std::string> &leave_out,
+                                                  const std::filesystem::path &site_root) {
+  auto type = site::file_type_no_follow(data_dir);
+  if (!type) {
+    if (type.error() == std::errc::no_such_file_or_directory) {
+      return DataTree{StructuredValue(StructuredValue::Object{}), std::nullopt};
+    }
+    return Failure(DataError::Inspect{data_dir, diagnostics::SystemError(type.error())});
+  }
+  if (*type == site::FileType::symlink) {
+    return Failure(DataError::DataSymlink{data_dir});
+  }
+  if (*type != site::FileType::directory) {
+    return Failure(DataError::NotDirectory{data_dir});
+  }
+  auto entries = walk_data(data_dir, leave_out);
+  if (!entries) {
+    return Failure(std::move(entries.error()));
+  }
+  content::KeyNode root;
+  std::optional<content::FileTime> newest;
+  for (const site::WalkEntry &entry : *entries) {
+    if (entry.type == site::FileType::directory) {
+      continue;
+    }
+    if (auto loaded = load_file(entry, data_dir, site_root, root, newest); !loaded) {
+      return Failure(std::move(loaded.error()));
+    }
+  }
+  return DataTree{content::to_value(std::move(root)), newest};
+}
+
+} // namespace zarvo::data
