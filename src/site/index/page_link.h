@@ -1,0 +1,61 @@
+// The link record that previous and next navigation shows for a neighbour
+// page, built from the resolved site only when the page renders and has a
+// title.
+#pragma once
+
+#include "src/config/locale_id.h"
+#include "src/config/output_path.h"
+#include "src/site/index/sibling_list.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zarvo::site {
+
+struct PageLinkView {
+  PageId id;
+  std::string title;
+  bool draft = false;
+  std::string url;          // the site's base path and the output path
+  std::string relative_url; // the rendered page's relative-root prefix and the output path
+  std::optional<std::string> absolute_url; // with a configured origin
+};
+
+// What a link needs of a resolved page record; the site model's resolved
+// page catalogue answers it.
+struct LinkedPage {
+  std::optional<std::string> title;
+  bool draft = false;
+};
+
+class ResolvedPageLookup {
+public:
+  virtual ~ResolvedPageLookup() = default;
+  // The record of the page spelled `spelling` in `locale`, if there is one.
+  virtual std::optional<LinkedPage> lookup_page(const config::Locale &locale,
+                                                std::string_view spelling) const = 0;
+};
+
+// The planned output paths of one locale's pages.
+using PlannedOutputPaths = std::map<PageId, config::OutputPath, PageIdOrder>;
+
+// What the link texts are made of.
+struct LinkPrefixes {
+  std::string_view base;                  // the site's base path
+  std::string_view relative;              // the relative-root prefix of the page being rendered
+  std::optional<std::string_view> origin; // the configured site origin
+};
+
+// The link of page `id` of `locale`, or nothing when it has no resolved
+// record, no planned output path or no title.
+std::optional<PageLinkView> member_page_link(const config::Locale &locale, const PageId &id,
+                                             const ResolvedPageLookup &pages,
+                                             const PlannedOutputPaths &planned,
+                                             const LinkPrefixes &prefixes);
+
+// The origin without one trailing "/", then "/" and the output path's text.
+std::string absolute_url(std::string_view origin, const config::OutputPath &path);
+
+} // namespace zarvo::site

@@ -1,0 +1,50 @@
+#include "src/site/index/page_link.h"
+
+#include <gtest/gtest.h>
+
+namespace zarvo::site {
+namespace {
+
+PageId id(std::string_view spelling) {
+  return PageId(*parse_logical_path(spelling));
+}
+
+class FakePages final : public ResolvedPageLookup {
+public:
+  std::map<std::string, LinkedPage, std::less<>> pages;
+  std::optional<LinkedPage> lookup_page(const config::Locale &,
+                                        std::string_view spelling) const override {
+    const auto found = pages.find(spelling);
+    return found == pages.end() ? std::nullopt : std::optional(found->second);
+  }
+};
+
+TEST(MemberPageLink, NeedsARecordAPlannedPathAndATitle) {
+  const config::Locale en{"en", std::nullopt, std::nullopt, {}};
+  FakePages pages;
+  pages.pages["guide/a"] = {"Intro", true};
+  pages.pages["guide/untitled"] = {std::nullopt, false};
+  pages.pages["guide/unplanned"] = {"Unplanned", false};
+  PlannedOutputPaths planned;
+  planned.emplace(id("guide/a"), *config::validate_output_path("guide/a.html"));
+  planned.emplace(id("guide/untitled"), *config::validate_output_path("guide/untitled.html"));
+
+  const auto link = member_page_link(en, id("guide/a"), pages, planned,
+                                     {"/docs/", "../", "https://example.org/"});
+  ASSERT_TRUE(link);
+  EXPECT_EQ(link->title, "Intro");
+  EXPECT_TRUE(link->draft);
+  EXPECT_EQ(link->url, "/docs/guide/a.html");
+  EXPECT_EQ(link->relative_url, "../guide/a.html");
+  EXPECT_EQ(link->absolute_url, "https://example.org/guide/a.html");
+
+  EXPECT_FALSE(
+      member_page_link(en, id("guide/a"), pages, planned, {"/", "", std::nullopt})->absolute_url);
+  for (const char *missing : {"guide/untitled", "guide/unplanned", "guide/none"}) {
+    EXPECT_FALSE(member_page_link(en, id(missing), pages, planned, {"/", "", std::nullopt}))
+        << missing;
+  }
+}
+
+} // namespace
+} // namespace zarvo::site

@@ -1,0 +1,65 @@
+#include "src/site/index/sibling_list.h"
+
+#include <algorithm>
+
+namespace zarvo::site {
+namespace {
+
+// Short lists are the common case; insertion beats the merge's bookkeeping.
+constexpr std::size_t insertion_limit = 20;
+
+void insertion_sort(std::vector<IndexChild> &children) {
+  for (std::size_t i = 1; i < children.size(); ++i) {
+    std::size_t j = i;
+    while (j > 0 && compare_index_children(children[i], children[j - 1])) {
+      --j;
+    }
+    std::rotate(children.begin() + static_cast<std::ptrdiff_t>(j),
+                children.begin() + static_cast<std::ptrdiff_t>(i),
+                children.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+  }
+}
+
+} // namespace
+
+SiblingList make_sibling_list(std::vector<PageId> members) {
+  SiblingList list{std::move(members), {}};
+  for (std::size_t i = 0; i < list.members.size(); ++i) {
+    list.positions.emplace(list.members[i], i);
+  }
+  return list;
+}
+
+bool compare_index_children(const IndexChild &a, const IndexChild &b) {
+  if (a.weight != b.weight) {
+    // An absent weight compares below every number.
+    return a.weight < b.weight;
+  }
+  return a.id.spelling() < b.id.spelling();
+}
+
+void order_index_children(std::vector<IndexChild> &children) {
+  if (children.size() <= insertion_limit) {
+    insertion_sort(children);
+  } else {
+    std::ranges::stable_sort(children, compare_index_children);
+  }
+}
+
+std::optional<Neighbors> ordered_neighbors(const SiblingList &list, std::string_view spelling) {
+  const auto found = list.positions.find(spelling);
+  if (found == list.positions.end()) {
+    return std::nullopt;
+  }
+  const std::size_t at = found->second;
+  Neighbors neighbors;
+  if (at > 0) {
+    neighbors.previous = list.members[at - 1];
+  }
+  if (at + 1 < list.members.size()) {
+    neighbors.next = list.members[at + 1];
+  }
+  return neighbors;
+}
+
+} // namespace zarvo::site
