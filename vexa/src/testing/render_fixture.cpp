@@ -5,6 +5,8 @@
 #include "vexa/src/vm/interpreter.h"
 #include "vexa/src/vm/render.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <iostream>
 
@@ -59,6 +61,12 @@ Value value_of(std::string_view expression) {
       !ran)
     abort_with(ran.error());
   return state.variables.at("result");
+}
+
+void expect_renders(std::initializer_list<RenderCase> cases) {
+  for (const RenderCase &c : cases)
+    EXPECT_EQ(render_source(c.source, context_of(c.context), c.name), c.expected)
+        << c.name << ": " << c.source;
 }
 
 Context context_of(std::string_view map_expression) {

@@ -35,4 +35,16 @@ Context context_of(std::string_view map_expression);
 /// "error: " + the message, as `render` reports errors.
 std::string error_text(const Error &error);
 
+/// One row of a case table: a template, its context as a map literal, and
+/// the expected `render_source` text. The name picks autoescape (".html").
+struct RenderCase {
+  const char *source;
+  const char *context;
+  const char *expected;
+  const char *name = "t.txt";
+};
+
+/// Checks every row, naming the failing ones.
+void expect_renders(std::initializer_list<RenderCase> cases);
+
 } // namespace vexa::testing

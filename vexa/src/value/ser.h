@@ -52,7 +52,9 @@ struct SerializationError {
 };
 SerializationError make_serialization_error(std::string message);
 
-// Conversions of plain data.
+// Conversions of plain data. A program adds `Value to_value(const Record &)`
+// beside each record type it hands to templates; when its own code calls
+// `to_value` on plain data it brings these in with `using vexa::to_value;`.
 
 inline Value to_value(const Value &value) {
   return value;
@@ -84,6 +86,11 @@ inline Value to_value(std::int32_t n) {
 inline Value to_value(double x) {
   return Value::from_f64(x);
 }
+
+// Declared together so that each can convert the others' elements.
+template <class T> Value to_value(const std::optional<T> &optional);
+template <class T> Value to_value(const std::vector<T> &items);
+template <class T, class Less> Value to_value(const std::map<std::string, T, Less> &entries);
 
 /// An absent optional is none; a present one is its content, unwrapped.
 template <class T> Value to_value(const std::optional<T> &optional) {
@@ -118,7 +125,8 @@ public:
     return *this;
   }
 
-  Value finish() && { return finish_serialized_struct(std::move(fields_)); }
+  /// The record as a map Value; the writer is spent afterwards.
+  Value finish() { return finish_serialized_struct(std::move(fields_)); }
 
 private:
   Map fields_;

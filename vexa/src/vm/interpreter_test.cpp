@@ -5,20 +5,8 @@
 namespace vexa {
 namespace {
 
-using testing::context_of;
-using testing::render_source;
-
-struct Case {
-  const char *source;
-  const char *context; // a map literal
-  const char *expected;
-  const char *name = "t.txt";
-};
-
-void run_cases(std::initializer_list<Case> cases) {
-  for (const Case &c : cases)
-    EXPECT_EQ(render_source(c.source, context_of(c.context), c.name), c.expected)
-        << c.name << ": " << c.source;
+void run_cases(std::initializer_list<testing::RenderCase> cases) {
+  testing::expect_renders(cases);
 }
 
 TEST(Interpreter, OutputAndAutoescape) {
