@@ -1,6 +1,7 @@
 #include "vexa/src/text/utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace vexa::text {
 namespace {
@@ -65,6 +66,22 @@ Step decode_step(std::string_view text, std::size_t pos) {
   return {{cp, info.length, true}, false};
 }
 
+// Where the run of ASCII bytes that starts at `pos` ends, looking at eight
+// bytes at a time: rendered pages are mostly ASCII.
+std::size_t skip_ascii(std::string_view bytes, std::size_t pos) {
+  constexpr std::uint64_t high_bits = 0x8080808080808080ULL;
+  while (pos + 8 <= bytes.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + pos, sizeof word);
+    if ((word & high_bits) != 0)
+      break;
+    pos += 8;
+  }
+  while (pos < bytes.size() && static_cast<std::uint8_t>(bytes[pos]) < 0x80)
+    ++pos;
+  return pos;
+}
+
 } // namespace
 
 Decoded decode_utf8(std::string_view text, std::size_t pos) {
@@ -113,7 +130,7 @@ std::string to_utf8_lossy(std::string_view bytes) {
 
 std::optional<Utf8Failure> find_utf8_failure(std::string_view bytes) {
   std::size_t pos = 0;
-  while (pos < bytes.size()) {
+  while ((pos = skip_ascii(bytes, pos)) < bytes.size()) {
     const Step step = decode_step(bytes, pos);
     if (!step.decoded.valid) {
       if (step.truncated)

@@ -20,12 +20,16 @@ void *operator new(std::size_t size) {
     return p;
   throw std::bad_alloc();
 }
+// GCC pairs the free() below with the inlined operator new and warns.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void *p) noexcept {
   std::free(p);
 }
 void operator delete(void *p, std::size_t) noexcept {
   std::free(p);
 }
+#pragma GCC diagnostic pop
 
 namespace vexa {
 namespace {

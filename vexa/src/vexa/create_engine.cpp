@@ -3,7 +3,6 @@
 #include "vexa/src/filters/builtin_filters.h"
 #include "vexa/src/functions/builtin_functions.h"
 #include "vexa/src/tests/builtin_tests.h"
-#include "vexa/src/value/map.h"
 
 namespace vexa {
 
@@ -11,7 +10,6 @@ Vexa create_engine() {
   Vexa registry;
   registry.autoescape_suffixes = {".html", ".htm", ".xml"};
   registry.escape_fn = escape_html_chars;
-  registry.empty_map = Value::from_map(Map());
   for (auto &[name, filter] : builtin_filters())
     register_function(registry.filters, std::string(name), FilterEntry{std::move(filter), false});
   for (auto &[name, test] : builtin_tests())

@@ -8,6 +8,7 @@
 #include "vexa/src/template/template.h"
 #include "vexa/src/value/context.h"
 #include "vexa/src/value/escape.h"
+#include "vexa/src/value/map.h"
 
 #include <functional>
 #include <map>
@@ -72,7 +73,7 @@ struct Vexa {
   /// not stored.
   std::vector<std::string> template_prefixes;
   /// The one map every `{}` literal of a render shares.
-  Value empty_map;
+  Value empty_map = Value::from_map(Map());
 };
 
 /// Inserts or replaces an entry of a filter or function table; gives the
