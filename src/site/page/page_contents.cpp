@@ -1,0 +1,171 @@
+// Steps 12 to 15 of loading a page: its renderer sources, its declared
+// contents, and the Markdown that its table of contents and margin
+// footnotes name.
+#include "src/site/page/detail/steps.h"
+
+#include "src/config/failure.h"
+#include "src/config/names.h"
+#include "src/content/resolve_path.h"
+#include "src/errors/page_diagnostics.h"
+#include "src/site/path_display.h"
+#include "src/site/quoted.h"
+
+namespace zarvo::site::detail {
+namespace {
+
+using Failure = std::unexpected<errors::SiteError>;
+
+// A file's time joins the page's newest time, its path the page's files.
+std::expected<void, std::error_code> claim_file(const std::filesystem::path &path,
+                                                PageDefinition &definition,
+                                                content::FileTime &newest) {
+  auto time = content::check_declared_content_file(path);
+  if (!time) {
+    return std::unexpected(time.error());
+  }
+  newest = content::newest(newest, *time);
+  definition.source_files.insert(path);
+  return {};
+}
+
+std::expected<void, errors::SiteError>
+load_content_entry(const PageLoad &load, const config::Named<config::Spanned<std::string>> &entry,
+                   PageDefinition &definition, content::FileTime &newest) {
+  const std::string &name = entry.name.value;
+  const config::Spanned<std::string> &declared = entry.value;
+  const DefinitionText &file = load.page.text;
+  if (!config::is_simple_identifier(name)) {
+    const diagnostics::Span span = find_key_span(file.text, name, config::to_span(declared.span));
+    return Failure(errors::build_page_diagnostic_from_string(
+        file.shown, file.text, span,
+        "content name " + quoted_text(name) + " must be a simple template identifier"));
+  }
+  auto resolved = content::resolve_content_file_path(load.context.locale_folder, load.document.path,
+                                                     declared.value);
+  if (!resolved) {
+    return Failure(invalid_setting(file, declared.span, std::move(resolved.error())));
+  }
+  if (auto claimed = claim_file(*resolved, definition, newest); !claimed) {
+    return Failure(invalid_setting(file, declared.span,
+                                   "could not access declared content file " +
+                                       quoted_text(declared.value) + ": " +
+                                       content::error_text(claimed.error())));
+  }
+  auto loaded = content::load_content_file(*resolved, load.context.site_layout.root);
+  if (!loaded) {
+    if (const auto *read = std::get_if<errors::ContentRead>(&loaded.error().failure)) {
+      return Failure(invalid_setting(file, declared.span,
+                                     "could not read declared content file " +
+                                         quoted_text(declared.value) + ": " +
+                                         content::error_text(read->source.error())));
+    }
+    return Failure(std::move(loaded.error()));
+  }
+  if (loaded->markdown) {
+    definition.markdown_content_names.insert(name);
+  }
+  definition.declared_contents.emplace(name, std::move(*loaded));
+  return {};
+}
+
+std::expected<void, errors::SiteError>
+collect_headings(const PageLoad &load, const Effective<TocTable> &toc, PageDefinition &definition) {
+  const std::string &name = toc.table.content;
+  const std::string page = debug_form(definition.page_id);
+  if (!definition.markdown_content_names.contains(name)) {
+    return Failure(invalid_at(toc.origin, "toc.content " + quoted_text(name) +
+                                              " must name a declared Markdown file on page " +
+                                              page));
+  }
+  const content::DeclaredContent &declared = definition.declared_contents.at(name);
+  if (!declared.value.is_string()) {
+    return Failure(invalid_at(toc.origin, "toc.content " + quoted_text(name) +
+                                              " must be one unsegmented Markdown document on "
+                                              "page " +
+                                              page));
+  }
+  definition.table_of_contents =
+      markdown::collect_page_headings(name, declared.markdown->text, load.context.markdown,
+                                      toc.table.min_level, toc.table.max_level);
+  return {};
+}
+
+std::expected<void, errors::SiteError> plan_footnotes(const PageLoad &load,
+                                                      const Effective<FootnotesTable> &footnotes,
+                                                      PageDefinition &definition) {
+  const std::string &name = footnotes.table.content;
+  const content::MarkdownSource *source = definition.markdown_content(name);
+  if (source == nullptr) {
+    return Failure(invalid_at(footnotes.origin,
+                              "footnotes.content " + quoted_text(name) +
+                                  " must name a declared unsegmented Markdown file on page " +
+                                  debug_form(definition.page_id)));
+  }
+  const auto &marker = load.context.markdown.margin_footnotes;
+  if (!marker) {
+    return Failure(invalid_at(footnotes.origin, "margin footnotes require "
+                                                "markdown.margin_footnotes.marker_message in "
+                                                "zarvo.toml"));
+  }
+  auto plan = markdown::plan_margin_footnotes(source->source_name, source->text, name, marker->id,
+                                              load.context.markdown);
+  if (!plan) {
+    return Failure(std::move(plan.error()));
+  }
+  definition.margin_footnote_plan = std::move(*plan);
+  return {};
+}
+
+} // namespace
+
+std::expected<void, errors::SiteError> load_page_renderer_sources(const PageLoad &load,
+                                                                  RawPage &raw,
+                                                                  PageDefinition &definition,
+                                                                  content::FileTime &newest) {
+  const DefinitionText &file = load.page.text;
+  auto sources = content::load_renderer_sources(std::move(raw.render), load.context.content_root,
+                                                {load.document.path, file.shown, file.text});
+  if (!sources) {
+    return Failure(std::move(sources.error()));
+  }
+  for (const auto &[name, source] : *sources) {
+    for (const std::filesystem::path &path : source.files) {
+      if (auto claimed = claim_file(path, definition, newest); !claimed) {
+        return Failure(errors::build_page_diagnostic_from_string(
+            file.shown, file.text, {0, 0},
+            "could not access declared renderer source " + display_path(path) + ": " +
+                content::error_text(claimed.error())));
+      }
+    }
+  }
+  definition.renderer_sources = std::move(*sources);
+  return {};
+}
+
+std::expected<void, errors::SiteError> load_declared_contents(const PageLoad &load,
+                                                              const RawPage &raw,
+                                                              PageDefinition &definition,
+                                                              content::FileTime &newest) {
+  for (const auto &entry : raw.content) {
+    if (auto loaded = load_content_entry(load, entry, definition, newest); !loaded) {
+      return loaded;
+    }
+  }
+  return {};
+}
+
+std::expected<void, errors::SiteError> prepare_markdown_contents(const PageLoad &load,
+                                                                 const InheritedSettings &settings,
+                                                                 PageDefinition &definition) {
+  if (settings.toc) {
+    if (auto collected = collect_headings(load, *settings.toc, definition); !collected) {
+      return collected;
+    }
+  }
+  if (settings.footnotes) {
+    return plan_footnotes(load, *settings.footnotes, definition);
+  }
+  return {};
+}
+
+} // namespace zarvo::site::detail

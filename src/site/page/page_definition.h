@@ -1,0 +1,103 @@
+// One page definition file after loading: the validated page with the
+// settings it inherits, its declared contents, its table of contents and
+// margin-footnote plan, and, when it renders, its output path and render
+// task. The page catalogue owns it from then on.
+#pragma once
+
+#include "src/config/locale_id.h"
+#include "src/config/output_path.h"
+#include "src/config/time_zone.h"
+#include "src/content/declared_content.h"
+#include "src/content/file_time.h"
+#include "src/content/renderer_sources.h"
+#include "src/markdown/headings/headings.h"
+#include "src/markdown/margin_footnotes/plan.h"
+#include "src/site/page/field_rules.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zarvo::site {
+
+// Where a setting was written: the page itself, or the directory
+// descriptor it was inherited from.
+struct SettingOrigin {
+  diagnostics::SharedSource source;
+  diagnostics::Span span;
+};
+
+struct TemplateSelection {
+  TemplateName name;
+  SettingOrigin origin;
+};
+
+// The page's folder as templates see it; the texts come from the
+// descriptor of exactly that folder, when there is one.
+struct PageDirectory {
+  std::string directory; // "" at the top of the locale folder
+  std::optional<std::string> title;
+  std::optional<std::string> description;
+  std::optional<std::string> summary;
+  structured::StructuredValue extra; // null without a descriptor
+};
+
+// The render of one page as the site model plans it (its page variant,
+// without a pagination page).
+struct PageRenderTask {
+  PageId page_id;
+  config::Locale locale;
+  TemplateSelection template_selection;
+  config::OutputPath output_path;
+  diagnostics::Span suffix_span; // (0, 0) when the page sets no suffix
+  diagnostics::SharedSource source;
+  // The newest modification time of the page file, its descriptors, its
+  // renderer sources and its declared contents, for the quick build.
+  content::FileTime source_time;
+  std::optional<config::Instant> lastmod; // `updated`, else `published`
+  bool in_sitemap = true;
+};
+
+struct PageDefinition {
+  PageId page_id;
+  std::string directory{};                      // spelling of the page's folder, "" at the top
+  std::vector<std::string> child_directories{}; // sorted names of that folder's subfolders
+  diagnostics::SharedSource source{};           // the page file, named as in diagnostics
+  PageDirectory page_directory{};
+  MetadataValues metadata{};
+  std::optional<SpannedText> translation_id{}; // as written
+  // Absent: the page does not render.
+  std::optional<TemplateSelection> template_selection{};
+  std::optional<markdown::PageTableOfContents> table_of_contents{};
+  std::optional<markdown::MarginFootnotePlan> margin_footnote_plan{};
+  std::string suffix{};                         // the output extension, without leading dots
+  std::vector<TaxonomyAssignment> taxonomies{}; // by taxonomy name
+  std::vector<CollectionMembership> collections{};
+  std::vector<SeriesMembership> series{}; // as written
+  std::optional<PagePagination> pagination{};
+  // Absent: the page takes no part in sibling ordering.
+  std::optional<std::int64_t> weight{};
+  std::optional<diagnostics::Span> weight_span{};
+  bool in_sitemap = true;
+  // Present exactly when the page has a template.
+  std::optional<config::OutputPath> output_path{};
+  std::optional<std::string> output_path_text{};
+  std::optional<std::string> output_file_name{};
+  std::map<std::string, content::DeclaredContent> declared_contents{};
+  std::set<std::string> markdown_content_names{}; // the contents that are Markdown files
+  content::RendererSourceMap renderer_sources{};
+  bool draft = false;
+  std::optional<PageRenderTask> render_task{}; // present exactly with an output path
+  // Every declared content file and renderer source file of the page.
+  std::set<std::filesystem::path> source_files{};
+
+  // The Markdown source of the declared content `name`, or null when it is
+  // not a Markdown file.
+  const content::MarkdownSource *markdown_content(std::string_view name) const;
+};
+
+} // namespace zarvo::site

@@ -1,0 +1,51 @@
+// Steps 20 and 21 of loading a page: where it renders to, and its folder as
+// templates see it.
+#include "src/site/page/detail/steps.h"
+
+#include "src/site/logical_path.h"
+
+namespace zarvo::site::detail {
+
+std::expected<config::OutputPath, errors::SiteError>
+derive_page_output_path(const PageLoad &load, const std::filesystem::path &relative,
+                        const std::string &suffix) {
+  std::filesystem::path derived;
+  if (!load.context.locale_prefix.empty()) {
+    derived = std::string(load.context.locale_prefix);
+  }
+  derived /= relative.parent_path();
+  derived /= relative.stem().native() + "." + suffix;
+  auto output = config::validate_output_path(derived.native());
+  if (!output) {
+    return std::unexpected(
+        errors::PageOutputPathDiagnostic{load.document.shown, derived, std::move(output.error())});
+  }
+  return std::move(*output);
+}
+
+void fill_directory(const PageLoad &load, const std::filesystem::path &relative,
+                    PageDefinition &definition) {
+  const std::filesystem::path folder = relative.parent_path();
+  definition.directory = portable_path_string(folder);
+  const auto children = load.context.child_directory_names.find(load.document.path.parent_path());
+  if (children != load.context.child_directory_names.end()) {
+    definition.child_directories = children->second;
+  }
+  PageDirectory &directory = definition.page_directory;
+  directory.directory = definition.directory;
+  const auto own = load.context.descriptors.find(definition.directory);
+  if (own == load.context.descriptors.end()) {
+    return;
+  }
+  const MetadataValues &metadata = own->second.metadata;
+  if (metadata.title) {
+    directory.title = metadata.title->text;
+  }
+  directory.description = metadata.description;
+  if (metadata.summary) {
+    directory.summary = metadata.summary->text;
+  }
+  directory.extra = metadata.extra;
+}
+
+} // namespace zarvo::site::detail

@@ -1,0 +1,79 @@
+#include "src/site/page/references.h"
+
+#include "src/site/path_display.h"
+
+namespace zarvo::site {
+namespace {
+
+template <class... F> struct Overloaded : F... { using F::operator()...; };
+
+} // namespace
+
+std::string PageLookupError::text() const {
+  return std::visit(
+      Overloaded{
+          [](const InvalidPageId &) -> std::string {
+            return "page id must be a non-empty relative path without '.', '..', or backslashes";
+          },
+          [](const LocaleNotConfigured &e) { return "locale " + e.locale + " is not configured"; },
+          [](const PageNotFound &e) {
+            return "rendered page " + e.page_id + " was not found for locale " + e.locale;
+          },
+          [](const ExcludedDraft &e) {
+            return "page " + e.page_id + " for locale " + e.locale + " is excluded because " +
+                   display_path(e.declared_by) +
+                   " declares `draft = true`; ordinary builds cannot link to drafts";
+          },
+      },
+      kind);
+}
+
+std::expected<config::Locale, PageLookupError>
+resolve_reference_locale(const RenderedPages &rendered, const config::Locale &current,
+                         std::optional<std::string_view> locale) {
+  config::Locale chosen = current;
+  if (locale) {
+    auto parsed = config::parse_locale(*locale);
+    if (!parsed) {
+      return std::unexpected(
+          PageLookupError{PageLookupError::LocaleNotConfigured{std::string(*locale)}});
+    }
+    chosen = std::move(*parsed);
+  }
+  if (!rendered.contains(chosen)) {
+    return std::unexpected(
+        PageLookupError{PageLookupError::LocaleNotConfigured{config::canonical_spelling(chosen)}});
+  }
+  return chosen;
+}
+
+std::expected<ResolvedPageReference, PageLookupError>
+resolve_page_reference(const PageReferenceScope &scope, std::string_view page_id,
+                       std::optional<std::string_view> locale) {
+  auto logical = parse_logical_path(page_id);
+  if (!logical) {
+    return std::unexpected(PageLookupError{PageLookupError::InvalidPageId{}});
+  }
+  PageId id(std::move(*logical));
+  auto chosen = resolve_reference_locale(scope.rendered, scope.locale, locale);
+  if (!chosen) {
+    return std::unexpected(std::move(chosen.error()));
+  }
+  const auto &pages = scope.rendered.at(*chosen);
+  if (const auto found = pages.find(id.spelling()); found != pages.end()) {
+    std::string url = std::string(scope.base_path) + portable_path_string(found->second);
+    return ResolvedPageReference{std::move(id), found->second, std::move(url), std::move(*chosen)};
+  }
+  std::string locale_text = config::canonical_spelling(*chosen);
+  if (const auto drafts = scope.excluded_drafts.find(*chosen);
+      drafts != scope.excluded_drafts.end()) {
+    if (const auto draft = drafts->second.find(id.spelling()); draft != drafts->second.end()) {
+      return std::unexpected(PageLookupError{
+          PageLookupError::ExcludedDraft{std::move(locale_text), id.spelling(), draft->second}});
+    }
+  }
+  return std::unexpected(
+      PageLookupError{PageLookupError::PageNotFound{std::move(locale_text), id.spelling()}});
+}
+
+} // namespace zarvo::site

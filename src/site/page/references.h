@@ -1,0 +1,75 @@
+// Page references: a page ID, with an optional locale, resolved to the
+// rendered page it names within the scope of the page being rendered.
+// "page:" links in Markdown and the template functions that fetch pages
+// resolve through it.
+#pragma once
+
+#include "src/config/locale_id.h"
+#include "src/site/index/sibling_list.h"
+
+#include <expected>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace zarvo::site {
+
+// Each locale's rendered pages with their output path texts.
+using RenderedPages = std::map<config::Locale, std::map<PageId, std::string, PageIdOrder>>;
+// Each locale's drafts left out of the build, with the page file that
+// declares `draft = true` as diagnostics name it.
+using ExcludedDrafts =
+    std::map<config::Locale, std::map<PageId, std::filesystem::path, PageIdOrder>>;
+
+// What a reference is resolved against.
+struct PageReferenceScope {
+  std::string_view base_path;   // put in front of every URL
+  const config::Locale &locale; // the current page's
+  const RenderedPages &rendered;
+  const ExcludedDrafts &excluded_drafts;
+};
+
+struct ResolvedPageReference {
+  PageId id;
+  std::string output_path;
+  std::string url; // the base path, then the output path's portable text
+  config::Locale locale;
+};
+
+// Why a reference does not resolve; `text` gives what users see.
+struct PageLookupError {
+  struct InvalidPageId {};
+  struct LocaleNotConfigured {
+    std::string locale;
+  };
+  struct PageNotFound {
+    std::string locale;
+    std::string page_id;
+  };
+  struct ExcludedDraft {
+    std::string locale;
+    std::string page_id;
+    std::filesystem::path declared_by;
+  };
+  std::variant<InvalidPageId, LocaleNotConfigured, PageNotFound, ExcludedDraft> kind;
+
+  std::string text() const;
+};
+
+// In this order: the ID must be a logical path; the locale (the written one,
+// parsed, or the current page's) must have rendered pages; the ID's spelling
+// is looked up there, then among that locale's excluded drafts. Exact
+// lookups; no fallback to another locale.
+std::expected<ResolvedPageReference, PageLookupError>
+resolve_page_reference(const PageReferenceScope &scope, std::string_view page_id,
+                       std::optional<std::string_view> locale);
+
+// The locale a reference is looked up in.
+std::expected<config::Locale, PageLookupError>
+resolve_reference_locale(const RenderedPages &rendered, const config::Locale &current,
+                         std::optional<std::string_view> locale);
+
+} // namespace zarvo::site
