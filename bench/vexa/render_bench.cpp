@@ -2,6 +2,7 @@
 // blocks and super(), includes, a component, and a 1,000-item loop with
 // filters, tests and conditions. Reports renders and bytes per second, the
 // allocations of one render, and the allocations of copying Values (none).
+#include "vexa/src/testing/count_allocations.h"
 #include "vexa/src/value/map.h"
 #include "vexa/src/vexa/create_engine.h"
 #include "vexa/src/vexa/finalize.h"
@@ -9,33 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <iostream>
-#include <new>
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-} // namespace
-
-void *operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void *p = std::malloc(size == 0 ? 1 : size))
-    return p;
-  throw std::bad_alloc();
-}
-// GCC pairs the free() below with the inlined operator new and warns.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void *p) noexcept {
-  std::free(p);
-}
-void operator delete(void *p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -126,9 +101,9 @@ void BM_RenderPage(benchmark::State &state) {
   std::size_t bytes = 0;
   long render_allocations = 0;
   for (auto _ : state) {
-    const long before = allocations.load(std::memory_order_relaxed);
+    const long before = vexa::testing::allocation_count();
     auto rendered = vexa::render_template(engine, "page.html", context);
-    render_allocations = allocations.load(std::memory_order_relaxed) - before;
+    render_allocations = vexa::testing::allocation_count() - before;
     if (!rendered) {
       state.SkipWithError(rendered.error().display().c_str());
       return;
@@ -153,12 +128,12 @@ void BM_CopyValues(benchmark::State &state) {
   long copy_allocations = 0;
   std::int64_t copies = 0;
   for (auto _ : state) {
-    const long before = allocations.load(std::memory_order_relaxed);
+    const long before = vexa::testing::allocation_count();
     for (const Value &value : values) {
       Value copy = value;
       benchmark::DoNotOptimize(copy);
     }
-    copy_allocations += allocations.load(std::memory_order_relaxed) - before;
+    copy_allocations += vexa::testing::allocation_count() - before;
     copies += static_cast<std::int64_t>(values.size());
   }
   state.counters["allocations_per_copy"] =
