@@ -1,4 +1,5 @@
 #include "src/data/data_tree.h"
+#include "src/data/site_data.h"
 
 #include "src/diagnostics/report.h"
 #include "src/site/files/test_tree.h"
@@ -140,6 +141,22 @@ TEST_F(DataTreeLoad, FileSystemFailures) {
   auto file_root = load_data_tree(links / "elsewhere/a.toml", {}, links.root());
   EXPECT_EQ(site::testing::with_root_as_t(file_root.error().message(), links.root()),
             "data path $T/elsewhere/a.toml is not a directory");
+}
+
+TEST_F(DataTreeLoad, OneTreePerConfiguredLocale) {
+  config::I18nConfig i18n;
+  i18n.default_locale = *config::parse_locale("en");
+  i18n.locales.emplace(*config::parse_locale("en"), config::TextDirection::ltr);
+  i18n.locales.emplace(*config::parse_locale("pt-BR"), config::TextDirection::ltr);
+  tree_.file("data/site.toml", "a = 1\n");
+  tree_.file("data/pt-BR/site.toml", "a = 2\n");
+  auto data = load_site_data(tree_ / "data", i18n, tree_.root());
+  ASSERT_TRUE(data);
+  EXPECT_EQ(*data->shared.value.find("site")->find("a"), json::Value(1));
+  EXPECT_EQ(data->shared.value.find("pt-BR"), nullptr);
+  const DataTree &portuguese = data->locales.at(*config::parse_locale("pt-BR"));
+  EXPECT_EQ(*portuguese.value.find("site")->find("a"), json::Value(2));
+  EXPECT_TRUE(data->locales.at(*config::parse_locale("en")).value.as_object().empty());
 }
 
 } // namespace
