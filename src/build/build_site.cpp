@@ -1,6 +1,7 @@
 #include "src/build/build_site.h"
 
 #include "src/config/load.h"
+#include "src/data/site_data.h"
 #include "src/errors/site_error.h"
 #include "src/markdown/highlighting/setup.h"
 #include "src/site/layout.h"
@@ -42,6 +43,10 @@ build_site(const std::filesystem::path &root, const BuildFlags &flags, const Ren
           std::make_unique<markdown::HighlightingConfigError>(std::move(setup.error())));
     }
     highlighting = std::move(*setup);
+  }
+  auto data = data::load_site_data(layout.data, config->i18n, layout.root);
+  if (!data) {
+    return std::unexpected(std::make_unique<data::DataError>(std::move(data.error())));
   }
   // Content loading belongs to the site model step; until that step exists it
   // runs here, where the site model will.

@@ -10,6 +10,7 @@
 #include "src/config/taxonomies.h"
 #include "src/config/time_zone.h"
 #include "src/site/layout.h"
+#include "src/site/loader/messages/message_catalog.h"
 
 #include <filesystem>
 
@@ -26,6 +27,9 @@ struct ContentLoadInputs {
   const config::MarkdownConfig &markdown;
   bool sitemap_configured; // zarvo.toml has a [sitemap] table
   bool drafts;             // the build loads draft pages
+  // The localization catalogue that the configured Markdown messages are
+  // checked against; null until the build has one.
+  const MessageCatalog *messages = nullptr;
 };
 
 } // namespace zarvo::site

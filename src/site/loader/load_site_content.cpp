@@ -2,8 +2,48 @@
 
 #include "src/site/loader/discovery/content_root.h"
 #include "src/site/loader/locale_content.h"
+#include "src/site/loader/messages/markdown_messages.h"
+#include "src/site/loader/pages/locale_pages.h"
+
+#include <algorithm>
 
 namespace zarvo::site {
+namespace {
+
+// Page tasks go by locale, then by page ID; the order is total.
+bool task_order(const PageRenderTask &a, const PageRenderTask &b) {
+  if (a.locale != b.locale) {
+    return a.locale < b.locale;
+  }
+  return a.page_id.spelling() < b.page_id.spelling();
+}
+
+// Short lists are the common case; insertion beats the merge's bookkeeping.
+void sort_tasks(std::vector<PageRenderTask> &tasks) {
+  if (tasks.size() > 20) {
+    std::ranges::stable_sort(tasks, task_order);
+    return;
+  }
+  for (std::size_t i = 1; i < tasks.size(); ++i) {
+    for (std::size_t j = i; j > 0 && task_order(tasks[j], tasks[j - 1]); --j) {
+      std::swap(tasks[j], tasks[j - 1]);
+    }
+  }
+}
+
+// A loaded locale's pages, drafts, sibling lists and walk into the
+// catalogue.
+void file_locale(LocaleContent locale, LocalePages pages, PageCatalog &catalog) {
+  const config::Locale &key = locale.folder.locale;
+  catalog.sibling_lists.emplace(key, build_sibling_lists(pages.pages));
+  catalog.pages.emplace(key, std::move(pages.pages));
+  catalog.excluded_drafts.emplace(key, std::move(pages.excluded_drafts));
+  catalog.locale_listings.emplace(key, std::move(locale.entries));
+  catalog.claimed_files.merge(pages.claimed_files);
+  std::ranges::move(pages.tasks, std::back_inserter(catalog.page_tasks));
+}
+
+} // namespace
 
 std::expected<PageCatalog, errors::SiteError> load_site_content(const ContentLoadInputs &inputs) {
   std::vector<LocaleFolder> locales = locale_folders(inputs.content_root, inputs.i18n);
@@ -14,16 +54,28 @@ std::expected<PageCatalog, errors::SiteError> load_site_content(const ContentLoa
   if (!assets) {
     return std::unexpected(std::move(assets.error()));
   }
-  PageCatalog catalog{std::move(assets->path), std::move(assets->entries), {}};
+  PageCatalog catalog;
+  catalog.assets_path = std::move(assets->path);
+  catalog.assets_listing = std::move(assets->entries);
+  bool draft_uses_margin_footnotes = false;
   for (LocaleFolder &folder : locales) {
     auto locale = load_locale_content(inputs, std::move(folder));
     if (!locale) {
       return std::unexpected(std::move(locale.error()));
     }
-    // The locale's page files are found but not loaded: page loading, with
-    // the locale's descriptors and subfolder lists, belongs here.
-    catalog.locale_listings.emplace(locale->folder.locale, std::move(locale->entries));
+    auto pages = load_locale_pages(inputs, *locale);
+    if (!pages) {
+      return std::unexpected(std::move(pages.error()));
+    }
+    draft_uses_margin_footnotes = draft_uses_margin_footnotes || pages->draft_uses_margin_footnotes;
+    file_locale(std::move(*locale), std::move(*pages), catalog);
   }
+  if (auto checked = check_markdown_messages({inputs.markdown, inputs.i18n, inputs.messages,
+                                              catalog.pages, draft_uses_margin_footnotes});
+      !checked) {
+    return std::unexpected(std::move(checked.error()));
+  }
+  sort_tasks(catalog.page_tasks);
   return catalog;
 }
 

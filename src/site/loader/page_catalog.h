@@ -1,0 +1,42 @@
+// The PageCatalog: what content loading hands to the site model, which
+// takes it over whole.
+#pragma once
+
+#include "src/config/locale_id.h"
+#include "src/site/files/walk.h"
+#include "src/site/index/sibling_list.h"
+#include "src/site/page/page_definition.h"
+#include "src/site/page/references.h"
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zarvo::site {
+
+// One locale's loaded pages, without their render tasks and claimed files.
+using PageMap = std::map<PageId, PageDefinition, PageIdOrder>;
+// One locale's folders (by spelling, "" for the locale folder) with the
+// ordered rendered pages in each.
+using SiblingLists = std::map<std::string, SiblingList>;
+
+struct PageCatalog {
+  // The render tasks of every locale's pages, by locale, then page ID.
+  std::vector<PageRenderTask> page_tasks;
+  std::filesystem::path assets_path;     // content/assets, whether or not it exists
+  std::vector<WalkEntry> assets_listing; // its walk, the folder first; empty without it
+  std::map<config::Locale, PageMap> pages;
+  // The drafts a build without drafts leaves out, with their page files as
+  // diagnostics name them.
+  ExcludedDrafts excluded_drafts;
+  std::map<config::Locale, SiblingLists> sibling_lists;
+  // Each locale's walk of its folder, the folder first.
+  std::map<config::Locale, std::vector<WalkEntry>> locale_listings;
+  // The declared content and renderer source files of every page, drafts
+  // left out of the build included: they are not published as assets.
+  std::set<std::filesystem::path> claimed_files;
+};
+
+} // namespace zarvo::site

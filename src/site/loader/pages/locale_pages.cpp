@@ -1,0 +1,123 @@
+#include "src/site/loader/pages/locale_pages.h"
+
+#include "src/errors/page_diagnostics.h"
+#include "src/site/files/read_text.h"
+#include "src/site/loader/pages/page_preview.h"
+#include "src/site/page/load_page.h"
+
+namespace zarvo::site {
+namespace {
+
+using Failure = std::unexpected<errors::SiteError>;
+
+// A loaded page goes into the map; its task and claimed files to their own
+// lists.
+void file_loaded_page(PageDefinition page, LocalePages &out) {
+  if (page.render_task) {
+    out.tasks.push_back(std::move(*page.render_task));
+    page.render_task.reset();
+  }
+  out.claimed_files.merge(page.source_files);
+  page.source_files.clear();
+  PageId id = page.page_id;
+  out.pages.emplace(std::move(id), std::move(page));
+}
+
+std::expected<void, errors::SiteError>
+record_excluded_draft(const PageFile &file, const PageDocument &document,
+                      const PagePreview &preview, std::set<std::filesystem::path> claims,
+                      const LocaleContent &locale, LocalePages &out) {
+  auto logical = make_logical_path(std::filesystem::path(file.relative).replace_extension());
+  if (!logical) {
+    // The walk admits only portable relative paths.
+    return Failure(errors::build_page_diagnostic_from_string(
+        document.shown, document.source->text, {0, 0}, "discovered page IDs remain logical"));
+  }
+  out.excluded_drafts.emplace(PageId(std::move(*logical)), document.shown);
+  out.claimed_files.merge(claims);
+  if (draft_uses_margin_footnotes(
+          preview, collect_descriptor_chain(file.relative.parent_path(), locale.descriptors))) {
+    out.draft_uses_margin_footnotes = true;
+  }
+  return {};
+}
+
+std::expected<void, errors::SiteError> load_page_file(const ContentLoadInputs &inputs,
+                                                      const LocaleContent &locale,
+                                                      const PageLoadContext &context,
+                                                      const PageFile &file, LocalePages &out) {
+  auto text = read_utf8_file(file.path);
+  if (!text) {
+    return Failure(errors::Io{file.path, diagnostics::SystemError(text.error())});
+  }
+  auto document = parse_page_document(file.path, inputs.layout.root, std::move(*text));
+  if (!document) {
+    return Failure(std::move(document.error()));
+  }
+  auto preview = read_page_preview(*document, inputs.layout.root);
+  if (!preview) {
+    return Failure(std::move(preview.error()));
+  }
+  auto draft = read_draft_flag(*preview, *document);
+  if (!draft) {
+    return Failure(std::move(draft.error()));
+  }
+  std::set<std::filesystem::path> claims;
+  if (*draft) {
+    auto claimed =
+        draft_claimed_files(*preview, *document, {inputs.content_root, locale.folder.path});
+    if (!claimed) {
+      return Failure(std::move(claimed.error()));
+    }
+    claims = std::move(*claimed);
+    if (!inputs.drafts) {
+      return record_excluded_draft(file, *document, *preview, std::move(claims), locale, out);
+    }
+  }
+  auto page = load_parsed_page_definition(context, std::move(*document), file.relative, *draft);
+  if (!page) {
+    return Failure(std::move(page.error()));
+  }
+  file_loaded_page(std::move(*page), out);
+  return {};
+}
+
+} // namespace
+
+std::expected<LocalePages, errors::SiteError> load_locale_pages(const ContentLoadInputs &inputs,
+                                                                const LocaleContent &locale) {
+  const PageLoadContext context{inputs.content_root,      locale.folder.path,    inputs.layout,
+                                locale.folder.locale,     locale.folder.segment, locale.subfolders,
+                                locale.descriptors,       inputs.collections,    inputs.taxonomies,
+                                inputs.markdown,          inputs.series,         inputs.time_zone,
+                                inputs.sitemap_configured};
+  LocalePages out;
+  for (const PageFile &file : locale.page_files) {
+    if (auto loaded = load_page_file(inputs, locale, context, file, out); !loaded) {
+      return Failure(std::move(loaded.error()));
+    }
+  }
+  return out;
+}
+
+SiblingLists build_sibling_lists(const PageMap &pages) {
+  std::map<std::string, std::vector<IndexChild>> children;
+  for (const auto &[id, page] : pages) {
+    if (page.output_path && page.weight) {
+      children[page.directory].push_back({id, page.weight});
+    }
+  }
+  SiblingLists lists;
+  for (auto &[folder, members] : children) {
+    order_index_children(members);
+    std::vector<PageId> ids;
+    ids.reserve(members.size());
+    for (IndexChild &member : members) {
+      ids.push_back(std::move(member.id));
+    }
+    lists.emplace(folder, make_sibling_list(std::move(ids)));
+  }
+  return lists;
+}
+
+} // namespace zarvo::site

@@ -1,0 +1,189 @@
+#include "src/site/loader/load_site_content.h"
+
+#include "src/config/test_support.h"
+#include "src/site/files/test_tree.h"
+#include "src/site/loader/discovery/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace zarvo::site {
+namespace {
+
+using testing::TempTree;
+
+const char *renders = "template = \"page.html\"\n";
+
+class PageDiscovery : public ::testing::Test {
+protected:
+  std::expected<PageCatalog, errors::SiteError> load(bool drafts = false) {
+    return load_site_content({layout_.content, nullptr, nullptr, layout_, config_.i18n,
+                              config_.collections, config_.taxonomies, config_.markdown, false,
+                              drafts});
+  }
+
+  std::string outcome(bool drafts = false) { return testing::outcome(load(drafts), tree_.root()); }
+
+  // Both locale folders exist; `files` go below content/.
+  void files(std::initializer_list<std::pair<const char *, std::string>> entries) {
+    tree_.folder("content/en");
+    tree_.folder("content/de");
+    for (const auto &[path, text] : entries) {
+      tree_.file(std::string("content/") + path, text);
+    }
+  }
+
+  TempTree tree_;
+  SiteLayout layout_ = resolve_site_layout(tree_.root());
+  config::SiteConfig config_ = config::testing::valid_config(config::testing::i18n);
+};
+
+std::vector<std::string> task_names(const PageCatalog &catalog) {
+  std::vector<std::string> names;
+  for (const PageRenderTask &task : catalog.page_tasks) {
+    names.push_back(config::canonical_spelling(task.locale) + ":" + task.page_id.spelling());
+  }
+  return names;
+}
+
+TEST_F(PageDiscovery, TasksComeByLocaleThenPageId) {
+  files({{"en/blog/post.page", renders},
+         {"de/blog/post.page", renders},
+         {"en/a.page", renders},
+         {"en/notes.page", "title = \"no template\"\n"}});
+  auto catalog = load();
+  ASSERT_TRUE(catalog) << outcome();
+  EXPECT_EQ(task_names(*catalog),
+            (std::vector<std::string>{"de:blog/post", "en:a", "en:blog/post"}));
+  const PageMap &en = catalog->pages.at(*config::parse_locale("en"));
+  EXPECT_EQ(en.size(), 3u);
+  EXPECT_FALSE(en.at(PageId(*parse_logical_path("notes"))).output_path);
+  EXPECT_FALSE(en.begin()->second.render_task) << "tasks leave the pages";
+}
+
+TEST_F(PageDiscovery, ManyTasksSortTheSameWay) {
+  std::vector<std::string> expected;
+  for (int i = 29; i >= 0; --i) {
+    const std::string name = "p" + std::to_string(i);
+    tree_.file("content/de/" + name + ".page", renders);
+    tree_.file("content/en/" + name + ".page", renders);
+  }
+  auto catalog = load();
+  ASSERT_TRUE(catalog);
+  const auto names = task_names(*catalog);
+  ASSERT_EQ(names.size(), 60u);
+  EXPECT_TRUE(std::ranges::is_sorted(names));
+}
+
+TEST_F(PageDiscovery, SiblingListsHoldRenderedWeightedPages) {
+  files({{"en/docs/index.page", renders},
+         {"en/docs/b.page", "template = \"p.html\"\nweight = 10\n"},
+         {"en/docs/a.page", "template = \"p.html\"\nweight = -5\n"},
+         {"en/docs/c.page", renders},
+         {"en/docs/hidden.page", "template = \"p.html\"\nweight = false\n"},
+         {"en/docs/plain.page", ""},
+         {"en/solo/index.page", renders}});
+  auto catalog = load();
+  ASSERT_TRUE(catalog) << outcome();
+  const SiblingLists &lists = catalog->sibling_lists.at(*config::parse_locale("en"));
+  ASSERT_EQ(lists.size(), 1u) << "a folder with only an unweighted index has no list";
+  std::vector<std::string> members;
+  for (const PageId &id : lists.at("docs").members) {
+    members.push_back(id.spelling());
+  }
+  EXPECT_EQ(members, (std::vector<std::string>{"docs/a", "docs/c", "docs/b"}));
+  EXPECT_TRUE(catalog->sibling_lists.at(*config::parse_locale("de")).empty());
+}
+
+TEST_F(PageDiscovery, DraftsAreLeftOutButKeepTheirFiles) {
+  files({{"en/blog/draft.page",
+          "draft = true\ncontent.body = \"body.md\"\nrender.d.file = \"d.svg\"\nTitle = 1\n"},
+         {"en/blog/body.md", "x"},
+         {"en/blog/d.svg", "<svg/>"},
+         {"en/blog/post.page", std::string(renders) + "content.body = \"post.md\"\n"},
+         {"en/blog/post.md", "y"}});
+  auto catalog = load();
+  ASSERT_TRUE(catalog) << outcome();
+  const config::Locale en = *config::parse_locale("en");
+  EXPECT_FALSE(catalog->pages.at(en).contains(PageId(*parse_logical_path("blog/draft"))));
+  EXPECT_EQ(catalog->excluded_drafts.at(en).at(PageId(*parse_logical_path("blog/draft"))),
+            "content/en/blog/draft.page");
+  EXPECT_EQ(catalog->claimed_files,
+            (std::set<std::filesystem::path>{tree_ / "content/en/blog/body.md",
+                                             tree_ / "content/en/blog/d.svg",
+                                             tree_ / "content/en/blog/post.md"}));
+  // With drafts the draft loads like any page, and its schema is read.
+  EXPECT_EQ(outcome(true), "invalid TOML in content definition content/en/blog/draft.page | "
+                           "zarvo::page::invalid_toml");
+}
+
+TEST_F(PageDiscovery, ADraftLoadedWithDraftsKnowsIt) {
+  files({{"en/draft.page", "draft = true\n"}});
+  auto catalog = load(true);
+  ASSERT_TRUE(catalog) << outcome(true);
+  const PageMap &en = catalog->pages.at(*config::parse_locale("en"));
+  EXPECT_TRUE(en.at(PageId(*parse_logical_path("draft"))).draft);
+  EXPECT_TRUE(catalog->excluded_drafts.at(*config::parse_locale("en")).empty());
+}
+
+TEST_F(PageDiscovery, FirstReadingFailures) {
+  const struct {
+    const char *text;
+    bool drafts;
+    const char *expected;
+  } cases[] = {
+      {"draft = false\n", false,
+       "invalid page content/en/p.page: field `draft` accepts only true; omit it for a published "
+       "page | zarvo::page::invalid"},
+      {"draft = \"yes\"\n", false,
+       "invalid page content/en/p.page: field `draft` must be true; omit it for a published page "
+       "| zarvo::page::invalid"},
+      {"draft = \n", false,
+       "invalid TOML in content definition content/en/p.page | zarvo::page::invalid_toml"},
+      {"render.x = \"a\"\n", false,
+       "invalid TOML in content definition content/en/p.page | zarvo::page::invalid_toml"},
+      // A draft's content is refused whether or not the build loads drafts.
+      {"draft = true\ncontent = \"x.md\"\n", false,
+       "invalid page content/en/p.page: field `content` must be a table of declared content "
+       "files | zarvo::page::invalid"},
+      {"draft = true\ncontent = \"x.md\"\n", true,
+       "invalid page content/en/p.page: field `content` must be a table of declared content "
+       "files | zarvo::page::invalid"},
+      {"draft = true\ncontent.x = 1\n", false,
+       "invalid page $T/content/en/p.page: declared content file \"x\" must be a string | "
+       "zarvo::page::invalid"},
+      {"draft = true\ncontent.x = \"../../de/x.md\"\n", false,
+       "invalid page content/en/p.page: content file ../../de/x.md escapes the content "
+       "directory | zarvo::page::invalid"},
+      {"draft = true\nrender.x.file = \"missing.svg\"\n", false,
+       "invalid page content/en/p.page: could not access renderer source missing.svg: No such "
+       "file or directory (os error 2) | zarvo::page::invalid"},
+      // A published page with the same content fault fails in its reading.
+      {"content = \"x.md\"\n", false,
+       "invalid TOML in content definition content/en/p.page | zarvo::page::invalid_toml"},
+  };
+  for (const auto &c : cases) {
+    TempTree tree;
+    tree.folder("content/de");
+    tree.file("content/en/p.page", c.text);
+    const SiteLayout layout = resolve_site_layout(tree.root());
+    const ContentLoadInputs in{
+        layout.content,     nullptr,          nullptr, layout,  config_.i18n, config_.collections,
+        config_.taxonomies, config_.markdown, false,   c.drafts};
+    EXPECT_EQ(testing::outcome(load_site_content(in), tree.root()), c.expected) << c.text;
+  }
+}
+
+TEST_F(PageDiscovery, PagesFailInWalkOrder) {
+  files({{"en/b.page", "draft = false\n"},
+         {"en/a/z.page", "draft = 1\n"},
+         {"en/a.page", "zzz = 1\n"}});
+  EXPECT_EQ(outcome(), "invalid page content/en/a/z.page: field `draft` must be true; omit it "
+                       "for a published page | zarvo::page::invalid");
+  tree_.file("content/en/a/bad.page", "\xFF");
+  EXPECT_EQ(outcome(), "could not inspect $T/content/en/a/bad.page");
+}
+
+} // namespace
+} // namespace zarvo::site
