@@ -107,5 +107,47 @@ TEST(CollectionFilters, Sequences) {
   });
 }
 
+// Every filter that checks its input names the type it wanted.
+TEST(Filters, WrongInputKinds) {
+  const char *expected_string[] = {"upper", "lower",      "capitalize", "title",
+                                   "trim",  "trim_start", "trim_end",   "escape"};
+  for (const char *filter : expected_string)
+    EXPECT_EQ(testing::render_source(std::string("{{ 5 | ") + filter + " }}"),
+              "error: Invalid type for the value, expected `string` but got `i64`")
+        << filter;
+  const char *expected_str[] = {"truncate(length=1)", "wordcount",  "newlines_to_br",
+                                "escape_html",        "escape_xml", "split(pat=',')"};
+  for (const char *filter : expected_str)
+    EXPECT_EQ(testing::render_source(std::string("{{ none | ") + filter + " }}"),
+              "error: Invalid type for the value, expected `&str` but got `none`")
+        << filter;
+  const char *expected_array[] = {
+      "first", "last", "nth(n=0)", "join", "sort", "unique", "group_by(attribute='a')"};
+  for (const char *filter : expected_array)
+    EXPECT_EQ(testing::render_source(std::string("{{ {} | ") + filter + " }}"),
+              "error: Invalid type for the value, expected `&[Value]` but got `map/struct`")
+        << filter;
+  const char *expected_map[] = {"get(key='a')", "values", "keys", "pairs"};
+  for (const char *filter : expected_map)
+    EXPECT_EQ(testing::render_source(std::string("{{ 'a' | ") + filter + " }}"),
+              "error: Invalid type for the value, expected `Map` but got `string`")
+        << filter;
+  expect_renders({
+      {"{{ [] | replace(from='a', to='b') }}", "{}",
+       "error: Invalid type for the value, expected `string` but got `array`"},
+      {"{{ [] | indent }}", "{}",
+       "error: Invalid type for the value, expected `string` but got `array`"},
+      {"{{ [] | round }}", "{}",
+       "error: Invalid type for the value, expected `f64` but got `array`"},
+      {"{{ [] | abs }}", "{}",
+       "error: This filter can only be used on a number, received `array`."},
+      {"{{ [] | int }}", "{}", "error: Value of type array cannot be converted to an int"},
+      {"{{ [] | float }}", "{}", "error: Value of type array cannot be converted to a float"},
+      {"{{ 1 | length }}", "{}", "error: Value of type i64 has no length"},
+      {"{{ {} | reverse }}", "{}", "error: Value of type map/struct cannot be reversed"},
+      {"{{ 'a' | pluralize }}", "{}", "error: pluralize filter requires an integer, got `string`"},
+  });
+}
+
 } // namespace
 } // namespace vexa

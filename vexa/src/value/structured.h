@@ -6,21 +6,27 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <utility>
 #include <variant>
 #include <vector>
 
 namespace vexa {
+
+struct StructuredMember;
 
 /// A TOML or JSON value tree as the program hands it over: null, bool, a
 /// number (non-negative integer, negative integer or float), string, array,
 /// or object whose members are in ascending byte order of their keys.
 struct StructuredValue {
   using Array = std::vector<StructuredValue>;
-  using Object = std::vector<std::pair<std::string, StructuredValue>>;
+  using Object = std::vector<StructuredMember>;
   std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string, Array,
                Object>
       data;
+};
+
+struct StructuredMember {
+  std::string key;
+  StructuredValue value;
 };
 
 /// The equal Value: null is none, a non-negative integer u64, a negative one
