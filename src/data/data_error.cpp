@@ -8,6 +8,7 @@ namespace {
 using site::display_path;
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 std::string message_of(const DataError::Variant &variant) {
   using E = DataError;
