@@ -59,8 +59,11 @@ errors::SiteError page_toml_failure(const PageDocument &page, config::ReadError 
 
 diagnostics::Span find_key_span(std::string_view text, std::string_view key,
                                 diagnostics::Span fallback) {
-  const std::string spellings[] = {std::string(key), quoted_text(key),
-                                   "'" + std::string(key) + "'"};
+  // Appended piece by piece: GCC 12 at -O3 warns falsely about the
+  // concatenation of a literal and a temporary.
+  std::string apostrophes = "'";
+  apostrophes.append(key).append("'");
+  const std::string spellings[] = {std::string(key), quoted_text(key), std::move(apostrophes)};
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t feed = text.find('\n', start);
     const std::size_t end = feed == std::string_view::npos ? text.size() : feed + 1;
