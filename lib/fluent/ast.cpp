@@ -1,5 +1,7 @@
 #include "lib/fluent/ast.h"
 
+#include <algorithm>
+
 namespace fluent {
 
 Span InlineExpression::span() const {
@@ -10,6 +12,13 @@ Span Expression::span() const {
   if (const auto *select = std::get_if<SelectExpression>(&kind))
     return select->span;
   return std::get<InlineExpression>(kind).span();
+}
+
+const Pattern *find_attribute(const std::vector<Attribute> &attributes, std::string_view name) {
+  const auto found =
+      std::find_if(attributes.rbegin(), attributes.rend(),
+                   [&](const Attribute &attribute) { return attribute.id.name == name; });
+  return found == attributes.rend() ? nullptr : &found->value;
 }
 
 } // namespace fluent

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -213,5 +214,9 @@ using Entry = std::variant<Message, Term, Comment, Junk>;
 struct Resource {
   std::vector<Entry> body;
 };
+
+/// The value of the attribute called `name`, or null. When a message or
+/// term repeats an attribute name, the last one counts.
+const Pattern *find_attribute(const std::vector<Attribute> &attributes, std::string_view name);
 
 } // namespace fluent
