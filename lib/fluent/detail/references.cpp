@@ -9,10 +9,12 @@ namespace {
 
 template <class Reference>
 std::string fallback(std::string_view prefix, const Reference &reference) {
-  std::string text = "{" + std::string(prefix) + reference.id.name;
+  std::string text = "{";
+  text.append(prefix).append(reference.id.name);
   if (reference.attribute)
-    text += "." + reference.attribute->name;
-  return text + "}";
+    text.append(".").append(reference.attribute->name);
+  text.append("}");
+  return text;
 }
 
 } // namespace
