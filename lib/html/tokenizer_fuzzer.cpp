@@ -4,8 +4,8 @@
 //
 // Build with -DZARVO_FUZZ=ON in a clang build directory, then run
 //   html_fuzzer -dict=lib/html/tokenizer_fuzzer.dict -max_len=4096 CORPUS_DIR
-#include "lib/html/detail/utf8.h"
 #include "lib/html/tokenizer.h"
+#include "lib/utf8/utf8.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,11 +21,7 @@ void require(bool condition) {
 }
 
 void require_utf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    auto seq = html::detail::read_utf8_sequence(s, i);
-    require(seq.valid);
-    i += seq.length;
-  }
+  require(utf8::is_valid(s));
 }
 
 void require_name(std::string_view name) {

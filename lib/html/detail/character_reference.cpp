@@ -5,7 +5,7 @@
 #include "lib/entities/entities.h"
 #include "lib/html/detail/machine.h"
 #include "lib/html/detail/numeric_reference.h"
-#include "lib/html/detail/utf8.h"
+#include "lib/utf8/utf8.h"
 
 namespace html::detail {
 namespace {
@@ -90,9 +90,7 @@ void Machine::numeric_character_reference() {
     ++i;
   }
   pos_ += i;
-  std::string encoded;
-  append_utf8(encoded, resolve_numeric_reference(value));
-  append_reference_text(encoded);
+  append_reference_text(utf8::encode(resolve_numeric_reference(value)));
 }
 
 bool Machine::in_attribute_value() const {

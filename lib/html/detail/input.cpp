@@ -1,23 +1,13 @@
 #include "lib/html/detail/input.h"
 
 #include "lib/html/detail/machine.h"
-#include "lib/html/detail/utf8.h"
+#include "lib/utf8/utf8.h"
 
 namespace html::detail {
 namespace {
 
 bool is_clean(std::string_view input) {
-  for (std::size_t i = 0; i < input.size();) {
-    if (input[i] == '\r') {
-      return false;
-    }
-    Utf8Sequence seq = read_utf8_sequence(input, i);
-    if (!seq.valid) {
-      return false;
-    }
-    i += seq.length;
-  }
-  return true;
+  return input.find('\r') == std::string_view::npos && utf8::is_valid(input);
 }
 
 } // namespace
@@ -34,9 +24,9 @@ std::optional<std::string> preprocess_input(std::string_view input) {
       i += i + 1 < input.size() && input[i + 1] == '\n' ? 2 : 1;
       continue;
     }
-    Utf8Sequence seq = read_utf8_sequence(input, i);
-    out += seq.valid ? input.substr(i, seq.length) : replacement_character;
-    i += seq.length;
+    const utf8::Decoded d = utf8::decode(input, i);
+    out += d.valid ? input.substr(i, d.length) : replacement_character;
+    i += d.length;
   }
   return out;
 }
