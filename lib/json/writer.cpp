@@ -1,6 +1,6 @@
 #include "lib/json/writer.h"
 
-#include "lib/json/detail/utf8.h"
+#include "lib/utf8/utf8.h"
 
 #include <array>
 #include <charconv>
@@ -53,7 +53,8 @@ void append_escape(std::string &out, unsigned char c) {
 
 bool append_quoted(std::string &out, std::string_view text) {
   bool valid = true;
-  auto *p = reinterpret_cast<const unsigned char *>(text.data());
+  auto *const begin = reinterpret_cast<const unsigned char *>(text.data());
+  auto *p = begin;
   auto *end = p + text.size();
   out += '"';
   while (p < end) {
@@ -67,15 +68,16 @@ bool append_quoted(std::string &out, std::string_view text) {
       append_escape(out, *p++);
       continue;
     }
-    std::size_t length = detail::utf8_length(p, end);
-    if (length == 0) {
+    const utf8::Decoded d = utf8::decode(text, static_cast<std::size_t>(p - begin));
+    if (!d.valid) {
+      // Each byte outside a well-formed sequence gets a U+FFFD of its own.
       out += "\xEF\xBF\xBD";
       valid = false;
       ++p;
       continue;
     }
-    out.append(reinterpret_cast<const char *>(p), length);
-    p += length;
+    out.append(reinterpret_cast<const char *>(p), d.length);
+    p += d.length;
   }
   out += '"';
   return valid;

@@ -1,6 +1,6 @@
 #include "lib/json/detail/reader.h"
 
-#include "lib/json/detail/utf8.h"
+#include "lib/utf8/utf8.h"
 
 #include <algorithm>
 
@@ -22,24 +22,6 @@ int hex_value(int c) {
   if (c >= 'A' && c <= 'F')
     return c - 'A' + 10;
   return -1;
-}
-
-void append_utf8(std::string &out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 } // namespace
@@ -221,12 +203,11 @@ bool Reader::read_string(std::string &out) {
     } else if (c < 0x20) {
       return fail("control character in a string");
     } else {
-      auto *p = reinterpret_cast<const unsigned char *>(text_.data()) + pos_;
-      std::size_t length = utf8_length(p, p + (text_.size() - pos_));
-      if (length == 0)
+      const utf8::Decoded d = utf8::decode(text_, pos_);
+      if (!d.valid)
         return fail("invalid UTF-8 in a string");
-      out.append(text_.data() + pos_, length);
-      pos_ += length;
+      out.append(text_.data() + pos_, d.length);
+      pos_ += d.length;
     }
   }
 }
@@ -284,7 +265,7 @@ bool Reader::read_escape(std::string &out) {
       return fail_at("lone surrogate in a \\u escape", pos_ - 1);
     cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
   }
-  append_utf8(out, cp);
+  utf8::append(out, cp);
   return true;
 }
 
