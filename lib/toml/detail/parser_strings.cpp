@@ -5,6 +5,7 @@
 
 #include "lib/toml/detail/parser.h"
 #include "lib/toml/detail/text.h"
+#include "lib/utf8/utf8.h"
 
 namespace toml::detail {
 namespace {
@@ -47,13 +48,11 @@ bool skip_line_ending_backslash(const char *&p, const char *end) {
 } // namespace
 
 bool Parser::check_utf8(const char *p) {
-  auto *u = reinterpret_cast<const unsigned char *>(p);
-  auto *end = reinterpret_cast<const unsigned char *>(text_.data()) + end_;
-  std::size_t length = utf8_sequence_length(u, end);
   auto at = static_cast<std::uint32_t>(p - text_.data());
-  if (length == 0)
+  const utf8::Decoded d = utf8::decode(text_.substr(0, end_), at);
+  if (!d.valid)
     return fail_at("invalid UTF-8", at);
-  pos_ = at + static_cast<std::uint32_t>(length);
+  pos_ = at + static_cast<std::uint32_t>(d.length);
   return true;
 }
 
@@ -120,8 +119,7 @@ bool Parser::parse_escape(const char *&p) {
   if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
     return fail_at("escape is not a Unicode scalar value", at,
                    static_cast<std::uint32_t>(digits + 2));
-  char utf8[4];
-  buffer_.append(utf8, encode_utf8(cp, utf8));
+  utf8::append(buffer_, cp);
   return true;
 }
 
