@@ -1,6 +1,6 @@
 // The nodes of single characters and symbol commands.
 #include "lib/texmath/detail/parser.h"
-#include "lib/texmath/detail/utf8.h"
+#include "lib/utf8/utf8.h"
 
 namespace texmath::detail {
 namespace {
@@ -43,7 +43,7 @@ Node ascii_node(char32_t c) {
   case '[':
   case ']':
   case '|':
-    return Node{Operator{utf8(c), Form::automatic, Stretch::fixed}};
+    return Node{Operator{utf8::encode(c), Form::automatic, Stretch::fixed}};
   case '-':
     return Node{Operator{"\u2212"}};
   case '*':
@@ -57,9 +57,9 @@ Node ascii_node(char32_t c) {
   case '"':
   case '@':
   case '`':
-    return Node{Identifier{utf8(c)}};
+    return Node{Identifier{utf8::encode(c)}};
   default:
-    return Node{Operator{utf8(c)}};
+    return Node{Operator{utf8::encode(c)}};
   }
 }
 
@@ -68,24 +68,24 @@ Node ascii_node(char32_t c) {
 Node greek_node(char32_t letter, bool upright, Font font) {
   const char32_t styled = styled_greek(font, letter);
   const bool keeps_letter = styled == letter;
-  return Node{Identifier{utf8(styled), keeps_letter && (upright || font == Font::upright)}};
+  return Node{Identifier{utf8::encode(styled), keeps_letter && (upright || font == Font::upright)}};
 }
 
 Node character_node(char32_t c, Font font) {
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
     if (font == Font::upright)
-      return Node{Identifier{utf8(c), true}};
-    return Node{Identifier{utf8(styled_letter(font, c))}};
+      return Node{Identifier{utf8::encode(c), true}};
+    return Node{Identifier{utf8::encode(styled_letter(font, c))}};
   }
   if (c >= '0' && c <= '9')
-    return Node{Number{utf8(styled_digit(font, c))}};
+    return Node{Number{utf8::encode(styled_digit(font, c))}};
   if (c < 0x80)
     return ascii_node(c);
   if (is_greek(c))
     return greek_node(c, c <= 0x3A9, font);
   if (is_operator_char(c) && !is_ordinary_symbol(c))
-    return Node{Operator{utf8(c)}};
-  return Node{Identifier{utf8(c)}};
+    return Node{Operator{utf8::encode(c)}};
+  return Node{Identifier{utf8::encode(c)}};
 }
 
 Node symbol_node(const Symbol &symbol) {

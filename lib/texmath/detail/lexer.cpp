@@ -2,7 +2,7 @@
 
 #include "lib/texmath/detail/concat.h"
 
-#include "lib/texmath/detail/utf8.h"
+#include "lib/utf8/utf8.h"
 
 namespace texmath::detail {
 namespace {
@@ -52,13 +52,14 @@ public:
 private:
   std::expected<char32_t, ParseError> next_char() {
     const std::size_t start = pos_;
-    auto c = decode_utf8(tex_, pos_);
-    if (!c)
+    const utf8::Decoded d = utf8::decode(tex_, pos_);
+    if (!d.valid)
       return std::unexpected(ParseError{start, "invalid UTF-8"});
-    if (is_forbidden(*c))
+    pos_ += d.length;
+    if (is_forbidden(d.scalar))
       return std::unexpected(
-          ParseError{start, concat("character ", code_point_name(*c), " is not allowed")});
-    return *c;
+          ParseError{start, concat("character ", code_point_name(d.scalar), " is not allowed")});
+    return d.scalar;
   }
 
   std::expected<void, ParseError> handle(char32_t c, std::size_t start) {

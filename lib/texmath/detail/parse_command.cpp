@@ -2,7 +2,7 @@
 
 #include "lib/texmath/detail/concat.h"
 #include "lib/texmath/detail/parser.h"
-#include "lib/texmath/detail/utf8.h"
+#include "lib/utf8/utf8.h"
 
 namespace texmath::detail {
 namespace {
@@ -44,7 +44,7 @@ std::string describe(const Token &t) {
   case TokenKind::command:
     return concat("\\", t.name);
   case TokenKind::character:
-    return utf8(t.ch);
+    return utf8::encode(t.ch);
   case TokenKind::superscript:
     return "^";
   case TokenKind::subscript:

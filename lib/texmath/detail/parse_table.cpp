@@ -2,7 +2,7 @@
 
 #include "lib/texmath/detail/concat.h"
 #include "lib/texmath/detail/parser.h"
-#include "lib/texmath/detail/utf8.h"
+#include "lib/utf8/utf8.h"
 
 namespace texmath::detail {
 namespace {
@@ -93,7 +93,7 @@ Result<void> Parser::parse_column_spec(Table &table) {
     }
     if (c != 'l' && c != 'c' && c != 'r') {
       const std::string what = t.kind == TokenKind::command ? concat("\\", t.name)
-                               : c != 0                     ? utf8(c)
+                               : c != 0                     ? utf8::encode(c)
                                                             : "token";
       return fail(t.offset, concat("unknown column type ", what, " in array"));
     }
@@ -166,7 +166,7 @@ Result<void> Parser::skip_row_spacing() {
   while (peek_raw().kind == TokenKind::space ||
          (peek_raw().kind == TokenKind::character && peek_raw().ch != ']')) {
     const Token &c = tokens_[pos_++];
-    append_utf8(written, c.kind == TokenKind::space ? U' ' : c.ch);
+    utf8::append(written, c.kind == TokenKind::space ? U' ' : c.ch);
   }
   if (peek_raw().kind != TokenKind::character || !css_length(written))
     return fail(t.offset, "invalid row spacing after \\\\");

@@ -3,7 +3,7 @@
 
 #include "lib/texmath/detail/concat.h"
 #include "lib/texmath/detail/parser.h"
-#include "lib/texmath/detail/utf8.h"
+#include "lib/utf8/utf8.h"
 
 namespace texmath::detail {
 namespace {
@@ -42,7 +42,7 @@ Result<Nodes> Parser::parse_text(const Token &t, TextStyle style) {
       buffer += ' ';
       continue;
     case TokenKind::character:
-      append_utf8(buffer, c.ch == '~' ? U'\u00A0' : c.ch);
+      utf8::append(buffer, c.ch == '~' ? U'\u00A0' : c.ch);
       continue;
     case TokenKind::begin_group:
       ++braces;
@@ -102,7 +102,7 @@ Result<std::string> Parser::read_dimension(const Token &owner, bool braced) {
     take();
     while (tokens_[pos_].kind == TokenKind::character || tokens_[pos_].kind == TokenKind::space) {
       const Token &c = tokens_[pos_++];
-      append_utf8(written, c.kind == TokenKind::space ? U' ' : c.ch);
+      utf8::append(written, c.kind == TokenKind::space ? U' ' : c.ch);
     }
     if (tokens_[pos_].kind != TokenKind::end_group)
       return fail(start.offset, concat("invalid dimension for \\", owner.name));
@@ -116,7 +116,7 @@ Result<std::string> Parser::read_dimension(const Token &owner, bool braced) {
       if (!letter && unit_letters > 0)
         break;
       unit_letters += letter ? 1 : 0;
-      append_utf8(written, c);
+      utf8::append(written, c);
       ++pos_;
     }
   }

@@ -1,7 +1,7 @@
 #include "lib/texmath/detail/parser.h"
 #include "lib/texmath/detail/concat.h"
 
-#include "lib/texmath/detail/utf8.h"
+#include "lib/utf8/utf8.h"
 
 namespace texmath::detail {
 namespace {
@@ -124,7 +124,7 @@ std::unexpected<ParseError> Parser::unexpected_token(const Token &t) const {
   case TokenKind::math_shift:
     return fail(t.offset, "unexpected $ in math");
   case TokenKind::character:
-    return fail(t.offset, "unexpected " + utf8(t.ch));
+    return fail(t.offset, "unexpected " + utf8::encode(t.ch));
   default:
     break;
   }
@@ -217,7 +217,7 @@ Result<Node> Parser::parse_atom(Font font) {
 
 Node Parser::parse_number(Font font) {
   std::string text;
-  append_utf8(text, styled_digit(font, take().ch));
+  utf8::append(text, styled_digit(font, take().ch));
   // Only digits written together join, with one decimal point between digits.
   bool seen_point = false;
   while (true) {
@@ -225,7 +225,7 @@ Node Parser::parse_number(Font font) {
     if (t.kind != TokenKind::character)
       break;
     if (is_digit(t.ch)) {
-      append_utf8(text, styled_digit(font, t.ch));
+      utf8::append(text, styled_digit(font, t.ch));
     } else if (t.ch == '.' && !seen_point && tokens_[pos_ + 1].kind == TokenKind::character &&
                is_digit(tokens_[pos_ + 1].ch)) {
       seen_point = true;
