@@ -108,6 +108,26 @@ TEST(Parse, NulBecomesReplacementCharacter) {
                                    "b'@0-3 </p>@0-3");
 }
 
+// The flanking rules see every ill-formed sequence as U+FFFD (a symbol),
+// never as what an overlong form or an encoded surrogate would spell: an
+// overlong space is not white space.
+TEST(Parse, IllFormedUtf8FlanksLikeReplacementCharacter) {
+  const std::string_view ill_formed[] = {"\xFF", "\xC0\xA0", "\xE0\x80\xA0", "\xED\xA0\x80",
+                                         "\xF4\x90\x80\x80"};
+  for (std::string_view bad : ill_formed) {
+    for (std::string_view pattern : {"*@a*", "a*@x*", "*a@*b"}) {
+      std::string text(pattern), replaced(pattern);
+      const std::size_t at = text.find('@');
+      text.replace(at, 1, bad);
+      replaced.replace(at, 1, "\uFFFD");
+      // The text keeps the bytes as they were; only the structure may not differ.
+      std::string kinds = describe_kinds(parse(text));
+      kinds.replace(kinds.find(bad), bad.size(), "\uFFFD");
+      EXPECT_EQ(kinds, describe_kinds(parse(replaced))) << testing::PrintToString(text);
+    }
+  }
+}
+
 TEST(Parse, EmptyAndBlankDocumentsGiveNoEvents) {
   EXPECT_TRUE(parse("").empty());
   EXPECT_TRUE(parse("  \n\n\t\n").empty());

@@ -32,13 +32,6 @@ inline bool is_ascii_whitespace(char c) {
 /// The ASCII punctuation characters that a backslash can escape.
 bool is_ascii_punctuation(char c);
 
-/// The code point that starts at `pos`, with its byte length. Invalid
-/// sequences count as one byte; the end of the text gives (0, 0).
-struct Decoded {
-  char32_t cp;
-  std::size_t length;
-};
-Decoded decode_at(std::string_view s, std::size_t pos);
 /// The code point that ends just before `pos`; the start of the text gives '\n',
 /// which the delimiter rules treat like whitespace.
 char32_t decode_before(std::string_view s, std::size_t pos);
@@ -47,8 +40,6 @@ char32_t decode_before(std::string_view s, std::size_t pos);
 bool is_unicode_whitespace(char32_t cp);
 /// Unicode punctuation in CommonMark's sense: categories P and S.
 bool is_unicode_punctuation(char32_t cp);
-
-void append_utf8(std::string &out, char32_t cp);
 
 /// Appends `s` with every NUL replaced by U+FFFD, as CommonMark requires.
 void append_replacing_nul(std::string &out, std::string_view s);

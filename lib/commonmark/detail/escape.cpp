@@ -2,6 +2,7 @@
 
 #include "lib/commonmark/detail/chars.h"
 #include "lib/entities/entities.h"
+#include "lib/utf8/utf8.h"
 
 namespace commonmark::detail {
 namespace {
@@ -30,7 +31,7 @@ std::size_t append_numeric_ref(std::string &out, std::string_view s, std::size_t
   }
   if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
     cp = 0xFFFD;
-  append_utf8(out, cp);
+  utf8::append(out, cp);
   return p + n + 1 - pos;
 }
 

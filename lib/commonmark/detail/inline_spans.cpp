@@ -1,5 +1,6 @@
 #include "lib/commonmark/detail/chars.h"
 #include "lib/commonmark/detail/inline_scanner.h"
+#include "lib/utf8/utf8.h"
 
 namespace commonmark::detail {
 namespace {
@@ -102,7 +103,7 @@ std::size_t InlineScanner::math(std::size_t pos) {
     ++run;
   bool display = run == 2;
   bool opens = run <= 2 && pos + run < text_.size() &&
-               (display || !is_unicode_whitespace(decode_at(text_, pos + 1).cp));
+               (display || !is_unicode_whitespace(utf8::decode(text_, pos + 1).scalar));
   std::size_t close = opens ? find_math_closer(pos + run, display) : npos;
   if (close == npos) {
     nodes_.append_text(pos, pos + run);

@@ -2,6 +2,7 @@
 
 #include "lib/commonmark/detail/chars.h"
 #include "lib/entities/entities.h"
+#include "lib/utf8/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -26,7 +27,7 @@ bool is_block(std::string_view name) {
 }
 
 void append_code_point(std::string &out, unsigned long cp) {
-  detail::append_utf8(out, cp == 0 || cp > 0x10FFFF ? 0xFFFD : static_cast<char32_t>(cp));
+  utf8::append(out, cp == 0 || cp > 0x10FFFF ? 0xFFFD : static_cast<char32_t>(cp));
 }
 
 // Resolves character references, then escapes &, < and > again.
