@@ -60,6 +60,9 @@ TEST(SemverVersion, RefusesInvalidVersionsWithAReason) {
       {"1.2.3+a+b", "unexpected '+' after the build metadata"},
       {"1.2.3-\xC3\xA9", "expected a pre-release identifier, found U+00E9"},
       {"1.2.3-\xFF", "expected a pre-release identifier, found byte 0xFF"},
+      {"1.2.3-\xC0\x80", "expected a pre-release identifier, found byte 0xC0"},
+      {"1.2.3-\xED\xA0\x80", "expected a pre-release identifier, found byte 0xED"},
+      {"1.2.3-\xE2\x82", "expected a pre-release identifier, found byte 0xE2"},
       {"18446744073709551616.0.0", "the major version number is too large"},
   };
   for (const Case &c : cases) {

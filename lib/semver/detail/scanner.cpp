@@ -1,7 +1,8 @@
 #include "lib/semver/detail/scanner.h"
 
+#include "lib/utf8/utf8.h"
+
 #include <cstdio>
-#include <optional>
 
 namespace semver::detail {
 
@@ -17,25 +18,6 @@ bool is_identifier_char(char c) {
 
 std::string_view kind_name(IdentifierKind kind) {
   return kind == IdentifierKind::prerelease ? "pre-release" : "build metadata";
-}
-
-// Decodes the UTF-8 sequence at the start of `s` so that a message can name
-// a non-ASCII character by its code point; returns nothing when malformed.
-std::optional<char32_t> decode_utf8(std::string_view s) {
-  const auto lead = static_cast<unsigned char>(s[0]);
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || lead > 0xF4 || s.size() < length) {
-    return std::nullopt;
-  }
-  char32_t cp = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto byte = static_cast<unsigned char>(s[i]);
-    if ((byte & 0xC0) != 0x80) {
-      return std::nullopt;
-    }
-    cp = (cp << 6) | (byte & 0x3F);
-  }
-  return cp;
 }
 
 std::string code_point_name(char32_t cp) {
@@ -79,8 +61,10 @@ std::string Scanner::describe_next() const {
   if (static_cast<unsigned char>(c) < 0x80) {
     return code_point_name(static_cast<unsigned char>(c));
   }
-  if (const auto cp = decode_utf8(text_.substr(pos_))) {
-    return code_point_name(*cp);
+  // A byte outside a well-formed sequence (an overlong form or an encoded
+  // surrogate included) is named as a byte, not as the character it spells.
+  if (const utf8::Decoded d = utf8::decode(text_, pos_); d.valid) {
+    return code_point_name(d.scalar);
   }
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "byte 0x%02X", static_cast<unsigned char>(c));
