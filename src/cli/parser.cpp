@@ -1,7 +1,7 @@
 #include "src/cli/parser.h"
 
+#include "lib/utf8/utf8.h"
 #include "src/cli/help.h"
-#include "src/diagnostics/utf8.h"
 
 #include <algorithm>
 
@@ -114,7 +114,7 @@ private:
                 "\n\nFor more information, try '" + path_ + " --help'.\n"};
   }
 
-  static std::string shown(std::string_view raw) { return diagnostics::to_lossy_utf8(raw); }
+  static std::string shown(std::string_view raw) { return utf8::to_lossy(raw); }
 
   const CommandSpec &spec_;
   std::string path_;

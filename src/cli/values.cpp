@@ -1,6 +1,6 @@
 #include "src/cli/values.h"
 
-#include "src/diagnostics/utf8.h"
+#include "lib/utf8/utf8.h"
 
 #include <arpa/inet.h>
 #include <cstring>
@@ -14,7 +14,7 @@ std::string IpAddress::to_string() const {
 }
 
 std::expected<std::uint16_t, std::string> parse_port_argument(std::string_view raw) {
-  if (!diagnostics::is_valid_utf8(raw)) {
+  if (!utf8::is_valid(raw)) {
     return std::unexpected(std::string(invalid_utf8_error));
   }
   if (raw.empty()) {

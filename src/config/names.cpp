@@ -1,7 +1,7 @@
 #include "src/config/names.h"
 
+#include "lib/utf8/utf8.h"
 #include "src/config/output_path.h"
-#include "src/diagnostics/utf8.h"
 #include "src/site/quoted.h"
 
 #include <unicode/uchar.h>
@@ -81,7 +81,7 @@ bool text_set_contains(const std::set<std::string, std::less<>> &set, std::strin
 
 bool is_blank(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
-    const diagnostics::Utf8Step step = diagnostics::decode_utf8(text, pos);
+    const utf8::Decoded step = utf8::decode(text, pos);
     if (!u_isUWhiteSpace(static_cast<UChar32>(step.scalar))) {
       return false;
     }

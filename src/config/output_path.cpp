@@ -1,7 +1,7 @@
 #include "src/config/output_path.h"
 
+#include "lib/utf8/utf8.h"
 #include "src/config/detail/path_split.h"
-#include "src/diagnostics/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,7 @@ constexpr std::string_view forbidden_characters = ":<>\"/\\|?*";
 
 bool has_control_character(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
-    const diagnostics::Utf8Step step = diagnostics::decode_utf8(text, pos);
+    const utf8::Decoded step = utf8::decode(text, pos);
     const char32_t c = step.scalar;
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
       return true;
@@ -73,7 +73,7 @@ std::vector<std::string_view> OutputPath::components() const {
 }
 
 std::expected<OutputPath, std::string> validate_output_path(std::string_view text) {
-  if (text.empty() || text.front() == '/' || !diagnostics::is_valid_utf8(text)) {
+  if (text.empty() || text.front() == '/' || !utf8::is_valid(text)) {
     return std::unexpected(output_path_message);
   }
   const detail::SplitPath split = detail::split_path(text);

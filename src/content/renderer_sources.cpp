@@ -1,8 +1,8 @@
 #include "src/content/renderer_sources.h"
 
+#include "lib/utf8/utf8.h"
 #include "src/config/failure.h"
 #include "src/config/names.h"
-#include "src/diagnostics/utf8.h"
 #include "src/errors/page_diagnostics.h"
 #include "src/site/files/walk.h"
 #include "src/site/path_display.h"
@@ -231,8 +231,7 @@ check_renderer_source_path(const std::filesystem::path &base, const std::filesys
       current.pop_back();
       continue;
     }
-    if (!diagnostics::is_valid_utf8(component.native()) ||
-        component.native().find('\\') != std::string::npos) {
+    if (!utf8::is_valid(component.native()) || component.native().find('\\') != std::string::npos) {
       return std::unexpected("renderer source " + text +
                              " must use UTF-8 path components without backslashes");
     }

@@ -1,8 +1,8 @@
 #include "src/data/data_tree.h"
 
+#include "lib/utf8/utf8.h"
 #include "src/config/names.h"
 #include "src/content/key_tree.h"
-#include "src/diagnostics/utf8.h"
 #include "src/site/diagnostic_source.h"
 #include "src/site/files/read_text.h"
 #include "src/site/files/walk.h"
@@ -57,7 +57,7 @@ check_file_entry(const site::WalkEntry &entry, const std::filesystem::path &data
     return Failure(DataError::OutsideRoot{entry.path, data_dir});
   }
   for (const std::filesystem::path &component : *relative) {
-    if (!diagnostics::is_valid_utf8(component.native())) {
+    if (!utf8::is_valid(component.native())) {
       return Failure(DataError::NonUtf8Path{entry.path});
     }
   }
@@ -115,7 +115,7 @@ walk_data(const std::filesystem::path &data_dir, const std::set<std::string> &le
   }
   std::vector<site::WalkEntry> entries;
   for (const site::DirectoryEntry &child : *top) {
-    if (leave_out.contains(diagnostics::to_lossy_utf8(child.name))) {
+    if (leave_out.contains(utf8::to_lossy(child.name))) {
       continue;
     }
     const std::filesystem::path path = data_dir / child.name;

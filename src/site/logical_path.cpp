@@ -1,6 +1,6 @@
 #include "src/site/logical_path.h"
 
-#include "src/diagnostics/utf8.h"
+#include "lib/utf8/utf8.h"
 #include "src/site/detail/path_components.h"
 #include "src/site/quoted.h"
 
@@ -39,8 +39,7 @@ bool is_portable_relative_path(const std::filesystem::path &path) {
   }
   for (const PathComponent &component : detail::split_components(bytes)) {
     if (component.kind != PathComponent::Kind::Normal ||
-        component.name.find('\\') != std::string_view::npos ||
-        !diagnostics::is_valid_utf8(component.name)) {
+        component.name.find('\\') != std::string_view::npos || !utf8::is_valid(component.name)) {
       return false;
     }
   }
@@ -64,8 +63,7 @@ std::optional<LogicalPath> parse_logical_path(std::string_view text) {
 std::string portable_path_string(const std::filesystem::path &path) {
   std::string out;
   for (const PathComponent &component : detail::split_components(path.native())) {
-    if (component.kind != PathComponent::Kind::Normal ||
-        !diagnostics::is_valid_utf8(component.name)) {
+    if (component.kind != PathComponent::Kind::Normal || !utf8::is_valid(component.name)) {
       continue;
     }
     if (!out.empty()) {

@@ -1,6 +1,6 @@
 #include "src/site/path_display.h"
 
-#include "src/diagnostics/utf8.h"
+#include "lib/utf8/utf8.h"
 #include "src/site/detail/path_components.h"
 
 namespace zarvo::site {
@@ -27,7 +27,7 @@ std::string_view trim_leading(std::string_view rest) {
 } // namespace
 
 std::string display_path(const std::filesystem::path &path) {
-  return diagnostics::to_lossy_utf8(path.native());
+  return utf8::to_lossy(path.native());
 }
 
 std::optional<std::filesystem::path> relative_path_below(const std::filesystem::path &root,

@@ -1,6 +1,6 @@
 #include "src/site/quoted.h"
 
-#include "src/diagnostics/utf8.h"
+#include "lib/utf8/utf8.h"
 
 #include <cstdio>
 #include <unicode/uchar.h>
@@ -62,13 +62,13 @@ void append_escaped(std::string &out, char32_t c, bool escape_single_quote) {
     out += buffer;
     return;
   }
-  diagnostics::append_utf8(out, c);
+  utf8::append(out, c);
 }
 
 std::string quote(std::string_view bytes, bool is_path) {
   std::string out = "\"";
   for (std::size_t pos = 0; pos < bytes.size();) {
-    const diagnostics::Utf8Step step = diagnostics::decode_utf8(bytes, pos);
+    const utf8::Decoded step = utf8::decode(bytes, pos);
     if (step.valid) {
       append_escaped(out, step.scalar, is_path);
     } else {

@@ -1,6 +1,6 @@
 #include "src/config/parse/found.h"
 
-#include "src/diagnostics/utf8.h"
+#include "lib/utf8/utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -42,7 +42,7 @@ std::string describe_float(double value) {
 std::string quote_found_text(std::string_view text) {
   std::string out = "\"";
   for (std::size_t pos = 0; pos < text.size();) {
-    const diagnostics::Utf8Step step = diagnostics::decode_utf8(text, pos);
+    const utf8::Decoded step = utf8::decode(text, pos);
     const char32_t c = step.scalar;
     switch (c) {
     case U'"':
@@ -69,7 +69,7 @@ std::string quote_found_text(std::string_view text) {
         const auto end = std::to_chars(hex, hex + sizeof hex, static_cast<std::uint32_t>(c), 16);
         out += "\\u{" + std::string(hex, end.ptr) + "}";
       } else {
-        diagnostics::append_utf8(out, c);
+        utf8::append(out, c);
       }
     }
     pos += step.length;

@@ -1,6 +1,6 @@
 #include "src/content/detail/white_space.h"
 
-#include "src/diagnostics/utf8.h"
+#include "lib/utf8/utf8.h"
 
 #include <unicode/uchar.h>
 
@@ -9,7 +9,7 @@ namespace {
 
 // The length of the White_Space character at `pos`, or 0.
 std::size_t space_at(std::string_view text, std::size_t pos) {
-  const diagnostics::Utf8Step step = diagnostics::decode_utf8(text, pos);
+  const utf8::Decoded step = utf8::decode(text, pos);
   return step.valid && u_isUWhiteSpace(static_cast<UChar32>(step.scalar)) ? step.length : 0;
 }
 
@@ -28,7 +28,7 @@ std::string_view trim_white_space(std::string_view text) {
   std::size_t end = begin;
   for (std::size_t pos = begin; pos < text.size();) {
     const std::size_t length = space_at(text, pos);
-    pos += length == 0 ? diagnostics::decode_utf8(text, pos).length : length;
+    pos += length == 0 ? utf8::decode(text, pos).length : length;
     if (length == 0) {
       end = pos;
     }

@@ -1,7 +1,7 @@
 #include "src/diagnostics/detail/excerpt.h"
 
+#include "lib/utf8/utf8.h"
 #include "src/diagnostics/detail/char_width.h"
-#include "src/diagnostics/utf8.h"
 
 #include <algorithm>
 
@@ -50,7 +50,7 @@ std::vector<Char> decode_line(std::string_view text, Line line) {
   std::vector<Char> chars;
   const std::string_view bytes = text.substr(0, line.end);
   for (std::size_t pos = line.start; pos < line.end;) {
-    const Utf8Step step = decode_utf8(bytes, pos);
+    const utf8::Decoded step = utf8::decode(bytes, pos);
     const char32_t shown = is_hidden_control(step.scalar) ? U'\uFFFD' : step.scalar;
     chars.push_back({pos, step.length, char_width(shown), shown});
     pos += step.length;
@@ -80,7 +80,7 @@ std::string shown_text(const std::vector<Char> &chars) {
     if (c.shown == U'\t') {
       out += "    ";
     } else {
-      append_utf8(out, c.shown);
+      utf8::append(out, c.shown);
     }
   }
   return out;

@@ -1,6 +1,6 @@
 #include "src/markdown/detail/unicode.h"
 
-#include "src/diagnostics/utf8.h"
+#include "lib/utf8/utf8.h"
 
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
@@ -14,7 +14,7 @@ Character character_at(std::string_view text, std::size_t pos) {
   if (byte < 0x80) {
     return {byte, 1};
   }
-  const diagnostics::Utf8Step step = diagnostics::decode_utf8(text, pos);
+  const utf8::Decoded step = utf8::decode(text, pos);
   return {step.scalar, step.length};
 }
 

@@ -1,6 +1,6 @@
 #include "src/site/files/read_text.h"
 
-#include "src/diagnostics/utf8.h"
+#include "lib/utf8/utf8.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -49,7 +49,7 @@ std::expected<std::string, std::error_code> read_utf8_file(const std::filesystem
   if (!read) {
     return std::unexpected(read.error());
   }
-  if (!diagnostics::is_valid_utf8(text)) {
+  if (!utf8::is_valid(text)) {
     return std::unexpected(std::error_code(EILSEQ, std::generic_category()));
   }
   return text;

@@ -1,6 +1,6 @@
 #include "src/site/files/source_names.h"
 
-#include "src/diagnostics/utf8.h"
+#include "lib/utf8/utf8.h"
 #include "src/site/detail/path_components.h"
 
 #include <unicode/bytestream.h>
@@ -42,14 +42,13 @@ bool is_utf8_path_without_backslashes(const std::filesystem::path &path) {
   // Components are cut at "/", which is ASCII, so checking the whole text
   // checks every component.
   const std::string &text = path.native();
-  return text.find('\\') == std::string::npos && diagnostics::is_valid_utf8(text);
+  return text.find('\\') == std::string::npos && utf8::is_valid(text);
 }
 
 std::optional<std::string> normalized_path_key(const std::filesystem::path &path) {
   std::string key;
   for (const detail::PathComponent &component : detail::split_components(path.native())) {
-    if (component.kind != detail::PathComponent::Kind::Normal ||
-        !diagnostics::is_valid_utf8(component.name)) {
+    if (component.kind != detail::PathComponent::Kind::Normal || !utf8::is_valid(component.name)) {
       return std::nullopt;
     }
     if (!key.empty()) {
