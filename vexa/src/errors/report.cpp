@@ -1,6 +1,6 @@
 #include "vexa/src/errors/report.h"
 
-#include "vexa/src/text/utf8.h"
+#include "lib/utf8/utf8.h"
 
 namespace vexa {
 namespace {
@@ -24,8 +24,8 @@ std::string caret_line(std::string_view line_text, const Span &span) {
   std::string carets;
   std::size_t pos = 0;
   for (std::uint32_t col = 0; col < span.start_col && pos < line_text.size(); ++col) {
-    const text::Decoded d = text::decode_utf8(line_text, pos);
-    carets.push_back(d.code_point == U'\t' ? '\t' : ' ');
+    const utf8::Decoded d = utf8::decode(line_text, pos);
+    carets.push_back(d.scalar == U'\t' ? '\t' : ' ');
     pos += d.length;
   }
   const std::uint32_t width = span.end_col > span.start_col ? span.end_col - span.start_col : 1;

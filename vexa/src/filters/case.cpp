@@ -1,7 +1,7 @@
 // upper, lower, capitalize, title.
+#include "lib/utf8/utf8.h"
 #include "vexa/src/filters/detail/case_mapping.h"
 #include "vexa/src/filters/text_filters.h"
-#include "vexa/src/text/utf8.h"
 #include "vexa/src/text/white_space.h"
 
 namespace vexa::filters {
@@ -28,16 +28,16 @@ std::string title_case(std::string_view text) {
   out.reserve(text.size());
   bool word_start = true;
   for (std::size_t pos = 0; pos < text.size();) {
-    const text::Decoded d = text::decode_utf8(text, pos);
-    if (is_separator(d.code_point)) {
+    const utf8::Decoded d = utf8::decode(text, pos);
+    if (is_separator(d.scalar)) {
       out.append(text.substr(pos, d.length));
-      if (d.code_point != U'\'')
+      if (d.scalar != U'\'')
         word_start = true;
     } else {
       if (word_start)
-        filters::detail::append_upper(out, d.code_point);
+        filters::detail::append_upper(out, d.scalar);
       else
-        filters::detail::append_lower(out, d.code_point);
+        filters::detail::append_lower(out, d.scalar);
       word_start = false;
     }
     pos += d.length;
@@ -48,9 +48,9 @@ std::string title_case(std::string_view text) {
 std::string capitalized(std::string_view text) {
   if (text.empty())
     return {};
-  const text::Decoded d = text::decode_utf8(text, 0);
+  const utf8::Decoded d = utf8::decode(text, 0);
   std::string out;
-  filters::detail::append_upper(out, d.code_point);
+  filters::detail::append_upper(out, d.scalar);
   out += filters::detail::to_lower(text.substr(d.length));
   return out;
 }

@@ -1,7 +1,7 @@
 // replace.
+#include "lib/utf8/utf8.h"
 #include "vexa/src/filters/detail/escape_aware.h"
 #include "vexa/src/filters/text_filters.h"
-#include "vexa/src/text/utf8.h"
 
 namespace vexa::filters {
 namespace {
@@ -13,7 +13,7 @@ std::string replace_all(std::string_view text, std::string_view from, std::strin
   out.reserve(text.size());
   if (from.empty()) {
     for (std::size_t pos = 0; pos < text.size();) {
-      const std::size_t length = text::decode_utf8(text, pos).length;
+      const std::size_t length = utf8::decode(text, pos).length;
       out += to;
       out.append(text.substr(pos, length));
       pos += length;

@@ -1,4 +1,5 @@
 // reverse, split, length.
+#include "lib/utf8/utf8.h"
 #include "vexa/src/filters/collection_filters.h"
 #include "vexa/src/text/utf8.h"
 #include "vexa/src/value/map.h"
@@ -25,7 +26,7 @@ std::vector<Value> split_text(std::string_view text, std::string_view pattern) {
   if (pattern.empty()) {
     pieces.push_back(Value::from_string(""));
     for (std::size_t pos = 0; pos < text.size();) {
-      const std::size_t length = text::decode_utf8(text, pos).length;
+      const std::size_t length = utf8::decode(text, pos).length;
       pieces.push_back(Value::from_string(text.substr(pos, length)));
       pos += length;
     }

@@ -1,6 +1,6 @@
 // truncate, wordcount, newlines_to_br.
+#include "lib/utf8/utf8.h"
 #include "vexa/src/filters/text_filters.h"
-#include "vexa/src/text/utf8.h"
 #include "vexa/src/text/white_space.h"
 
 namespace vexa::filters {
@@ -18,7 +18,7 @@ Result truncate(const Value &input, Kwargs kwargs, const VmState &) {
   // Walk only as far as the character after the cut.
   std::size_t pos = 0;
   for (std::uint64_t kept = 0; kept < *length && pos < text->size(); ++kept)
-    pos += text::decode_utf8(*text, pos).length;
+    pos += utf8::decode(*text, pos).length;
   if (pos == text->size())
     return Value::from_string(*text);
   return Value::from_string(std::string(text->substr(0, pos)) +
@@ -32,8 +32,8 @@ Result wordcount(const Value &input, Kwargs, const VmState &) {
   std::uint64_t words = 0;
   bool in_word = false;
   for (std::size_t pos = 0; pos < text->size();) {
-    const text::Decoded d = text::decode_utf8(*text, pos);
-    const bool space = text::is_white_space(d.code_point);
+    const utf8::Decoded d = utf8::decode(*text, pos);
+    const bool space = text::is_white_space(d.scalar);
     if (!space && !in_word)
       ++words;
     in_word = !space;

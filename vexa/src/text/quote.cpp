@@ -1,6 +1,6 @@
 #include "vexa/src/text/quote.h"
 
-#include "vexa/src/text/utf8.h"
+#include "lib/utf8/utf8.h"
 
 #include <unicode/uchar.h>
 
@@ -50,8 +50,8 @@ void append_quoted(std::string &out, std::string_view text) {
   out.push_back('"');
   std::size_t pos = 0;
   while (pos < text.size()) {
-    const Decoded d = decode_utf8(text, pos);
-    const char32_t c = d.code_point;
+    const utf8::Decoded d = utf8::decode(text, pos);
+    const char32_t c = d.scalar;
     switch (c) {
     case U'"':
       out += "\\\"";

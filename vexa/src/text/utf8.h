@@ -1,4 +1,5 @@
-// UTF-8 decoding helpers shared by the lexer, error reports and value printing.
+// What the template engine says about UTF-8 beyond decoding (which is
+// lib/utf8's): character counts, and where and how a byte string fails.
 #pragma once
 
 #include <cstddef>
@@ -8,26 +9,8 @@
 
 namespace vexa::text {
 
-/// One decoded character: its scalar value and its length in bytes. An invalid
-/// sequence decodes as U+FFFD with `valid` false; its length is the maximal
-/// invalid prefix (at least one byte), so lossy decoding makes progress.
-struct Decoded {
-  char32_t code_point;
-  std::size_t length;
-  bool valid;
-};
-
-/// Decodes the character that starts at byte `pos` of `text` (pos < size).
-Decoded decode_utf8(std::string_view text, std::size_t pos);
-
 /// Number of characters in `text`; an invalid sequence counts as one character.
 std::size_t count_chars(std::string_view text);
-
-/// Appends the UTF-8 encoding of `code_point`.
-void append_utf8(std::string &out, char32_t code_point);
-
-/// `bytes` read as UTF-8 with every invalid sequence replaced by U+FFFD.
-std::string to_utf8_lossy(std::string_view bytes);
 
 /// Where a byte string stops being valid UTF-8: `valid_up_to` bytes are fine;
 /// `error_length` is the length of the bad sequence, or empty when the text is

@@ -1,6 +1,6 @@
 #include "vexa/src/text/white_space.h"
 
-#include "vexa/src/text/utf8.h"
+#include "lib/utf8/utf8.h"
 
 namespace vexa::text {
 
@@ -29,8 +29,8 @@ bool is_all_white_space(std::string_view text) {
 std::string_view trim_start_white_space(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
-    const Decoded d = decode_utf8(text, pos);
-    if (!d.valid || !is_white_space(d.code_point))
+    const utf8::Decoded d = utf8::decode(text, pos);
+    if (!d.valid || !is_white_space(d.scalar))
       break;
     pos += d.length;
   }
@@ -44,8 +44,8 @@ std::string_view trim_end_white_space(std::string_view text) {
     std::size_t start = end - 1;
     while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
       --start;
-    const Decoded d = decode_utf8(text, start);
-    if (!d.valid || start + d.length != end || !is_white_space(d.code_point))
+    const utf8::Decoded d = utf8::decode(text, start);
+    if (!d.valid || start + d.length != end || !is_white_space(d.scalar))
       break;
     end = start;
   }

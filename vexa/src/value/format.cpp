@@ -2,8 +2,8 @@
 #include "vexa/src/value/map.h"
 #include "vexa/src/value/value.h"
 
+#include "lib/utf8/utf8.h"
 #include "vexa/src/text/quote.h"
-#include "vexa/src/text/utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -159,7 +159,7 @@ void Value::format(std::string &out) const {
     return append_map(out, as_map());
   case ValueKind::Bytes: {
     const auto bytes = as_bytes();
-    out += text::to_utf8_lossy(
+    out += utf8::to_lossy(
         std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
     return;
   }

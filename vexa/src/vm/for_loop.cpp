@@ -1,5 +1,6 @@
 #include "vexa/src/vm/for_loop.h"
 
+#include "lib/utf8/utf8.h"
 #include "vexa/src/text/utf8.h"
 #include "vexa/src/value/map.h"
 
@@ -45,7 +46,7 @@ std::optional<std::pair<std::optional<Value>, Value>> advance_for_loop(ForLoop &
   }
   case ValueKind::String: {
     const std::string_view text = walked.as_string();
-    const text::Decoded d = text::decode_utf8(text, frame.cursor);
+    const utf8::Decoded d = utf8::decode(text, frame.cursor);
     Value character = Value::from_string(text.substr(frame.cursor, d.length));
     frame.cursor += d.length;
     return std::pair{std::optional<Value>(), std::move(character)};

@@ -1,6 +1,6 @@
 #include "vexa/src/vm/indexing.h"
 
-#include "vexa/src/text/utf8.h"
+#include "lib/utf8/utf8.h"
 #include "vexa/src/value/arguments.h"
 #include "vexa/src/value/map.h"
 
@@ -60,7 +60,7 @@ const Value *get_field(const Value &value, std::string_view name) {
 std::vector<std::size_t> string_chars(std::string_view text) {
   std::vector<std::size_t> offsets;
   offsets.reserve(text.size() + 1);
-  for (std::size_t pos = 0; pos < text.size(); pos += text::decode_utf8(text, pos).length)
+  for (std::size_t pos = 0; pos < text.size(); pos += utf8::decode(text, pos).length)
     offsets.push_back(pos);
   offsets.push_back(text.size());
   return offsets;

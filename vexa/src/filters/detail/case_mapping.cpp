@@ -1,6 +1,6 @@
 #include "vexa/src/filters/detail/case_mapping.h"
 
-#include "vexa/src/text/utf8.h"
+#include "lib/utf8/utf8.h"
 
 #include <unicode/ucasemap.h>
 
@@ -65,13 +65,13 @@ std::string to_lower(std::string_view text) {
 
 void append_upper(std::string &out, char32_t c) {
   std::string one;
-  text::append_utf8(one, c);
+  utf8::append(one, c);
   out += to_upper(one);
 }
 
 void append_lower(std::string &out, char32_t c) {
   std::string one;
-  text::append_utf8(one, c);
+  utf8::append(one, c);
   out += to_lower(one);
 }
 
