@@ -74,6 +74,15 @@ Decoded decode(std::string_view text, std::size_t pos) {
   return {scalar, static_cast<std::size_t>(lead.continuation_bytes) + 1, true, false};
 }
 
+Decoded decode_before(std::string_view text, std::size_t pos) {
+  // A sequence is a lead byte and at most three continuation bytes.
+  std::size_t start = pos - 1;
+  while (start > 0 && pos - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+    --start;
+  const Decoded step = decode(text, start);
+  return start + step.length == pos ? step : ill_formed(1, false);
+}
+
 std::size_t valid_prefix_length(std::string_view text) {
   std::size_t pos = 0;
   while ((pos = skip_ascii(text, pos)) < text.size()) {

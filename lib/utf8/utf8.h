@@ -29,6 +29,11 @@ struct Decoded {
 /// (pos < text.size()).
 Decoded decode(std::string_view text, std::size_t pos);
 
+/// Decodes the character that ends just before byte `pos` of `text`
+/// (0 < pos <= text.size()): the well-formed sequence or the maximal subpart
+/// that ends there, or else the last byte alone as an ill-formed step.
+Decoded decode_before(std::string_view text, std::size_t pos);
+
 /// The length in bytes of the longest well-formed prefix of `text`.
 std::size_t valid_prefix_length(std::string_view text);
 

@@ -92,6 +92,33 @@ TEST(Utf8, DecodesOneStep) {
   }
 }
 
+TEST(Utf8, DecodesBackwards) {
+  struct Case {
+    std::string_view input;
+    std::size_t pos;
+    char32_t scalar;
+    std::size_t length;
+  };
+  const Case cases[] = {
+      {"a", 1, U'a', 1},
+      {"a\xC3\xA9", 3, U'\u00E9', 2},
+      {"\xF0\x9F\x98\x80", 4, U'\U0001F600', 4},
+      {"\xF0\x9F\x98\x80", 3, replacement_character, 1},
+      {"\xE2\x82", 2, replacement_character, 2},
+      // A stray continuation byte after a whole character is one step of its own.
+      {"\xC3\xA9\x80", 3, replacement_character, 1},
+      {"\x80\x80\x80\x80\x80", 5, replacement_character, 1},
+      {"\xC0\xA0", 2, replacement_character, 1},
+  };
+  for (const Case &c : cases) {
+    const Decoded d = decode_before(c.input, c.pos);
+    const std::string shown = testing::PrintToString(c.input);
+    EXPECT_EQ(d.scalar, c.scalar) << shown;
+    EXPECT_EQ(d.length, c.length) << shown;
+    EXPECT_EQ(d.valid, c.scalar != replacement_character) << shown;
+  }
+}
+
 TEST(Utf8, EncodesEveryLength) {
   std::string out;
   for (char32_t c : {U'a', U'\u00E9', U'\u20AC', U'\u65E5', U'\U0001F600'})

@@ -12,13 +12,7 @@ bool is_ascii_punctuation(char c) {
 }
 
 char32_t decode_before(std::string_view s, std::size_t pos) {
-  if (pos == 0)
-    return U'\n';
-  std::size_t start = pos - 1;
-  while (start > 0 && pos - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80)
-    --start;
-  const utf8::Decoded d = utf8::decode(s, start);
-  return start + d.length == pos ? d.scalar : utf8::replacement_character;
+  return pos == 0 ? U'\n' : utf8::decode_before(s, pos).scalar;
 }
 
 bool is_unicode_whitespace(char32_t cp) {

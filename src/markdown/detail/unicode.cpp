@@ -9,15 +9,6 @@
 
 namespace zarvo::markdown::detail {
 
-Character character_at(std::string_view text, std::size_t pos) {
-  const auto byte = static_cast<unsigned char>(text[pos]);
-  if (byte < 0x80) {
-    return {byte, 1};
-  }
-  const utf8::Decoded step = utf8::decode(text, pos);
-  return {step.scalar, step.length};
-}
-
 bool is_white_space(char32_t c) {
   return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
 }
@@ -41,7 +32,7 @@ bool is_alphanumeric(char32_t c) {
 std::string_view trim_white_space(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
-    const Character c = character_at(text, begin);
+    const utf8::Decoded c = utf8::decode(text, begin);
     if (!is_white_space(c.scalar)) {
       break;
     }
@@ -49,7 +40,7 @@ std::string_view trim_white_space(std::string_view text) {
   }
   std::size_t end = begin;
   for (std::size_t pos = begin; pos < text.size();) {
-    const Character c = character_at(text, pos);
+    const utf8::Decoded c = utf8::decode(text, pos);
     pos += c.length;
     if (!is_white_space(c.scalar)) {
       end = pos;
@@ -62,12 +53,7 @@ bool ends_with_white_space(std::string_view text) {
   if (text.empty()) {
     return false;
   }
-  std::size_t start = text.size() - 1;
-  while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80 &&
-         text.size() - start < 4) {
-    --start;
-  }
-  return is_white_space(character_at(text, start).scalar);
+  return is_white_space(utf8::decode_before(text, text.size()).scalar);
 }
 
 std::string to_lower(std::string_view text) {

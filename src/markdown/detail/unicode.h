@@ -1,25 +1,19 @@
 // The Unicode character data that Markdown rendering judges text by.
 #pragma once
 
+#include "lib/utf8/utf8.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace zarvo::markdown::detail {
 
-// One character of UTF-8 text; an ill-formed sequence reads as U+FFFD.
-struct Character {
-  char32_t scalar = 0;
-  std::size_t length = 0; // bytes
-};
-
-// The character that starts at byte `pos` of `text` (pos < size).
-Character character_at(std::string_view text, std::size_t pos);
-
-// Calls `each(scalar, offset, length)` for every character of `text`.
+// Calls `each(scalar, offset, length)` for every character of `text`; an
+// ill-formed sequence reads as U+FFFD.
 template <class Each> void for_each_character(std::string_view text, Each each) {
   for (std::size_t pos = 0; pos < text.size();) {
-    const Character c = character_at(text, pos);
+    const utf8::Decoded c = utf8::decode(text, pos);
     each(c.scalar, pos, c.length);
     pos += c.length;
   }

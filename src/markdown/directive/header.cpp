@@ -1,6 +1,7 @@
 #include "src/markdown/directive/header.h"
 
 #include "lib/toml/parse.h"
+#include "lib/utf8/utf8.h"
 #include "src/markdown/detail/unicode.h"
 
 namespace zarvo::markdown {
@@ -77,7 +78,7 @@ std::optional<std::size_t> HeaderReader::value_end(std::size_t v) const {
   }
   std::size_t end = v;
   while (end < header_.size()) {
-    const detail::Character c = detail::character_at(header_, end);
+    const utf8::Decoded c = utf8::decode(header_, end);
     if (detail::is_white_space(c.scalar)) {
       break;
     }

@@ -40,14 +40,10 @@ std::string_view trim_start_white_space(std::string_view text) {
 std::string_view trim_end_white_space(std::string_view text) {
   std::size_t end = text.size();
   while (end > 0) {
-    // Step back to the start of the last character: at most four bytes.
-    std::size_t start = end - 1;
-    while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
-      --start;
-    const utf8::Decoded d = utf8::decode(text, start);
-    if (!d.valid || start + d.length != end || !is_white_space(d.scalar))
+    const utf8::Decoded d = utf8::decode_before(text, end);
+    if (!d.valid || !is_white_space(d.scalar))
       break;
-    end = start;
+    end -= d.length;
   }
   return text.substr(0, end);
 }
