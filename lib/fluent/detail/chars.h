@@ -1,7 +1,6 @@
 // Character classes of the Fluent grammar (all ASCII).
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
 namespace fluent::detail {
@@ -28,18 +27,6 @@ inline bool is_callee(std::string_view name) {
     if (!((c >= 'A' && c <= 'Z') || is_digit(c) || c == '_' || c == '-'))
       return false;
   return true;
-}
-
-/// The byte length of the UTF-8 sequence that `lead` begins (1 for a stray
-/// continuation byte), so that error spans cover whole characters.
-inline std::size_t utf8_length(unsigned char lead) {
-  if (lead >= 0xF0 && lead < 0xF8)
-    return 4;
-  if (lead >= 0xE0 && lead < 0xF0)
-    return 3;
-  if (lead >= 0xC0 && lead < 0xE0)
-    return 2;
-  return 1;
 }
 
 } // namespace fluent::detail

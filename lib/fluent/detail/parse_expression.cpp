@@ -3,6 +3,7 @@
 #include "lib/fluent/detail/parser.h"
 
 #include "lib/fluent/detail/chars.h"
+#include "lib/utf8/utf8.h"
 
 #include <algorithm>
 #include <utility>
@@ -259,7 +260,7 @@ Parsed<std::size_t> Parser::parse_escape() {
     return ++pos_;
   auto escape_error = [&](ParseErrorKind error_kind) {
     const std::size_t end =
-        std::min(text_.size(), at_end() || at_newline() ? pos_ : pos_ + utf8_length(peek()));
+        at_end() || at_newline() ? pos_ : pos_ + utf8::decode(text_, pos_).length;
     return std::unexpected(ParseError{error_kind, std::string(text_.substr(start, end - start)),
                                       Span{start, end - start}});
   };

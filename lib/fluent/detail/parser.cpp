@@ -3,6 +3,7 @@
 #include "lib/fluent/detail/parser.h"
 
 #include "lib/fluent/detail/chars.h"
+#include "lib/utf8/utf8.h"
 
 #include <algorithm>
 #include <utility>
@@ -81,10 +82,8 @@ std::size_t Parser::skip_blank_block() {
 }
 
 ParseError Parser::error_here(ParseErrorKind kind, std::string argument) const {
-  const std::size_t length =
-      at_end()
-          ? 0
-          : std::min(utf8_length(static_cast<unsigned char>(text_[pos_])), text_.size() - pos_);
+  // Point at the whole character, or at one byte of an ill-formed one.
+  const std::size_t length = at_end() ? 0 : utf8::decode(text_, pos_).length;
   return ParseError{kind, std::move(argument), Span{pos_, length}};
 }
 
