@@ -1,5 +1,5 @@
-// Decoding step by step, the validity check and the lossy conversion must
-// agree with one another on any bytes.
+// Decoding step by step (forwards and backwards), the validity check and the
+// lossy conversion must agree with one another on any bytes.
 #include "lib/utf8/utf8.h"
 
 #include <cstdint>
@@ -14,6 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (d.length == 0 || pos + d.length > text.size() || (d.truncated && d.valid))
       std::abort();
     if (d.valid && utf8::encode(d.scalar) != text.substr(pos, d.length))
+      std::abort();
+    // Backwards, a well-formed character is the same step as forwards.
+    if (const utf8::Decoded back = utf8::decode_before(text, pos + d.length);
+        d.valid && (!back.valid || back.scalar != d.scalar || back.length != d.length))
       std::abort();
     if (!d.valid && valid && utf8::valid_prefix_length(text) != pos)
       std::abort();
