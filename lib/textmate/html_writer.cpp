@@ -1,5 +1,6 @@
 #include "lib/textmate/html_writer.h"
 
+#include "lib/html/escape.h"
 #include "lib/textmate/class_names.h"
 
 namespace textmate {
@@ -16,24 +17,6 @@ bool shows_on_blank(const Style &s) {
 }
 
 } // namespace
-
-void append_escaped_html(std::string &out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-    case '&':
-      out += "&amp;";
-      break;
-    case '<':
-      out += "&lt;";
-      break;
-    case '>':
-      out += "&gt;";
-      break;
-    default:
-      out += c;
-    }
-  }
-}
 
 HtmlWriter::HtmlWriter(std::string &out, std::string_view prefix)
     : out_(out), light_prefix_(std::string(prefix) + std::string(kLightMarker)),
@@ -53,7 +36,7 @@ void HtmlWriter::add(std::string_view text, const Style &light, const Style &dar
   if (text.empty())
     return;
   if (is_blank(text) && !shows_on_blank(light) && !shows_on_blank(dark)) {
-    append_escaped_html(out_, text); // inside whatever span is open
+    html::append_escaped_text(out_, text); // inside whatever span is open
     return;
   }
   scratch_.clear();
@@ -78,7 +61,7 @@ void HtmlWriter::add(std::string_view text, const Style &light, const Style &dar
     if (!scratch_.empty())
       open_span(scratch_);
   }
-  append_escaped_html(out_, text);
+  html::append_escaped_text(out_, text);
 }
 
 void HtmlWriter::add_plain(std::string_view text) {

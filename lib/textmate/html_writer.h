@@ -38,7 +38,4 @@ private:
   std::string scratch_;
 };
 
-// Appends `text` with &, < and > escaped.
-void append_escaped_html(std::string &out, std::string_view text);
-
 } // namespace textmate

@@ -1,5 +1,6 @@
 #include "lib/texmath/detail/writer.h"
 
+#include "lib/html/escape.h"
 #include "lib/texmath/detail/concat.h"
 
 namespace texmath::detail {
@@ -284,28 +285,14 @@ private:
 } // namespace
 
 void append_escaped(std::string &out, std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    // A no-break space is invisible in the markup; its reference is not.
-    if (c == '\xC2' && i + 1 < text.size() && text[i + 1] == '\xA0') {
-      out += "&#xA0;";
-      ++i;
-      continue;
-    }
-    switch (c) {
-    case '&':
-      out += "&amp;";
-      break;
-    case '<':
-      out += "&lt;";
-      break;
-    case '>':
-      out += "&gt;";
-      break;
-    default:
-      out += c;
-    }
+  // A no-break space is invisible in the markup; its reference is not.
+  static constexpr std::string_view no_break_space = "\xC2\xA0";
+  for (std::size_t at; (at = text.find(no_break_space)) != std::string_view::npos;
+       text.remove_prefix(at + no_break_space.size())) {
+    html::append_escaped_text(out, text.substr(0, at));
+    out += "&#xA0;";
   }
+  html::append_escaped_text(out, text);
 }
 
 void write_formula(std::string &out, const Nodes &nodes, std::string_view tex,

@@ -1,8 +1,8 @@
 #include "src/markdown/picture/picture.h"
 
+#include "lib/html/escape.h"
 #include "src/markdown/detail/unicode.h"
 #include "src/markdown/directive/line.h"
-#include "src/markdown/html_attribute.h"
 #include "src/markdown/picture/checks.h"
 
 #include <algorithm>
@@ -69,7 +69,7 @@ std::expected<PictureDirective, MarkdownError> check_fields(PictureFields fields
 void append_class(std::string &html, const std::optional<std::string> &class_names) {
   if (class_names) {
     html += " class=\"";
-    write_escaped_html_attribute(html, *class_names);
+    html::append_escaped_attribute(html, *class_names);
     html += '"';
   }
 }
@@ -116,20 +116,20 @@ std::string write_picture_html(std::string_view light_url, std::string_view dark
   html += "<picture";
   append_class(html, class_names);
   html += "><source media=\"(prefers-color-scheme: dark)\" srcset=\"";
-  write_escaped_html_attribute(html, dark_url);
+  html::append_escaped_attribute(html, dark_url);
   html += "\"><img src=\"";
-  write_escaped_html_attribute(html, light_url);
+  html::append_escaped_attribute(html, light_url);
   html += '"';
   if (dimensions) {
     html += " width=\"" + std::to_string(dimensions->width) + "\" height=\"" +
             std::to_string(dimensions->height) + '"';
   }
   html += " alt=\"";
-  write_escaped_html_attribute(html, alt);
+  html::append_escaped_attribute(html, alt);
   html += "\"></picture>";
   if (caption) {
     html += "\n<figcaption>";
-    write_escaped_html_text(html, *caption);
+    html::append_escaped_text(html, *caption);
     html += "</figcaption>\n</figure>";
   }
   html += '\n';

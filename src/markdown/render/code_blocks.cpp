@@ -1,7 +1,7 @@
 #include "src/markdown/render/code_blocks.h"
 
+#include "lib/html/escape.h"
 #include "src/markdown/highlighting/highlight_code.h"
-#include "src/markdown/html_attribute.h"
 
 #include <algorithm>
 
@@ -52,7 +52,7 @@ EventList wrap_tables_for_scrolling(EventList events, std::string_view message) 
   }
   std::string open = "<div class=\"zarvo-table-scroll\" tabindex=\"0\" role=\"region\" "
                      "aria-label=\"";
-  write_escaped_html_attribute(open, message);
+  html::append_escaped_attribute(open, message);
   open += "\">";
   // Widened in place, from the back, so that a long page is not copied.
   std::size_t from = events.size();

@@ -1,7 +1,7 @@
 #include "src/markdown/render/rewrite.h"
 
+#include "lib/html/escape.h"
 #include "src/markdown/event_list.h"
-#include "src/markdown/html_attribute.h"
 #include "src/markdown/render/links.h"
 #include "src/markdown/render/math.h"
 
@@ -81,7 +81,7 @@ std::string task_checkbox_html(bool checked, const std::optional<std::string> &l
   }
   if (label) {
     html += " aria-label=\"";
-    write_escaped_html_attribute(html, *label);
+    html::append_escaped_attribute(html, *label);
     html += '"';
   }
   html += '>';

@@ -1,5 +1,7 @@
 #include "vexa/src/vexa/registry.h"
 
+#include "lib/html/escape.h"
+
 namespace vexa {
 
 std::optional<std::shared_ptr<const Test>> register_builtin(TestTable &tests, std::string name,
@@ -13,33 +15,7 @@ void add_template(Vexa &registry, Template tpl) {
 }
 
 void escape_html_chars(std::string_view text, std::string &out) {
-  std::size_t plain = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::string_view replacement;
-    switch (text[i]) {
-    case '"':
-      replacement = "&quot;";
-      break;
-    case '&':
-      replacement = "&amp;";
-      break;
-    case '\'':
-      replacement = "&#39;";
-      break;
-    case '<':
-      replacement = "&lt;";
-      break;
-    case '>':
-      replacement = "&gt;";
-      break;
-    default:
-      continue;
-    }
-    out.append(text, plain, i - plain);
-    out += replacement;
-    plain = i + 1;
-  }
-  out.append(text, plain);
+  html::append_escaped_attribute(out, text);
 }
 
 } // namespace vexa
