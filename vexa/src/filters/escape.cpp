@@ -5,6 +5,8 @@
 namespace vexa::filters {
 namespace {
 
+// The apostrophe takes XML's own entity, &apos;, where the HTML escape writes
+// &#39;; the other four are the same.
 void escape_xml_chars(std::string_view text, std::string &out) {
   for (char c : text) {
     switch (c) {
