@@ -1,6 +1,6 @@
 #include "vexa/src/errors/error.h"
 
-#include "vexa/src/text/quote.h"
+#include "lib/quoted_form/quoted_form.h"
 #include "vexa/src/text/utf8.h"
 
 namespace vexa {
@@ -14,7 +14,7 @@ std::string chain_text(const std::vector<std::string> &chain) {
   for (std::size_t i = 0; i < chain.size(); ++i) {
     if (i > 0)
       out += ", ";
-    text::append_quoted(out, chain[i]);
+    quoted_form::append(out, chain[i]);
   }
   out += "]";
   return out;

@@ -1,6 +1,6 @@
 #include "vexa/src/parsing/ast_dump.h"
 
-#include "vexa/src/text/quote.h"
+#include "lib/quoted_form/quoted_form.h"
 #include "vexa/src/value/map_key.h"
 
 namespace vexa::ast {
@@ -20,7 +20,7 @@ std::string cat(std::initializer_list<std::string_view> parts) {
 
 std::string quoted(std::string_view text) {
   std::string out;
-  text::append_quoted(out, text);
+  quoted_form::append(out, text);
   return out;
 }
 

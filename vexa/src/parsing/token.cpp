@@ -1,6 +1,6 @@
 #include "vexa/src/parsing/token.h"
 
-#include "vexa/src/text/quote.h"
+#include "lib/quoted_form/quoted_form.h"
 #include "vexa/src/value/value.h"
 
 #include <array>
@@ -70,11 +70,11 @@ std::string debug_token(const Token &token) {
   case TokenKind::Content:
   case TokenKind::String:
     out += '(';
-    text::append_quoted(out, token.text());
+    quoted_form::append(out, token.text());
     return out + ')';
   case TokenKind::RawContent:
     out += '(' + flag(token.first_flag) + ", ";
-    text::append_quoted(out, token.text());
+    quoted_form::append(out, token.text());
     return out + ", " + flag(token.second_flag) + ')';
   case TokenKind::Comment:
     return out + '(' + flag(token.first_flag) + ", " + flag(token.second_flag) + ')';

@@ -2,8 +2,8 @@
 #include "vexa/src/value/map.h"
 #include "vexa/src/value/value.h"
 
+#include "lib/quoted_form/quoted_form.h"
 #include "lib/utf8/utf8.h"
-#include "vexa/src/text/quote.h"
 
 #include <charconv>
 #include <cmath>
@@ -80,14 +80,14 @@ void append_float(std::string &out, double x) {
 // Elements and map values: strings quoted, everything else in its text form.
 void append_nested(std::string &out, const Value &value) {
   if (value.is(ValueKind::String))
-    text::append_quoted(out, value.as_string());
+    quoted_form::append(out, value.as_string());
   else
     value.format(out);
 }
 
 void append_key(std::string &out, const MapKey &key) {
   if (key.is_string())
-    text::append_quoted(out, key.text());
+    quoted_form::append(out, key.text());
   else
     out += key_display(key);
 }
