@@ -1,5 +1,7 @@
 #include "lib/commonmark/html.h"
 
+#include <optional>
+
 namespace commonmark {
 namespace {
 
@@ -21,16 +23,39 @@ std::string_view alignment_style(Alignment a) {
   }
 }
 
-std::string_view inline_tag(Tag tag) {
+// The markup of the elements that carry no fields of their own: what opens
+// and what closes each, and whether each starts on a line of its own.
+struct FixedMarkup {
+  std::string_view open;
+  std::string_view close;
+  bool open_on_new_line = false;
+  bool close_on_new_line = false;
+};
+
+std::optional<FixedMarkup> fixed_markup(Tag tag) {
   switch (tag) {
+  case Tag::block_quote:
+    return FixedMarkup{"<blockquote>\n", "</blockquote>\n", true, true};
+  case Tag::html_block:
+    return FixedMarkup{"", "", true, true};
+  case Tag::item:
+    return FixedMarkup{"<li>", "</li>\n", true};
+  case Tag::table:
+    return FixedMarkup{"<table>\n", "</table>\n", true};
+  case Tag::table_head:
+    return FixedMarkup{"<thead>\n", "</thead>\n"};
+  case Tag::table_body:
+    return FixedMarkup{"<tbody>\n", "</tbody>\n"};
+  case Tag::table_row:
+    return FixedMarkup{"<tr>\n", "</tr>\n"};
   case Tag::emphasis:
-    return "em>";
+    return FixedMarkup{"<em>", "</em>"};
   case Tag::strong:
-    return "strong>";
+    return FixedMarkup{"<strong>", "</strong>"};
   case Tag::strikethrough:
-    return "del>";
+    return FixedMarkup{"<del>", "</del>"};
   default:
-    return "a>";
+    return std::nullopt;
   }
 }
 
@@ -91,6 +116,12 @@ void HtmlWriter::alt_text(const Event &e) {
 }
 
 void HtmlWriter::start(const Event &e) {
+  if (const auto fixed = fixed_markup(e.tag)) {
+    if (fixed->open_on_new_line)
+      newline_if_needed();
+    out_ += fixed->open;
+    return;
+  }
   switch (e.tag) {
   case Tag::paragraph:
     if (!e.tight) {
@@ -106,19 +137,12 @@ void HtmlWriter::start(const Event &e) {
       attribute("id", e.id);
     out_ += '>';
     break;
-  case Tag::block_quote:
-    newline_if_needed();
-    out_ += "<blockquote>\n";
-    break;
   case Tag::code_block:
     newline_if_needed();
     out_ += "<pre><code";
     if (std::string_view lang = first_word(e.text); !lang.empty())
       attribute("class", lang, "language-");
     out_ += '>';
-    break;
-  case Tag::html_block:
-    newline_if_needed();
     break;
   case Tag::list:
     newline_if_needed();
@@ -130,29 +154,12 @@ void HtmlWriter::start(const Event &e) {
       out_ += "<ol>\n";
     }
     break;
-  case Tag::item:
-    newline_if_needed();
-    out_ += "<li>";
-    break;
   case Tag::footnote_definition:
     newline_if_needed();
     out_ += "<div class=\"footnote-definition\" id=\"";
     escape_html(out_, e.text);
     out_ += "\"><sup class=\"footnote-definition-label\">" +
             std::to_string(footnote_number(e.text)) + "</sup>";
-    break;
-  case Tag::table:
-    newline_if_needed();
-    out_ += "<table>\n";
-    break;
-  case Tag::table_head:
-    out_ += "<thead>\n";
-    break;
-  case Tag::table_body:
-    out_ += "<tbody>\n";
-    break;
-  case Tag::table_row:
-    out_ += "<tr>\n";
     break;
   case Tag::table_cell:
     out_ += e.in_head ? "<th" : "<td";
@@ -174,13 +181,17 @@ void HtmlWriter::start(const Event &e) {
     ++image_depth_;
     break;
   default:
-    out_ += '<';
-    out_ += inline_tag(e.tag);
     break;
   }
 }
 
 void HtmlWriter::end(const Event &e) {
+  if (const auto fixed = fixed_markup(e.tag)) {
+    if (fixed->close_on_new_line)
+      newline_if_needed();
+    out_ += fixed->close;
+    return;
+  }
   switch (e.tag) {
   case Tag::paragraph:
     if (!e.tight)
@@ -191,38 +202,16 @@ void HtmlWriter::end(const Event &e) {
     out_ += static_cast<char>('0' + e.level);
     out_ += ">\n";
     break;
-  case Tag::block_quote:
-    newline_if_needed();
-    out_ += "</blockquote>\n";
-    break;
   case Tag::code_block:
     out_ += "</code></pre>\n";
-    break;
-  case Tag::html_block:
-    newline_if_needed();
     break;
   case Tag::list:
     newline_if_needed();
     out_ += e.ordered ? "</ol>\n" : "</ul>\n";
     break;
-  case Tag::item:
-    out_ += "</li>\n";
-    break;
   case Tag::footnote_definition:
     newline_if_needed();
     out_ += "</div>\n";
-    break;
-  case Tag::table:
-    out_ += "</table>\n";
-    break;
-  case Tag::table_head:
-    out_ += "</thead>\n";
-    break;
-  case Tag::table_body:
-    out_ += "</tbody>\n";
-    break;
-  case Tag::table_row:
-    out_ += "</tr>\n";
     break;
   case Tag::table_cell:
     out_ += e.in_head ? "</th>\n" : "</td>\n";
@@ -234,9 +223,10 @@ void HtmlWriter::end(const Event &e) {
       attribute("title", e.title);
     out_ += " />";
     break;
+  case Tag::link:
+    out_ += "</a>";
+    break;
   default:
-    out_ += "</";
-    out_ += inline_tag(e.tag);
     break;
   }
 }
