@@ -11,6 +11,7 @@
 #include "src/errors/content_error.h"
 #include "src/errors/content_records.h"
 #include "src/errors/content_variants.h"
+#include "src/errors/localization_error.h"
 #include "src/errors/markdown_records.h"
 #include "src/errors/model_records.h"
 #include "src/errors/page_records.h"
@@ -37,7 +38,7 @@ public:
       std::unique_ptr<PageOutputPathDiagnostic>, std::unique_ptr<SitemapDirectoryOverride>,
       std::unique_ptr<DuplicateSeriesMembership>, std::unique_ptr<DuplicateTaxonomyTerm>,
       ContentError, std::unique_ptr<MarginFootnoteDiagnostic>,
-      std::unique_ptr<MarkdownMessageConfigurationDiagnostic>>;
+      std::unique_ptr<MarkdownMessageConfigurationDiagnostic>, LocalizationError>;
 
   // Builds the variant that holds `value`: inline, or a record boxed on the
   // heap (SiteError{PageDiagnostic{...}} gives InvalidPage).

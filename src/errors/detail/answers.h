@@ -6,6 +6,7 @@
 #include "src/errors/content_error.h"
 #include "src/errors/content_records.h"
 #include "src/errors/content_variants.h"
+#include "src/errors/localization_error.h"
 #include "src/errors/markdown_records.h"
 #include "src/errors/model_records.h"
 #include "src/errors/page_records.h"
@@ -45,6 +46,7 @@ Answers answer(const DuplicateTaxonomyTerm &r);
 Answers answer(const ContentError &v);
 Answers answer(const MarginFootnoteDiagnostic &r);
 Answers answer(const MarkdownMessageConfigurationDiagnostic &r);
+Answers answer(const LocalizationError &v);
 
 std::string debug_variant(const MissingContent &v);
 std::string debug_variant(const MissingLocaleContent &v);
@@ -67,5 +69,6 @@ std::string debug_variant(const DuplicateTaxonomyTerm &r);
 std::string debug_variant(const ContentError &v);
 std::string debug_variant(const MarginFootnoteDiagnostic &r);
 std::string debug_variant(const MarkdownMessageConfigurationDiagnostic &r);
+std::string debug_variant(const LocalizationError &v);
 
 } // namespace zarvo::errors::detail
