@@ -1,0 +1,66 @@
+#include "src/localization/assemble.h"
+
+#include "src/localization/plural_selectors.h"
+
+namespace zarvo::localization {
+namespace {
+
+using UsageTable =
+    ByLocale<std::map<std::string, std::shared_ptr<const MessageUsage>, std::less<>>>;
+
+// The first message of that name in the declaring file, if any.
+const fluent::Message *find_message(const fluent::Resource &resource, std::string_view id) {
+  for (const fluent::Entry &entry : resource.body) {
+    if (const auto *message = std::get_if<fluent::Message>(&entry);
+        message != nullptr && message->id.name == id) {
+      return message;
+    }
+  }
+  return nullptr;
+}
+
+MessageUsage analyse(const LocalizationCatalog &catalog, const errors::Locale &provider,
+                     const std::string &id, const MessageOrigin &origin) {
+  MessageUsage usage;
+  const fluent::Message *message = find_message(*origin.resource, id);
+  if (message == nullptr) {
+    return usage;
+  }
+  if (message->value) {
+    usage.value = check_plural_number_selectors(catalog.declarations, provider, id, std::nullopt);
+  }
+  for (const fluent::Attribute &attribute : message->attributes) {
+    usage.attributes.insert_or_assign(
+        attribute.id.name,
+        check_plural_number_selectors(catalog.declarations, provider, id, attribute.id.name));
+  }
+  return usage;
+}
+
+} // namespace
+
+void assemble_message_catalog(LocalizationCatalog &catalog) {
+  UsageTable usages;
+  for (const auto &[locale, declared] : catalog.declarations) {
+    for (const auto &[id, origin] : declared) {
+      // `providers` lists every declared ID; a gap is a broken invariant.
+      const errors::Locale &provider = catalog.providers.at(locale).at(id);
+      auto &of_provider = usages[provider];
+      if (!of_provider.contains(id)) {
+        of_provider.emplace(
+            id, std::make_shared<const MessageUsage>(analyse(catalog, provider, id, origin)));
+      }
+    }
+  }
+  ByLocale<std::map<std::string, CatalogEntry, std::less<>>> messages;
+  for (const auto &[locale, declared] : catalog.declarations) {
+    auto &entries = messages[locale];
+    for (const auto &[id, origin] : declared) {
+      const errors::Locale &provider = catalog.providers.at(locale).at(id);
+      entries.emplace(id, CatalogEntry{provider, usages.at(provider).at(id)});
+    }
+  }
+  catalog.messages = std::move(messages);
+}
+
+} // namespace zarvo::localization

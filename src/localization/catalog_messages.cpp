@@ -1,0 +1,37 @@
+#include "src/localization/catalog_messages.h"
+
+#include "src/localization/message_lookup.h"
+#include "src/site/path_display.h"
+
+namespace zarvo::localization {
+
+std::expected<std::string, site::MessageFailure>
+CatalogMessages::format_localized_message(const config::Locale &locale, std::string_view id,
+                                          std::optional<std::uint64_t> number) const {
+  MessageArguments arguments;
+  if (number) {
+    arguments.emplace("number", decimal_from_unsigned(*number));
+  }
+  auto text = localization::format_localized_message(catalog_, locale, id, std::nullopt, arguments);
+  if (!text) {
+    return std::unexpected(site::MessageFailure{std::move(text.error())});
+  }
+  return std::move(*text);
+}
+
+std::optional<site::MessageDefinition>
+CatalogMessages::find_definition(const config::Locale &locale, std::string_view id) const {
+  const auto providers = catalog_.providers.find(locale);
+  if (providers == catalog_.providers.end()) {
+    return std::nullopt;
+  }
+  const auto provider = providers->second.find(id);
+  if (provider == providers->second.end() || provider->second != locale) {
+    return std::nullopt;
+  }
+  const MessageOrigin &origin = catalog_.declarations.at(locale).at(std::string(id));
+  return site::MessageDefinition{{*origin.text, site::display_path(origin.path), "Fluent"},
+                                 origin.span};
+}
+
+} // namespace zarvo::localization

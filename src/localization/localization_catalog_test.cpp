@@ -1,0 +1,158 @@
+#include "src/localization/localization_catalog.h"
+
+#include "src/localization/message_lookup.h"
+#include "src/localization/test_support/catalog_site.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace zarvo::localization {
+namespace {
+
+using testing::CatalogSite;
+using testing::locale;
+
+const errors::Locale en = locale("en");
+const errors::Locale de = locale("de");
+const errors::Locale fr = locale("fr");
+
+std::string format(const LocalizationCatalog &catalog, const errors::Locale &where,
+                   std::string_view id) {
+  auto text = format_localized_message(catalog, where, id, std::nullopt, {});
+  return text ? *text : "error: " + text.error();
+}
+
+std::vector<std::string> names(const DeclarationMap &declarations) {
+  std::vector<std::string> out;
+  for (const auto &[name, origin] : declarations) {
+    out.push_back(name + "@" + origin.path.native());
+  }
+  return out;
+}
+
+TEST(LocalizationCatalog, ASiteWithoutMessagesHasEmptyBundles) {
+  CatalogSite site({en, de});
+  const LocalizationCatalog catalog = site.catalog();
+  EXPECT_EQ(catalog.bundles.size(), 2u);
+  EXPECT_TRUE(catalog.messages.at(en).empty());
+  EXPECT_TRUE(catalog.messages.at(de).empty());
+  EXPECT_TRUE(catalog.newest_modified.empty());
+  EXPECT_EQ(format(catalog, de, "hello"), "error: message hello is not defined for locale de");
+}
+
+TEST(LocalizationCatalog, TheSitesLocalesFolderMayBeAbsentButNothingElse) {
+  CatalogSite site;
+  site.file("locales", "a file");
+  EXPECT_EQ(site.failure(), "localization path $SITE/locales is not a directory");
+  std::filesystem::remove(site.tree() / "locales");
+  site.tree().folder("elsewhere");
+  site.tree().link("locales", "elsewhere");
+  EXPECT_EQ(site.failure(), "localization path $SITE/locales is a symbolic link");
+}
+
+TEST(LocalizationCatalog, FallsBackToTheDefaultLocaleWithinEachBundle) {
+  CatalogSite site({en, de});
+  site.file("locales/en/main.ftl", "hello = Hello\nbye = Bye\n");
+  site.file("locales/de/main.ftl", "hello = Hallo\n");
+  site.file("locales/fr/main.ftl", "broken = {\n"); // not a configured locale: never read
+  const LocalizationCatalog catalog = site.catalog();
+  EXPECT_EQ(format(catalog, de, "hello"), "Hallo");
+  EXPECT_EQ(format(catalog, de, "bye"), "Bye");
+  EXPECT_EQ(format(catalog, en, "hello"), "Hello");
+  EXPECT_EQ(catalog.providers.at(de).at("bye"), en);
+  EXPECT_EQ(catalog.providers.at(de).at("hello"), de);
+  EXPECT_EQ(catalog.messages.at(de).at("bye").provider, en);
+  EXPECT_EQ(catalog.messages.at(de).at("bye").usage, catalog.messages.at(en).at("bye").usage)
+      << "a message of the default locale is analysed once and shared";
+  EXPECT_EQ(names(catalog.declarations.at(de)),
+            (std::vector<std::string>{"bye@locales/en/main.ftl", "hello@locales/de/main.ftl"}));
+}
+
+TEST(LocalizationCatalog, NewestModifiedCountsTheDefaultLocalesFiles) {
+  CatalogSite site({en, de, fr});
+  const auto stamp = [&](std::string_view relative, std::int64_t seconds) {
+    site.file(relative, "x = X\n");
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (site.tree() / relative).c_str(), times, 0), 0);
+  };
+  stamp("locales/en/a.ftl", 3000);
+  stamp("locales/de/a.ftl", 2000);
+  const LocalizationCatalog catalog = site.catalog();
+  EXPECT_EQ(catalog.newest_modified.at(de), (content::FileTime{3000, 0}));
+  EXPECT_EQ(catalog.newest_modified.at(fr), (content::FileTime{3000, 0}));
+  stamp("locales/de/a.ftl", 4000);
+  EXPECT_EQ(site.catalog().newest_modified.at(de), (content::FileTime{4000, 0}));
+}
+
+TEST(LocalizationCatalog, KitMessagesJoinTheBundlesBeforeTheSites) {
+  CatalogSite site({en, de});
+  site.select_kit("shop-");
+  site.file("kits/shop/locales/en/kit.ftl",
+            "shop-title = Kit title\n-shop-brand = Shop\nshop-cart = { -shop-brand } cart\n");
+  site.file("locales/en/main.ftl", "shop-title = Site title\nwelcome = Welcome\n");
+  const LocalizationCatalog catalog = site.catalog();
+  EXPECT_EQ(format(catalog, en, "shop-title"), "Site title");
+  EXPECT_EQ(format(catalog, de, "shop-cart"), "Shop cart");
+  EXPECT_EQ(catalog.declarations.at(en).at("shop-title").path, "locales/en/main.ftl");
+  EXPECT_EQ(format(catalog, en, "shop-brand"),
+            "error: message shop-brand is not defined for locale en");
+  EXPECT_EQ(format(catalog, en, "-shop-brand"),
+            "error: message -shop-brand is not defined for locale en");
+}
+
+TEST(LocalizationCatalog, KitNamespaceRules) {
+  CatalogSite site({en, de});
+  site.select_kit("shop-");
+  EXPECT_EQ(site.failure(), "selected kit localization directory $SITE/kits/shop/locales is "
+                            "missing or is not a directory");
+  site.tree().folder("kits/shop/locales");
+  EXPECT_EQ(site.failure(), "built") << "a kit needs no folder for every locale";
+
+  site.file("kits/shop/locales/de/kit.ftl", "shop-title = Titel\n");
+  site.file("locales/en/main.ftl", "shop-title = Title\nwelcome = Hi\n");
+  EXPECT_EQ(site.failure(), "built") << "the kit declares shop-title for another locale";
+  site.file("locales/en/extra.ftl", "shop-extra = Extra\n");
+  EXPECT_EQ(site.failure(), "root Fluent message or term shop-extra does not override a kit "
+                            "declaration");
+
+  // The kit's own rule is checked in the load pass, before any bundle.
+  site.file("kits/shop/locales/de/kit.ftl", "shop-title = Titel\ntitle = Titel\n");
+  EXPECT_EQ(site.failure(), "kit Fluent message or term title must begin with shop-");
+}
+
+TEST(LocalizationCatalog, KitPrefixViolationComesBeforeASyntaxErrorOfTheSameLocale) {
+  CatalogSite site;
+  site.select_kit("shop-");
+  site.file("kits/shop/locales/en/kit.ftl", "-brand = B\n");
+  site.file("locales/en/main.ftl", "broken = {\n");
+  EXPECT_EQ(site.failure(), "kit Fluent message or term brand must begin with shop-");
+  auto built = site.build();
+  const auto &record =
+      *std::get<std::unique_ptr<errors::KitMessageDiagnostic>>(built.error().failure);
+  EXPECT_EQ(record.source_code.name, "kits/shop/locales/en/kit.ftl");
+  EXPECT_EQ(record.source_code.language, std::nullopt);
+  EXPECT_EQ(record.span, (diagnostics::Span{0, 6}));
+  EXPECT_EQ(record.help,
+            "rename this kit interface message or term to use the manifest message_prefix");
+}
+
+TEST(LocalizationCatalog, AssemblyRecordsEachPart) {
+  CatalogSite site({en, de});
+  site.file("locales/en/main.ftl", "-brand = Zarvo\n"
+                                   "menu =\n    .label = Menu\n    .label = Menu again\n"
+                                   "when = { DATETIME($d, dateStyle: \"long\") }\n");
+  const LocalizationCatalog catalog = site.catalog();
+  const MessageUsage &term = *catalog.messages.at(en).at("brand").usage;
+  EXPECT_FALSE(term.value.has_value());
+  EXPECT_TRUE(term.attributes.empty());
+  const MessageUsage &menu = *catalog.messages.at(en).at("menu").usage;
+  EXPECT_FALSE(menu.value.has_value());
+  EXPECT_EQ(menu.attributes.size(), 1u);
+  const auto &when = std::get<PartUsage>(*catalog.messages.at(de).at("when").usage->value);
+  EXPECT_EQ(when.datetime_arguments.at("d"), (std::set<DateTimeKind>{DateOnly{FormatStyle::Long}}));
+}
+
+} // namespace
+} // namespace zarvo::localization
