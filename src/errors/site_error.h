@@ -8,12 +8,14 @@
 // a code, help, label or source is shown as its message and cause alone.
 #pragma once
 
+#include "src/errors/asset_error.h"
 #include "src/errors/content_error.h"
 #include "src/errors/content_records.h"
 #include "src/errors/content_variants.h"
 #include "src/errors/localization_error.h"
 #include "src/errors/markdown_records.h"
 #include "src/errors/model_records.h"
+#include "src/errors/output_error.h"
 #include "src/errors/page_records.h"
 
 #include <memory>
@@ -38,7 +40,8 @@ public:
       std::unique_ptr<PageOutputPathDiagnostic>, std::unique_ptr<SitemapDirectoryOverride>,
       std::unique_ptr<DuplicateSeriesMembership>, std::unique_ptr<DuplicateTaxonomyTerm>,
       ContentError, std::unique_ptr<MarginFootnoteDiagnostic>,
-      std::unique_ptr<MarkdownMessageConfigurationDiagnostic>, LocalizationError>;
+      std::unique_ptr<MarkdownMessageConfigurationDiagnostic>, LocalizationError, AssetError,
+      OutputError>;
 
   // Builds the variant that holds `value`: inline, or a record boxed on the
   // heap (SiteError{PageDiagnostic{...}} gives InvalidPage).

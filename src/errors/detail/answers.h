@@ -3,12 +3,14 @@
 // listing it in SiteError::Variant; nothing else changes shape.
 #pragma once
 
+#include "src/errors/asset_error.h"
 #include "src/errors/content_error.h"
 #include "src/errors/content_records.h"
 #include "src/errors/content_variants.h"
 #include "src/errors/localization_error.h"
 #include "src/errors/markdown_records.h"
 #include "src/errors/model_records.h"
+#include "src/errors/output_error.h"
 #include "src/errors/page_records.h"
 
 namespace zarvo::errors::detail {
@@ -47,6 +49,8 @@ Answers answer(const ContentError &v);
 Answers answer(const MarginFootnoteDiagnostic &r);
 Answers answer(const MarkdownMessageConfigurationDiagnostic &r);
 Answers answer(const LocalizationError &v);
+Answers answer(const AssetError &v);
+Answers answer(const OutputError &v);
 
 std::string debug_variant(const MissingContent &v);
 std::string debug_variant(const MissingLocaleContent &v);
@@ -70,5 +74,7 @@ std::string debug_variant(const ContentError &v);
 std::string debug_variant(const MarginFootnoteDiagnostic &r);
 std::string debug_variant(const MarkdownMessageConfigurationDiagnostic &r);
 std::string debug_variant(const LocalizationError &v);
+std::string debug_variant(const AssetError &v);
+std::string debug_variant(const OutputError &v);
 
 } // namespace zarvo::errors::detail

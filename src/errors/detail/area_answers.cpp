@@ -1,0 +1,36 @@
+// Answers of the Output and Asset variants: whatever the wrapped error
+// answers as a diagnostic, unchanged.
+#include "src/errors/detail/answers.h"
+
+namespace zarvo::errors::detail {
+namespace {
+
+Answers ask(const diagnostics::Diagnostic &wrapped) {
+  Answers a{wrapped.message(), wrapped.code(), wrapped.help(), wrapped.source_code(), {},
+            wrapped.related(), wrapped.cause()};
+  // These errors have at most one label of their own.
+  if (auto labels = wrapped.labels(); labels && !labels->empty()) {
+    a.label = std::move(labels->front());
+  }
+  return a;
+}
+
+} // namespace
+
+Answers answer(const OutputError &v) {
+  return ask(v);
+}
+
+Answers answer(const AssetError &v) {
+  return ask(v);
+}
+
+std::string debug_variant(const OutputError &v) {
+  return debug_tuple("Output", debug_form(v));
+}
+
+std::string debug_variant(const AssetError &v) {
+  return debug_tuple("Asset", debug_form(v));
+}
+
+} // namespace zarvo::errors::detail

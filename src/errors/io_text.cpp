@@ -1,0 +1,36 @@
+#include "src/errors/io_text.h"
+
+#include <string>
+
+namespace zarvo::errors {
+namespace {
+
+class IoTextCategory final : public std::error_category {
+public:
+  const char *name() const noexcept override { return "zarvo"; }
+  std::string message(int value) const override {
+    switch (static_cast<IoText>(value)) {
+    case IoText::output_has_no_parent:
+      return "output path has no parent";
+    case IoText::output_name_not_utf8:
+      return "output directory name is not UTF-8";
+    case IoText::staging_names_exhausted:
+      return "could not create staging directory";
+    case IoText::backup_names_exhausted:
+      return "could not create output backup path";
+    case IoText::invalid_timestamp:
+      return "invalid timestamp";
+    }
+    return "unknown error";
+  }
+};
+
+} // namespace
+
+std::error_code make_error_code(IoText text) {
+  // A category is compared by address, so there is exactly one; it holds no state.
+  static const IoTextCategory category;
+  return {static_cast<int>(text), category};
+}
+
+} // namespace zarvo::errors
