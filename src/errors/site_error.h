@@ -17,6 +17,7 @@
 #include "src/errors/model_records.h"
 #include "src/errors/output_error.h"
 #include "src/errors/page_records.h"
+#include "src/errors/template_error.h"
 
 #include <memory>
 #include <type_traits>
@@ -41,7 +42,7 @@ public:
       std::unique_ptr<DuplicateSeriesMembership>, std::unique_ptr<DuplicateTaxonomyTerm>,
       ContentError, std::unique_ptr<MarginFootnoteDiagnostic>,
       std::unique_ptr<MarkdownMessageConfigurationDiagnostic>, LocalizationError, AssetError,
-      OutputError>;
+      OutputError, TemplateError>;
 
   // Builds the variant that holds `value`: inline, or a record boxed on the
   // heap (SiteError{PageDiagnostic{...}} gives InvalidPage).

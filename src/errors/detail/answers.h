@@ -12,6 +12,7 @@
 #include "src/errors/model_records.h"
 #include "src/errors/output_error.h"
 #include "src/errors/page_records.h"
+#include "src/errors/template_error.h"
 
 namespace zarvo::errors::detail {
 
@@ -51,6 +52,7 @@ Answers answer(const MarkdownMessageConfigurationDiagnostic &r);
 Answers answer(const LocalizationError &v);
 Answers answer(const AssetError &v);
 Answers answer(const OutputError &v);
+Answers answer(const TemplateError &v);
 
 std::string debug_variant(const MissingContent &v);
 std::string debug_variant(const MissingLocaleContent &v);
@@ -76,5 +78,6 @@ std::string debug_variant(const MarkdownMessageConfigurationDiagnostic &r);
 std::string debug_variant(const LocalizationError &v);
 std::string debug_variant(const AssetError &v);
 std::string debug_variant(const OutputError &v);
+std::string debug_variant(const TemplateError &v);
 
 } // namespace zarvo::errors::detail
