@@ -1,0 +1,48 @@
+// The links of the built site: every URL that a view, a page record or a
+// generated document holds is made from an output path in one of three
+// forms. None of these reads a file or fails.
+//
+//   url           the site's base path, then the path's portable text
+//   relative_url  the rendering document's root prefix, then the same text
+//   absolute_url  the origin without trailing "/", the base path, the text;
+//                 only when site.origin is configured
+#pragma once
+
+#include "src/config/site_settings.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zarvo::site {
+
+// What the URL forms are made of for one rendering document.
+struct UrlInputs {
+  std::string_view base_path;        // site.base_path, begins with "/"
+  const config::SiteOrigin *origin;  // null without site.origin
+  std::string_view root_prefix = {}; // relative_root_prefix of the document
+};
+
+struct UrlForms {
+  std::string url;
+  std::string relative_url;
+  std::optional<std::string> absolute_url; // absent without an origin
+};
+
+// `path_text` is an output path's portable text ("/"-joined components).
+std::string absolute_url(const config::SiteOrigin &origin, std::string_view base_path,
+                         std::string_view path_text);
+
+// The value of `site.url`: the trimmed origin and the base path; none
+// without an origin.
+std::optional<std::string> site_base_url(const config::SiteOrigin *origin,
+                                         std::string_view base_path);
+
+// "./" for a file at the top of the output folder, else "../" once per
+// component of its parent folder (guide/intro/index.html gives "../../").
+std::string relative_root_prefix(std::string_view path_text);
+
+// The three forms of the output path `path_text`.
+UrlForms url_forms(const UrlInputs &inputs, std::string_view path_text);
+
+} // namespace zarvo::site

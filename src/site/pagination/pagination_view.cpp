@@ -1,0 +1,100 @@
+#include "src/site/pagination/pagination_view.h"
+
+#include "src/site/mod/invariant.h"
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+namespace zarvo::site {
+namespace {
+
+PaginationMemberView member_view(const PageId &id, const ResolvedPageCatalog &catalog,
+                                 const PageOutputIndex &outputs, const config::Locale &locale,
+                                 const UrlInputs &urls) {
+  const ResolvedPage *page = lookup_page(catalog, locale, id.spelling());
+  if (!page) {
+    invariant_broken("resolved collection IDs remain in page catalog");
+  }
+  const auto locale_outputs = outputs.find(locale);
+  if (locale_outputs == outputs.end()) {
+    invariant_broken("collection members are validated as rendered pages");
+  }
+  const auto output = locale_outputs->second.find(id);
+  if (output == locale_outputs->second.end()) {
+    invariant_broken("collection members are validated as rendered pages");
+  }
+  const std::string text = output->second.portable_text();
+  return {page, std::string(urls.base_path) + text, std::string(urls.root_prefix) + text};
+}
+
+// Page 1, the pages within `window` of the current one, and the last page.
+std::set<std::uint64_t> navigation_numbers(std::uint64_t current, std::uint64_t count,
+                                           std::uint64_t window) {
+  std::set<std::uint64_t> numbers{1, count};
+  const std::uint64_t first = current > window ? current - window : 1;
+  const std::uint64_t last =
+      std::min(count, window > std::numeric_limits<std::uint64_t>::max() - current
+                          ? std::numeric_limits<std::uint64_t>::max()
+                          : current + window);
+  for (std::uint64_t number = first; number <= last; ++number) {
+    numbers.insert(number);
+  }
+  return numbers;
+}
+
+std::vector<NavigationEntry> navigation(const PaginationPage &page, const UrlInputs &urls) {
+  std::vector<NavigationEntry> entries;
+  std::uint64_t previous = 0;
+  for (std::uint64_t number : navigation_numbers(page.page_number, page.page_count, page.window)) {
+    if (previous != 0 && number > previous + 1) {
+      entries.emplace_back(NavigationGap{});
+    }
+    entries.emplace_back(build_pagination_link(*page.routes, page.page_number, number, urls));
+    previous = number;
+  }
+  return entries;
+}
+
+} // namespace
+
+PaginationLinkView build_pagination_link(const std::vector<std::string> &routes,
+                                         std::uint64_t current, std::uint64_t number,
+                                         const UrlInputs &urls) {
+  UrlForms forms = url_forms(urls, routes.at(number - 1));
+  return {number, std::move(forms.url), std::move(forms.relative_url), number == current,
+          std::move(forms.absolute_url)};
+}
+
+PaginationView build_pagination_view(const PaginationPage &page, const ResolvedPageCatalog &catalog,
+                                     const PageOutputIndex &outputs, const config::Locale &locale,
+                                     const UrlInputs &urls) {
+  const std::vector<std::string> &routes = *page.routes;
+  const std::uint64_t number = page.page_number;
+  PaginationView view{page.collection,
+                      {},
+                      page.item_count,
+                      page.per_page,
+                      page.item_count == 0 ? 0 : (number - 1) * page.per_page + 1,
+                      number,
+                      page.page_count,
+                      build_pagination_link(routes, number, number, urls),
+                      build_pagination_link(routes, number, 1, urls),
+                      build_pagination_link(routes, number, page.page_count, urls),
+                      std::nullopt,
+                      std::nullopt,
+                      navigation(page, urls)};
+  view.pages.reserve(page.items.size());
+  for (const PageId &id : page.items) {
+    view.pages.push_back(member_view(id, catalog, outputs, locale, urls));
+  }
+  if (number >= 2) {
+    view.prev = build_pagination_link(routes, number, number - 1, urls);
+  }
+  if (number < page.page_count) {
+    view.next = build_pagination_link(routes, number, number + 1, urls);
+  }
+  return view;
+}
+
+} // namespace zarvo::site

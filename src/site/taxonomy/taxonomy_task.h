@@ -1,0 +1,32 @@
+// The documents that render the taxonomies: per locale and taxonomy one
+// index page, and per term its listing pages.
+#pragma once
+
+#include "src/site/pagination/pagination_page.h"
+#include "src/site/taxonomy/resolved_taxonomies.h"
+#include "src/site/taxonomy/taxonomy_views.h"
+
+#include <memory>
+
+namespace zarvo::site::taxonomy {
+
+// The first listing page of every term of one locale and taxonomy.
+using TermRouteIndex = std::map<std::string, output::OutputPath>;
+
+struct TaxonomyTask {
+  output::OutputPath output_path;
+  TemplateName template_name; // index_template, or term_template for term pages
+  // Planned here; rendering sets its URLs and the terms' counterparts.
+  TaxonomyView view;
+  SourceTime source_time;
+  config::Locale locale;
+  // What the output claim points at: the `path` setting for an index page,
+  // the term's first declaration for a term's page 1, `per_page` after.
+  SourceOrigin origin;
+  std::shared_ptr<const TermRouteIndex> term_routes;
+  SharedCounterpartTable counterparts;
+  SharedPaginationPage pagination; // present on term pages
+  bool in_sitemap = true;
+};
+
+} // namespace zarvo::site::taxonomy
