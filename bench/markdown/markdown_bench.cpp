@@ -45,7 +45,7 @@ config::MarkdownConfig markdown_config() {
 }
 
 config::HighlightingSettings highlighting_settings() {
-  config::HighlightingSettings settings{*config::validate_output_path("code.css")};
+  config::HighlightingSettings settings{*output::validate_output_path("code.css")};
   settings.light = "github-light";
   settings.dark = "github-dark";
   return settings;

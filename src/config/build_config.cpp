@@ -6,7 +6,7 @@
 namespace zarvo::config {
 
 Checked<BuildConfig> validate_build_config(const RawBuildConfig &raw) {
-  auto path = validate_output_path(raw.output_dir.value);
+  auto path = output::validate_output_path(raw.output_dir.value);
   if (!path) {
     return config_failure("build.output_dir " + path.error(), raw.output_dir.span);
   }

@@ -2,14 +2,14 @@
 #pragma once
 
 #include "src/config/failure.h"
-#include "src/config/output_path.h"
 #include "src/config/parse/raw_series.h"
 #include "src/config/parse/raw_site.h"
+#include "src/output/output_path.h"
 
 namespace zarvo::config {
 
 struct BuildConfig {
-  OutputPath output_dir; // relative to the site root; "public" by default
+  output::OutputPath output_dir; // relative to the site root; "public" by default
 };
 
 // Present exactly when [sitemap] is written.

@@ -1,6 +1,7 @@
 #include "src/config/collections.h"
 
 #include "src/config/names.h"
+#include "src/config/output_path.h"
 
 #include <algorithm>
 
@@ -104,7 +105,7 @@ Checked<SearchDefinition> check_search(const std::string &owner, const RawSearch
   if (!path) {
     return std::unexpected(std::move(path.error()));
   }
-  if (last_extension(path->text()) != "json") {
+  if (last_extension(path->portable_text()) != "json") {
     return config_failure(owner + " path must use the lowercase .json suffix", raw.path.span);
   }
   if (auto reserved = check_not_reserved(owner, *path, raw.path.span)) {

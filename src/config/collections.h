@@ -3,11 +3,11 @@
 
 #include "src/config/entry_checks.h"
 #include "src/config/failure.h"
-#include "src/config/output_path.h"
 #include "src/config/parse/raw_collections.h"
 #include "src/config/parse/raw_series.h"
 #include "src/config/site_settings.h"
 #include "src/config/time_zone.h"
+#include "src/output/output_path.h"
 
 #include <cstdint>
 #include <map>
@@ -25,7 +25,7 @@ struct CollectionDefinition {
 
 struct FeedDefinition {
   std::string collection{}; // a configured collection
-  OutputPath path;
+  output::OutputPath path;
   std::string title_key{}; // Fluent message IDs, as written
   std::optional<std::string> subtitle_key{};
   std::uint64_t limit = 20; // at least 1
@@ -41,7 +41,7 @@ struct FeedDefinition {
 
 struct SearchDefinition {
   std::vector<std::string> collections{}; // configured, in the written order, no repeats
-  OutputPath path;                        // ends in .json
+  output::OutputPath path;                // ends in .json
   diagnostics::Span path_span{};
   bool versioned = true;
   diagnostics::SharedSource source{}; // filled by load_site_config

@@ -13,16 +13,17 @@ Checked<std::string> check_entry_name(std::string_view kind, const Spanned<std::
   return name.value;
 }
 
-Checked<OutputPath> check_output_path(std::string_view owner, const Spanned<std::string> &path) {
-  auto output = validate_output_path(path.value);
+Checked<output::OutputPath> check_output_path(std::string_view owner,
+                                              const Spanned<std::string> &path) {
+  auto output = output::validate_output_path(path.value);
   if (!output) {
     return config_failure(std::string(owner) + " path " + output.error(), path.span);
   }
   return std::move(*output);
 }
 
-std::optional<ConfigFailure> check_not_reserved(std::string_view owner, const OutputPath &path,
-                                                toml::Span span) {
+std::optional<ConfigFailure> check_not_reserved(std::string_view owner,
+                                                const output::OutputPath &path, toml::Span span) {
   if (starts_with_reserved_namespace(path)) {
     return ConfigFailure{std::string(owner) +
                              " path must not use Zarvo's reserved __zarvo/ namespace",
@@ -31,7 +32,8 @@ std::optional<ConfigFailure> check_not_reserved(std::string_view owner, const Ou
   return std::nullopt;
 }
 
-Checked<OutputPath> check_entry_path(std::string_view owner, const Spanned<std::string> &path) {
+Checked<output::OutputPath> check_entry_path(std::string_view owner,
+                                             const Spanned<std::string> &path) {
   auto output = check_output_path(owner, path);
   if (output) {
     if (auto reserved = check_not_reserved(owner, *output, path.span)) {

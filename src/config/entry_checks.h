@@ -40,14 +40,16 @@ std::optional<ConfigFailure> check_collection_reference(const CollectionMap &col
 }
 
 // "{owner} path {error}" when the path is no valid output path.
-Checked<OutputPath> check_output_path(std::string_view owner, const Spanned<std::string> &path);
+Checked<output::OutputPath> check_output_path(std::string_view owner,
+                                              const Spanned<std::string> &path);
 
 // "{owner} path must not use Zarvo's reserved __zarvo/ namespace".
-std::optional<ConfigFailure> check_not_reserved(std::string_view owner, const OutputPath &path,
-                                                toml::Span span);
+std::optional<ConfigFailure> check_not_reserved(std::string_view owner,
+                                                const output::OutputPath &path, toml::Span span);
 
 // Both of the above.
-Checked<OutputPath> check_entry_path(std::string_view owner, const Spanned<std::string> &path);
+Checked<output::OutputPath> check_entry_path(std::string_view owner,
+                                             const Spanned<std::string> &path);
 
 // A Fluent message ID must hold more than white space: "{owner} {field}
 // must name a non-empty Fluent message". Gives the ID as written.

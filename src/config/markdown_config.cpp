@@ -2,6 +2,7 @@
 
 #include "src/config/detail/path_split.h"
 #include "src/config/names.h"
+#include "src/config/output_path.h"
 #include "src/site/logical_path.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ bool equal_ignoring_ascii_case(std::string_view text, std::string_view lower) {
   });
 }
 
-Checked<OutputPath> validate_stylesheet(const Spanned<std::string> &raw) {
+Checked<output::OutputPath> validate_stylesheet(const Spanned<std::string> &raw) {
   const std::string &path = raw.value;
   if (!site::is_portable_relative_path(path)) {
     return config_failure("markdown.highlighting.stylesheet must be a non-empty relative output "
@@ -30,7 +31,7 @@ Checked<OutputPath> validate_stylesheet(const Spanned<std::string> &raw) {
                           "__zarvo/ namespace",
                           raw.span);
   }
-  auto output = validate_output_path(path);
+  auto output = output::validate_output_path(path);
   if (!output) {
     return config_failure("markdown.highlighting.stylesheet " + output.error(), raw.span);
   }

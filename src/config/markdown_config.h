@@ -2,8 +2,8 @@
 #pragma once
 
 #include "src/config/failure.h"
-#include "src/config/output_path.h"
 #include "src/config/parse/raw_markdown.h"
+#include "src/output/output_path.h"
 
 #include <optional>
 #include <string>
@@ -23,7 +23,7 @@ struct ConfiguredMessage {
 // [markdown.highlighting]. The theme names are checked against the
 // highlighter's themes when highlighting is set up.
 struct HighlightingSettings {
-  OutputPath stylesheet; // below the output folder
+  output::OutputPath stylesheet; // below the output folder
   std::string light{};
   std::string dark{};
   std::optional<diagnostics::DiagnosticSource> source{}; // filled by load_site_config

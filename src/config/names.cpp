@@ -1,7 +1,7 @@
 #include "src/config/names.h"
 
 #include "lib/utf8/utf8.h"
-#include "src/config/output_path.h"
+#include "src/output/output_path.h"
 #include "src/site/quoted.h"
 
 #include <unicode/uchar.h>
@@ -66,7 +66,7 @@ bool is_url_path_text(std::string_view text) {
 std::expected<std::string, std::string> parse_series_id(std::string text) {
   const bool valid = !text.empty() && text != "." && text != ".." &&
                      text.find('%') == std::string::npos && is_url_path_text(text) &&
-                     is_portable_path_component(text);
+                     output::is_portable_path_component(text);
   if (!valid) {
     return std::unexpected("series ID " + site::quoted_text(text) +
                            " must be a literal portable URL-path component without percent "

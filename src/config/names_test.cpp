@@ -55,33 +55,10 @@ TEST(Names, BlankTextIsOnlyWhiteSpace) {
   }
 }
 
-TEST(OutputPaths, PortableComponents) {
-  for (const char *text : {"a", "a.b", ".hidden", "con-x", "com0", "lpt10", "COM", "a b"}) {
-    EXPECT_TRUE(is_portable_path_component(text)) << text;
-  }
-  for (const char *text :
-       {"",     ".",       "..",         "a ",  "a.",   "a:b",    "a<b",       "a>b",
-        "a\"b", "a/b",     "a\\b",       "a|b", "a?b",  "a*b",    "a\x01",     "a\u0085",
-        "CON",  "con.txt", "Nul.tar.gz", "aux", "COM1", "lpt9.x", "COM\u00b9", "lpt\u00b3"}) {
-    EXPECT_FALSE(is_portable_path_component(text)) << text;
-  }
-}
-
-TEST(OutputPaths, ValidatedPathsJoinTheirComponents) {
-  const std::pair<const char *, const char *> accepted[] = {
-      {"public", "public"}, {"a//b", "a/b"}, {"a/./b", "a/b"}, {"a/b/", "a/b"}, {"a/.", "a"}};
-  for (const auto &[text, joined] : accepted) {
-    auto path = validate_output_path(text);
-    ASSERT_TRUE(path) << text;
-    EXPECT_EQ(path->text(), joined);
-  }
-  for (const char *text : {"", ".", "..", "/abs", "./a", "a/../b", "a/b:c", "a\\b", "\xff"}) {
-    EXPECT_EQ(validate_output_path(text).error(),
-              "output paths must be non-empty relative paths with portable filename components")
-        << text;
-  }
-  EXPECT_TRUE(starts_with_reserved_namespace(*validate_output_path("__zarvo/feed.xml")));
-  EXPECT_FALSE(starts_with_reserved_namespace(*validate_output_path("blog/__zarvo/feed.xml")));
+TEST(OutputPaths, ReservedNamespace) {
+  EXPECT_TRUE(starts_with_reserved_namespace(*output::validate_output_path("__zarvo/feed.xml")));
+  EXPECT_FALSE(
+      starts_with_reserved_namespace(*output::validate_output_path("blog/__zarvo/feed.xml")));
 }
 
 TEST(OutputPaths, LastExtension) {

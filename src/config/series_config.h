@@ -2,8 +2,8 @@
 #pragma once
 
 #include "src/config/failure.h"
-#include "src/config/output_path.h"
 #include "src/config/parse/raw_series.h"
+#include "src/output/output_path.h"
 #include "src/site/logical_path.h"
 
 #include <cstdint>
@@ -23,7 +23,7 @@ struct SeriesDefinition {
 };
 
 struct SeriesConfig {
-  OutputPath path;
+  output::OutputPath path;
   site::TemplateName index_template;
   site::TemplateName listing_template;
   std::string index_title_key{};

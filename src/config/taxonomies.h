@@ -4,8 +4,8 @@
 #include "src/config/collections.h"
 #include "src/config/failure.h"
 #include "src/config/i18n_config.h"
-#include "src/config/output_path.h"
 #include "src/config/parse/raw_collections.h"
+#include "src/output/output_path.h"
 #include "src/site/logical_path.h"
 
 #include <cstdint>
@@ -22,7 +22,7 @@ struct CounterpartTerm {
 
 struct TaxonomyDefinition {
   std::string collection{}; // a configured collection
-  OutputPath path;
+  output::OutputPath path;
   site::TemplateName index_template;
   site::TemplateName term_template;
   std::uint64_t per_page = 1; // at least 1

@@ -12,7 +12,7 @@ namespace zarvo::markdown {
 namespace {
 
 std::shared_ptr<const HighlightingSetup> setup(config::MissingLanguagePolicy policy) {
-  config::HighlightingSettings settings{*config::validate_output_path("code.css")};
+  config::HighlightingSettings settings{*output::validate_output_path("code.css")};
   settings.light = "GitHub-Light";
   settings.dark = "github-dark";
   settings.missing_language = policy;

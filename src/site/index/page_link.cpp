@@ -2,11 +2,11 @@
 
 namespace zarvo::site {
 
-std::string absolute_url(std::string_view origin, const config::OutputPath &path) {
+std::string absolute_url(std::string_view origin, const output::OutputPath &path) {
   if (origin.ends_with('/')) {
     origin.remove_suffix(1);
   }
-  return std::string(origin) + "/" + path.text();
+  return std::string(origin) + "/" + path.portable_text();
 }
 
 std::optional<PageLinkView> member_page_link(const config::Locale &locale, const PageId &id,
@@ -21,7 +21,7 @@ std::optional<PageLinkView> member_page_link(const config::Locale &locale, const
   if (output == planned.end() || !page->title) {
     return std::nullopt;
   }
-  const std::string &text = output->second.text();
+  const std::string text = output->second.portable_text();
   PageLinkView link{id,
                     *page->title,
                     page->draft,

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "src/config/locale_id.h"
-#include "src/config/output_path.h"
+#include "src/output/output_path.h"
 #include "src/site/index/sibling_list.h"
 
 #include <map>
@@ -39,7 +39,7 @@ public:
 };
 
 // The planned output paths of one locale's pages.
-using PlannedOutputPaths = std::map<PageId, config::OutputPath, PageIdOrder>;
+using PlannedOutputPaths = std::map<PageId, output::OutputPath, PageIdOrder>;
 
 // What the link texts are made of.
 struct LinkPrefixes {
@@ -56,6 +56,6 @@ std::optional<PageLinkView> member_page_link(const config::Locale &locale, const
                                              const LinkPrefixes &prefixes);
 
 // The origin without one trailing "/", then "/" and the output path's text.
-std::string absolute_url(std::string_view origin, const config::OutputPath &path);
+std::string absolute_url(std::string_view origin, const output::OutputPath &path);
 
 } // namespace zarvo::site

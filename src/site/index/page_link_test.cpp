@@ -26,8 +26,8 @@ TEST(MemberPageLink, NeedsARecordAPlannedPathAndATitle) {
   pages.pages["guide/untitled"] = {std::nullopt, false};
   pages.pages["guide/unplanned"] = {"Unplanned", false};
   PlannedOutputPaths planned;
-  planned.emplace(id("guide/a"), *config::validate_output_path("guide/a.html"));
-  planned.emplace(id("guide/untitled"), *config::validate_output_path("guide/untitled.html"));
+  planned.emplace(id("guide/a"), *output::validate_output_path("guide/a.html"));
+  planned.emplace(id("guide/untitled"), *output::validate_output_path("guide/untitled.html"));
 
   const auto link = member_page_link(en, id("guide/a"), pages, planned,
                                      {"/docs/", "../", "https://example.org/"});

@@ -5,13 +5,13 @@
 #pragma once
 
 #include "src/config/locale_id.h"
-#include "src/config/output_path.h"
 #include "src/config/time_zone.h"
 #include "src/content/declared_content.h"
 #include "src/content/file_time.h"
 #include "src/content/renderer_sources.h"
 #include "src/markdown/headings/headings.h"
 #include "src/markdown/margin_footnotes/plan.h"
+#include "src/output/output_path.h"
 #include "src/site/page/field_rules.h"
 
 #include <cstdint>
@@ -52,7 +52,7 @@ struct PageRenderTask {
   PageId page_id;
   config::Locale locale;
   TemplateSelection template_selection;
-  config::OutputPath output_path;
+  output::OutputPath output_path;
   diagnostics::Span suffix_span; // (0, 0) when the page sets no suffix
   diagnostics::SharedSource source;
   // The newest modification time of the page file, its descriptors, its
@@ -84,7 +84,7 @@ struct PageDefinition {
   std::optional<diagnostics::Span> weight_span{};
   bool in_sitemap = true;
   // Present exactly when the page has a template.
-  std::optional<config::OutputPath> output_path{};
+  std::optional<output::OutputPath> output_path{};
   std::optional<std::string> output_path_text{};
   std::optional<std::string> output_file_name{};
   std::map<std::string, content::DeclaredContent> declared_contents{};

@@ -6,7 +6,7 @@
 
 namespace zarvo::site::detail {
 
-std::expected<config::OutputPath, errors::SiteError>
+std::expected<output::OutputPath, errors::SiteError>
 derive_page_output_path(const PageLoad &load, const std::filesystem::path &relative,
                         const std::string &suffix) {
   std::filesystem::path derived;
@@ -15,7 +15,7 @@ derive_page_output_path(const PageLoad &load, const std::filesystem::path &relat
   }
   derived /= relative.parent_path();
   derived /= relative.stem().native() + "." + suffix;
-  auto output = config::validate_output_path(derived.native());
+  auto output = output::validate_output_path(derived.native());
   if (!output) {
     return std::unexpected(
         errors::PageOutputPathDiagnostic{load.document.shown, derived, std::move(output.error())});

@@ -3,7 +3,7 @@
 
 #include "src/config/failure.h"
 #include "src/config/names.h"
-#include "src/config/output_path.h"
+#include "src/output/output_path.h"
 #include "src/site/quoted.h"
 
 namespace zarvo::site {
@@ -15,7 +15,7 @@ using Failure = std::unexpected<errors::SiteError>;
 bool is_literal_segment(const std::string &segment) {
   return !segment.empty() && segment != "." && segment != ".." &&
          segment.find('%') == std::string::npos && config::is_url_path_text(segment) &&
-         config::is_portable_path_component(segment);
+         output::is_portable_path_component(segment);
 }
 
 std::expected<void, errors::SiteError> check_collection(const config::Spanned<std::string> &name,

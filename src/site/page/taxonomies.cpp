@@ -3,7 +3,7 @@
 
 #include "src/config/failure.h"
 #include "src/config/names.h"
-#include "src/config/output_path.h"
+#include "src/output/output_path.h"
 #include "src/site/quoted.h"
 
 namespace zarvo::site {
@@ -18,7 +18,7 @@ std::expected<TaxonomyTerm, errors::SiteError> check_term(const config::Spanned<
   if (term.value.empty()) {
     return Failure(invalid_setting(page.text, term.span, "taxonomy terms must not be empty"));
   }
-  if (!config::is_portable_path_component(term.value)) {
+  if (!output::is_portable_path_component(term.value)) {
     return Failure(invalid_setting(page.text, term.span,
                                    "taxonomy terms must be portable output filename components"));
   }

@@ -58,7 +58,7 @@ std::expected<void, errors::SiteError> prepare_markdown_contents(const PageLoad 
                                                                  PageDefinition &definition);
 
 // Step 20: the output path of a page that renders, or InvalidPageOutput.
-std::expected<config::OutputPath, errors::SiteError>
+std::expected<output::OutputPath, errors::SiteError>
 derive_page_output_path(const PageLoad &load, const std::filesystem::path &relative,
                         const std::string &suffix);
 

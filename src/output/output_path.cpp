@@ -1,0 +1,162 @@
+#include "src/output/output_path.h"
+
+#include "lib/utf8/utf8.h"
+#include "src/site/detail/path_components.h"
+
+#include <algorithm>
+#include <array>
+
+namespace zarvo::output {
+namespace {
+
+using site::detail::PathComponent;
+using site::detail::split_components;
+
+constexpr std::string_view forbidden_characters = ":<>\"/\\|?*";
+
+const char *const refusal =
+    "output paths must be non-empty relative paths with portable filename components";
+
+bool has_control_character(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const utf8::Decoded step = utf8::decode(text, pos);
+    if (step.scalar < 0x20 || (step.scalar >= 0x7F && step.scalar <= 0x9F)) {
+      return true;
+    }
+    pos += step.length;
+  }
+  return false;
+}
+
+std::string ascii_upper(std::string_view text) {
+  std::string out(text);
+  for (char &c : out) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  return out;
+}
+
+bool is_device_name(std::string_view stem) {
+  static constexpr std::array<std::string_view, 4> plain{"CON", "PRN", "AUX", "NUL"};
+  const std::string upper = ascii_upper(stem);
+  if (std::ranges::find(plain, upper) != plain.end()) {
+    return true;
+  }
+  const std::string_view name = upper;
+  if (!name.starts_with("COM") && !name.starts_with("LPT")) {
+    return false;
+  }
+  const std::string_view suffix = name.substr(3);
+  return (suffix.size() == 1 && suffix[0] >= '1' && suffix[0] <= '9') || suffix == "\u00B9" ||
+         suffix == "\u00B2" || suffix == "\u00B3";
+}
+
+// The normal components of `path`, or nothing when it has another kind.
+std::vector<std::string_view> normal_components(std::string_view path) {
+  std::vector<std::string_view> names;
+  for (const PathComponent &c : split_components(path)) {
+    if (c.kind == PathComponent::Kind::Normal) {
+      names.push_back(c.name);
+    }
+  }
+  return names;
+}
+
+std::string join(const std::vector<std::string_view> &names) {
+  std::string text;
+  for (const std::string_view name : names) {
+    if (!text.empty()) {
+      text += '/';
+    }
+    text += name;
+  }
+  return text;
+}
+
+bool is_valid_output_text(std::string_view text) {
+  if (text.empty() || text.front() == '/') {
+    return false;
+  }
+  const std::vector<PathComponent> components = split_components(text);
+  return !components.empty() && std::ranges::all_of(components, [](const PathComponent &c) {
+    return c.kind == PathComponent::Kind::Normal && utf8::is_valid(c.name) &&
+           is_portable_path_component(c.name);
+  });
+}
+
+} // namespace
+
+std::vector<std::string_view> OutputPath::components() const {
+  return normal_components(text_);
+}
+
+std::string OutputPath::portable_text() const {
+  return join(components());
+}
+
+std::filesystem::path OutputPath::below(const std::filesystem::path &root) const {
+  std::filesystem::path joined = root;
+  for (const std::string_view name : components()) {
+    joined /= name;
+  }
+  return joined;
+}
+
+bool operator==(const OutputPath &a, const OutputPath &b) {
+  return compare_paths(a.text_, b.text_) == 0;
+}
+
+std::strong_ordering operator<=>(const OutputPath &a, const OutputPath &b) {
+  return compare_paths(a.text_, b.text_);
+}
+
+bool is_portable_path_component(std::string_view component) {
+  if (component.empty() || component == "." || component == "..") {
+    return false;
+  }
+  if (component.back() == ' ' || component.back() == '.') {
+    return false;
+  }
+  if (component.find_first_of(forbidden_characters) != std::string_view::npos ||
+      has_control_character(component)) {
+    return false;
+  }
+  return !is_device_name(component.substr(0, component.find('.')));
+}
+
+std::expected<OutputPath, std::string> validate_output_path(std::string text) {
+  if (!is_valid_output_text(text)) {
+    return std::unexpected(refusal);
+  }
+  return OutputPath(std::move(text));
+}
+
+bool is_reserved_output_path(std::string_view path) {
+  const std::vector<PathComponent> components = split_components(path);
+  if (components.empty() || components.front().kind != PathComponent::Kind::Normal) {
+    return false;
+  }
+  if (components.front().name == "__zarvo") {
+    return true;
+  }
+  return components.size() == 1 && components.front().name == ".zarvo-output";
+}
+
+std::strong_ordering compare_paths(std::string_view a, std::string_view b) {
+  const std::vector<PathComponent> left = split_components(a);
+  const std::vector<PathComponent> right = split_components(b);
+  const std::size_t common = std::min(left.size(), right.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    if (left[i].kind != right[i].kind) {
+      return left[i].kind <=> right[i].kind;
+    }
+    if (const int order = left[i].name.compare(right[i].name); order != 0) {
+      return order <=> 0;
+    }
+  }
+  return left.size() <=> right.size();
+}
+
+} // namespace zarvo::output

@@ -1,0 +1,81 @@
+#include "src/output/output_path.h"
+
+#include <gtest/gtest.h>
+
+namespace zarvo::output {
+namespace {
+
+constexpr const char *refusal =
+    "output paths must be non-empty relative paths with portable filename components";
+
+TEST(OutputPath, PortableComponents) {
+  for (const char *name :
+       {"a", "a.b", ".hidden", ".con", "x.con", "con_1.html", "console.html", "COM0", "COM10",
+        "lpt10", "COM", "a b", "a\u00a0", "a\u200b", "\ufeff"}) {
+    EXPECT_TRUE(is_portable_path_component(name)) << name;
+  }
+  for (const char *name :
+       {"",         ".",        "..",         "a ",       "a.",        "aux.",
+        "a:b",      "a<b",      "a>b",        "a\"b",     "a/b",       "a\\b",
+        "a|b",      "a?b",      "a*b",        "a\tb",     "a\x7f",     "a\u0085",
+        "con",      "Con.html", "con.tar.gz", "lpt9.txt", "COM\u00b2", "com\u00b9.txt",
+        "Lpt\u00b3"}) {
+    EXPECT_FALSE(is_portable_path_component(name)) << name;
+  }
+}
+
+TEST(OutputPath, ValidationKeepsTheTextExactly) {
+  for (const char *text : {"index.html", "a/./b.html", "a//b.html/", "docs/caf\u00e9.html"}) {
+    auto path = validate_output_path(text);
+    ASSERT_TRUE(path) << text;
+    EXPECT_EQ(path->text(), text);
+  }
+  const auto path = validate_output_path("a//./b.html/");
+  EXPECT_EQ(path->portable_text(), "a/b.html");
+  EXPECT_EQ(path->below("/out"), std::filesystem::path("/out/a/b.html"));
+  for (const char *text : {"", "/index.html", "./index.html", ".", "a/../b.html", "a/b:c.html",
+                           "a/\xff.html", "a/\xc3", "a/con/b", "a\\b"}) {
+    EXPECT_EQ(validate_output_path(text).error(), refusal) << text;
+  }
+}
+
+TEST(OutputPath, ReservedPaths) {
+  for (const char *text :
+       {".zarvo-output", "__zarvo", "__zarvo/events", "__zarvo/reload.js", "__zarvo//x"}) {
+    EXPECT_TRUE(is_reserved_output_path(text)) << text;
+  }
+  for (const char *text : {"docs/__zarvo", "__ZARVO/x", "__Zarvo/x", ".zarvo-output/x",
+                           "x/.zarvo-output", "/__zarvo/x", "./__zarvo/x", ""}) {
+    EXPECT_FALSE(is_reserved_output_path(text)) << text;
+  }
+}
+
+TEST(OutputPath, CollisionKeys) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"A/B.html", "a/b.html"},
+      {"a//b.html", "a/b.html"},
+      {"Docs/\u00dcber.HTML", "docs/\u00fcber.html"},
+      {"docs/u\u0308ber.html", "docs/\u00fcber.html"},
+      {"\u039f\u0394\u039f\u03a3", "\u03bf\u03b4\u03bf\u03c3"}, // never the final sigma
+      {"\u0130.html", "i\u0307.html"},
+      {"\u1e9e", "\u00df"},
+      {"/../a/\xff/B", "a/b"}, // only normal, valid UTF-8 components
+      {"", ""},
+  };
+  for (const auto &[path, key] : cases) {
+    EXPECT_EQ(portable_path_key(path), key) << path;
+  }
+}
+
+TEST(OutputPath, OrderIsComponentWise) {
+  EXPECT_TRUE(compare_paths("a/b", "a-b") < 0);
+  EXPECT_TRUE(compare_paths("a/b", "a.b") < 0);
+  EXPECT_TRUE(compare_paths("a", "a/b") < 0);
+  EXPECT_TRUE(compare_paths("a//b/", "a/./b") == 0);
+  EXPECT_TRUE(compare_paths("b", "a/z") > 0);
+  EXPECT_TRUE(compare_paths("a/\x7f", "a/\xc3\xa9") < 0) << "bytes compare unsigned";
+  EXPECT_EQ(*validate_output_path("a//b"), *validate_output_path("a/b"));
+}
+
+} // namespace
+} // namespace zarvo::output
