@@ -1,0 +1,33 @@
+// The renames and removals of the full build's swap, behind an interface so
+// that tests can make each of them fail, or stop the process between them,
+// and see what is left on disk.
+#pragma once
+
+#include "src/output/publish.h"
+
+#include <system_error>
+
+namespace zarvo::output::detail {
+
+// The moments between the swap's steps.
+enum class PublishStep {
+  staged,         // the staging folder is complete, nothing moved yet
+  previous_aside, // the previous output is under its backup name
+  swapped,        // the new output is in place, the backup not yet removed
+};
+
+class PublishOps {
+public:
+  virtual ~PublishOps() = default;
+  virtual std::error_code rename(const std::filesystem::path &from,
+                                 const std::filesystem::path &to) const;
+  virtual std::error_code remove_tree(const std::filesystem::path &dir) const;
+  virtual void reached(PublishStep) const {}
+};
+
+std::expected<void, errors::OutputError>
+publish_with(const PublishOps &ops, const std::filesystem::path &site_root,
+             const OutputPath &output_dir, PublishSwitches switches,
+             std::vector<RenderedDocument> documents, CopiedSets sets);
+
+} // namespace zarvo::output::detail

@@ -1,0 +1,39 @@
+// The file operations of publication. None writes through a symbolic link:
+// the final component of every file written is opened without following
+// one, and the quick build checks every step of its targets first.
+#pragma once
+
+#include "src/errors/output_error.h"
+#include "src/output/rendered_document.h"
+
+#include <expected>
+#include <filesystem>
+#include <vector>
+
+namespace zarvo::output {
+
+// For each component of `path` in turn below `root`, the last included:
+// nothing there ends the check successfully, a link gives
+// OutputTargetSymlink with the path so far, another failure Io.
+std::expected<void, errors::OutputError>
+check_output_target_links(const std::filesystem::path &root, const OutputPath &path);
+
+// Creates the missing folders above `target` (Io naming the parent), then
+// copies `source` there: a copy-on-write clone where the file system offers
+// one, else a byte copy. The copy keeps the source's permission bits. A
+// failed copy gives Copy.
+std::expected<void, errors::OutputError> copy_file_to_output(const std::filesystem::path &source,
+                                                             const std::filesystem::path &target);
+
+// Writes every document below `root`, in list order, checking its target's
+// links first when `check_links` is set. The first failure stops the list;
+// documents already written stay.
+std::expected<void, errors::OutputError>
+write_output_documents(const std::filesystem::path &root, std::vector<RenderedDocument> documents,
+                       bool check_links);
+
+// Removes `dir` and everything below it; a link inside is removed itself,
+// never followed.
+std::error_code remove_output_tree(const std::filesystem::path &dir);
+
+} // namespace zarvo::output

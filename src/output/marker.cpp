@@ -1,0 +1,77 @@
+#include "src/output/marker.h"
+
+#include "src/output/detail/posix_file.h"
+#include "src/site/files/read_text.h"
+
+namespace zarvo::output {
+namespace {
+
+namespace fs = std::filesystem;
+using errors::OutputError;
+
+OutputError io(fs::path path, std::error_code error) {
+  return OutputError::Io{std::move(path), diagnostics::SystemError(error)};
+}
+
+std::expected<OutputMarkerState, OutputError> marker_state(const fs::path &out) {
+  const fs::path marker = out / marker_name;
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(marker, error);
+  if (status.type() == fs::file_type::not_found) {
+    return OutputMarkerState::Missing;
+  }
+  if (error) {
+    return std::unexpected(io(marker, error));
+  }
+  if (status.type() != fs::file_type::regular) {
+    return OutputMarkerState::Unrecognized;
+  }
+  auto text = site::read_utf8_file(marker);
+  if (!text) {
+    return std::unexpected(io(marker, text.error()));
+  }
+  return *text == marker_content ? OutputMarkerState::Valid : OutputMarkerState::Unrecognized;
+}
+
+} // namespace
+
+std::expected<OutputDirectoryState, OutputError> inspect_output_directory(const fs::path &out) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(out, error);
+  if (status.type() == fs::file_type::not_found) {
+    return OutputDirectoryState{out};
+  }
+  if (error) {
+    return std::unexpected(io(out, error));
+  }
+  if (status.type() == fs::file_type::symlink) {
+    return std::unexpected(OutputError::OutputSymlink{out});
+  }
+  if (status.type() != fs::file_type::directory) {
+    return std::unexpected(OutputError::OutputNotDirectory{out});
+  }
+  auto marker = marker_state(out);
+  if (!marker) {
+    return std::unexpected(std::move(marker.error()));
+  }
+  const fs::directory_iterator listing(out, error);
+  if (error) {
+    return std::unexpected(io(out, error));
+  }
+  return OutputDirectoryState{out, *marker, true, listing == fs::directory_iterator()};
+}
+
+std::expected<void, OutputError> write_output_marker(const fs::path &dir) {
+  std::error_code error;
+  fs::create_directories(dir, error);
+  if (error) {
+    return std::unexpected(io(dir, error));
+  }
+  const fs::path marker = dir / marker_name;
+  if (auto failed = detail::write_file_no_follow(marker, marker_content)) {
+    return std::unexpected(io(marker, failed));
+  }
+  return {};
+}
+
+} // namespace zarvo::output

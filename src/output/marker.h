@@ -1,0 +1,42 @@
+// The output folder's ownership marker: the file ".zarvo-output" directly in
+// the folder, holding exactly the 16 bytes "zarvo-output-v1\n". Zarvo
+// replaces or fills only folders that carry it (or that are empty or
+// absent), unless a full build is told to adopt one with --clean-output.
+#pragma once
+
+#include "src/errors/output_error.h"
+
+#include <expected>
+#include <filesystem>
+#include <string_view>
+
+namespace zarvo::output {
+
+inline constexpr std::string_view marker_name = ".zarvo-output";
+inline constexpr std::string_view marker_content = "zarvo-output-v1\n";
+
+enum class OutputMarkerState {
+  Missing,      // no entry of that name (links not followed)
+  Valid,        // a regular file with exactly the marker content
+  Unrecognized, // other content, or an entry that is not a regular file
+};
+
+struct OutputDirectoryState {
+  std::filesystem::path path;
+  OutputMarkerState marker = OutputMarkerState::Missing;
+  bool exists = false;
+  bool empty = true; // no entry at all; a folder holding only the marker is not empty
+};
+
+// Examines the output folder without following links: a link gives
+// OutputSymlink, another non-folder OutputNotDirectory. A marker that
+// cannot be read or is not UTF-8 gives Io naming the marker file; a failed
+// listing gives Io naming the folder.
+std::expected<OutputDirectoryState, errors::OutputError>
+inspect_output_directory(const std::filesystem::path &out);
+
+// Creates `dir` with its missing parents, then creates or truncates its
+// marker (never through a link) and writes the 16 bytes.
+std::expected<void, errors::OutputError> write_output_marker(const std::filesystem::path &dir);
+
+} // namespace zarvo::output

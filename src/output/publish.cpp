@@ -1,0 +1,349 @@
+#include "src/output/publish.h"
+
+#include "lib/utf8/utf8.h"
+#include "src/errors/io_text.h"
+#include "src/output/detail/publish_ops.h"
+#include "src/output/files.h"
+#include "src/output/marker.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace zarvo::output {
+namespace {
+
+namespace fs = std::filesystem;
+using detail::PublishOps;
+using detail::PublishStep;
+using errors::IoText;
+using errors::OutputError;
+using Result = std::expected<void, OutputError>;
+
+OutputError io(fs::path path, std::error_code error) {
+  return OutputError::Io{std::move(path), diagnostics::SystemError(error)};
+}
+
+std::array<const CopiedFileSet *, 3> in_order(const CopiedSets &sets) {
+  return {&sets.assets, &sets.deploy, &sets.licenses};
+}
+
+// The folders between the site root and the output folder, which must not
+// be links. The output folder itself is judged by the inspection.
+Result check_ancestors(const fs::path &site_root, const std::vector<std::string_view> &names) {
+  fs::path step = site_root;
+  for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+    step /= names[i];
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(step, error);
+    if (status.type() == fs::file_type::not_found) {
+      return {};
+    }
+    if (error) {
+      return std::unexpected(io(step, error));
+    }
+    if (status.type() == fs::file_type::symlink) {
+      return std::unexpected(OutputError::OutputAncestorSymlink{step});
+    }
+  }
+  return {};
+}
+
+Result check_reserved(const CopiedSets &sets) {
+  for (const CopiedFileSet *set : in_order(sets)) {
+    for (const OutputPath &path : set->copied_file_output_paths()) {
+      if (is_reserved_output_path(path.text())) {
+        return std::unexpected(OutputError::ReservedPath{path.text()});
+      }
+    }
+  }
+  return {};
+}
+
+// Every staging and backup name of the process takes the next number, so
+// two publications in one process (the development server's rebuilds)
+// never meet; the process id separates processes. This is the only state
+// publication keeps, as the names require.
+std::uint64_t next_sibling_number() {
+  static std::atomic<std::uint64_t> counter{0};
+  return counter.fetch_add(1);
+}
+
+fs::path sibling_path(const fs::path &parent, const std::string &name, std::string_view kind) {
+  return parent / ("." + name + std::string(kind) + std::to_string(::getpid()) + "-" +
+                   std::to_string(next_sibling_number()));
+}
+
+// ---- quick branch ---------------------------------------------------------
+
+std::expected<struct timespec, OutputError> modified(const fs::path &path, bool *missing) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    const std::error_code error(errno, std::system_category());
+    if (missing && error == std::errc::no_such_file_or_directory) {
+      *missing = true;
+      return {};
+    }
+    return std::unexpected(OutputError::CopyMetadata{path, diagnostics::SystemError(error)});
+  }
+  return info.st_mtim;
+}
+
+bool earlier(const struct timespec &a, const struct timespec &b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+}
+
+// Copies `path` of `set` when its source is strictly newer than the target.
+Result refresh_copy(const fs::path &out, const CopiedFileSet &set, const OutputPath &path) {
+  if (auto checked = check_output_target_links(out, path); !checked) {
+    return checked;
+  }
+  const fs::path &source = set.copied_file_source(path);
+  const fs::path target = path.below(out);
+  auto source_time = modified(source, nullptr);
+  if (!source_time) {
+    return std::unexpected(std::move(source_time.error()));
+  }
+  bool missing = false;
+  auto target_time = modified(target, &missing);
+  if (!target_time) {
+    return std::unexpected(std::move(target_time.error()));
+  }
+  if (!missing && !earlier(*target_time, *source_time)) {
+    return {};
+  }
+  return copy_file_to_output(source, target);
+}
+
+Result quick_branch(const fs::path &out, std::vector<RenderedDocument> documents,
+                    const CopiedSets &sets) {
+  auto state = inspect_output_directory(out);
+  if (!state) {
+    return std::unexpected(std::move(state.error()));
+  }
+  if (state->marker == OutputMarkerState::Unrecognized) {
+    return std::unexpected(OutputError::InvalidMarker{out, out / marker_name});
+  }
+  const bool fresh = !state->exists || state->empty;
+  if (state->marker == OutputMarkerState::Missing && !fresh) {
+    return std::unexpected(OutputError::UnmanagedOutput{out});
+  }
+  std::error_code error;
+  fs::create_directories(out, error);
+  if (error) {
+    return std::unexpected(io(out, error));
+  }
+  // The marker comes first, so that an interrupted first build leaves a
+  // folder the next build recognises as its own.
+  if (fresh) {
+    if (auto marked = write_output_marker(out); !marked) {
+      return marked;
+    }
+  }
+  for (const CopiedFileSet *set : in_order(sets)) {
+    for (const OutputPath &path : set->copied_file_output_paths()) {
+      if (auto copied = refresh_copy(out, *set, path); !copied) {
+        return copied;
+      }
+    }
+  }
+  return write_output_documents(out, std::move(documents), true);
+}
+
+// ---- full branch ----------------------------------------------------------
+
+struct Sibling {
+  fs::path parent;
+  std::string name;
+};
+
+std::expected<Sibling, OutputError> parent_and_name(const fs::path &out) {
+  if (!out.has_parent_path()) {
+    return std::unexpected(io(out, make_error_code(IoText::output_has_no_parent)));
+  }
+  const std::string name = out.filename().native();
+  if (name.empty() || !utf8::is_valid(name)) {
+    return std::unexpected(io(out, make_error_code(IoText::output_name_not_utf8)));
+  }
+  return Sibling{out.parent_path(), name};
+}
+
+constexpr int sibling_attempts = 32;
+
+std::expected<fs::path, OutputError> create_staging(const Sibling &sibling) {
+  for (int attempt = 0; attempt < sibling_attempts; ++attempt) {
+    const fs::path staging = sibling_path(sibling.parent, sibling.name, ".zarvo-staging-");
+    if (::mkdir(staging.c_str(), 0777) == 0) {
+      return staging;
+    }
+    if (errno != EEXIST) {
+      return std::unexpected(io(staging, {errno, std::system_category()}));
+    }
+  }
+  return std::unexpected(io(sibling.parent, make_error_code(IoText::staging_names_exhausted)));
+}
+
+std::expected<fs::path, OutputError> choose_backup(const Sibling &sibling) {
+  for (int attempt = 0; attempt < sibling_attempts; ++attempt) {
+    const fs::path backup = sibling_path(sibling.parent, sibling.name, ".zarvo-previous-");
+    struct stat info {};
+    if (::stat(backup.c_str(), &info) != 0) {
+      return backup; // nothing there, or nothing Zarvo could move over
+    }
+  }
+  return std::unexpected(io(sibling.parent, make_error_code(IoText::backup_names_exhausted)));
+}
+
+// Removes the staging folder when publication ends before it became the
+// output folder; a failure of that removal is not reported.
+class StagingDirectory {
+public:
+  StagingDirectory(const PublishOps &ops, fs::path path) : ops_(ops), path_(std::move(path)) {}
+  ~StagingDirectory() {
+    if (!kept_) {
+      ops_.remove_tree(path_);
+    }
+  }
+  StagingDirectory(const StagingDirectory &) = delete;
+  StagingDirectory &operator=(const StagingDirectory &) = delete;
+
+  const fs::path &path() const { return path_; }
+  void keep() { kept_ = true; }
+
+private:
+  const PublishOps &ops_;
+  fs::path path_;
+  bool kept_ = false;
+};
+
+Result fill_staging(const fs::path &staging, std::vector<RenderedDocument> documents,
+                    const CopiedSets &sets) {
+  for (const CopiedFileSet *set : in_order(sets)) {
+    for (const OutputPath &path : set->copied_file_output_paths()) {
+      if (auto copied = copy_file_to_output(set->copied_file_source(path), path.below(staging));
+          !copied) {
+        return copied;
+      }
+    }
+  }
+  if (auto written = write_output_documents(staging, std::move(documents), false); !written) {
+    return written;
+  }
+  return write_output_marker(staging);
+}
+
+// Moves the previous output aside, the staging folder in, and removes the
+// previous output; puts it back when the staging folder cannot move in.
+Result swap(const PublishOps &ops, const fs::path &out, StagingDirectory &staging) {
+  auto sibling = parent_and_name(out);
+  if (!sibling) {
+    return std::unexpected(std::move(sibling.error()));
+  }
+  auto backup = choose_backup(*sibling);
+  if (!backup) {
+    return std::unexpected(std::move(backup.error()));
+  }
+  if (auto error = ops.rename(out, *backup)) {
+    return std::unexpected(io(out, error));
+  }
+  ops.reached(PublishStep::previous_aside);
+  if (auto error = ops.rename(staging.path(), out)) {
+    if (auto restore = ops.rename(*backup, out)) {
+      return std::unexpected(OutputError::Restore{out, diagnostics::SystemError(restore)});
+    }
+    return std::unexpected(io(staging.path(), error));
+  }
+  staging.keep();
+  ops.reached(PublishStep::swapped);
+  if (auto error = ops.remove_tree(*backup)) {
+    return std::unexpected(
+        OutputError::PublishedWithBackup{out, *backup, diagnostics::SystemError(error)});
+  }
+  return {};
+}
+
+Result full_branch(const PublishOps &ops, const fs::path &out, bool clean_output,
+                   std::vector<RenderedDocument> documents, const CopiedSets &sets) {
+  auto state = inspect_output_directory(out);
+  if (!state) {
+    return std::unexpected(std::move(state.error()));
+  }
+  if (state->marker == OutputMarkerState::Unrecognized && !clean_output) {
+    return std::unexpected(OutputError::InvalidMarker{out, out / marker_name});
+  }
+  if (state->marker == OutputMarkerState::Missing && state->exists && !state->empty &&
+      !clean_output) {
+    return std::unexpected(OutputError::UnmanagedOutput{out});
+  }
+  auto sibling = parent_and_name(out);
+  if (!sibling) {
+    return std::unexpected(std::move(sibling.error()));
+  }
+  std::error_code error;
+  fs::create_directories(sibling->parent, error);
+  if (error) {
+    return std::unexpected(io(sibling->parent, error));
+  }
+  auto created = create_staging(*sibling);
+  if (!created) {
+    return std::unexpected(std::move(created.error()));
+  }
+  StagingDirectory staging(ops, std::move(*created));
+  if (auto filled = fill_staging(staging.path(), std::move(documents), sets); !filled) {
+    return filled;
+  }
+  ops.reached(PublishStep::staged);
+  if (state->exists) {
+    return swap(ops, out, staging);
+  }
+  if (auto failed = ops.rename(staging.path(), out)) {
+    return std::unexpected(io(staging.path(), failed));
+  }
+  staging.keep();
+  return {};
+}
+
+} // namespace
+
+namespace detail {
+
+std::error_code PublishOps::rename(const fs::path &from, const fs::path &to) const {
+  std::error_code error;
+  fs::rename(from, to, error);
+  return error;
+}
+
+std::error_code PublishOps::remove_tree(const fs::path &dir) const {
+  return remove_output_tree(dir);
+}
+
+Result publish_with(const PublishOps &ops, const fs::path &site_root, const OutputPath &output_dir,
+                    PublishSwitches switches, std::vector<RenderedDocument> documents,
+                    CopiedSets sets) {
+  const fs::path out = output_dir.below(site_root);
+  if (auto checked = check_ancestors(site_root, output_dir.components()); !checked) {
+    return checked;
+  }
+  if (auto checked = check_reserved(sets); !checked) {
+    return checked;
+  }
+  if (switches.quick) {
+    return quick_branch(out, std::move(documents), sets);
+  }
+  return full_branch(ops, out, switches.clean_output, std::move(documents), sets);
+}
+
+} // namespace detail
+
+Result publish_output_directory(const fs::path &site_root, const OutputPath &output_dir,
+                                PublishSwitches switches, std::vector<RenderedDocument> documents,
+                                CopiedSets sets) {
+  static const PublishOps system_ops;
+  return detail::publish_with(system_ops, site_root, output_dir, switches, std::move(documents),
+                              sets);
+}
+
+} // namespace zarvo::output
