@@ -3,6 +3,8 @@
 #include "src/config/load.h"
 #include "src/data/site_data.h"
 #include "src/errors/site_error.h"
+#include "src/localization/catalog_messages.h"
+#include "src/localization/localization_catalog.h"
 #include "src/markdown/highlighting/setup.h"
 #include "src/site/layout.h"
 #include "src/site/loader/discovery/content_root.h"
@@ -12,9 +14,22 @@
 namespace zarvo::build {
 namespace {
 
-std::expected<site::PageCatalog, errors::SiteError> load_content(const site::SiteLayout &layout,
-                                                                 const config::SiteConfig &config,
-                                                                 const BuildFlags &flags) {
+// The messages of the site for every configured locale. Kits do not
+// exist yet, so there are no kit messages.
+std::expected<localization::LocalizationCatalog, errors::LocalizationError>
+build_catalog(const site::SiteLayout &layout, const config::SiteConfig &config) {
+  std::vector<config::Locale> locales;
+  for (const auto &[locale, direction] : config.i18n.locales) {
+    locales.push_back(locale);
+  }
+  return localization::build_localization_catalog(layout.locales, nullptr, locales,
+                                                  config.i18n.default_locale, config.site.time_zone,
+                                                  layout.root);
+}
+
+std::expected<site::PageCatalog, errors::SiteError>
+load_content(const site::SiteLayout &layout, const config::SiteConfig &config,
+             const BuildFlags &flags, const site::MessageCatalog &messages) {
   if (auto checked = site::check_content_root(layout.content); !checked) {
     return std::unexpected(std::move(checked.error()));
   }
@@ -22,7 +37,7 @@ std::expected<site::PageCatalog, errors::SiteError> load_content(const site::Sit
   return site::load_site_content({layout.content, config.series ? &*config.series : nullptr,
                                   site.time_zone ? &*site.time_zone : nullptr, layout, config.i18n,
                                   config.collections, config.taxonomies, config.markdown,
-                                  config.sitemap.has_value(), flags.drafts});
+                                  config.sitemap.has_value(), flags.drafts, &messages});
 }
 
 } // namespace
@@ -48,9 +63,14 @@ build_site(const std::filesystem::path &root, const BuildFlags &flags, const Ren
   if (!data) {
     return std::unexpected(std::make_unique<data::DataError>(std::move(data.error())));
   }
-  // Content loading belongs to the site model step; until that step exists it
-  // runs here, where the site model will.
-  if (auto content = load_content(layout, *config, flags); !content) {
+  // The localization catalogue and content loading belong to the site model
+  // step; until that step exists they run here, where the site model will.
+  auto catalog = build_catalog(layout, *config);
+  if (!catalog) {
+    return std::unexpected(std::make_unique<errors::SiteError>(std::move(catalog.error())));
+  }
+  const localization::CatalogMessages messages(*catalog);
+  if (auto content = load_content(layout, *config, flags, messages); !content) {
     return std::unexpected(std::make_unique<errors::SiteError>(std::move(content.error())));
   }
   // The steps after the configuration do not exist yet; a build must not pretend

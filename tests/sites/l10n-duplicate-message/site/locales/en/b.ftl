@@ -1,0 +1,3 @@
+# Greetings again.
+bye = Bye
+hello = Hello again

@@ -1,0 +1,6 @@
+-brand = Zarvo
+table-scroll = Scroll { -brand } tables
+note-marker = { $number ->
+    [one] first
+   *[other] { $number }
+}
