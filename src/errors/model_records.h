@@ -2,6 +2,7 @@
 #pragma once
 
 #include "src/diagnostics/diagnostic.h"
+#include "src/errors/locale.h"
 #include "src/errors/origins.h"
 
 #include <string>
@@ -34,7 +35,31 @@ struct DuplicateTaxonomyTerm {
   std::vector<FirstTaxonomyTerm> first;
 };
 
+// Two pages of one locale with the same translation ID; `source_code` and
+// `span` are the later page's `translationid`, `first` the earlier one.
+struct DuplicateTranslation {
+  std::string translationid;
+  Locale locale;
+  diagnostics::DiagnosticSource source_code;
+  diagnostics::Span span;
+  std::vector<FirstTranslation> first;
+};
+
+// Renderer requests that produce one resource file but disagree on its
+// media type or licensing record; the label points at the first request,
+// the related origins at the others.
+struct RendererResourceDiagnostic {
+  std::string message;
+  diagnostics::SharedSource source_code;
+  std::string label;
+  diagnostics::Span span;
+  std::string help;
+  std::vector<RendererResourceOrigin> related;
+};
+
 std::string debug_form(const DuplicateCollectionMembership &record);
+std::string debug_form(const DuplicateTranslation &record);
+std::string debug_form(const RendererResourceDiagnostic &record);
 std::string debug_form(const DuplicateSeriesMembership &record);
 std::string debug_form(const DuplicateTaxonomyTerm &record);
 

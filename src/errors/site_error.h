@@ -9,6 +9,7 @@
 #pragma once
 
 #include "src/errors/asset_error.h"
+#include "src/errors/collection_error.h"
 #include "src/errors/content_error.h"
 #include "src/errors/content_records.h"
 #include "src/errors/content_variants.h"
@@ -17,7 +18,10 @@
 #include "src/errors/model_records.h"
 #include "src/errors/output_error.h"
 #include "src/errors/page_records.h"
+#include "src/errors/series_error.h"
+#include "src/errors/taxonomy_error.h"
 #include "src/errors/template_error.h"
+#include "src/markdown/source_error.h"
 
 #include <memory>
 #include <type_traits>
@@ -42,7 +46,10 @@ public:
       std::unique_ptr<DuplicateSeriesMembership>, std::unique_ptr<DuplicateTaxonomyTerm>,
       ContentError, std::unique_ptr<MarginFootnoteDiagnostic>,
       std::unique_ptr<MarkdownMessageConfigurationDiagnostic>, LocalizationError, AssetError,
-      OutputError, TemplateError>;
+      OutputError, TemplateError, std::unique_ptr<DuplicateTranslation>,
+      std::unique_ptr<CollectionError>, std::unique_ptr<TaxonomyError>,
+      std::unique_ptr<SeriesError>, std::unique_ptr<RendererResourceDiagnostic>,
+      std::unique_ptr<markdown::SourceError>>;
 
   // Builds the variant that holds `value`: inline, or a record boxed on the
   // heap (SiteError{PageDiagnostic{...}} gives InvalidPage).

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "src/errors/asset_error.h"
+#include "src/errors/collection_error.h"
 #include "src/errors/content_error.h"
 #include "src/errors/content_records.h"
 #include "src/errors/content_variants.h"
@@ -12,7 +13,10 @@
 #include "src/errors/model_records.h"
 #include "src/errors/output_error.h"
 #include "src/errors/page_records.h"
+#include "src/errors/series_error.h"
+#include "src/errors/taxonomy_error.h"
 #include "src/errors/template_error.h"
+#include "src/markdown/source_error.h"
 
 namespace zarvo::errors::detail {
 
@@ -50,6 +54,12 @@ Answers answer(const ContentError &v);
 Answers answer(const MarginFootnoteDiagnostic &r);
 Answers answer(const MarkdownMessageConfigurationDiagnostic &r);
 Answers answer(const LocalizationError &v);
+Answers answer(const DuplicateTranslation &r);
+Answers answer(const CollectionError &v);
+Answers answer(const TaxonomyError &v);
+Answers answer(const SeriesError &v);
+Answers answer(const RendererResourceDiagnostic &r);
+Answers answer(const markdown::SourceError &r);
 Answers answer(const AssetError &v);
 Answers answer(const OutputError &v);
 Answers answer(const TemplateError &v);
@@ -76,6 +86,12 @@ std::string debug_variant(const ContentError &v);
 std::string debug_variant(const MarginFootnoteDiagnostic &r);
 std::string debug_variant(const MarkdownMessageConfigurationDiagnostic &r);
 std::string debug_variant(const LocalizationError &v);
+std::string debug_variant(const DuplicateTranslation &r);
+std::string debug_variant(const CollectionError &v);
+std::string debug_variant(const TaxonomyError &v);
+std::string debug_variant(const SeriesError &v);
+std::string debug_variant(const RendererResourceDiagnostic &r);
+std::string debug_variant(const markdown::SourceError &r);
 std::string debug_variant(const AssetError &v);
 std::string debug_variant(const OutputError &v);
 std::string debug_variant(const TemplateError &v);
