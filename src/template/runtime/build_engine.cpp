@@ -1,0 +1,74 @@
+#include "src/site/path_display.h"
+#include "src/template/runtime/detail/setup_steps.h"
+#include "src/template/runtime/detail/try.h"
+#include "vexa/src/vexa/create_engine.h"
+#include "vexa/src/vexa/finalize.h"
+
+namespace zarvo::templates {
+namespace {
+
+// Compiles every template in name order and finalises them together.
+std::expected<void, vexa::Error> compile_templates(vexa::Vexa &engine,
+                                                   const CheckedTemplateSources &checked) {
+  for (const auto &[name, source] : checked.sources) {
+    const auto rewritten = checked.rewritten_texts.find(name);
+    const std::string &text =
+        rewritten == checked.rewritten_texts.end() ? source.text : rewritten->second;
+    ZARVO_TRY(compiled,
+              vexa::compile_template(name.spelling(), text, std::nullopt, engine.delimiters));
+    vexa::add_template(engine, std::move(*compiled));
+  }
+  return vexa::finalize_templates(engine);
+}
+
+// The checked sources by the spelling of their names, taken out.
+TemplateSources take_sources(CheckedTemplateSources &checked) {
+  TemplateSources sources;
+  for (auto &[name, source] : checked.sources) {
+    sources.emplace(name.spelling(), std::move(source));
+  }
+  return sources;
+}
+
+} // namespace
+
+TemplateFunctionContext
+TemplateFunctionContext::create(std::shared_ptr<const SiteFunctionInputs> inputs) {
+  return {std::move(inputs), std::make_shared<MarkdownRenderTracking>(),
+          std::make_shared<MarkdownPreparationState>()};
+}
+
+std::expected<TemplateEnvironment, errors::TemplateError>
+build_template_engine(const std::filesystem::path &templates_dir, const KitTemplates *kit,
+                      std::shared_ptr<const SiteFunctionInputs> inputs,
+                      MarkdownRenderInputs markdown_inputs,
+                      const std::filesystem::path &site_root) {
+  TemplateEnvironment environment{vexa::create_engine(),
+                                  TemplateFunctionContext::create(std::move(inputs)),
+                                  std::move(markdown_inputs),
+                                  {},
+                                  {},
+                                  false};
+  environment.site_origin_configured = environment.function_context.inputs->site.origin.has_value();
+  detail::register_site_callables(environment.engine, environment.function_context,
+                                  environment.markdown_inputs);
+  ZARVO_TRY(checked, check_template_references(templates_dir, kit, site_root));
+  if (auto compiled = compile_templates(environment.engine, *checked); !compiled) {
+    return std::unexpected(convert_template_error(
+        "parse", site::display_path(site::path_relative_to_root(site_root, templates_dir)),
+        take_sources(*checked), std::move(compiled).error(), std::nullopt, false));
+  }
+  if (kit != nullptr) {
+    if (!kit->manifest_source) {
+      return std::unexpected(errors::TemplateError::MissingKitManifestSource{});
+    }
+    if (auto refused = detail::check_kit_components(*checked, *kit)) {
+      return std::unexpected(std::move(*refused));
+    }
+  }
+  environment.root_callable_components = detail::root_callable_components(*checked, kit);
+  environment.template_sources = take_sources(*checked);
+  return environment;
+}
+
+} // namespace zarvo::templates

@@ -1,0 +1,41 @@
+// What every site function and filter reads: the shared, read-only render
+// inputs of one build and the two per-task Markdown states. Every callable
+// holds its own TemplateFunctionContext; copies share the inputs and the
+// states, never copying the site model.
+#pragma once
+
+#include "src/config/locale_id.h"
+#include "src/config/site_settings.h"
+#include "src/config/time_zone.h"
+#include "src/localization/localization_catalog.h"
+#include "src/template/runtime/markdown_states.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zarvo::templates {
+
+// The render inputs that render_site assembles for the site functions.
+struct SiteFunctionInputs {
+  config::SiteSettings site;           // base path, origin and time zone
+  std::vector<config::Locale> locales; // the configured locales
+  // The highlighting stylesheet, present exactly when [markdown.highlighting]
+  // is configured.
+  std::optional<std::string> highlight_stylesheet;
+  // markdown.tables.scroll_message, when configured.
+  std::optional<std::string> table_scroll_message;
+  std::shared_ptr<const localization::LocalizationCatalog> localization;
+};
+
+struct TemplateFunctionContext {
+  std::shared_ptr<const SiteFunctionInputs> inputs;
+  std::shared_ptr<MarkdownRenderTracking> tracking;
+  std::shared_ptr<MarkdownPreparationState> preparation;
+
+  // A context over `inputs` with two new, empty Markdown states.
+  static TemplateFunctionContext create(std::shared_ptr<const SiteFunctionInputs> inputs);
+};
+
+} // namespace zarvo::templates

@@ -1,0 +1,37 @@
+// The bodies of the site functions and filters, each over the function
+// context it captured. Their messages and argument rules are those of the
+// site function conventions (conventions.h).
+#pragma once
+
+#include "src/template/runtime/function_context.h"
+#include "vexa/src/args/kwargs.h"
+
+#include <expected>
+
+namespace vexa {
+struct VmState;
+}
+
+namespace zarvo::templates {
+
+using FunctionResult = std::expected<vexa::Value, vexa::Error>;
+
+// Numbers, dates and times in the render locale.
+FunctionResult format_number_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
+                                      const vexa::VmState &state);
+FunctionResult format_date_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
+                                    const vexa::VmState &state);
+FunctionResult format_time_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
+                                    const vexa::VmState &state);
+FunctionResult format_datetime_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
+                                        const vexa::VmState &state);
+
+// A Fluent message of the render locale, falling back to the default locale.
+FunctionResult t_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
+                          const vexa::VmState &state);
+
+// The syntax-highlighting stylesheet of the build.
+FunctionResult highlight_css_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
+                                      const vexa::VmState &state);
+
+} // namespace zarvo::templates

@@ -1,0 +1,38 @@
+// The site's functions and filters, registered in the order of their table
+// with the flag that marks results safe turned off: the engine escapes or
+// keeps a result by the result's own mark.
+#include "src/template/runtime/detail/setup_steps.h"
+#include "src/template/runtime/functions/site_functions.h"
+#include "src/template/runtime/site_callable.h"
+
+namespace zarvo::templates::detail {
+namespace {
+
+using ContextFunction = SiteFunction<TemplateFunctionContext>;
+
+struct FunctionEntry {
+  std::string_view name;
+  ContextFunction::Body body;
+};
+
+void add_function(vexa::Vexa &engine, std::string_view name,
+                  std::shared_ptr<const vexa::Function> function) {
+  vexa::register_function(engine.functions, std::string(name),
+                          vexa::FunctionEntry{std::move(function), false});
+}
+
+} // namespace
+
+void register_site_callables(vexa::Vexa &engine, const TemplateFunctionContext &context,
+                             const MarkdownRenderInputs &) {
+  static constexpr FunctionEntry functions[] = {
+      {"highlight_css", highlight_css_function},     {"t", t_function},
+      {"format_date", format_date_function},         {"format_time", format_time_function},
+      {"format_datetime", format_datetime_function}, {"format_number", format_number_function},
+  };
+  for (const FunctionEntry &entry : functions) {
+    add_function(engine, entry.name, std::make_shared<const ContextFunction>(entry.body, context));
+  }
+}
+
+} // namespace zarvo::templates::detail

@@ -1,0 +1,58 @@
+#include "src/template/runtime/testing/template_site.h"
+
+#include "vexa/src/value/map.h"
+#include "vexa/src/vm/render.h"
+
+#include <gtest/gtest.h>
+
+namespace zarvo::templates::testing {
+
+vexa::Value runtime_value(const Runtime &runtime) {
+  vexa::Map map(6);
+  const auto text = [&](std::string_view key, const std::string &value) {
+    map.insert(vexa::MapKey::from_string(key), vexa::make_string_value(value));
+  };
+  text("locale", runtime.locale);
+  text("page_dir", runtime.page_dir);
+  map.insert(vexa::MapKey::from_string("page_id"),
+             runtime.page_id ? vexa::make_string_value(*runtime.page_id) : vexa::Value::none());
+  text("output_path", runtime.output_path);
+  text("root", runtime.root);
+  map.insert(vexa::MapKey::from_string("pagination_page"),
+             runtime.pagination_page ? vexa::Value::from_u64(*runtime.pagination_page)
+                                     : vexa::Value::none());
+  return vexa::Value::from_map(std::move(map));
+}
+
+TemplateSite::TemplateSite() : inputs_(std::make_shared<SiteFunctionInputs>()) {
+  tree_.folder("templates");
+  inputs_->locales = {config::Locale{"en", {}, {}, {}}};
+}
+
+void TemplateSite::add_template(std::string_view name, std::string_view text) {
+  tree_.file("templates/" + std::string(name), text);
+}
+
+std::expected<TemplateEnvironment, errors::TemplateError>
+TemplateSite::build(const KitTemplates *kit) {
+  return build_template_engine(tree_ / "templates", kit, inputs_, {}, tree_.root());
+}
+
+std::string TemplateSite::render(std::string_view source, const Runtime &runtime,
+                                 vexa::Context extra) {
+  add_template("t.html", source);
+  auto environment = build();
+  if (!environment) {
+    ADD_FAILURE() << errors::debug_form(environment.error());
+    return "not built";
+  }
+  extra.insert_or_assign("__zarvo_runtime", runtime_value(runtime));
+  auto rendered = vexa::render_template(environment->engine, "t.html", extra);
+  if (!rendered) {
+    const vexa::ReportError *report = rendered.error().report();
+    return "error: " + (report != nullptr ? report->message : rendered.error().display());
+  }
+  return *rendered;
+}
+
+} // namespace zarvo::templates::testing
