@@ -7,6 +7,7 @@
 #include "src/site/taxonomy/taxonomy_views.h"
 
 #include <memory>
+#include <vector>
 
 namespace zarvo::site::taxonomy {
 
@@ -28,5 +29,12 @@ struct TaxonomyTask {
   SharedPaginationPage pagination; // present on term pages
   bool in_sitemap = true;
 };
+
+// Per locale and taxonomy by name: the index task, then each term's
+// listing pages in term order. A task's source time is the newest of its
+// members' page times and the locale's input time.
+std::vector<TaxonomyTask> plan_taxonomy_tasks(const ResolvedTaxonomies &taxonomies,
+                                              const PageSourceTimes &page_times,
+                                              const LocaleInputTimes &input_times);
 
 } // namespace zarvo::site::taxonomy

@@ -1,0 +1,42 @@
+#include "src/site/collection/collation.h"
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/stringpiece.h>
+
+namespace zarvo::site {
+
+struct LocaleCollator::Impl {
+  std::unique_ptr<icu::Collator> collator;
+};
+
+LocaleCollator::LocaleCollator(const config::Locale &locale) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Locale icu_locale = icu::Locale::forLanguageTag(errors::to_string(locale), status);
+  if (U_FAILURE(status)) {
+    return;
+  }
+  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu_locale, status));
+  if (U_SUCCESS(status) && collator) {
+    impl_ = std::make_unique<Impl>(Impl{std::move(collator)});
+  }
+}
+
+LocaleCollator::~LocaleCollator() = default;
+LocaleCollator::LocaleCollator(LocaleCollator &&) noexcept = default;
+LocaleCollator &LocaleCollator::operator=(LocaleCollator &&) noexcept = default;
+
+std::strong_ordering LocaleCollator::compare(std::string_view a, std::string_view b) const {
+  if (impl_) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult result = impl_->collator->compareUTF8(
+        icu::StringPiece(a.data(), static_cast<std::int32_t>(a.size())),
+        icu::StringPiece(b.data(), static_cast<std::int32_t>(b.size())), status);
+    if (U_SUCCESS(status) && result != UCOL_EQUAL) {
+      return result == UCOL_LESS ? std::strong_ordering::less : std::strong_ordering::greater;
+    }
+  }
+  return a.compare(b) <=> 0;
+}
+
+} // namespace zarvo::site

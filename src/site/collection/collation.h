@@ -1,0 +1,32 @@
+// The locale-aware order of titles and terms: CLDR collation for a locale
+// with default options; texts the collation finds equal, or every text of a
+// locale for which no collator can be made, compare by their bytes.
+#pragma once
+
+#include "src/config/locale_id.h"
+
+#include <compare>
+#include <memory>
+#include <string_view>
+
+namespace zarvo::site {
+
+class LocaleCollator {
+public:
+  explicit LocaleCollator(const config::Locale &locale);
+  ~LocaleCollator();
+  LocaleCollator(LocaleCollator &&) noexcept;
+  LocaleCollator &operator=(LocaleCollator &&) noexcept;
+
+  // Collation order, then bytes (a proper prefix first).
+  std::strong_ordering compare(std::string_view a, std::string_view b) const;
+
+  // Whether the platform's collation data gave a collator for the locale.
+  bool locale_aware() const { return impl_ != nullptr; }
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+} // namespace zarvo::site

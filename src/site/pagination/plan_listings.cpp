@@ -1,0 +1,114 @@
+#include "src/site/pagination/plan_listings.h"
+
+#include "src/site/mod/invariant.h"
+
+#include <algorithm>
+#include <string>
+
+namespace zarvo::site {
+namespace {
+
+struct Listing {
+  const PagePagination &settings;
+  const std::vector<PageId> &members;
+  std::shared_ptr<const std::vector<std::string>> routes;
+};
+
+std::shared_ptr<const std::vector<std::string>>
+listing_routes(const PageTask &listing, const PagePagination &settings, std::uint64_t count) {
+  auto routes = std::make_shared<std::vector<std::string>>();
+  routes->reserve(count);
+  routes->push_back(listing.task.output_path.portable_text());
+  for (std::uint64_t number = 2; number <= count; ++number) {
+    routes->push_back(derive_pagination_route(listing.task.page_id, listing.task.output_path,
+                                              settings.segment, number)
+                          .portable_text());
+  }
+  return routes;
+}
+
+SharedPaginationPage listing_page(const Listing &listing, std::uint64_t number) {
+  const std::uint64_t per_page = listing.settings.per_page;
+  return std::make_shared<const PaginationPage>(PaginationPage{
+      listing.settings.collection, page_items(listing.members, number, per_page), listing.routes,
+      number, listing.routes->size(), listing.members.size(), per_page, listing.settings.window});
+}
+
+// Page 1 and the source time of `task`; the tasks of its later pages go to
+// `later`.
+void plan_listing(PageTask &task, const Listing &listing, const PageSourceTimes &times,
+                  std::vector<PageTask> &later) {
+  for (const PageId &member : listing.members) {
+    const auto time = newest_member_source_time(times, task.task.locale, member);
+    if (!time) {
+      invariant_broken("collection members have a source time");
+    }
+    raise_time(task.task.source_time, time);
+  }
+  task.pagination = listing_page(listing, 1);
+  for (std::uint64_t number = 2; number <= listing.routes->size(); ++number) {
+    PageTask page = task;
+    page.task.output_path = *output::validate_output_path((*listing.routes)[number - 1]);
+    page.span = listing.settings.span;
+    page.pagination = listing_page(listing, number);
+    later.push_back(std::move(page));
+  }
+}
+
+} // namespace
+
+PageSourceTimes make_page_source_times(const std::vector<PageTask> &tasks) {
+  PageSourceTimes times;
+  for (const PageTask &task : tasks) {
+    times[task.task.locale].insert_or_assign(task.task.page_id, task.task.source_time);
+  }
+  return times;
+}
+
+output::OutputPath derive_pagination_route(const PageId &id, const output::OutputPath &output,
+                                           std::string_view segment, std::uint64_t number) {
+  const std::vector<std::string_view> components = output.components();
+  const std::string_view name = components.back();
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) {
+    invariant_broken("rendered page outputs always have a validated suffix");
+  }
+  std::string route;
+  for (std::size_t i = 0; i + 1 < components.size(); ++i) {
+    route.append(components[i]).push_back('/');
+  }
+  if (!id.is_index()) {
+    route.append(dot == 0 ? name : name.substr(0, dot)).push_back('/');
+  }
+  route.append(segment).push_back('/');
+  route += std::to_string(number);
+  route.append(name.substr(dot));
+  auto path = output::validate_output_path(std::move(route));
+  if (!path) {
+    invariant_broken("pagination routes derive from validated output and segment components");
+  }
+  return std::move(*path);
+}
+
+void plan_page_listings(std::vector<PageTask> &tasks,
+                        const std::map<config::Locale, PageMap> &pages,
+                        const ResolvedCollections &collections) {
+  const PageSourceTimes times = make_page_source_times(tasks);
+  std::vector<PageTask> later;
+  for (PageTask &task : tasks) {
+    const PageDefinition &page = entry_of(entry_of(pages, task.task.locale), task.task.page_id);
+    if (!page.pagination) {
+      continue;
+    }
+    const PagePagination &settings = *page.pagination;
+    const ResolvedCollection &collection =
+        entry_of(entry_of(collections, task.task.locale), settings.collection);
+    const std::uint64_t count = listing_page_count(collection.members.size(), settings.per_page);
+    plan_listing(task, {settings, collection.members, listing_routes(task, settings, count)}, times,
+                 later);
+  }
+  std::move(later.begin(), later.end(), std::back_inserter(tasks));
+  std::stable_sort(tasks.begin(), tasks.end(), page_task_before);
+}
+
+} // namespace zarvo::site

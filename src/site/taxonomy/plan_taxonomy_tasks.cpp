@@ -1,0 +1,125 @@
+#include "src/site/mod/invariant.h"
+#include "src/site/taxonomy/taxonomy_task.h"
+
+namespace zarvo::site::taxonomy {
+namespace {
+
+// What every task of one locale and taxonomy shares.
+struct TaxonomyPlan {
+  const ResolvedTaxonomy &taxonomy;
+  const config::Locale &locale;
+  output::OutputPath root;
+  std::shared_ptr<const TermRouteIndex> term_routes;
+  SharedCounterpartTable counterparts;
+  std::optional<SourceTime> input_time;
+};
+
+// The newest source time of `pages`, raised to the locale's input time;
+// the epoch when neither exists.
+SourceTime newest_time(const TaxonomyPlan &plan, const std::vector<PageId> &pages,
+                       const PageSourceTimes &page_times) {
+  SourceTime time{};
+  raise_time(time, plan.input_time);
+  for (const PageId &page : pages) {
+    raise_time(time, newest_member_source_time(page_times, plan.locale, page));
+  }
+  return time;
+}
+
+TermView term_view(const TaxonomyTerm &term) {
+  return {term.term, term.pages.size(), {}, {}, {}, {}};
+}
+
+TaxonomyTask index_task(const TaxonomyPlan &plan, const PageSourceTimes &page_times) {
+  const ResolvedTaxonomy &taxonomy = plan.taxonomy;
+  TaxonomyView view{taxonomy.name, {}, {}, {}, std::nullopt, {}};
+  SourceTime time{};
+  raise_time(time, plan.input_time);
+  for (const TaxonomyTerm &term : taxonomy.terms) {
+    view.terms.push_back(term_view(term));
+    raise_time(time, newest_time(plan, term.pages, page_times));
+  }
+  return {route_below(plan.root.portable_text(), "index.html",
+                      "taxonomy roots are validated output paths"),
+          taxonomy.index_template,
+          std::move(view),
+          time,
+          plan.locale,
+          taxonomy.path_origin,
+          plan.term_routes,
+          plan.counterparts,
+          nullptr,
+          taxonomy.sitemap};
+}
+
+// The tasks of page `number` of `term`'s listing.
+TaxonomyTask build_term_listing_page(const TaxonomyPlan &plan, const TaxonomyTerm &term,
+                                     const std::shared_ptr<const std::vector<std::string>> &routes,
+                                     SourceTime time, std::uint64_t number) {
+  const ResolvedTaxonomy &taxonomy = plan.taxonomy;
+  auto page = std::make_shared<const PaginationPage>(
+      PaginationPage{taxonomy.collection, page_items(term.pages, number, taxonomy.per_page), routes,
+                     number, routes->size(), term.pages.size(), taxonomy.per_page, 1});
+  return {*output::validate_output_path((*routes)[number - 1]),
+          taxonomy.term_template,
+          TaxonomyView{taxonomy.name, {}, {}, {}, term_view(term), {}},
+          time,
+          plan.locale,
+          number == 1 ? SourceOrigin{term.source_code, term.span} : taxonomy.per_page_origin,
+          plan.term_routes,
+          plan.counterparts,
+          std::move(page),
+          taxonomy.sitemap};
+}
+
+void append_term_tasks(const TaxonomyPlan &plan, const TaxonomyTerm &term,
+                       const PageSourceTimes &page_times, std::vector<TaxonomyTask> &tasks) {
+  if (plan.taxonomy.per_page == 0) {
+    invariant_broken("taxonomy per_page is at least 1");
+  }
+  const std::uint64_t count = listing_page_count(term.pages.size(), plan.taxonomy.per_page);
+  auto routes = std::make_shared<std::vector<std::string>>();
+  for (std::uint64_t number = 1; number <= count; ++number) {
+    routes->push_back(term_listing_route(plan.root, term.term, number).portable_text());
+  }
+  const SourceTime time = newest_time(plan, term.pages, page_times);
+  for (std::uint64_t number = 1; number <= count; ++number) {
+    tasks.push_back(build_term_listing_page(plan, term, routes, time, number));
+  }
+}
+
+TaxonomyPlan plan_of(const ResolvedTaxonomies &taxonomies, const config::Locale &locale,
+                     const ResolvedTaxonomy &taxonomy, const LocaleInputTimes &input_times) {
+  output::OutputPath root =
+      taxonomy_root(entry_of(taxonomies.locale_prefixes, locale), taxonomy.path);
+  auto routes = std::make_shared<TermRouteIndex>();
+  for (const TaxonomyTerm &term : taxonomy.terms) {
+    routes->emplace(term.term, term_listing_route(root, term.term, 1));
+  }
+  return {taxonomy,
+          locale,
+          std::move(root),
+          std::move(routes),
+          entry_of(entry_of(taxonomies.term_counterparts, locale), taxonomy.name),
+          entry_of(input_times, locale)};
+}
+
+} // namespace
+
+std::vector<TaxonomyTask> plan_taxonomy_tasks(const ResolvedTaxonomies &taxonomies,
+                                              const PageSourceTimes &page_times,
+                                              const LocaleInputTimes &input_times) {
+  std::vector<TaxonomyTask> tasks;
+  for (const auto &[locale, locale_taxonomies] : taxonomies.taxonomies) {
+    for (const auto &[name, taxonomy] : locale_taxonomies) {
+      const TaxonomyPlan plan = plan_of(taxonomies, locale, taxonomy, input_times);
+      tasks.push_back(index_task(plan, page_times));
+      for (const TaxonomyTerm &term : taxonomy.terms) {
+        append_term_tasks(plan, term, page_times, tasks);
+      }
+    }
+  }
+  return tasks;
+}
+
+} // namespace zarvo::site::taxonomy

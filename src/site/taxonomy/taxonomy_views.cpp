@@ -1,0 +1,89 @@
+#include "src/site/taxonomy/taxonomy_views.h"
+
+#include "src/site/mod/invariant.h"
+
+namespace zarvo::site::taxonomy {
+
+void build_term_views(TermView &view, const output::OutputPath &route,
+                      const CounterpartTable &counterparts, const UrlInputs &urls) {
+  UrlForms forms = url_forms(urls, route.portable_text());
+  view.url = std::move(forms.url);
+  view.absolute_url = std::move(forms.absolute_url);
+  view.relative_url = std::move(forms.relative_url);
+  view.counterparts.clear();
+  const auto found = counterparts.find(view.name);
+  if (found == counterparts.end()) {
+    return;
+  }
+  for (const auto &[locale, counterpart] : found->second) {
+    UrlForms counterpart_forms = url_forms(urls, counterpart.route.portable_text());
+    view.counterparts.insert_or_assign(
+        errors::to_string(locale),
+        TermCounterpartView{counterpart.term, std::move(counterpart_forms.url),
+                            std::move(counterpart_forms.relative_url),
+                            std::move(counterpart_forms.absolute_url)});
+  }
+}
+
+TaxonomyView build_taxonomy_view(const ResolvedTaxonomy &taxonomy, const output::OutputPath &root,
+                                 const CounterpartTable &counterparts, const UrlInputs &urls) {
+  const output::OutputPath index =
+      route_below(root.portable_text(), "index.html", "taxonomy roots are validated output paths");
+  UrlForms forms = url_forms(urls, index.portable_text());
+  TaxonomyView view{taxonomy.name,
+                    std::move(forms.url),
+                    std::move(forms.absolute_url),
+                    std::move(forms.relative_url),
+                    std::nullopt,
+                    {}};
+  view.terms.reserve(taxonomy.terms.size());
+  for (const TaxonomyTerm &term : taxonomy.terms) {
+    TermView &term_view =
+        view.terms.emplace_back(TermView{term.term, term.pages.size(), {}, {}, {}, {}});
+    build_term_views(term_view, term_listing_route(root, term.term, 1), counterparts, urls);
+  }
+  return view;
+}
+
+std::vector<TaxonomyView> build_taxonomy_views(const ResolvedTaxonomies &taxonomies,
+                                               const config::Locale &locale,
+                                               const UrlInputs &urls) {
+  std::vector<TaxonomyView> views;
+  const auto found = taxonomies.taxonomies.find(locale);
+  if (found == taxonomies.taxonomies.end()) {
+    return views;
+  }
+  for (const auto &[name, taxonomy] : found->second) {
+    const output::OutputPath root =
+        taxonomy_root(entry_of(taxonomies.locale_prefixes, locale), taxonomy.path);
+    const CounterpartTable &table = *entry_of(entry_of(taxonomies.term_counterparts, locale), name);
+    views.push_back(build_taxonomy_view(taxonomy, root, table, urls));
+  }
+  return views;
+}
+
+PageTaxonomyView build_page_taxonomy_views(const std::map<config::Locale, PageTerms> &page_terms,
+                                           const config::Locale &locale, const PageId &page,
+                                           const UrlInputs &urls) {
+  PageTaxonomyView view;
+  const auto locale_terms = page_terms.find(locale);
+  if (locale_terms == page_terms.end()) {
+    return view;
+  }
+  const auto terms = locale_terms->second.find(page);
+  if (terms == locale_terms->second.end()) {
+    return view;
+  }
+  for (const auto &[name, links] : terms->second) {
+    std::vector<PageTermLinkView> link_views;
+    for (const PageTermLink &link : links) {
+      UrlForms forms = url_forms(urls, link.route.portable_text());
+      link_views.push_back({link.term, std::move(forms.url), std::move(forms.absolute_url),
+                            std::move(forms.relative_url)});
+    }
+    view.insert_or_assign(name, std::move(link_views));
+  }
+  return view;
+}
+
+} // namespace zarvo::site::taxonomy
