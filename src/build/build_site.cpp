@@ -2,6 +2,7 @@
 
 #include "src/config/load.h"
 #include "src/data/site_data.h"
+#include "src/deploy/deploy_files.h"
 #include "src/errors/site_error.h"
 #include "src/localization/catalog_messages.h"
 #include "src/localization/localization_catalog.h"
@@ -62,6 +63,11 @@ build_site(const std::filesystem::path &root, const BuildFlags &flags, const Ren
   auto data = data::load_site_data(layout.data, config->i18n, layout.root);
   if (!data) {
     return std::unexpected(std::make_unique<data::DataError>(std::move(data.error())));
+  }
+  // Kept for the site model's claims and for publication.
+  auto deploy_files = deploy::collect_deploy_files(layout.deploy);
+  if (!deploy_files) {
+    return std::unexpected(std::make_unique<deploy::DeployError>(std::move(deploy_files.error())));
   }
   // The localization catalogue and content loading belong to the site model
   // step; until that step exists they run here, where the site model will.
