@@ -17,21 +17,46 @@ using commonmark::Tag;
 
 std::expected<EventList, MarkdownError>
 rewrite_all(EventList events, const RewriteContext &context, HeadingCursor headings,
-            std::span<const std::optional<std::string>> task_labels) {
+            std::span<const std::optional<std::string>> task_labels, FootnoteNumbering *footnotes) {
   TaskLabelCursor labels(task_labels);
-  FootnoteNumbering footnotes;
   std::size_t depth = 0;
   for (Event &event : events) {
     const bool opens = event.is_start(Tag::footnote_definition);
     const bool closes = event.is_end(Tag::footnote_definition);
-    auto rewritten = rewrite_markdown_events(std::move(event), context, headings, labels,
-                                             depth == 0, &footnotes);
+    auto rewritten =
+        rewrite_markdown_events(std::move(event), context, headings, labels, depth == 0, footnotes);
     if (!rewritten) {
       return std::unexpected(std::move(rewritten.error()));
     }
     event = std::move(*rewritten);
     depth += opens ? 1 : 0;
     depth -= closes && depth > 0 ? 1 : 0;
+  }
+  return events;
+}
+
+// The chain after the parse; without `footnotes`, footnote references and
+// definitions stay parser events.
+std::expected<EventList, MarkdownError>
+run_chain(std::string_view text, EventList parsed, const MarkdownRenderSettings &settings,
+          const PassInputs &inputs, std::span<const std::optional<std::string>> task_labels,
+          FootnoteNumbering *footnotes) {
+  const MarkdownFeatures &features = settings.features;
+  auto events = expand_picture_directives(text, std::move(parsed), inputs.asset_scope);
+  if (!events) {
+    return events;
+  }
+  const RewriteContext context{inputs.asset_scope, inputs.page_scope, features.math};
+  const HeadingCursor headings =
+      inputs.heading_fragments ? HeadingCursor(*inputs.heading_fragments) : HeadingCursor();
+  events = rewrite_all(substitute_markdown_markers(std::move(*events), inputs.markers), context,
+                       headings, task_labels, footnotes);
+  if (!events) {
+    return events;
+  }
+  events = highlight_fenced_code_blocks(std::move(*events), settings.highlighting.get());
+  if (events && inputs.scroll_message) {
+    return wrap_tables_for_scrolling(std::move(*events), *inputs.scroll_message);
   }
   return events;
 }
@@ -80,23 +105,18 @@ std::expected<EventList, MarkdownError> run_markdown_passes(std::string_view tex
   if (features.task_lists) {
     task_labels = task_item_labels(parsed);
   }
-  auto events = expand_picture_directives(text, std::move(parsed), inputs.asset_scope);
-  if (!events) {
-    return events;
-  }
-  const RewriteContext context{inputs.asset_scope, inputs.page_scope, features.math};
-  const HeadingCursor headings =
-      inputs.heading_fragments ? HeadingCursor(*inputs.heading_fragments) : HeadingCursor();
-  events = rewrite_all(substitute_markdown_markers(std::move(*events), inputs.markers), context,
-                       headings, task_labels);
-  if (!events) {
-    return events;
-  }
-  events = highlight_fenced_code_blocks(std::move(*events), settings.highlighting.get());
-  if (events && inputs.scroll_message) {
-    return wrap_tables_for_scrolling(std::move(*events), *inputs.scroll_message);
-  }
-  return events;
+  FootnoteNumbering footnotes;
+  return run_chain(text, std::move(parsed), settings, inputs, task_labels, &footnotes);
+}
+
+std::expected<EventList, MarkdownError>
+run_margin_footnote_passes(std::string_view text, const MarkdownRenderSettings &settings,
+                           const PassInputs &inputs) {
+  // Planning has refused undefined references already; the footnotes stay
+  // parser events for the margin-footnote writer.
+  EventList parsed = collect_markdown_events(text, settings.features);
+  const std::vector<std::optional<std::string>> task_labels = task_item_labels(parsed);
+  return run_chain(text, std::move(parsed), settings, inputs, task_labels, nullptr);
 }
 
 } // namespace zarvo::markdown

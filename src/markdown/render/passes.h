@@ -37,6 +37,14 @@ std::expected<EventList, MarkdownError> run_markdown_passes(std::string_view tex
                                                             const MarkdownRenderSettings &settings,
                                                             const PassInputs &inputs);
 
+// The chain for a content shown with margin footnotes: the same passes
+// without the undefined-footnote check (planning refused undefined
+// references), with the task labels always collected, and with footnote
+// references and definitions left as parser events.
+std::expected<EventList, MarkdownError>
+run_margin_footnote_passes(std::string_view text, const MarkdownRenderSettings &settings,
+                           const PassInputs &inputs);
+
 // Every event of a parse of `text` with its source range.
 EventList collect_markdown_events(std::string_view text, const MarkdownFeatures &features);
 
