@@ -1,0 +1,77 @@
+#include "lib/fswatch/detail/watcher_state.h"
+
+#include <cerrno>
+#include <sys/inotify.h>
+#include <system_error>
+#include <vector>
+
+namespace fswatch::detail {
+namespace {
+
+// Everything except reads: a development watcher wants changes, not looks.
+constexpr std::uint32_t watch_mask = IN_CREATE | IN_DELETE | IN_MODIFY | IN_CLOSE_WRITE |
+                                     IN_ATTRIB | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
+                                     IN_MOVE_SELF | IN_DONT_FOLLOW | IN_ONLYDIR;
+
+Error failure(const char *what, const std::filesystem::path &path, std::error_code code) {
+  return Error{std::string(what) + " " + path.string() + ": " + code.message(), code, {path}};
+}
+
+// True when the folder vanished or turned into something else meanwhile:
+// not an error, the removal is reported by its own event.
+bool gone(int error) {
+  return error == ENOENT || error == ENOTDIR;
+}
+
+std::expected<bool, Error> add_one(WatcherState &state, const std::filesystem::path &folder) {
+  const int wd = inotify_add_watch(state.inotify_fd, folder.c_str(), watch_mask);
+  if (wd < 0) {
+    const int error = errno;
+    if (gone(error)) {
+      return false;
+    }
+    return std::unexpected(
+        failure("could not watch", folder, std::error_code(error, std::system_category())));
+  }
+  std::lock_guard lock(state.mutex);
+  state.folders[wd] = folder;
+  return true;
+}
+
+} // namespace
+
+std::expected<void, Error> add_tree(WatcherState &state, const std::filesystem::path &folder,
+                                    const Sender<Notification> *created) {
+  auto added = add_one(state, folder);
+  if (!added) {
+    return std::unexpected(added.error());
+  }
+  if (!*added) {
+    return {};
+  }
+  std::error_code code;
+  std::filesystem::recursive_directory_iterator it(
+      folder, std::filesystem::directory_options::skip_permission_denied, code);
+  const std::filesystem::recursive_directory_iterator end;
+  if (code) {
+    return gone(code.value()) ? std::expected<void, Error>()
+                              : std::unexpected(failure("could not list", folder, code));
+  }
+  for (; it != end; it.increment(code)) {
+    if (code) {
+      break; // a folder removed during the walk; its removal is reported
+    }
+    const std::filesystem::path entry = it->path();
+    if (created) {
+      created->send(Event{EventKind::Create, {entry}});
+    }
+    if (it->is_directory(code) && !it->is_symlink(code)) {
+      if (auto result = add_one(state, entry); !result) {
+        return std::unexpected(result.error());
+      }
+    }
+  }
+  return {};
+}
+
+} // namespace fswatch::detail
