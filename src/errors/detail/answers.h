@@ -8,6 +8,7 @@
 #include "src/errors/content_error.h"
 #include "src/errors/content_records.h"
 #include "src/errors/content_variants.h"
+#include "src/errors/generated_errors.h"
 #include "src/errors/localization_error.h"
 #include "src/errors/markdown_records.h"
 #include "src/errors/model_records.h"
@@ -63,6 +64,10 @@ Answers answer(const markdown::SourceError &r);
 Answers answer(const AssetError &v);
 Answers answer(const OutputError &v);
 Answers answer(const TemplateError &v);
+Answers answer(const FeedError &v);
+Answers answer(const SitemapError &v);
+Answers answer(const SearchError &v);
+Answers answer(const MissingTemplate &r);
 
 std::string debug_variant(const MissingContent &v);
 std::string debug_variant(const MissingLocaleContent &v);
@@ -95,5 +100,9 @@ std::string debug_variant(const markdown::SourceError &r);
 std::string debug_variant(const AssetError &v);
 std::string debug_variant(const OutputError &v);
 std::string debug_variant(const TemplateError &v);
+std::string debug_variant(const FeedError &v);
+std::string debug_variant(const SitemapError &v);
+std::string debug_variant(const SearchError &v);
+std::string debug_variant(const MissingTemplate &r);
 
 } // namespace zarvo::errors::detail
