@@ -1,0 +1,126 @@
+#include "src/asset/kit_inventory.h"
+
+#include "src/diagnostics/system_error.h"
+#include "src/site/files/source_names.h"
+#include "src/site/path_display.h"
+
+#include <set>
+
+namespace zarvo::asset {
+namespace {
+
+namespace fs = std::filesystem;
+using errors::AssetError;
+using site::FileType;
+
+std::expected<void, AssetError> check_folder(const fs::path &assets_dir) {
+  const auto type = site::file_type_no_follow(assets_dir);
+  if (!type) {
+    if (type.error() == std::errc::no_such_file_or_directory) {
+      return std::unexpected(AssetError::MissingKitDirectory{assets_dir});
+    }
+    return std::unexpected(AssetError::Io{assets_dir, diagnostics::SystemError(type.error())});
+  }
+  if (*type == FileType::symlink) {
+    return std::unexpected(AssetError::KitSymlink{assets_dir});
+  }
+  if (*type != FileType::directory) {
+    return std::unexpected(AssetError::MissingKitDirectory{assets_dir});
+  }
+  return {};
+}
+
+// The paths below the folder of its files that are not licence sidecars.
+std::expected<std::set<fs::path>, AssetError>
+listed_files(const fs::path &assets_dir, const std::vector<site::WalkEntry> &entries) {
+  for (const site::WalkEntry &entry : entries) {
+    if (entry.type == FileType::symlink) {
+      return std::unexpected(AssetError::KitSymlink{entry.path});
+    }
+  }
+  std::set<fs::path> files;
+  for (const site::WalkEntry &entry : entries) {
+    if (entry.type != FileType::regular || is_license_sidecar(entry.path)) {
+      continue;
+    }
+    auto relative = asset_path_below(assets_dir, entry.path);
+    if (!relative) {
+      return std::unexpected(std::move(relative.error()));
+    }
+    if (!site::is_utf8_path_without_backslashes(*relative)) {
+      return std::unexpected(AssetError::NonUtf8Path{*relative});
+    }
+    files.insert(std::move(*relative));
+  }
+  return files;
+}
+
+AssetError declaration_error(std::string message, const diagnostics::DiagnosticSource &manifest,
+                             const KitAssetDeclaration &declaration) {
+  return AssetError(errors::KitAssetDiagnostic{std::move(message), manifest, declaration.span});
+}
+
+// The declared path below "assets/", which must name a listed file.
+std::expected<fs::path, AssetError> public_file(const KitAssetDeclaration &declaration,
+                                                const std::set<fs::path> &files,
+                                                const diagnostics::DiagnosticSource &manifest) {
+  const fs::path &written = declaration.id.path();
+  if (written.begin() == written.end() || *written.begin() != "assets") {
+    return std::unexpected(
+        declaration_error("public asset paths must begin with \"assets/\"", manifest, declaration));
+  }
+  fs::path rest;
+  for (auto part = std::next(written.begin()); part != written.end(); ++part) {
+    if (!part->empty()) {
+      rest /= *part;
+    }
+  }
+  if (!files.contains(rest)) {
+    return std::unexpected(declaration_error("declared asset " + site::debug_form(declaration.id) +
+                                                 " does not exist below the kit assets directory",
+                                             manifest, declaration));
+  }
+  return rest;
+}
+
+} // namespace
+
+bool is_license_sidecar(const fs::path &file) {
+  return site::file_extension(file.filename().native()) == "license";
+}
+
+std::expected<fs::path, AssetError> asset_path_below(const fs::path &root, const fs::path &file) {
+  std::optional<fs::path> relative = site::relative_path_below(root, file);
+  if (!relative || relative->empty()) {
+    return std::unexpected(AssetError::OutsideContent{file, root});
+  }
+  return std::move(*relative);
+}
+
+std::expected<KitAssetInventory, AssetError> list_kit_assets(const KitAssetSources &kit) {
+  if (auto folder = check_folder(kit.assets_dir); !folder) {
+    return std::unexpected(std::move(folder.error()));
+  }
+  auto walk = site::walk_directory(kit.assets_dir);
+  if (!walk) {
+    return std::unexpected(AssetError::KitWalk{kit.assets_dir, std::move(walk.error())});
+  }
+  auto files = listed_files(kit.assets_dir, *walk);
+  if (!files) {
+    return std::unexpected(std::move(files.error()));
+  }
+  if (!kit.manifest) {
+    return std::unexpected(AssetError::MissingKitManifestSource{});
+  }
+  KitAssetInventory inventory{kit.assets_dir, std::move(*walk), kit.kit_name, {}};
+  for (const KitAssetDeclaration &declaration : kit.public_assets) {
+    auto rest = public_file(declaration, *files, *kit.manifest);
+    if (!rest) {
+      return std::unexpected(std::move(rest.error()));
+    }
+    inventory.public_assets.insert_or_assign(std::move(*rest), declaration.id);
+  }
+  return inventory;
+}
+
+} // namespace zarvo::asset

@@ -1,0 +1,61 @@
+// The listing of the selected kit's assets folder, made by the build
+// driver once a kit is loaded: every entry of the folder, and the public
+// assets that the kit manifest declares, each checked to name a file of
+// the folder. The asset catalogue reads it for every locale.
+#pragma once
+
+#include "src/diagnostics/diagnostic.h"
+#include "src/errors/asset_error.h"
+#include "src/site/files/walk.h"
+#include "src/site/logical_path.h"
+
+#include <expected>
+#include <filesystem>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zarvo::asset {
+
+struct KitAssetInventory {
+  std::filesystem::path assets_dir; // kits/<name>/assets below the site root
+  // The sorted walk of assets_dir, the folder first; no symbolic links.
+  std::vector<site::WalkEntry> entries;
+  std::string kit_name;
+  // Per path below assets_dir (path order), the ID the manifest declared
+  // for it; every key names a regular file of `entries`.
+  std::map<std::filesystem::path, site::LogicalPath> public_assets;
+};
+
+// One public asset of the kit manifest, with the span of its declaration.
+struct KitAssetDeclaration {
+  site::LogicalPath id;
+  diagnostics::Span span;
+};
+
+// What the listing needs of the selected kit.
+struct KitAssetSources {
+  std::filesystem::path assets_dir;
+  std::string kit_name;
+  // The kit manifest's name and text; null when the kit kept none.
+  const diagnostics::DiagnosticSource *manifest = nullptr;
+  std::span<const KitAssetDeclaration> public_assets; // in declaration order
+};
+
+// Lists the kit's assets folder without following links. Fails with
+// MissingKitDirectory, Io or KitSymlink for the folder itself, KitWalk,
+// KitSymlink for the first link met, OutsideContent or NonUtf8Path for a
+// file, MissingKitManifestSource without the manifest's text, and Kit for
+// a declaration outside "assets/" or naming no file of the folder.
+std::expected<KitAssetInventory, errors::AssetError> list_kit_assets(const KitAssetSources &kit);
+
+// The path of a walked asset file below `root`, or OutsideContent.
+std::expected<std::filesystem::path, errors::AssetError>
+asset_path_below(const std::filesystem::path &root, const std::filesystem::path &file);
+
+// True for a licence sidecar: a file name whose extension is exactly
+// "license" (".license" alone has none).
+bool is_license_sidecar(const std::filesystem::path &file);
+
+} // namespace zarvo::asset
