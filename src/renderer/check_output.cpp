@@ -1,0 +1,90 @@
+#include "src/renderer/check_output.h"
+
+#include "src/renderer/detail/sha256.h"
+#include "src/renderer/detail/white_space.h"
+
+#include "lib/utf8/utf8.h"
+
+namespace zarvo::renderer {
+namespace {
+
+std::unexpected<std::string> fail(std::string text) {
+  return std::unexpected(std::move(text));
+}
+
+// The extension of a resource, or a failure when the result gives none.
+std::expected<std::string, std::string> check_resource_content(const RendererResult &result,
+                                                               std::string_view bytes) {
+  if (std::holds_alternative<HtmlResult>(result) || std::holds_alternative<MathmlResult>(result)) {
+    return fail("selected renderer result cannot produce a resource");
+  }
+  const auto *picture = std::get_if<PictureResult>(&result);
+  if (std::holds_alternative<SvgResult>(result) || (picture && picture->svg)) {
+    if (auto checked = check_xml_renderer_output(bytes, "svg", "SVG", std::nullopt); !checked) {
+      return fail(std::move(checked.error()));
+    }
+  }
+  if (std::holds_alternative<SvgResult>(result)) {
+    return std::string("svg");
+  }
+  if (picture) {
+    return picture->extension;
+  }
+  if (const auto *image = std::get_if<ImageResult>(&result)) {
+    return image->extension;
+  }
+  return std::get<LinkResult>(result).extension;
+}
+
+std::expected<RendererOutput, std::string> check_resource(const RendererResult &result,
+                                                          std::string bytes) {
+  if (bytes.empty()) {
+    return fail("renderer returned empty output");
+  }
+  auto extension = check_resource_content(result, bytes);
+  if (!extension) {
+    return fail(std::move(extension.error()));
+  }
+  auto path = output::validate_output_path(
+      "zarvo-renderers/sha256-" + detail::hex_digest(detail::sha256(bytes)) + "." + *extension);
+  if (!path) {
+    return fail(std::move(path.error()));
+  }
+  return ResourceOutput{std::move(*path), std::move(bytes)};
+}
+
+std::expected<std::string, std::string> embedded_text(const RendererResult &result,
+                                                      std::string bytes) {
+  if (std::holds_alternative<HtmlResult>(result)) {
+    if (!utf8::is_valid(bytes)) {
+      return fail("HTML renderer returned non-UTF-8 embedded output");
+    }
+    return bytes;
+  }
+  if (std::holds_alternative<MathmlResult>(result)) {
+    return check_xml_renderer_output(bytes, "math", "MathML", std::nullopt);
+  }
+  if (std::holds_alternative<SvgResult>(result)) {
+    return check_xml_renderer_output(bytes, "svg", "SVG", std::nullopt);
+  }
+  return fail("selected renderer result cannot be embedded");
+}
+
+} // namespace
+
+std::expected<RendererOutput, std::string>
+check_renderer_output(const RendererProfile &profile, RendererOutputForm form, std::string bytes) {
+  if (form == RendererOutputForm::resource) {
+    return check_resource(profile.result, std::move(bytes));
+  }
+  auto text = embedded_text(profile.result, std::move(bytes));
+  if (!text) {
+    return fail(std::move(text.error()));
+  }
+  if (detail::trim_white_space(*text).empty()) {
+    return fail("renderer returned empty embedded output");
+  }
+  return EmbeddedOutput{std::move(*text)};
+}
+
+} // namespace zarvo::renderer
