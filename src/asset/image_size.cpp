@@ -64,27 +64,29 @@ std::optional<Dimensions> gif(const ByteSource &source) {
 
 // The first chunk decides: lossy, lossless or extended.
 std::optional<Dimensions> webp(const ByteSource &source) {
-  std::array<unsigned char, 30> h{};
+  std::array<unsigned char, 20> h{};
+  std::array<unsigned char, 10> data{};
   if (!source.read(0, h.data(), h.size()) || !starts_with(h.data(), "RIFF") ||
       !starts_with(h.data() + 8, "WEBP")) {
     return std::nullopt;
   }
-  const unsigned char *data = h.data() + 20;
-  if (starts_with(h.data() + 12, "VP8 ")) {
-    if ((data[0] & 1) != 0 || !starts_with(data + 3, "\x9d\x01\x2a")) {
+  const unsigned char *chunk = h.data() + 12;
+  if (starts_with(chunk, "VP8 ") && source.read(20, data.data(), 10)) {
+    if ((data[0] & 1) != 0 || !starts_with(data.data() + 3, "\x9d\x01\x2a")) {
       return std::nullopt; // not a key frame
     }
-    return non_empty(little_endian(data + 6, 2) & 0x3fff, little_endian(data + 8, 2) & 0x3fff);
+    return non_empty(little_endian(data.data() + 6, 2) & 0x3fff,
+                     little_endian(data.data() + 8, 2) & 0x3fff);
   }
-  if (starts_with(h.data() + 12, "VP8L")) {
-    const std::uint32_t bits = little_endian(data + 1, 4);
+  if (starts_with(chunk, "VP8L") && source.read(20, data.data(), 5)) {
+    const std::uint32_t bits = little_endian(data.data() + 1, 4);
     if (data[0] != 0x2f || bits >> 29 != 0) {
       return std::nullopt; // wrong signature or version
     }
     return Dimensions{(bits & 0x3fff) + 1, (bits >> 14 & 0x3fff) + 1};
   }
-  if (starts_with(h.data() + 12, "VP8X")) {
-    return Dimensions{little_endian(data + 4, 3) + 1, little_endian(data + 7, 3) + 1};
+  if (starts_with(chunk, "VP8X") && source.read(20, data.data(), 10)) {
+    return Dimensions{little_endian(data.data() + 4, 3) + 1, little_endian(data.data() + 7, 3) + 1};
   }
   return std::nullopt;
 }

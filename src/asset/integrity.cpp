@@ -1,0 +1,104 @@
+#include "src/asset/integrity.h"
+
+#include "src/asset/base64.h"
+#include "src/diagnostics/system_error.h"
+
+#include <openssl/evp.h>
+
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zarvo::asset {
+namespace {
+
+using errors::AssetError;
+
+const EVP_MD *digest_of(config::IntegrityAlgorithm algorithm) {
+  switch (algorithm) {
+  case config::IntegrityAlgorithm::sha256:
+    return EVP_sha256();
+  case config::IntegrityAlgorithm::sha384:
+    return EVP_sha384();
+  case config::IntegrityAlgorithm::sha512:
+    break;
+  }
+  return EVP_sha512();
+}
+
+// A digest in progress; OpenSSL's context freed on every path.
+class Digest {
+public:
+  explicit Digest(config::IntegrityAlgorithm algorithm)
+      : algorithm_(algorithm), context_(EVP_MD_CTX_new()) {
+    EVP_DigestInit_ex(context_.get(), digest_of(algorithm), nullptr);
+  }
+  void add(const void *bytes, std::size_t size) { EVP_DigestUpdate(context_.get(), bytes, size); }
+  std::string text() {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int size = 0;
+    EVP_DigestFinal_ex(context_.get(), digest.data(), &size);
+    const auto name = config::integrity_algorithm_names[static_cast<std::size_t>(algorithm_)];
+    return std::string(name) + "-" + base64_encode(std::span(digest.data(), size));
+  }
+
+private:
+  struct Free {
+    void operator()(EVP_MD_CTX *context) const { EVP_MD_CTX_free(context); }
+  };
+  config::IntegrityAlgorithm algorithm_;
+  std::unique_ptr<EVP_MD_CTX, Free> context_;
+};
+
+// The digest of the file's bytes, read in blocks.
+std::expected<std::string, std::error_code> file_integrity(config::IntegrityAlgorithm algorithm,
+                                                           const std::filesystem::path &path) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) {
+    return std::unexpected(std::error_code(errno, std::generic_category()));
+  }
+  Digest digest(algorithm);
+  std::array<char, 1 << 16> block{};
+  ssize_t got = 0;
+  while ((got = ::read(descriptor, block.data(), block.size())) != 0) {
+    if (got < 0 && errno != EINTR) {
+      const std::error_code error(errno, std::generic_category());
+      ::close(descriptor);
+      return std::unexpected(error);
+    }
+    if (got > 0) {
+      digest.add(block.data(), static_cast<std::size_t>(got));
+    }
+  }
+  ::close(descriptor);
+  return digest.text();
+}
+
+} // namespace
+
+std::string integrity_text(config::IntegrityAlgorithm algorithm, std::string_view bytes) {
+  Digest digest(algorithm);
+  digest.add(bytes.data(), bytes.size());
+  return digest.text();
+}
+
+std::expected<AssetIntegrityValues, AssetError>
+compute_asset_integrity(const AssetCatalog &catalog,
+                        std::optional<config::IntegrityAlgorithm> algorithm) {
+  AssetIntegrityValues values;
+  if (!algorithm) {
+    return values;
+  }
+  for (const auto &[output, record] : catalog.records) {
+    auto text = file_integrity(*algorithm, record.source_path);
+    if (!text) {
+      return std::unexpected(
+          AssetError::Io{record.source_path, diagnostics::SystemError(text.error())});
+    }
+    values.emplace_hint(values.end(), output, std::move(*text));
+  }
+  return values;
+}
+
+} // namespace zarvo::asset
