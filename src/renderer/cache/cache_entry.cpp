@@ -1,0 +1,101 @@
+#include "src/renderer/cache/cache_entry.h"
+
+#include "src/renderer/check_output.h"
+#include "src/renderer/detail/file_io.h"
+#include "src/renderer/detail/sha256.h"
+#include "src/renderer/detail/white_space.h"
+
+#include "lib/utf8/utf8.h"
+
+#include <chrono>
+#include <cstdio>
+#include <unistd.h>
+
+namespace zarvo::renderer {
+namespace {
+
+std::string check_line(const RendererResult &result, std::string_view bytes) {
+  return "v1 " + std::string(result_kind_name(result)) + " " +
+         detail::hex_digest(detail::sha256(bytes));
+}
+
+std::filesystem::path entry_file(const std::filesystem::path &folder, std::string_view key,
+                                 std::string_view extension) {
+  return folder / (std::string(key) + std::string(extension));
+}
+
+bool not_found(const std::error_code &error) {
+  return error == std::errc::no_such_file_or_directory;
+}
+
+} // namespace
+
+RendererCacheLookup read_renderer_cache_entry(const std::filesystem::path &folder,
+                                              std::string_view key, const RendererProfile &profile,
+                                              RendererOutputForm form) {
+  auto bin = detail::read_whole_file(entry_file(folder, key, ".bin"));
+  auto line = detail::read_whole_file(entry_file(folder, key, ".sha256"));
+  if (line && !utf8::is_valid(*line)) {
+    line = std::unexpected(std::make_error_code(std::errc::illegal_byte_sequence));
+  }
+  if (!bin) {
+    if (not_found(bin.error()) || (!line && not_found(line.error()))) {
+      return CacheMiss{};
+    }
+    return CacheFailed{"could not read renderer cache: " + detail::error_text(bin.error())};
+  }
+  if (!line) {
+    if (not_found(line.error())) {
+      return CacheMiss{};
+    }
+    return CacheFailed{"could not read renderer cache: " + detail::error_text(line.error())};
+  }
+  if (detail::trim_white_space(*line) != check_line(profile.result, *bin)) {
+    return CacheMiss{};
+  }
+  auto output = check_renderer_output(profile, form, std::move(*bin));
+  if (!output) {
+    return CacheFailed{std::move(output.error())};
+  }
+  return CacheHit{std::move(*output)};
+}
+
+std::expected<void, std::string> write_renderer_cache_entry(const std::filesystem::path &folder,
+                                                            std::string_view key,
+                                                            const RendererResult &result,
+                                                            std::string_view bytes) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    return std::unexpected("could not create renderer cache: " + detail::error_text(error));
+  }
+  const std::string line = check_line(result, bytes) + "\n";
+  if (auto published = publish_renderer_cache_file(entry_file(folder, key, ".bin"), bytes);
+      !published) {
+    return published;
+  }
+  return publish_renderer_cache_file(entry_file(folder, key, ".sha256"), line);
+}
+
+std::expected<void, std::string> publish_renderer_cache_file(const std::filesystem::path &target,
+                                                             std::string_view bytes) {
+  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+  if (since_epoch.count() < 0) {
+    return std::unexpected("could not name renderer cache entry: the clock is before the "
+                           "Unix epoch");
+  }
+  const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch);
+  std::filesystem::path temporary = target;
+  temporary.replace_extension("tmp-" + std::to_string(::getpid()) + "-" +
+                              std::to_string(nanoseconds.count()));
+  if (auto error = detail::write_whole_file(temporary, bytes)) {
+    return std::unexpected("could not write renderer cache: " + detail::error_text(error));
+  }
+  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+    return std::unexpected("could not publish renderer cache: " +
+                           detail::error_text(detail::last_error()));
+  }
+  return {};
+}
+
+} // namespace zarvo::renderer

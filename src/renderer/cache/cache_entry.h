@@ -1,0 +1,43 @@
+// Entries of the renderer cache: "<key>.bin" holds the checked output bytes
+// and "<key>.sha256" the line "v1 <kind> <sha256 of the .bin>". Each file
+// is written under a temporary name containing ".tmp-" and renamed into
+// place, so an entry counts only once its check line is there.
+#pragma once
+
+#include "src/renderer/output.h"
+#include "src/renderer/profile.h"
+
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace zarvo::renderer {
+
+// A lookup's result. A damaged or partial entry is a miss; a stored output
+// that fails its check again is a failure.
+struct CacheHit {
+  RendererOutput output;
+};
+struct CacheMiss {};
+struct CacheFailed {
+  std::string message;
+};
+using RendererCacheLookup = std::variant<CacheHit, CacheMiss, CacheFailed>;
+
+RendererCacheLookup read_renderer_cache_entry(const std::filesystem::path &folder,
+                                              std::string_view key, const RendererProfile &profile,
+                                              RendererOutputForm form);
+
+// Creates the folder when needed and publishes both files, ".bin" first.
+std::expected<void, std::string> write_renderer_cache_entry(const std::filesystem::path &folder,
+                                                            std::string_view key,
+                                                            const RendererResult &result,
+                                                            std::string_view bytes);
+
+// Writes `bytes` to a temporary file beside `target` and renames it there.
+std::expected<void, std::string> publish_renderer_cache_file(const std::filesystem::path &target,
+                                                             std::string_view bytes);
+
+} // namespace zarvo::renderer

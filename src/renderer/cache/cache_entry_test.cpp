@@ -1,0 +1,110 @@
+#include "src/renderer/cache/cache_entry.h"
+
+#include "src/renderer/detail/sha256.h"
+#include "src/renderer/testing/temp_folder.h"
+
+namespace zarvo::renderer {
+namespace {
+
+using enum RendererOutputForm;
+using testing::read_file;
+using testing::TempFolder;
+using testing::write_file;
+
+const std::string key(64, 'a');
+
+RendererProfile html_profile() {
+  RendererProfile profile;
+  profile.result = HtmlResult{};
+  return profile;
+}
+
+std::string lookup_text(const RendererCacheLookup &lookup) {
+  if (std::holds_alternative<CacheMiss>(lookup)) {
+    return "miss";
+  }
+  if (const auto *failed = std::get_if<CacheFailed>(&lookup)) {
+    return "failed: " + failed->message;
+  }
+  const auto &output = std::get<CacheHit>(lookup).output;
+  return "hit: " + std::get<EmbeddedOutput>(output).text;
+}
+
+std::string line_for(std::string_view kind, std::string_view bytes) {
+  return "v1 " + std::string(kind) + " " + detail::hex_digest(detail::sha256(bytes));
+}
+
+TEST(RendererCacheEntry, WritesBothFilesAndReadsThemBack) {
+  TempFolder root;
+  const auto folder = root / ".zarvo/cache/renderers/v1";
+  ASSERT_TRUE(write_renderer_cache_entry(folder, key, HtmlResult{}, "<p>x</p>"));
+  EXPECT_EQ(read_file(folder / (key + ".bin")), "<p>x</p>");
+  EXPECT_EQ(read_file(folder / (key + ".sha256")), line_for("html", "<p>x</p>") + "\n");
+  EXPECT_EQ(lookup_text(read_renderer_cache_entry(folder, key, html_profile(), embedded)),
+            "hit: <p>x</p>");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                          std::filesystem::directory_iterator()),
+            2);
+}
+
+TEST(RendererCacheEntry, DamagedOrPartialEntriesAreMisses) {
+  struct Case {
+    const char *what;
+    std::optional<std::string> bin;
+    std::optional<std::string> line;
+    std::string expected;
+  };
+  const std::string good = line_for("html", "<p>x</p>");
+  const Case cases[] = {
+      {"no entry", {}, {}, "miss"},
+      {"no check line", "<p>x</p>", {}, "miss"},
+      {"no bin", {}, good, "miss"},
+      {"line with CRLF and spaces", "<p>x</p>", "  " + good + "\r\n", "hit: <p>x</p>"},
+      {"truncated bin", "<p>x</p", good, "miss"},
+      {"other version", "<p>x</p>", "v2" + good.substr(2), "miss"},
+      {"other kind", "<p>x</p>", line_for("svg", "<p>x</p>"), "miss"},
+      {"invalid UTF-8 line", "<p>x</p>", "\xFF",
+       "failed: could not read renderer cache: Invalid or incomplete multibyte or wide character"},
+      {"stored output fails its check", " ", line_for("html", " "),
+       "failed: renderer returned empty embedded output"},
+  };
+  for (const Case &c : cases) {
+    TempFolder folder;
+    if (c.bin) {
+      write_file(folder / (key + ".bin"), *c.bin);
+    }
+    if (c.line) {
+      write_file(folder / (key + ".sha256"), *c.line);
+    }
+    EXPECT_EQ(lookup_text(read_renderer_cache_entry(folder.path(), key, html_profile(), embedded)),
+              c.expected)
+        << c.what;
+  }
+}
+
+TEST(RendererCacheEntry, AFolderInPlaceOfTheBinFailsTheLookup) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder / (key + ".bin"));
+  write_file(folder / (key + ".sha256"), line_for("html", ""));
+  EXPECT_EQ(lookup_text(read_renderer_cache_entry(folder.path(), key, html_profile(), embedded)),
+            "failed: could not read renderer cache: Is a directory");
+}
+
+TEST(RendererCacheEntry, WriteFailuresNameTheirStep) {
+  TempFolder root;
+  write_file(root / "file", "");
+  const auto blocked = write_renderer_cache_entry(root / "file/v1", key, HtmlResult{}, "x");
+  ASSERT_FALSE(blocked);
+  EXPECT_EQ(blocked.error(), "could not create renderer cache: Not a directory");
+
+  std::filesystem::create_directory(root / (key + ".bin"));
+  std::filesystem::create_directory(root / (key + ".bin") / "inside");
+  const auto unrenamed = write_renderer_cache_entry(root.path(), key, HtmlResult{}, "x");
+  ASSERT_FALSE(unrenamed);
+  EXPECT_TRUE(unrenamed.error().starts_with("could not publish renderer cache: "))
+      << unrenamed.error();
+  EXPECT_FALSE(std::filesystem::exists(root / (key + ".sha256")));
+}
+
+} // namespace
+} // namespace zarvo::renderer

@@ -1,0 +1,102 @@
+#include "src/renderer/cache/cache_key.h"
+
+#include "src/content/renderer_sources.h"
+#include "src/renderer/detail/file_io.h"
+#include "src/renderer/detail/relative_below.h"
+#include "src/renderer/detail/sha256.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace zarvo::renderer {
+namespace {
+
+void field(detail::Sha256 &hash, std::string_view text) {
+  hash.update(text);
+  hash.update(std::string_view("\0", 1));
+}
+
+std::expected<void, std::string> hash_file_content(detail::Sha256 &hash,
+                                                   const std::filesystem::path &path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return std::unexpected("could not read renderer source: " +
+                           detail::error_text(detail::last_error()));
+  }
+  char buffer[8192];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got <= 0) {
+      const auto error = detail::last_error();
+      ::close(fd);
+      if (got < 0) {
+        return std::unexpected("could not read renderer source: " + detail::error_text(error));
+      }
+      return {};
+    }
+    hash.update(std::string_view(buffer, static_cast<std::size_t>(got)));
+  }
+}
+
+std::expected<void, std::string> hash_source(detail::Sha256 &hash,
+                                             const content::RendererSource &source) {
+  for (const auto &file : source.files) {
+    const auto relative = detail::relative_below(file, source.root);
+    if (!relative) {
+      return std::unexpected("renderer source is outside its checked input root");
+    }
+    field(hash, relative->generic_string());
+    if (auto hashed = hash_file_content(hash, file); !hashed) {
+      return hashed;
+    }
+    hash.update(std::string_view("\0", 1));
+  }
+  return {};
+}
+
+std::string_view input_tag(std::string_view protocol, const RendererRunInput &input) {
+  if (protocol == "stream" || input.source == nullptr) {
+    return "body";
+  }
+  return input.source->kind == content::RendererSourceKind::Bundle ? "bundle" : "file";
+}
+
+} // namespace
+
+std::expected<std::string, std::string> compute_renderer_cache_key(std::string_view protocol,
+                                                                   const RunIdentity &run,
+                                                                   const RendererRunInput &input) {
+  auto arguments = select_renderer_variant(run.profile, run.placement, run.appearance);
+  if (!arguments) {
+    return std::unexpected(std::move(arguments.error()));
+  }
+  detail::Sha256 hash;
+  const RendererProfile &profile = run.profile;
+  for (const std::string_view text :
+       {std::string_view("zarvo-renderer-cache-v2"), run.profile_name, protocol,
+        std::string_view(profile.cache_identity), std::string_view(profile.program),
+        std::string_view(profile.input_extension ? *profile.input_extension : std::string()),
+        placement_name(run.placement), output_form_name(run.form),
+        appearance_name(run.appearance)}) {
+    field(hash, text);
+  }
+  field(hash, describe_renderer_result(profile.result));
+  for (const std::string &argument : arguments->get()) {
+    field(hash, argument);
+  }
+  const std::string_view tag = input_tag(protocol, input);
+  field(hash, tag);
+  if (tag == "body") {
+    hash.update(input.body);
+  } else if (auto hashed = hash_source(hash, *input.source); !hashed) {
+    return std::unexpected(std::move(hashed.error()));
+  }
+  return detail::hex_digest(hash.finish());
+}
+
+} // namespace zarvo::renderer

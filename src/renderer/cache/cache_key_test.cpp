@@ -1,0 +1,158 @@
+#include "src/renderer/cache/cache_key.h"
+
+#include "src/content/renderer_sources.h"
+#include "src/renderer/detail/sha256.h"
+#include "src/renderer/testing/temp_folder.h"
+
+#include <functional>
+#include <set>
+
+namespace zarvo::renderer {
+namespace {
+
+using enum RendererOutputForm;
+
+RendererProfile base_profile() {
+  RendererProfile profile;
+  profile.protocol = RendererProtocol::workspace;
+  profile.program = "dot";
+  profile.cache_identity = "dot-1";
+  profile.inputs = {RendererInput::body, RendererInput::file};
+  profile.result = SvgResult{{embedded}, embedded};
+  profile.input_extension = "dot";
+  profile.block_arguments = DirectArguments{{"-Tsvg", "{output_file}"}};
+  profile.inline_arguments = DirectArguments{{"-Tsvg", "{output_file}"}};
+  return profile;
+}
+
+std::string key_of(const RendererProfile &profile, std::string_view body,
+                   std::string_view protocol = "workspace", std::string_view name = "dot",
+                   RendererPlacement placement = RendererPlacement::block,
+                   RendererOutputForm form = embedded) {
+  auto key = compute_renderer_cache_key(
+      protocol, {name, profile, placement, form, RendererAppearance::single}, {body, nullptr});
+  EXPECT_TRUE(key) << key.error();
+  return key.value_or("");
+}
+
+TEST(RendererCacheKey, HashesTheFieldsInOrderWithTerminators) {
+  const RendererProfile profile = base_profile();
+  std::string expected_input;
+  for (const std::string_view field :
+       {"zarvo-renderer-cache-v2", "dot", "workspace", "dot-1", "dot", "dot", "block", "embedded",
+        "single", "Svg { materializations: {Embedded}, default_output: Embedded }", "-Tsvg",
+        "{output_file}", "body"}) {
+    expected_input.append(field);
+    expected_input.push_back('\0');
+  }
+  expected_input += "digraph{}";
+  EXPECT_EQ(key_of(profile, "digraph{}"), detail::hex_digest(detail::sha256(expected_input)));
+}
+
+TEST(RendererCacheKey, ChangesWithEveryPartOfTheRunAndNothingElse) {
+  const RendererProfile base = base_profile();
+  const std::string reference = key_of(base, "x");
+  using Change = std::function<std::string()>;
+  const auto changed = [&](std::function<void(RendererProfile &)> edit) {
+    RendererProfile profile = base_profile();
+    edit(profile);
+    return key_of(profile, "x");
+  };
+  const std::pair<const char *, Change> different[] = {
+      {"profile name", [&] { return key_of(base, "x", "workspace", "dot2"); }},
+      {"protocol", [&] { return key_of(base, "x", "stream"); }},
+      {"identity", [&] { return changed([](auto &p) { p.cache_identity = "dot-2"; }); }},
+      {"program", [&] { return changed([](auto &p) { p.program = "/usr/bin/dot"; }); }},
+      {"input extension", [&] { return changed([](auto &p) { p.input_extension.reset(); }); }},
+      {"placement",
+       [&] { return key_of(base, "x", "workspace", "dot", RendererPlacement::inline_request); }},
+      {"output form",
+       [&] { return key_of(base, "x", "workspace", "dot", RendererPlacement::block, resource); }},
+      {"result",
+       [&] {
+         return changed([](auto &p) { p.result = SvgResult{{embedded, resource}, embedded}; });
+       }},
+      {"argument",
+       [&] {
+         return changed([](auto &p) {
+           p.block_arguments = DirectArguments{{"-Tpng", "{output_file}"}};
+         });
+       }},
+      {"input byte", [&] { return key_of(base, "y"); }},
+  };
+  std::set<std::string> keys{reference};
+  for (const auto &[what, key] : different) {
+    EXPECT_TRUE(keys.insert(key()).second) << what;
+  }
+  const std::pair<const char *, Change> same[] = {
+      {"time-out", [&] { return changed([](auto &p) { p.timeout_seconds = 99; }); }},
+      {"inputs", [&] { return changed([](auto &p) { p.inputs = {RendererInput::body}; }); }},
+      {"licensing",
+       [&] {
+         return changed([](auto &p) { p.licensing_record = ProfileLicensingRecord{"r", {}, {}}; });
+       }},
+  };
+  for (const auto &[what, key] : same) {
+    EXPECT_EQ(key(), reference) << what;
+  }
+}
+
+TEST(RendererCacheKey, FailsBeforeHashingWhenNoArgumentsAreSelected) {
+  RendererProfile profile = base_profile();
+  profile.inline_arguments.reset();
+  auto key = compute_renderer_cache_key(
+      "stream",
+      {"dot", profile, RendererPlacement::inline_request, embedded, RendererAppearance::single},
+      {"x", nullptr});
+  ASSERT_FALSE(key);
+  EXPECT_EQ(key.error(), "selected profile does not support this placement");
+}
+
+TEST(RendererCacheKey, HashesSourcesByRelativePathAndContent) {
+  testing::TempFolder folder;
+  testing::write_file(folder / "b/a.tex", "A");
+  testing::write_file(folder / "b/figures/b.png", "B");
+  const content::RendererSource bundle{folder / "b",
+                                       folder / "b/a.tex",
+                                       {folder / "b/a.tex", folder / "b/figures/b.png"},
+                                       {},
+                                       content::RendererSourceKind::Bundle};
+  RendererProfile profile = base_profile();
+  profile.inputs = {RendererInput::bundle};
+  profile.input_extension.reset();
+  const RunIdentity run{"dot", profile, RendererPlacement::block, embedded,
+                        RendererAppearance::single};
+  std::string expected_input;
+  for (const std::string_view field :
+       {"zarvo-renderer-cache-v2", "dot", "workspace", "dot-1", "dot", "", "block", "embedded",
+        "single", "Svg { materializations: {Embedded}, default_output: Embedded }", "-Tsvg",
+        "{output_file}", "bundle", "a.tex", "A", "figures/b.png", "B"}) {
+    expected_input.append(field);
+    expected_input.push_back('\0');
+  }
+  EXPECT_EQ(compute_renderer_cache_key("workspace", run, {{}, &bundle}),
+            detail::hex_digest(detail::sha256(expected_input)));
+
+  // A stream run hashes the same file as a body; a file outside the root fails.
+  const content::RendererSource file{folder / "b",
+                                     folder / "b/a.tex",
+                                     {folder / "b/a.tex"},
+                                     {},
+                                     content::RendererSourceKind::File};
+  EXPECT_NE(compute_renderer_cache_key("workspace", run, {{}, &file}),
+            compute_renderer_cache_key("stream", run, {"A", nullptr}));
+  const content::RendererSource outside{folder / "b",
+                                        folder / "b/a.tex",
+                                        {folder / "b/a.tex", folder / "c.tex"},
+                                        {},
+                                        content::RendererSourceKind::Bundle};
+  EXPECT_EQ(compute_renderer_cache_key("workspace", run, {{}, &outside}),
+            std::unexpected(std::string("renderer source is outside its checked input root")));
+  std::filesystem::remove(folder / "b/figures/b.png");
+  const auto missing = compute_renderer_cache_key("workspace", run, {{}, &bundle});
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), "could not read renderer source: No such file or directory");
+}
+
+} // namespace
+} // namespace zarvo::renderer

@@ -1,0 +1,91 @@
+#include "src/renderer/cache/sweep.h"
+
+#include "src/renderer/detail/file_io.h"
+
+#include "lib/utf8/utf8.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+
+namespace zarvo::renderer {
+namespace {
+
+std::optional<std::string> partner_name(const std::string &name) {
+  if (name.ends_with(".bin")) {
+    return name.substr(0, name.size() - 4) + ".sha256";
+  }
+  if (name.ends_with(".sha256")) {
+    return name.substr(0, name.size() - 7) + ".bin";
+  }
+  return std::nullopt;
+}
+
+bool is_regular_file_at(int folder, const std::string &name, int flags) {
+  struct stat status {};
+  return ::fstatat(folder, name.c_str(), &status, flags) == 0 && S_ISREG(status.st_mode);
+}
+
+std::unexpected<std::string> failure(std::string_view what) {
+  return std::unexpected(std::string(what) + detail::error_text(detail::last_error()));
+}
+
+// One entry of the folder: kept, deleted, or a failure.
+std::expected<void, std::string> sweep_entry(int folder, const char *raw_name) {
+  struct stat status {};
+  if (::fstatat(folder, raw_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    return failure("could not inspect renderer cache: ");
+  }
+  if (!S_ISREG(status.st_mode)) {
+    return {};
+  }
+  const std::string name = utf8::to_lossy(raw_name);
+  bool remove = name.find(".tmp-") != std::string::npos;
+  if (!remove) {
+    const auto partner = partner_name(name);
+    remove = partner && !is_regular_file_at(folder, *partner, 0);
+  }
+  if (remove && ::unlinkat(folder, raw_name, 0) != 0) {
+    return failure("could not clean renderer cache: ");
+  }
+  return {};
+}
+
+} // namespace
+
+std::expected<void, std::string> sweep_renderer_cache(const std::filesystem::path &folder) {
+  DIR *listing = ::opendir(folder.c_str());
+  if (listing == nullptr) {
+    if (errno == ENOENT) {
+      return {};
+    }
+    return failure("could not inspect renderer cache: ");
+  }
+  std::expected<void, std::string> result;
+  for (;;) {
+    errno = 0;
+    const dirent *entry = ::readdir(listing);
+    if (entry == nullptr) {
+      if (errno != 0) {
+        result = failure("could not inspect renderer cache: ");
+      }
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") {
+      continue;
+    }
+    result = sweep_entry(::dirfd(listing), entry->d_name);
+    if (!result) {
+      break;
+    }
+  }
+  ::closedir(listing);
+  return result;
+}
+
+} // namespace zarvo::renderer

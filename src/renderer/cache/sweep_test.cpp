@@ -1,0 +1,65 @@
+#include "src/renderer/cache/sweep.h"
+
+#include "src/renderer/testing/temp_folder.h"
+
+#include <set>
+
+namespace zarvo::renderer {
+namespace {
+
+using testing::TempFolder;
+using testing::write_file;
+
+std::set<std::string> names_in(const std::filesystem::path &folder) {
+  std::set<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+TEST(SweepRendererCache, RemovesTemporaryFilesAndLonelyHalves) {
+  TempFolder folder;
+  for (const char *name : {"k.bin", "k.sha256", "lonely.bin", "lonely2.sha256", "k.tmp-1-2",
+                           "a.tmp-.bin", "notes.txt", "l.bin"}) {
+    write_file(folder / name, "x");
+  }
+  std::filesystem::create_directory(folder / "old");
+  std::filesystem::create_directory(folder / "d.sha256");
+  std::filesystem::create_symlink("k.sha256", folder / "l.sha256");
+  std::filesystem::create_symlink("nowhere", folder / "m.tmp-3");
+  ASSERT_TRUE(sweep_renderer_cache(folder.path()));
+  EXPECT_EQ(names_in(folder.path()),
+            (std::set<std::string>{"k.bin", "k.sha256", "notes.txt", "old", "d.sha256", "l.bin",
+                                   "l.sha256", "m.tmp-3"}));
+}
+
+TEST(SweepRendererCache, AMissingFolderIsNotCreated) {
+  TempFolder root;
+  ASSERT_TRUE(sweep_renderer_cache(root / ".zarvo/cache/renderers/v1"));
+  EXPECT_FALSE(std::filesystem::exists(root / ".zarvo"));
+}
+
+TEST(SweepRendererCache, ReportsAFolderItCannotList) {
+  TempFolder root;
+  write_file(root / "v1", "not a folder");
+  const auto swept = sweep_renderer_cache(root / "v1");
+  ASSERT_FALSE(swept);
+  EXPECT_EQ(swept.error(), "could not inspect renderer cache: Not a directory");
+}
+
+TEST(SweepRendererCache, ReportsAFileItCannotDelete) {
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "root deletes from read-only folders";
+  }
+  TempFolder folder;
+  write_file(folder / "k.tmp-1", "x");
+  std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read |
+                                                  std::filesystem::perms::owner_exec);
+  const auto swept = sweep_renderer_cache(folder.path());
+  ASSERT_FALSE(swept);
+  EXPECT_EQ(swept.error(), "could not clean renderer cache: Permission denied");
+}
+
+} // namespace
+} // namespace zarvo::renderer
