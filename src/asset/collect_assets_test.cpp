@@ -1,6 +1,7 @@
 #include "src/asset/collect_assets.h"
 
 #include "src/asset/load_asset.h"
+#include "src/asset/testing/image_bytes.h"
 #include "src/site/files/test_tree.h"
 
 #include <gtest/gtest.h>
@@ -8,21 +9,14 @@
 namespace zarvo::asset {
 namespace {
 
+using test_support::en;
+using test_support::fr;
+using test_support::png;
+
 namespace fs = std::filesystem;
 using errors::AssetError;
 using errors::Locale;
 using site::testing::TempTree;
-
-const Locale en{"en", {}, {}, {}};
-const Locale fr{"fr", {}, {}, {}};
-
-std::string png(std::uint32_t w, std::uint32_t h) {
-  auto be32 = [](std::uint32_t v) {
-    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
-                       static_cast<char>(v >> 8), static_cast<char>(v)};
-  };
-  return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h);
-}
 
 // A site tree with content/<locale>/ folders, content/assets and maybe a
 // kit, and the walks that collect_assets is given.

@@ -1,5 +1,6 @@
 #include "src/asset/image_size.h"
 
+#include "src/asset/testing/image_bytes.h"
 #include "src/site/files/test_tree.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,9 @@
 
 namespace zarvo::asset {
 namespace {
+
+using test_support::be32;
+using test_support::png;
 
 using markdown::Dimensions;
 
@@ -26,10 +30,6 @@ private:
   std::string bytes_;
 };
 
-std::string be32(std::uint32_t v) {
-  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-          static_cast<char>(v)};
-}
 std::string le16(std::uint32_t v) {
   return {static_cast<char>(v), static_cast<char>(v >> 8)};
 }
@@ -40,10 +40,6 @@ std::string le32(std::uint32_t v) {
   return le16(v) + le16(v >> 16);
 }
 
-std::string png(std::uint32_t w, std::uint32_t h) {
-  return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) +
-         std::string("\x08\x06\0\0\0", 5);
-}
 std::string gif(std::uint32_t w, std::uint32_t h) {
   return "GIF89a" + le16(w) + le16(h) + std::string("\0\0\0", 3);
 }
