@@ -53,6 +53,12 @@ void attach_source(SiteConfig &config, const diagnostics::DiagnosticSource &sour
     }
   }
   const auto shared = std::make_shared<const diagnostics::DiagnosticSource>(source);
+  for (auto &[id, record] : config.licensing.records) {
+    record.source = shared;
+  }
+  for (auto &group : config.licensing.groups) {
+    group.source = shared;
+  }
   for (auto &[name, collection] : config.collections) {
     collection.source = shared;
   }

@@ -7,8 +7,8 @@
 #include "src/config/collections.h"
 #include "src/config/i18n_config.h"
 #include "src/config/kit_selection.h"
+#include "src/config/licensing_config.h"
 #include "src/config/markdown_config.h"
-#include "src/config/parse/raw_licensing.h"
 #include "src/config/parse/raw_renderers.h"
 #include "src/config/series_config.h"
 #include "src/config/site_settings.h"
@@ -27,9 +27,7 @@ struct SiteConfig {
   SiteSettings site{};
   BuildConfig build;
   AssetConfig assets{};
-  // The [licensing] table and the renderer profiles are kept as read: their
-  // checks belong to content licensing and to the external renderers.
-  RawLicensingConfig licensing{};
+  LicensingConfig licensing{};
   MarkdownConfig markdown{};
   ReadingTimeConfig reading_time{};
   I18nConfig i18n;
@@ -39,6 +37,7 @@ struct SiteConfig {
   std::optional<SitemapConfig> sitemap{};
   FeedMap feeds{};
   SearchMap search{};
+  // Kept as read: their checks belong to the external renderers.
   NamedMap<RawProfile> renderer_profiles{};
   std::optional<KitSelection> kit{};
 };

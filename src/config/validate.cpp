@@ -1,19 +1,22 @@
 #include "src/config/validate.h"
 
+#include "src/config/licensing_config.h"
+
 namespace zarvo::config {
 namespace {
 
 // The tables whose checks others depend on: locales, the site table and
-// the collections.
+// the collections. Takes the [licensing] table out of `raw`.
 struct Settled {
   I18nConfig i18n;
   ReadingTimeConfig reading_time;
+  LicensingConfig licensing;
   std::optional<KitSelection> kit;
   SiteSettings site;
   std::optional<SitemapConfig> sitemap;
 };
 
-Checked<Settled> validate_settings(const RawSiteConfig &raw) {
+Checked<Settled> validate_settings(RawSiteConfig &raw) {
   Settled settled;
   if (auto failure = store(settled.i18n, validate_i18n_config(raw.i18n))) {
     return std::unexpected(std::move(*failure));
@@ -23,6 +26,10 @@ Checked<Settled> validate_settings(const RawSiteConfig &raw) {
             store(settled.reading_time, validate_reading_time(settled.i18n, *raw.reading_time))) {
       return std::unexpected(std::move(*failure));
     }
+  }
+  if (auto failure =
+          store(settled.licensing, validate_licensing_config(std::move(raw.licensing)))) {
+    return std::unexpected(std::move(*failure));
   }
   if (raw.kit) {
     if (auto failure = store(settled.kit, validate_kit_selection(*raw.kit))) {
@@ -84,12 +91,21 @@ Checked<SiteConfig> validate_site_config(RawSiteConfig raw) {
   if (!taxonomies) {
     return std::unexpected(std::move(taxonomies.error()));
   }
-  return SiteConfig{
-      std::move(settled->site), std::move(*build),           AssetConfig{raw.assets.integrity},
-      std::move(raw.licensing), std::move(*markdown),        std::move(settled->reading_time),
-      std::move(settled->i18n), std::move(*collections),     std::move(*taxonomies),
-      std::move(series),        std::move(settled->sitemap), std::move(*feeds),
-      std::move(*search),       std::move(raw.renderers),    std::move(settled->kit)};
+  return SiteConfig{std::move(settled->site),
+                    std::move(*build),
+                    AssetConfig{raw.assets.integrity},
+                    std::move(settled->licensing),
+                    std::move(*markdown),
+                    std::move(settled->reading_time),
+                    std::move(settled->i18n),
+                    std::move(*collections),
+                    std::move(*taxonomies),
+                    std::move(series),
+                    std::move(settled->sitemap),
+                    std::move(*feeds),
+                    std::move(*search),
+                    std::move(raw.renderers),
+                    std::move(settled->kit)};
 }
 
 } // namespace zarvo::config

@@ -23,7 +23,7 @@ integrity = "sha384"
 
 [licensing]
 required = true
-records.site = { SPDX-License-Identifier = "CC-BY-4.0" }
+records.site = { SPDX-FileCopyrightText = "2026 Example", SPDX-License-Identifier = "CC-BY-4.0" }
 
 [[licensing.groups]]
 assets = ["logo.svg"]
@@ -101,7 +101,7 @@ TEST(ValidateSiteConfig, AcceptsAConfigurationUsingEveryTable) {
   EXPECT_EQ(config.site.origin->text, "https://example.org/");
   EXPECT_EQ(config.build.output_dir.text(), "dist");
   EXPECT_EQ(config.assets.integrity, IntegrityAlgorithm::sha384);
-  EXPECT_EQ(config.licensing.required->value, true);
+  EXPECT_TRUE(config.licensing.required);
   EXPECT_EQ(config.licensing.groups.size(), 1u);
   EXPECT_EQ(config.markdown.extensions.size(), 2u);
   EXPECT_EQ(config.reading_time.words_per_minute.size(), 2u);
