@@ -1,0 +1,143 @@
+#include "src/renderer/runner/child_process.h"
+
+#include "src/renderer/detail/file_io.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace zarvo::renderer {
+namespace {
+
+// Owns the spawn attributes and file actions for one start.
+struct SpawnSetup {
+  posix_spawn_file_actions_t actions{};
+  posix_spawnattr_t attributes{};
+  SpawnSetup() {
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+  }
+  ~SpawnSetup() {
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+  }
+};
+
+void give_descriptor(SpawnSetup &setup, int fd, int target) {
+  if (fd >= 0) {
+    posix_spawn_file_actions_adddup2(&setup.actions, fd, target);
+  } else {
+    posix_spawn_file_actions_addopen(&setup.actions, target, "/dev/null",
+                                     target == 0 ? O_RDONLY : O_WRONLY, 0);
+  }
+}
+
+// This process ignores SIGPIPE; the program must not inherit that.
+void reset_signals(SpawnSetup &setup) {
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigset_t empty;
+  sigemptyset(&empty);
+  posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
+  posix_spawnattr_setsigmask(&setup.attributes, &empty);
+  posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+}
+
+std::string resolved_program(const std::string &program) {
+  if (program.find('/') == std::string::npos || program.front() == '/') {
+    return program;
+  }
+  std::error_code ignored;
+  const auto absolute = std::filesystem::absolute(program, ignored);
+  return ignored ? program : absolute.string();
+}
+
+} // namespace
+
+Deadline deadline_after(std::uint64_t timeout_seconds) {
+  const auto now = std::chrono::steady_clock::now();
+  const auto room = std::chrono::duration_cast<std::chrono::seconds>(Deadline::max() - now);
+  if (timeout_seconds >= static_cast<std::uint64_t>(room.count())) {
+    return Deadline::max();
+  }
+  return now + std::chrono::seconds(timeout_seconds);
+}
+
+std::expected<pid_t, std::error_code> start_program(const ProgramStart &start) {
+  SpawnSetup setup;
+  give_descriptor(setup, start.stdin_fd, 0);
+  give_descriptor(setup, start.stdout_fd, 1);
+  give_descriptor(setup, start.stderr_fd, 2);
+  if (start.working_folder) {
+    posix_spawn_file_actions_addchdir_np(&setup.actions, start.working_folder->c_str());
+  }
+  reset_signals(setup);
+  const std::string program = resolved_program(start.program);
+  std::vector<char *> argv;
+  argv.push_back(const_cast<char *>(start.program.c_str()));
+  for (const std::string &argument : start.arguments) {
+    argv.push_back(const_cast<char *>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int error =
+      posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
+  if (error != 0) {
+    return std::unexpected(std::error_code(error, std::generic_category()));
+  }
+  return pid;
+}
+
+std::string timeout_text(std::uint64_t timeout_seconds) {
+  return "renderer exceeded its " + std::to_string(timeout_seconds) + "-second timeout";
+}
+
+void kill_and_reap(ChildProcess &child) {
+  if (!child.status) {
+    ::kill(child.pid, SIGKILL);
+  }
+  if (child.stdin_fd >= 0) {
+    ::close(child.stdin_fd);
+    child.stdin_fd = -1;
+  }
+  if (child.status) {
+    return;
+  }
+  int status = 0;
+  while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  child.status = status;
+}
+
+std::expected<int, std::string>
+wait_renderer_with_timeout(ChildProcess &child, std::uint64_t timeout_seconds, Deadline deadline) {
+  for (;;) {
+    if (child.status) {
+      return *child.status;
+    }
+    int status = 0;
+    const pid_t ended = ::waitpid(child.pid, &status, WNOHANG);
+    if (ended < 0) {
+      return std::unexpected("could not wait for renderer: " +
+                             detail::error_text(detail::last_error()));
+    }
+    if (ended == child.pid) {
+      child.status = status;
+      return status;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill_and_reap(child);
+      return std::unexpected(timeout_text(timeout_seconds));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+} // namespace zarvo::renderer

@@ -1,0 +1,62 @@
+// Starting a renderer program and waiting for it under a deadline. The
+// program never goes through a shell: each argument reaches it as written.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace zarvo::renderer {
+
+using Deadline = std::chrono::steady_clock::time_point;
+
+// The deadline `timeout_seconds` from now; a time-out too large for the
+// clock means no deadline.
+Deadline deadline_after(std::uint64_t timeout_seconds);
+
+// One started program.
+struct ChildProcess {
+  pid_t pid = -1;
+  std::optional<int> status; // the wait status once known
+  int stdin_fd = -1;         // our end of its standard input, or -1
+};
+
+// What to start: a program without a slash is searched on PATH; one with a
+// slash is a path (made absolute against this process's working folder, so
+// that a working folder of its own does not change what runs). Each of the
+// three descriptors is given to the program as its standard input, output
+// and error; -1 stands for the null device. The environment is inherited;
+// signal dispositions and the signal mask start at their defaults.
+struct ProgramStart {
+  const std::string &program;
+  const std::vector<std::string> &arguments;
+  std::optional<std::filesystem::path> working_folder;
+  int stdin_fd = -1;
+  int stdout_fd = -1;
+  int stderr_fd = -1;
+};
+
+std::expected<pid_t, std::error_code> start_program(const ProgramStart &start);
+
+// Polls the child every 10 ms until it ends or the deadline passes. At the
+// deadline the child is killed and reaped, and the failure reads "renderer
+// exceeded its <timeout>-second timeout". A failed query gives "could not
+// wait for renderer: ...". Gives the wait status.
+std::expected<int, std::string>
+wait_renderer_with_timeout(ChildProcess &child, std::uint64_t timeout_seconds, Deadline deadline);
+
+// Kills the child unless it has ended, closes its standard input and reaps
+// it; used on every failure path after the start.
+void kill_and_reap(ChildProcess &child);
+
+// The text of a time-out of `timeout_seconds`.
+std::string timeout_text(std::uint64_t timeout_seconds);
+
+} // namespace zarvo::renderer

@@ -1,0 +1,95 @@
+#include "src/renderer/runner/run_request.h"
+
+#include "src/renderer/cache/cache_entry.h"
+#include "src/renderer/detail/file_io.h"
+#include "src/renderer/runner/detail_runs.h"
+
+namespace zarvo::renderer {
+namespace detail {
+
+std::unexpected<RendererFailure> failed(std::string message) {
+  return std::unexpected(RendererFailure{std::move(message), std::nullopt});
+}
+
+std::string_view stored_bytes(const RendererOutput &output) {
+  if (const auto *embedded = std::get_if<EmbeddedOutput>(&output)) {
+    return embedded->text;
+  }
+  return std::get<ResourceOutput>(output).bytes;
+}
+
+std::expected<RendererOutput, RendererFailure>
+run_through_cache(std::string_view protocol, const RunIdentity &run, const RendererRunInput &input,
+                  const RendererContext &context,
+                  const std::function<std::expected<RendererOutput, RendererFailure>()> &produce) {
+  auto key = compute_renderer_cache_key(protocol, run, input);
+  if (!key) {
+    return failed(std::move(key.error()));
+  }
+  if (!context.refresh_renderers) {
+    auto lookup = read_renderer_cache_entry(context.cache_folder, *key, run.profile, run.form);
+    if (auto *hit = std::get_if<CacheHit>(&lookup)) {
+      return std::move(hit->output);
+    }
+    if (auto *lookup_failed = std::get_if<CacheFailed>(&lookup)) {
+      return failed(std::move(lookup_failed->message));
+    }
+  }
+  auto output = produce();
+  if (!output) {
+    return output;
+  }
+  if (auto written = write_renderer_cache_entry(context.cache_folder, *key, run.profile.result,
+                                                stored_bytes(*output));
+      !written) {
+    return failed(std::move(written.error()));
+  }
+  return output;
+}
+
+} // namespace detail
+
+namespace {
+
+// A stream program reads its input from standard input: the body, or the
+// whole declared file.
+std::expected<std::string, RendererFailure> stream_input(const RendererRunRequest &request,
+                                                         const content::RendererSource *source) {
+  if (source == nullptr) {
+    return std::string(request.body);
+  }
+  if (source->kind == content::RendererSourceKind::Bundle) {
+    return detail::failed("stream renderers cannot consume source bundles");
+  }
+  auto bytes = detail::read_whole_file(source->entry);
+  if (!bytes) {
+    return detail::failed("could not read renderer source " + std::string(*request.source_name) +
+                          ": " + detail::error_text(bytes.error()));
+  }
+  return std::move(*bytes);
+}
+
+} // namespace
+
+std::expected<RendererOutput, RendererFailure>
+run_renderer_request(const RendererProfile &profile, const RendererRunRequest &request,
+                     const content::RendererSourceMap &sources, RendererAppearance appearance,
+                     const RendererContext &context) {
+  const content::RendererSource *source =
+      request.source_name ? &sources.at(std::string(*request.source_name)) : nullptr;
+  const RunIdentity run{request.profile_name, profile, request.placement, request.form, appearance};
+  if (profile.protocol == RendererProtocol::workspace) {
+    const RendererRunInput input{request.body, source};
+    return detail::run_through_cache("workspace", run, input, context, [&] {
+      return detail::run_workspace_program(run, input, context);
+    });
+  }
+  auto bytes = stream_input(request, source);
+  if (!bytes) {
+    return std::unexpected(std::move(bytes.error()));
+  }
+  return detail::run_through_cache("stream", run, {*bytes, nullptr}, context,
+                                   [&] { return detail::run_stream_program(run, *bytes); });
+}
+
+} // namespace zarvo::renderer

@@ -1,0 +1,36 @@
+// Running one renderer request for one appearance: from the cache when an
+// entry exists (unless the run is refreshed), else by starting the
+// profile's program through its protocol, checking the output and storing
+// it in the cache.
+#pragma once
+
+#include "src/content/renderer_sources.h"
+#include "src/renderer/output.h"
+#include "src/renderer/profile.h"
+#include "src/renderer/runner/context.h"
+#include "src/renderer/runner/failure.h"
+
+#include <expected>
+#include <optional>
+#include <string_view>
+
+namespace zarvo::renderer {
+
+// What a run needs of a validated renderer request.
+struct RendererRunRequest {
+  std::string_view profile_name; // as the request names it
+  RendererPlacement placement = RendererPlacement::block;
+  RendererOutputForm form = RendererOutputForm::embedded;
+  // A renderer source of the page; absent: the input is `body`.
+  std::optional<std::string_view> source_name;
+  std::string_view body; // the request body's bytes in the Markdown text
+};
+
+// The permission switch is the caller's to check before any request runs.
+// `sources` must hold the request's source when it names one.
+std::expected<RendererOutput, RendererFailure>
+run_renderer_request(const RendererProfile &profile, const RendererRunRequest &request,
+                     const content::RendererSourceMap &sources, RendererAppearance appearance,
+                     const RendererContext &context);
+
+} // namespace zarvo::renderer

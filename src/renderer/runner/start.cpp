@@ -1,0 +1,34 @@
+#include "src/renderer/runner/start.h"
+
+#include "src/renderer/cache/sweep.h"
+
+#include <algorithm>
+
+namespace zarvo::renderer {
+
+std::filesystem::path renderer_cache_folder(const std::filesystem::path &site_root) {
+  return site_root / ".zarvo/cache/renderers/v1";
+}
+
+std::expected<RendererStart, std::string> start_renderers(const std::filesystem::path &site_root,
+                                                          const RendererConfig &config) {
+  std::optional<WorkspaceSessionState> state;
+  const bool workspace = std::ranges::any_of(config.profiles, [](const auto &entry) {
+    return entry.second.protocol == RendererProtocol::workspace;
+  });
+  if (workspace) {
+    auto created = create_renderer_session_dir();
+    if (!created) {
+      return std::unexpected(std::move(created.error()));
+    }
+    state = std::move(*created);
+  }
+  RendererStart start{renderer_cache_folder(site_root),
+                      std::make_shared<RendererWorkspaceSession>(std::move(state))};
+  if (auto swept = sweep_renderer_cache(start.cache_folder); !swept) {
+    return std::unexpected(std::move(swept.error()));
+  }
+  return start;
+}
+
+} // namespace zarvo::renderer

@@ -1,0 +1,49 @@
+#include "src/renderer/runner/start.h"
+
+#include "src/renderer/testing/profiles.h"
+#include "src/renderer/testing/temp_folder.h"
+
+namespace zarvo::renderer {
+namespace {
+
+using testing::TempFolder;
+
+TEST(StartRenderers, MakesASessionFolderOnlyForWorkspaceProfiles) {
+  TempFolder root;
+  RendererConfig config;
+  config.profiles.emplace("a", testing::html_profile(RendererProtocol::stream, "cat"));
+  auto stream_only = start_renderers(root.path(), config);
+  ASSERT_TRUE(stream_only) << stream_only.error();
+  EXPECT_EQ(stream_only->cache_folder, root / ".zarvo/cache/renderers/v1");
+  EXPECT_FALSE(stream_only->workspace_session->folder());
+  EXPECT_FALSE(std::filesystem::exists(root / ".zarvo"));
+
+  config.profiles.emplace("b", testing::html_profile(RendererProtocol::workspace, "cat"));
+  config.profiles.emplace("c", testing::html_profile(RendererProtocol::workspace, "cat"));
+  auto with_workspace = start_renderers(root.path(), config);
+  ASSERT_TRUE(with_workspace) << with_workspace.error();
+  const auto folder = with_workspace->workspace_session->folder();
+  ASSERT_TRUE(folder);
+  EXPECT_TRUE(std::filesystem::is_directory(*folder));
+  with_workspace->workspace_session.reset();
+  EXPECT_FALSE(std::filesystem::exists(*folder));
+}
+
+TEST(StartRenderers, SweepsTheCacheFolder) {
+  TempFolder root;
+  const auto cache = root / ".zarvo/cache/renderers/v1";
+  testing::write_file(cache / "k.bin", "x");
+  testing::write_file(cache / "k.tmp-1-2", "x");
+  ASSERT_TRUE(start_renderers(root.path(), {}));
+  EXPECT_FALSE(std::filesystem::exists(cache / "k.bin"));
+  EXPECT_FALSE(std::filesystem::exists(cache / "k.tmp-1-2"));
+
+  std::filesystem::remove_all(root / ".zarvo");
+  testing::write_file(root / ".zarvo/cache/renderers/v1", "a file");
+  const auto failed = start_renderers(root.path(), {});
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error(), "could not inspect renderer cache: Not a directory");
+}
+
+} // namespace
+} // namespace zarvo::renderer

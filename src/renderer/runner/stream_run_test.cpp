@@ -1,0 +1,205 @@
+#include "src/renderer/runner/run_request.h"
+
+#include "src/renderer/testing/profiles.h"
+#include "src/renderer/testing/temp_folder.h"
+
+#include <chrono>
+
+namespace zarvo::renderer {
+namespace {
+
+using testing::outcome;
+using testing::TempFolder;
+using testing::write_script;
+
+class StreamRun : public ::testing::Test {
+protected:
+  void SetUp() override { testing::ignore_broken_pipes(); }
+
+  std::expected<RendererOutput, RendererFailure>
+  run(const RendererProfile &profile, std::string_view body,
+      RendererAppearance appearance = RendererAppearance::single,
+      RendererPlacement placement = RendererPlacement::block) {
+    const RendererRunRequest request{"test", placement, RendererOutputForm::embedded, std::nullopt,
+                                     body};
+    return run_renderer_request(profile, request, sources, appearance, context);
+  }
+
+  std::filesystem::path script(std::string_view body) {
+    return write_script(folder / ("program-" + std::to_string(++scripts)), body);
+  }
+
+  RendererProfile profile_running(std::string_view body) {
+    return testing::html_profile(RendererProtocol::stream, script(body).string());
+  }
+
+  TempFolder folder;
+  RendererContext context = testing::context_in(folder.path());
+  content::RendererSourceMap sources;
+  int scripts = 0;
+};
+
+TEST_F(StreamRun, GivesTheProgramTheBodyAndTakesItsOutput) {
+  const RendererProfile cat = testing::html_profile(RendererProtocol::stream, "cat");
+  EXPECT_EQ(outcome(run(cat, "<p>body</p>\n")), "<p>body</p>\n");
+  const RendererProfile counts =
+      profile_running("printf '<i>%s</i>' \"$(wc -c)\" ; printf ' %s' \"$@\"");
+  RendererProfile with_arguments = counts;
+  with_arguments.block_arguments = DirectArguments{{"a b", "{c}", ""}};
+  EXPECT_EQ(outcome(run(counts, "")), "<i>0</i> ");
+  EXPECT_EQ(outcome(run(with_arguments, "x")), "<i>1</i> a b {c} ");
+}
+
+TEST_F(StreamRun, ReportsFailuresInStepOrder) {
+  struct Case {
+    const char *what;
+    std::string program; // a script body, or a program name after "name:"
+    RendererAppearance appearance;
+    RendererPlacement placement;
+    std::string expected;
+    std::optional<std::string> diagnostics;
+  };
+  const Case cases[] = {
+      {"inline use of a block profile",
+       "cat",
+       RendererAppearance::single,
+       RendererPlacement::inline_request,
+       "selected profile does not support this placement",
+       {}},
+      {"appearance of a single profile",
+       "cat",
+       RendererAppearance::light,
+       RendererPlacement::block,
+       "selected renderer profile has no appearance variants",
+       {}},
+      {"unknown program",
+       "name:zarvo-no-such-renderer",
+       RendererAppearance::single,
+       RendererPlacement::block,
+       "could not start renderer: No such file or directory",
+       {}},
+      {"exit code", "echo 'line 3: bad' >&2; exit 3", RendererAppearance::single,
+       RendererPlacement::block, "renderer exited with exit status: 3", "line 3: bad\n"},
+      {"only white space",
+       "printf '  \\n\\n' >&2; exit 1",
+       RendererAppearance::single,
+       RendererPlacement::block,
+       "renderer exited with exit status: 1",
+       {}},
+      {"killed",
+       "kill -9 $$",
+       RendererAppearance::single,
+       RendererPlacement::block,
+       "renderer exited with signal: 9 (SIGKILL)",
+       {}},
+      {"output check",
+       "printf ' '",
+       RendererAppearance::single,
+       RendererPlacement::block,
+       "renderer returned empty embedded output",
+       {}},
+  };
+  for (const Case &c : cases) {
+    const RendererProfile profile =
+        c.program == "cat" ? testing::html_profile(RendererProtocol::stream, "cat")
+        : c.program.starts_with("name:")
+            ? testing::html_profile(RendererProtocol::stream, c.program.substr(5))
+            : profile_running(c.program);
+    const auto output = run(profile, "x", c.appearance, c.placement);
+    ASSERT_FALSE(output) << c.what;
+    EXPECT_EQ(output.error().message, c.expected) << c.what;
+    EXPECT_EQ(output.error().diagnostics, c.diagnostics) << c.what;
+  }
+  EXPECT_FALSE(std::filesystem::exists(context.cache_folder));
+}
+
+TEST_F(StreamRun, PictureProfilesNeedAnAppearance) {
+  RendererProfile picture = testing::html_profile(RendererProtocol::stream, "cat");
+  picture.result = PictureResult{"png", false, "image/png"};
+  picture.block_arguments = AppearanceArguments{{}, {}};
+  const auto output = run(picture, "x");
+  ASSERT_FALSE(output);
+  EXPECT_EQ(output.error().message, "selected picture renderer requires an appearance variant");
+}
+
+TEST_F(StreamRun, KillsAProgramThatOutlivesItsTimeout) {
+  RendererProfile slow = profile_running("exec sleep 20");
+  slow.timeout_seconds = 1;
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(outcome(run(slow, "x")), "failure: renderer exceeded its 1-second timeout");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+TEST_F(StreamRun, ATimeoutAlsoBoundsInputThatIsNeverRead) {
+  RendererProfile deaf = profile_running("exec sleep 20");
+  deaf.timeout_seconds = 1;
+  const std::string big(4 << 20, 'x');
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(outcome(run(deaf, big)), "failure: renderer exceeded its 1-second timeout");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+TEST_F(StreamRun, AProgramLeftRunningWithThePipesCannotHoldTheBuild) {
+  RendererProfile leaves = profile_running("sleep 4 & echo '<p>x</p>'");
+  leaves.timeout_seconds = 1;
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(outcome(run(leaves, "x")), "failure: renderer exceeded its 1-second timeout");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+}
+
+TEST_F(StreamRun, ManyMegabytesOfOutputBeforeReadingTheInputComplete) {
+  const RendererProfile chatty =
+      profile_running("head -c 5000000 /dev/zero | tr '\\0' 'a'; cat > /dev/null");
+  const auto output = run(chatty, std::string(1 << 20, 'x'));
+  ASSERT_TRUE(output) << output.error().message;
+  EXPECT_EQ(std::get<EmbeddedOutput>(*output).text.size(), 5000000u);
+}
+
+TEST_F(StreamRun, AProgramThatClosesItsInputEarlyFailsTheWrite) {
+  const RendererProfile closer = profile_running("exec 0<&-; sleep 1; echo '<p>x</p>'");
+  EXPECT_EQ(outcome(run(closer, std::string(4 << 20, 'x'))),
+            "failure: could not write renderer input: Broken pipe");
+}
+
+TEST_F(StreamRun, ReadsDeclaredSourceFilesAndRefusesBundles) {
+  testing::write_file(folder / "content/a.html", "<p>file</p>");
+  sources.emplace("diagram", content::RendererSource{folder / "content",
+                                                     folder / "content/a.html",
+                                                     {folder / "content/a.html"},
+                                                     {},
+                                                     content::RendererSourceKind::File});
+  sources.emplace("book", content::RendererSource{folder / "content",
+                                                  folder / "content/a.html",
+                                                  {folder / "content/a.html"},
+                                                  {},
+                                                  content::RendererSourceKind::Bundle});
+  const RendererProfile cat = testing::html_profile(RendererProtocol::stream, "cat");
+  const auto from = [&](std::string_view name) {
+    return outcome(run_renderer_request(
+        cat, {"test", RendererPlacement::block, RendererOutputForm::embedded, name, ""}, sources,
+        RendererAppearance::single, context));
+  };
+  EXPECT_EQ(from("diagram"), "<p>file</p>");
+  EXPECT_EQ(from("book"), "failure: stream renderers cannot consume source bundles");
+  std::filesystem::remove(folder / "content/a.html");
+  EXPECT_EQ(from("diagram"),
+            "failure: could not read renderer source diagram: No such file or directory");
+}
+
+TEST_F(StreamRun, AnswersFromTheCacheUnlessRefreshed) {
+  const auto counter = folder / "runs";
+  const RendererProfile counting = profile_running("echo run >> '" + counter.string() + "'; cat");
+  EXPECT_EQ(outcome(run(counting, "<p>1</p>")), "<p>1</p>");
+  EXPECT_EQ(outcome(run(counting, "<p>1</p>")), "<p>1</p>");
+  EXPECT_EQ(testing::read_file(counter), "run\n");
+  context.refresh_renderers = true;
+  EXPECT_EQ(outcome(run(counting, "<p>1</p>")), "<p>1</p>");
+  EXPECT_EQ(testing::read_file(counter), "run\nrun\n");
+  EXPECT_EQ(outcome(run(counting, "<p>2</p>")), "<p>2</p>");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(context.cache_folder),
+                          std::filesystem::directory_iterator()),
+            4);
+}
+
+} // namespace
+} // namespace zarvo::renderer

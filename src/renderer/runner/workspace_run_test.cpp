@@ -1,0 +1,192 @@
+#include "src/renderer/runner/run_request.h"
+
+#include "src/renderer/testing/profiles.h"
+#include "src/renderer/testing/temp_folder.h"
+
+#include <cstdlib>
+
+namespace zarvo::renderer {
+namespace {
+
+using testing::outcome;
+using testing::TempFolder;
+using testing::write_script;
+
+// Sets TMPDIR for one test and restores it after.
+class ScopedTmpdir {
+public:
+  explicit ScopedTmpdir(const std::string &value) {
+    if (const char *old = std::getenv("TMPDIR")) {
+      old_ = old;
+    }
+    ::setenv("TMPDIR", value.c_str(), 1);
+  }
+  ~ScopedTmpdir() {
+    if (old_) {
+      ::setenv("TMPDIR", old_->c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+  }
+
+private:
+  std::optional<std::string> old_;
+};
+
+class WorkspaceRun : public ::testing::Test {
+protected:
+  std::expected<RendererOutput, RendererFailure> run(const RendererProfile &profile,
+                                                     std::string_view body,
+                                                     std::string_view name = "test",
+                                                     std::optional<std::string_view> source = {}) {
+    const RendererRunRequest request{name, RendererPlacement::block, RendererOutputForm::embedded,
+                                     source, body};
+    return run_renderer_request(profile, request, sources, RendererAppearance::single, context);
+  }
+
+  // A workspace profile whose program is the script `body`, started with
+  // {input_file} {output_file} {work_dir} {input_dir}.
+  RendererProfile profile_running(std::string_view body) {
+    const auto program = write_script(folder / ("program-" + std::to_string(++scripts)), body);
+    return testing::html_profile(
+        RendererProtocol::workspace, program.string(),
+        {"{input_file}", "{output_file}", "{work_dir}", "{input_dir}", "{x}"});
+  }
+
+  TempFolder folder;
+  TempFolder temporary;
+  ScopedTmpdir tmpdir{temporary.path().string()};
+  RendererContext context = testing::context_in(folder.path());
+  content::RendererSourceMap sources;
+  int scripts = 0;
+};
+
+TEST_F(WorkspaceRun, StagesTheBodyAndTakesThePrimaryOutput) {
+  const RendererProfile copy = profile_running(
+      "[ \"$(pwd)\" = \"$3\" ] && [ \"$5\" = '{x}' ] && cp \"$1\" \"$2\" && touch \"$3/scratch\"");
+  EXPECT_EQ(outcome(run(copy, "<p>staged</p>")), "<p>staged</p>");
+  const auto session = context.workspace_session->folder();
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->parent_path(), temporary.path());
+  EXPECT_TRUE(session->filename().string().starts_with("zarvo-renderer-session-"));
+  EXPECT_EQ(session->filename().string().size(), std::string("zarvo-renderer-session-").size() + 6);
+  EXPECT_FALSE(std::filesystem::exists(*session / "test"));
+}
+
+TEST_F(WorkspaceRun, GivesEachProfileItsOwnSlot) {
+  const RendererProfile where = profile_running("printf '%s' \"$(dirname \"$(pwd)\")\" > \"$2\"");
+  const std::string a = outcome(run(where, "x", "a"));
+  const std::string b = outcome(run(where, "x", "b"));
+  const auto session = context.workspace_session->folder();
+  ASSERT_TRUE(session);
+  EXPECT_EQ(a, (*session / "a").string());
+  EXPECT_EQ(b, (*session / "b").string());
+}
+
+TEST_F(WorkspaceRun, RefusesOutputBesidesOneRegularPrimaryFile) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"echo '<p/>' > \"$2\"; echo log > \"$(dirname \"$2\")/result.log\"",
+       "renderer output directory contains files besides the primary output"},
+      {"echo '<p/>' > \"$2\"; mkdir \"$(dirname \"$2\")/empty\"",
+       "renderer output directory contains files besides the primary output"},
+      {"echo '<p/>' > \"$3/result.html\"; echo '<p/>'",
+       "renderer did not produce its declared primary output file"},
+      {"echo '<p/>' > \"$3/real\"; ln -s \"$3/real\" \"$2\"",
+       "renderer primary output must be a regular file"},
+      {": > \"$2\"", "renderer returned empty output"},
+      {"echo 'bad input' >&2; exit 2", "renderer exited with exit status: 2"},
+  };
+  for (const auto &[body, message] : cases) {
+    const auto output = run(profile_running(body), "x");
+    ASSERT_FALSE(output) << body;
+    EXPECT_EQ(output.error().message, message) << body;
+  }
+  const auto session = context.workspace_session->folder();
+  ASSERT_TRUE(session);
+  EXPECT_FALSE(std::filesystem::exists(*session / "test"));
+  const auto failed = run(profile_running("echo 'bad input' >&2; exit 2"), "x");
+  EXPECT_EQ(failed.error().diagnostics, "bad input\n");
+}
+
+TEST_F(WorkspaceRun, StagesABundleUnderItsRelativePaths) {
+  testing::write_file(folder / "book/a.tex", "A");
+  testing::write_file(folder / "book/figures/b.png", "B");
+  sources.emplace("book",
+                  content::RendererSource{folder / "book",
+                                          folder / "book/a.tex",
+                                          {folder / "book/a.tex", folder / "book/figures/b.png"},
+                                          {},
+                                          content::RendererSourceKind::Bundle});
+  const RendererProfile list =
+      profile_running("[ \"$1\" = \"$4/a.tex\" ] && printf '<p>%s%s</p>' \"$(cat \"$1\")\" "
+                      "\"$(cat \"$4/figures/b.png\")\" > \"$2\"");
+  EXPECT_EQ(outcome(run(list, "", "test", "book")), "<p>AB</p>");
+}
+
+TEST_F(WorkspaceRun, FilesLeftInWorkNeverReachTheNextRun) {
+  const RendererProfile leftover =
+      profile_running("ls \"$3\" | wc -l | tr -d ' ' > \"$2\"; touch \"$3/left\"");
+  context.refresh_renderers = true;
+  EXPECT_EQ(outcome(run(leftover, "x")), "0\n");
+  EXPECT_EQ(outcome(run(leftover, "x")), "0\n");
+}
+
+TEST_F(WorkspaceRun, AnswersFromTheCacheBeforeTakingTheSession) {
+  const RendererProfile copy = profile_running("cp \"$1\" \"$2\"");
+  EXPECT_EQ(outcome(run(copy, "<p>1</p>")), "<p>1</p>");
+  RendererProfile broken = copy;
+  broken.program = (folder / "missing-program").string();
+  EXPECT_EQ(outcome(run(broken, "<p>1</p>")),
+            "failure: could not start renderer: No such file or directory");
+  broken.program = copy.program;
+  EXPECT_EQ(outcome(run(broken, "<p>1</p>")), "<p>1</p>");
+}
+
+TEST_F(WorkspaceRun, ABodyNeedsAnInputExtension) {
+  RendererProfile copy = profile_running("cp \"$1\" \"$2\"");
+  copy.input_extension.reset();
+  EXPECT_EQ(outcome(run(copy, "x")),
+            "failure: workspace profile does not declare an input extension");
+}
+
+TEST(WorkspaceSession, IsCreatedBelowTmpdir) {
+  TempFolder working;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(working.path());
+  std::filesystem::create_directory(working / "tmp");
+  {
+    ScopedTmpdir relative("tmp");
+    auto state = create_renderer_session_dir();
+    ASSERT_TRUE(state) << state.error();
+    EXPECT_EQ(state->folder.parent_path(), working.path() / "tmp");
+  }
+  {
+    ScopedTmpdir missing((working / "missing").string());
+    auto state = create_renderer_session_dir();
+    ASSERT_FALSE(state);
+    EXPECT_TRUE(state.error().starts_with("could not create renderer workspace session: No such "
+                                          "file or directory at path \"" +
+                                          (working / "missing").string() +
+                                          "/zarvo-renderer-session-"))
+        << state.error();
+  }
+  std::filesystem::current_path(previous);
+}
+
+TEST(WorkspaceSession, RemovesItsFolderWithTheLastHandle) {
+  TempFolder temporary;
+  ScopedTmpdir tmpdir(temporary.path().string());
+  auto state = create_renderer_session_dir();
+  ASSERT_TRUE(state);
+  const auto folder = state->folder;
+  testing::write_file(folder / "a/work/file", "x");
+  auto session = std::make_shared<RendererWorkspaceSession>(std::move(*state));
+  auto second = session;
+  session.reset();
+  EXPECT_TRUE(std::filesystem::exists(folder));
+  second.reset();
+  EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+} // namespace
+} // namespace zarvo::renderer

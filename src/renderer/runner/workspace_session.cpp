@@ -1,0 +1,118 @@
+#include "src/renderer/runner/workspace_session.h"
+
+#include "src/renderer/detail/debug_quote.h"
+#include "src/renderer/detail/file_io.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <random>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace zarvo::renderer {
+namespace {
+
+constexpr std::string_view alphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int attempts = 65536;
+
+std::string random_suffix(std::minstd_rand &random) {
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  std::string suffix;
+  for (int i = 0; i < 6; ++i) {
+    suffix += alphabet[pick(random)];
+  }
+  return suffix;
+}
+
+std::minstd_rand &thread_random() {
+  thread_local std::minstd_rand random(static_cast<std::uint_fast32_t>(
+      std::hash<std::thread::id>{}(std::this_thread::get_id()) ^ static_cast<unsigned>(::getpid()) ^
+      static_cast<std::uint_fast32_t>(
+          std::chrono::steady_clock::now().time_since_epoch().count())));
+  return random;
+}
+
+std::string with_path(const std::string &error, const std::filesystem::path &path) {
+  return error + " at path " + detail::debug_quote(path.string());
+}
+
+std::expected<std::filesystem::path, std::string> session_base() {
+  const char *configured = std::getenv("TMPDIR");
+  std::filesystem::path base = configured != nullptr ? configured : "/tmp";
+  if (base.is_relative()) {
+    std::error_code error;
+    const auto working = std::filesystem::current_path(error);
+    if (error) {
+      return std::unexpected(detail::error_text(error));
+    }
+    base = working / base;
+  }
+  return base;
+}
+
+} // namespace
+
+RendererWorkspaceSession::RendererWorkspaceSession(std::optional<WorkspaceSessionState> state)
+    : state_(std::move(state)) {}
+
+RendererWorkspaceSession::~RendererWorkspaceSession() {
+  if (state_) {
+    std::error_code ignored;
+    std::filesystem::remove_all(state_->folder, ignored);
+  }
+}
+
+std::unique_lock<std::mutex> RendererWorkspaceSession::lock() {
+  return std::unique_lock<std::mutex>(mutex_);
+}
+
+RendererWorkspaceSession::Guarded
+RendererWorkspaceSession::guarded(const std::unique_lock<std::mutex> &) {
+  return {state_, broken_};
+}
+
+std::optional<std::filesystem::path> RendererWorkspaceSession::folder() {
+  const auto held = lock();
+  return state_ ? std::optional(state_->folder) : std::nullopt;
+}
+
+std::expected<WorkspaceSessionState, std::string> create_renderer_session_dir() {
+  const std::string prefix = "could not create renderer workspace session: ";
+  auto base = session_base();
+  if (!base) {
+    return std::unexpected(prefix + base.error());
+  }
+  std::minstd_rand &random = thread_random();
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    if (attempt == 3) {
+      random.seed(std::random_device{}());
+    }
+    const std::filesystem::path candidate =
+        *base / ("zarvo-renderer-session-" + random_suffix(random));
+    if (::mkdir(candidate.c_str(), 0777) == 0) {
+      return WorkspaceSessionState{{}, candidate};
+    }
+    if (errno != EEXIST) {
+      return std::unexpected(prefix +
+                             with_path(detail::error_text(detail::last_error()), candidate));
+    }
+  }
+  return std::unexpected(prefix + with_path("too many temporary files exist", *base));
+}
+
+std::expected<void, std::string> clean_renderer_workspace(WorkspaceSessionState &state,
+                                                          std::string_view profile_name) {
+  WorkspaceSlot &slot = state.slots.find(profile_name)->second;
+  std::error_code error;
+  std::filesystem::remove_all(slot.folder, error);
+  slot.available = !error;
+  if (error) {
+    return std::unexpected("could not clean renderer workspace " + slot.folder.string() +
+                           "; it remains unavailable: " + detail::error_text(error));
+  }
+  return {};
+}
+
+} // namespace zarvo::renderer

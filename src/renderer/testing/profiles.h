@@ -1,0 +1,57 @@
+// Test helpers: renderer profiles around fake renderer programs, and the
+// context of a build with its cache in a temporary folder.
+#pragma once
+
+#include "src/renderer/output.h"
+#include "src/renderer/profile.h"
+#include "src/renderer/runner/context.h"
+#include "src/renderer/runner/failure.h"
+#include "src/renderer/runner/workspace_session.h"
+
+#include <csignal>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace zarvo::renderer::testing {
+
+// Writes into a closed pipe must fail, not end the test program, as in the
+// program itself.
+inline void ignore_broken_pipes() {
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+inline RendererProfile html_profile(RendererProtocol protocol, std::string program,
+                                    std::vector<std::string> arguments = {}) {
+  RendererProfile profile;
+  profile.protocol = protocol;
+  profile.program = std::move(program);
+  profile.timeout_seconds = 10;
+  profile.cache_identity = "test-1";
+  profile.inputs = {RendererInput::body, RendererInput::file, RendererInput::bundle};
+  profile.result = HtmlResult{};
+  if (protocol == RendererProtocol::workspace) {
+    profile.input_extension = "txt";
+  }
+  profile.block_arguments = DirectArguments{std::move(arguments)};
+  return profile;
+}
+
+inline RendererContext context_in(const std::filesystem::path &root) {
+  return {root / ".zarvo/cache/renderers/v1", std::make_shared<RendererWorkspaceSession>(), true,
+          false};
+}
+
+// The embedded text of an output, or "failure: <message>".
+inline std::string outcome(const std::expected<RendererOutput, RendererFailure> &output) {
+  if (!output) {
+    return "failure: " + output.error().message;
+  }
+  if (const auto *embedded = std::get_if<EmbeddedOutput>(&*output)) {
+    return embedded->text;
+  }
+  return "resource: " + std::get<ResourceOutput>(*output).path.text();
+}
+
+} // namespace zarvo::renderer::testing
