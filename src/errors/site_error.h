@@ -14,6 +14,7 @@
 #include "src/errors/content_records.h"
 #include "src/errors/content_variants.h"
 #include "src/errors/generated_errors.h"
+#include "src/errors/licensing_error.h"
 #include "src/errors/localization_error.h"
 #include "src/errors/markdown_records.h"
 #include "src/errors/model_records.h"
@@ -51,8 +52,8 @@ public:
       std::unique_ptr<CollectionError>, std::unique_ptr<TaxonomyError>,
       std::unique_ptr<SeriesError>, std::unique_ptr<RendererResourceDiagnostic>,
       std::unique_ptr<markdown::SourceError>, std::unique_ptr<FeedError>,
-      std::unique_ptr<SitemapError>, std::unique_ptr<SearchError>,
-      std::unique_ptr<MissingTemplate>>;
+      std::unique_ptr<SitemapError>, std::unique_ptr<SearchError>, std::unique_ptr<MissingTemplate>,
+      LicensingError>;
 
   // Builds the variant that holds `value`: inline, or a record boxed on the
   // heap (SiteError{PageDiagnostic{...}} gives InvalidPage).

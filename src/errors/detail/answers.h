@@ -9,6 +9,7 @@
 #include "src/errors/content_records.h"
 #include "src/errors/content_variants.h"
 #include "src/errors/generated_errors.h"
+#include "src/errors/licensing_error.h"
 #include "src/errors/localization_error.h"
 #include "src/errors/markdown_records.h"
 #include "src/errors/model_records.h"
@@ -62,6 +63,7 @@ Answers answer(const SeriesError &v);
 Answers answer(const RendererResourceDiagnostic &r);
 Answers answer(const markdown::SourceError &r);
 Answers answer(const AssetError &v);
+Answers answer(const LicensingError &v);
 Answers answer(const OutputError &v);
 Answers answer(const TemplateError &v);
 Answers answer(const FeedError &v);
@@ -98,6 +100,7 @@ std::string debug_variant(const SeriesError &v);
 std::string debug_variant(const RendererResourceDiagnostic &r);
 std::string debug_variant(const markdown::SourceError &r);
 std::string debug_variant(const AssetError &v);
+std::string debug_variant(const LicensingError &v);
 std::string debug_variant(const OutputError &v);
 std::string debug_variant(const TemplateError &v);
 std::string debug_variant(const FeedError &v);

@@ -1,4 +1,4 @@
-// Answers of the Output and Asset variants: whatever the wrapped error
+// Answers of the Output, Asset and Licensing variants: whatever the wrapped error
 // answers as a diagnostic, unchanged.
 #include "src/errors/detail/answers.h"
 
@@ -25,12 +25,20 @@ Answers answer(const AssetError &v) {
   return ask(v);
 }
 
+Answers answer(const LicensingError &v) {
+  return ask(v);
+}
+
 std::string debug_variant(const OutputError &v) {
   return debug_tuple("Output", debug_form(v));
 }
 
 std::string debug_variant(const AssetError &v) {
   return debug_tuple("Asset", debug_form(v));
+}
+
+std::string debug_variant(const LicensingError &v) {
+  return debug_tuple("Licensing", debug_form(v));
 }
 
 } // namespace zarvo::errors::detail
