@@ -59,6 +59,11 @@ void attach_source(SiteConfig &config, const diagnostics::DiagnosticSource &sour
   for (auto &group : config.licensing.groups) {
     group.source = shared;
   }
+  for (auto &[name, profile] : config.renderers.profiles) {
+    if (profile.licensing_record) {
+      profile.licensing_record->source_code = shared;
+    }
+  }
   for (auto &[name, collection] : config.collections) {
     collection.source = shared;
   }

@@ -9,10 +9,10 @@
 #include "src/config/kit_selection.h"
 #include "src/config/licensing_config.h"
 #include "src/config/markdown_config.h"
-#include "src/config/parse/raw_renderers.h"
 #include "src/config/series_config.h"
 #include "src/config/site_settings.h"
 #include "src/config/taxonomies.h"
+#include "src/renderer/profile.h"
 
 #include <optional>
 
@@ -37,8 +37,9 @@ struct SiteConfig {
   std::optional<SitemapConfig> sitemap{};
   FeedMap feeds{};
   SearchMap search{};
-  // Kept as read: their checks belong to the external renderers.
-  NamedMap<RawProfile> renderer_profiles{};
+  // The validated renderer profiles, with the licensing record IDs they
+  // were checked against.
+  renderer::RendererConfig renderers{};
   std::optional<KitSelection> kit{};
 };
 

@@ -1,6 +1,7 @@
 #include "src/config/validate.h"
 
 #include "src/config/licensing_config.h"
+#include "src/config/renderer_profiles.h"
 
 namespace zarvo::config {
 namespace {
@@ -11,6 +12,7 @@ struct Settled {
   I18nConfig i18n;
   ReadingTimeConfig reading_time;
   LicensingConfig licensing;
+  renderer::RendererConfig renderers;
   std::optional<KitSelection> kit;
   SiteSettings site;
   std::optional<SitemapConfig> sitemap;
@@ -29,6 +31,11 @@ Checked<Settled> validate_settings(RawSiteConfig &raw) {
   }
   if (auto failure =
           store(settled.licensing, validate_licensing_config(std::move(raw.licensing)))) {
+    return std::unexpected(std::move(*failure));
+  }
+  if (auto failure = store(settled.renderers,
+                           validate_renderer_profiles(std::move(raw.renderers),
+                                                      licensing_record_ids(settled.licensing)))) {
     return std::unexpected(std::move(*failure));
   }
   if (raw.kit) {
@@ -104,7 +111,7 @@ Checked<SiteConfig> validate_site_config(RawSiteConfig raw) {
                     std::move(settled->sitemap),
                     std::move(*feeds),
                     std::move(*search),
-                    std::move(raw.renderers),
+                    std::move(settled->renderers),
                     std::move(settled->kit)};
 }
 

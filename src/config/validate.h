@@ -7,13 +7,13 @@
 namespace zarvo::config {
 
 // Runs the checks in a fixed order and stops at the first failure:
-//   1. [i18n]  2. [reading_time]  3. [licensing]  4. [kit]  5. [site] (base
-//   path, origin, time zone)  6. [sitemap]  7. feeds need an origin
-//   8. build.output_dir  9. [markdown]  10. collections  11. feeds
-//   12. search indexes  13. [series]  14. taxonomies.
+//   1. [i18n]  2. [reading_time]  3. [licensing]  4. [renderers], against
+//   the licensing record IDs  5. [kit]  6. [site] (base path, origin, time
+//   zone)  7. [sitemap]  8. feeds need an origin  9. build.output_dir
+//   10. [markdown]  11. collections  12. feeds  13. search indexes
+//   14. [series]  15. taxonomies.
 // Entries of a table are checked in the byte order of their names, each
 // completely before the next.
-// The renderer profiles pass through as read.
 Checked<SiteConfig> validate_site_config(RawSiteConfig raw);
 
 } // namespace zarvo::config

@@ -88,6 +88,8 @@ timeout_seconds = 10
 cache_identity = "dot-1"
 inputs = ["body"]
 result = "svg"
+materializations = ["resource"]
+block.arguments = ["-Tsvg"]
 licensing_record = "site"
 
 [kit]
@@ -112,7 +114,7 @@ TEST(ValidateSiteConfig, AcceptsAConfigurationUsingEveryTable) {
   EXPECT_TRUE(config.sitemap->hreflang);
   EXPECT_EQ(config.feeds.at("news").empty_updated, (Instant{1767222000, 0}));
   EXPECT_TRUE(config.search.at("site").versioned);
-  EXPECT_EQ(config.renderer_profiles.size(), 1u);
+  EXPECT_EQ(config.renderers.profiles.size(), 1u);
   EXPECT_EQ(config.kit->name, "docs");
 }
 
@@ -123,7 +125,7 @@ TEST(ValidateSiteConfig, AMinimalConfigurationHasEveryDefault) {
   EXPECT_EQ(config.build.output_dir.text(), "public");
   EXPECT_FALSE(config.assets.integrity || config.series || config.sitemap || config.kit);
   EXPECT_TRUE(config.collections.empty() && config.taxonomies.empty() && config.feeds.empty() &&
-              config.search.empty() && config.renderer_profiles.empty());
+              config.search.empty() && config.renderers.profiles.empty());
   EXPECT_TRUE(config.reading_time.words_per_minute.empty());
 }
 

@@ -1,0 +1,158 @@
+// The result step of a renderer profile's validation: which resource and
+// SVG output options each result kind needs or forbids.
+#include "src/config/detail/renderer_profile_steps.h"
+#include "src/renderer/media_type.h"
+
+namespace zarvo::config::detail {
+namespace {
+
+using renderer::RendererOutputForm;
+
+bool equals_svg(std::string_view extension) {
+  if (extension.size() != 3) {
+    return false;
+  }
+  std::string lower(extension);
+  for (char &c : lower) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return lower == "svg";
+}
+
+// Html and Mathml take no resource option at all.
+Checked<renderer::RendererResult> validate_text_result(std::string_view word, std::string_view name,
+                                                       const RawProfile &raw,
+                                                       renderer::RendererResult result) {
+  std::optional<toml::Span> declared;
+  if (raw.media_type) {
+    declared = raw.media_type->span;
+  } else if (raw.extension) {
+    declared = raw.extension->span;
+  } else if (raw.materializations) {
+    declared = raw.materializations->span;
+  } else if (raw.default_output) {
+    declared = raw.default_output->span;
+  }
+  if (declared) {
+    return config_failure(std::string(word) + " renderer profile " + std::string(name) +
+                              " must not declare resource options",
+                          *declared);
+  }
+  return result;
+}
+
+Checked<renderer::RendererResult> validate_svg_result(std::string_view name,
+                                                      const RawProfile &raw) {
+  const std::string label = "SVG renderer profile " + std::string(name);
+  if (raw.media_type || raw.extension) {
+    return config_failure(label + " has fixed image/svg+xml media type and svg extension",
+                          raw.media_type ? raw.media_type->span : raw.extension->span);
+  }
+  if (!raw.materializations) {
+    return config_failure(label + " must declare supported materializations", raw.result.span);
+  }
+  renderer::SvgResult svg;
+  for (const auto &form : raw.materializations->value) {
+    if (!svg.materializations.insert(form.value).second) {
+      return config_failure(label + " materializations must not contain duplicates", form.span);
+    }
+  }
+  if (svg.materializations.empty()) {
+    return config_failure(label + " materializations must not be empty",
+                          raw.materializations->span);
+  }
+  const bool both = svg.materializations.size() == 2;
+  if (!raw.default_output) {
+    if (both) {
+      return config_failure(label + " with both materializations must declare default_output",
+                            raw.materializations->span);
+    }
+    svg.default_output = *svg.materializations.begin();
+  } else {
+    if (!both) {
+      return config_failure(label + " must omit default_output when it supports one output form",
+                            raw.default_output->span);
+    }
+    svg.default_output = raw.default_output->value;
+  }
+  return svg;
+}
+
+} // namespace
+
+bool is_ascii_alphanumeric(std::string_view text) {
+  if (text.empty()) {
+    return false;
+  }
+  for (const char c : text) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+Checked<renderer::RendererResult>
+validate_resource_profile(std::string_view name, const RawProfile &raw, bool image_type_required) {
+  const std::string tail = " renderer profile " + std::string(name);
+  if (raw.materializations || raw.default_output) {
+    return config_failure("resource" + tail + " must not declare SVG output-form options",
+                          raw.materializations ? raw.materializations->span
+                                               : raw.default_output->span);
+  }
+  if (!raw.media_type) {
+    return config_failure("resource" + tail + " must declare media_type", raw.result.span);
+  }
+  auto media_type = renderer::normalize_media_type(raw.media_type->value);
+  if (!media_type) {
+    return config_failure("resource" + tail + " media_type must be a valid media type",
+                          raw.media_type->span);
+  }
+  if (image_type_required && renderer::media_top_level_type(*media_type) != "image") {
+    return config_failure("image" + tail + " media_type must start with image/",
+                          raw.media_type->span);
+  }
+  if (!raw.extension) {
+    return config_failure("resource" + tail + " must declare extension", raw.result.span);
+  }
+  if (!is_ascii_alphanumeric(raw.extension->value)) {
+    return config_failure("resource" + tail +
+                              " extension must be an unprefixed ASCII alphanumeric filename "
+                              "extension",
+                          raw.extension->span);
+  }
+  if (image_type_required) {
+    return renderer::ImageResult{raw.extension->value, std::move(*media_type)};
+  }
+  return renderer::LinkResult{raw.extension->value, std::move(*media_type)};
+}
+
+Checked<renderer::RendererResult> validate_renderer_result(std::string_view name,
+                                                           const RawProfile &raw) {
+  switch (raw.result.value) {
+  case RendererResultKind::html:
+    return validate_text_result("html", name, raw, renderer::HtmlResult{});
+  case RendererResultKind::mathml:
+    return validate_text_result("mathml", name, raw, renderer::MathmlResult{});
+  case RendererResultKind::svg:
+    return validate_svg_result(name, raw);
+  case RendererResultKind::image:
+    return validate_resource_profile(name, raw, true);
+  case RendererResultKind::picture: {
+    auto image = validate_resource_profile(name, raw, true);
+    if (!image) {
+      return image;
+    }
+    auto &file = std::get<renderer::ImageResult>(*image);
+    const bool svg = equals_svg(file.extension);
+    return renderer::PictureResult{std::move(file.extension), svg, std::move(file.media_type)};
+  }
+  case RendererResultKind::link:
+    break;
+  }
+  return validate_resource_profile(name, raw, false);
+}
+
+} // namespace zarvo::config::detail
