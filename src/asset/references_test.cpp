@@ -1,7 +1,9 @@
 #include "src/asset/references.h"
 
 #include "src/asset/load_asset.h"
+#include "src/asset/page_scope.h"
 #include "src/asset/testing/image_bytes.h"
+#include "src/markdown/render/links.h"
 #include "src/site/files/test_tree.h"
 
 #include <gtest/gtest.h>
@@ -102,17 +104,47 @@ TEST_F(References, LooksUpOnlyTheContextsLocale) {
   EXPECT_EQ(resolved("a.css"), "error: asset a.css was not found");
 }
 
+// A page scope without pages: only its asset half is under test.
+class AssetsOnlyScope final : public CatalogPageScope {
+public:
+  using CatalogPageScope::CatalogPageScope;
+  std::expected<std::string, markdown::PageLookupFailure>
+  resolve_page_reference(std::string_view, std::optional<std::string_view>) const override {
+    return std::unexpected(markdown::PageLookupFailure{false, "no pages"});
+  }
+};
+
 TEST_F(References, ServesMarkdownPageScopes) {
   add("img/a.png", "img/a.png", AssetOrigin::PageLocal, png(3, 4));
   add("kit/doc/assets/k.css", "kit/doc/assets/k.css", AssetOrigin::KitPrivate);
-  const auto image = resolve_markdown_asset(context, "img/a.png", false);
+  const AssetsOnlyScope scope(context);
+  const auto image = scope.resolve_asset_reference("img/a.png", false);
   ASSERT_TRUE(image);
   EXPECT_EQ(image->url, "/docs/img/a.png");
   EXPECT_EQ(image->dimensions, (markdown::Dimensions{3, 4}));
   EXPECT_TRUE(image->image);
-  EXPECT_EQ(resolve_markdown_asset(context, "nope", false).error(), "asset nope was not found");
-  EXPECT_FALSE(resolve_markdown_asset(context, "kit/doc/assets/k.css", false));
-  EXPECT_TRUE(resolve_markdown_asset(context, "kit/doc/assets/k.css", true));
+  EXPECT_FALSE(scope.resolve_asset_reference("kit/doc/assets/k.css", false));
+  EXPECT_TRUE(scope.resolve_asset_reference("kit/doc/assets/k.css", true));
+
+  const markdown::SourceRange at{3, 9};
+  EXPECT_EQ(markdown::rewrite_asset_link("asset:img/a.png", at, &scope), "/docs/img/a.png");
+  EXPECT_EQ(markdown::rewrite_asset_link("Asset:img/a.png", at, &scope), "Asset:img/a.png");
+  EXPECT_EQ(markdown::rewrite_asset_link("https://x.org/a", at, &scope), "https://x.org/a");
+  EXPECT_EQ(markdown::rewrite_asset_link("asset:img/a.png", at, nullptr), "asset:img/a.png");
+  const auto missing = markdown::rewrite_asset_link("asset:nope.png", at, &scope);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(markdown::error_text(missing.error()),
+            "could not resolve Markdown asset \"nope.png\": asset nope.png was not found");
+  const auto bare = markdown::rewrite_asset_link("asset:", at, &scope);
+  ASSERT_FALSE(bare);
+  EXPECT_EQ(markdown::error_text(bare.error()).substr(0, 54),
+            "could not resolve Markdown asset \"\": asset id must be ");
+  const auto page = markdown::resolve_image_source_reference("page:guide", at, &scope);
+  ASSERT_FALSE(page);
+  EXPECT_EQ(
+      markdown::error_text(page.error()),
+      "could not resolve Markdown page \"guide\": a page reference cannot be used as an image "
+      "source");
 }
 
 TEST_F(References, ResolvesRelativeToThePage) {
