@@ -1,6 +1,7 @@
 #include "src/asset/kit_inventory.h"
 
 #include "src/diagnostics/system_error.h"
+#include "src/kit/load.h"
 #include "src/site/files/source_names.h"
 #include "src/site/path_display.h"
 
@@ -56,15 +57,15 @@ listed_files(const fs::path &assets_dir, const std::vector<site::WalkEntry> &ent
 }
 
 AssetError declaration_error(std::string message, const diagnostics::DiagnosticSource &manifest,
-                             const KitAssetDeclaration &declaration) {
+                             const kit::PublicPath &declaration) {
   return AssetError(errors::KitAssetDiagnostic{std::move(message), manifest, declaration.span});
 }
 
 // The declared path below "assets/", which must name a listed file.
-std::expected<fs::path, AssetError> public_file(const KitAssetDeclaration &declaration,
+std::expected<fs::path, AssetError> public_file(const kit::PublicPath &declaration,
                                                 const std::set<fs::path> &files,
                                                 const diagnostics::DiagnosticSource &manifest) {
-  const fs::path &written = declaration.id.path();
+  const fs::path &written = declaration.path.path();
   if (written.begin() == written.end() || *written.begin() != "assets") {
     return std::unexpected(
         declaration_error("public asset paths must begin with \"assets/\"", manifest, declaration));
@@ -76,7 +77,8 @@ std::expected<fs::path, AssetError> public_file(const KitAssetDeclaration &decla
     }
   }
   if (!files.contains(rest)) {
-    return std::unexpected(declaration_error("declared asset " + site::debug_form(declaration.id) +
+    return std::unexpected(declaration_error("declared asset " +
+                                                 site::debug_form(declaration.path) +
                                                  " does not exist below the kit assets directory",
                                              manifest, declaration));
   }
@@ -113,14 +115,19 @@ std::expected<KitAssetInventory, AssetError> list_kit_assets(const KitAssetSourc
     return std::unexpected(AssetError::MissingKitManifestSource{});
   }
   KitAssetInventory inventory{kit.assets_dir, std::move(*walk), kit.kit_name, {}};
-  for (const KitAssetDeclaration &declaration : kit.public_assets) {
+  for (const kit::PublicPath &declaration : kit.public_assets) {
     auto rest = public_file(declaration, *files, *kit.manifest);
     if (!rest) {
       return std::unexpected(std::move(rest.error()));
     }
-    inventory.public_assets.insert_or_assign(std::move(*rest), declaration.id);
+    inventory.public_assets.insert_or_assign(std::move(*rest), declaration.path);
   }
   return inventory;
+}
+
+std::expected<KitAssetInventory, AssetError> list_kit_assets(const kit::SelectedKit &kit) {
+  return list_kit_assets(
+      {kit.paths.assets, kit.name, &kit.manifest_source, kit.public_surface.assets});
 }
 
 } // namespace zarvo::asset

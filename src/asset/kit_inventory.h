@@ -6,6 +6,7 @@
 
 #include "src/diagnostics/diagnostic.h"
 #include "src/errors/asset_error.h"
+#include "src/kit/public_surface.h"
 #include "src/site/files/walk.h"
 #include "src/site/logical_path.h"
 
@@ -15,6 +16,10 @@
 #include <span>
 #include <string>
 #include <vector>
+
+namespace zarvo::kit {
+struct SelectedKit;
+} // namespace zarvo::kit
 
 namespace zarvo::asset {
 
@@ -28,19 +33,13 @@ struct KitAssetInventory {
   std::map<std::filesystem::path, site::LogicalPath> public_assets;
 };
 
-// One public asset of the kit manifest, with the span of its declaration.
-struct KitAssetDeclaration {
-  site::LogicalPath id;
-  diagnostics::Span span;
-};
-
 // What the listing needs of the selected kit.
 struct KitAssetSources {
   std::filesystem::path assets_dir;
   std::string kit_name;
   // The kit manifest's name and text; null when the kit kept none.
   const diagnostics::DiagnosticSource *manifest = nullptr;
-  std::span<const KitAssetDeclaration> public_assets; // in declaration order
+  std::span<const kit::PublicPath> public_assets; // in declaration order
 };
 
 // Lists the kit's assets folder without following links. Fails with
@@ -49,6 +48,10 @@ struct KitAssetSources {
 // file, MissingKitManifestSource without the manifest's text, and Kit for
 // a declaration outside "assets/" or naming no file of the folder.
 std::expected<KitAssetInventory, errors::AssetError> list_kit_assets(const KitAssetSources &kit);
+
+// The listing of a loaded kit: its assets folder, name, manifest and
+// public assets.
+std::expected<KitAssetInventory, errors::AssetError> list_kit_assets(const kit::SelectedKit &kit);
 
 // The path of a walked asset file below `root`, or OutsideContent.
 std::expected<std::filesystem::path, errors::AssetError>

@@ -1,6 +1,7 @@
 #include "src/asset/kit_inventory.h"
 
 #include "src/diagnostics/report.h"
+#include "src/kit/load.h"
 #include "src/site/files/test_tree.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ const diagnostics::DiagnosticSource manifest{"[public]\nassets = [\"assets/site.
 
 struct Kit {
   TempTree tree;
-  std::vector<KitAssetDeclaration> declarations;
+  std::vector<kit::PublicPath> declarations;
   const diagnostics::DiagnosticSource *source = &manifest;
 
   void declare(std::string_view id, std::size_t offset = 19) {
@@ -122,6 +123,28 @@ TEST(KitAssets, Refusals) {
     ASSERT_FALSE(inventory);
     EXPECT_EQ(kit.shown(inventory.error()).substr(0, c.report.size()), c.report);
   }
+}
+
+TEST(KitAssets, ListsALoadedKit) {
+  TempTree tree;
+  tree.file("kits/docs/kit.toml", "name = \"docs\"\nversion = \"1.0.0\"\nzarvo = \">=0.10\"\n"
+                                  "message_prefix = \"docs-\"\n"
+                                  "[public]\nassets = [\"assets/kit.css\", \"assets/gone.css\"]\n");
+  tree.file("kits/docs/site/zarvo.toml", "[kit]\nname = \"docs\"\n");
+  tree.file("kits/docs/assets/kit.css");
+  const config::KitSelection selection{.name = "docs",
+                                       .name_span = {13, 6},
+                                       .source =
+                                           diagnostics::DiagnosticSource{"", "zarvo.toml", "TOML"}};
+  const auto kit = kit::load_selected_kit(tree.root(), selection, tree.root());
+  ASSERT_TRUE(kit) << kit.error().message();
+  const auto inventory = list_kit_assets(*kit);
+  ASSERT_FALSE(inventory);
+  const std::string report = diagnostics::render_report(inventory.error(), false);
+  EXPECT_NE(report.find("declared asset LogicalPath { path: \"assets/gone.css\""),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("--> kits/docs/kit.toml:6:29"), std::string::npos) << report;
 }
 
 } // namespace
