@@ -1,0 +1,67 @@
+#include "src/site/feed/rfc3339.h"
+#include "src/site/feed/xml_text.h"
+
+#include <gtest/gtest.h>
+
+namespace zarvo::site::feed {
+namespace {
+
+TEST(XmlText, EscapesTheFivePredefinedEntitiesAndCountsTheirLength) {
+  struct Case {
+    std::string text;
+    std::string escaped;
+  } cases[] = {
+      {"Tom & Jerry's <show>", "Tom &amp; Jerry&apos;s &lt;show&gt;"},
+      {"a=\"1\"&b=2", "a=&quot;1&quot;&amp;b=2"},
+      {"Grüße / \t", "Grüße / \t"},
+      {"", ""},
+  };
+  for (const Case &c : cases) {
+    std::string out = "x";
+    escape_xml_text(out, c.text);
+    EXPECT_EQ(out, "x" + c.escaped);
+    EXPECT_EQ(escaped_xml_length(c.text), c.escaped.size()) << c.text;
+  }
+}
+
+TEST(XmlText, FindsTheFirstCharacterThatXml10Forbids) {
+  struct Case {
+    std::string text;
+    std::optional<std::string> forbidden;
+  } cases[] = {
+      {"tab\tlf\ncr\r", std::nullopt},
+      {"emoji \xF0\x9F\x98\x80 and \xEF\xBF\xBD", std::nullopt},
+      {"bell \x07 then \x01", "U+0007"},
+      {std::string("nul \0", 5), "U+0000"},
+      {"\xEF\xBF\xBE", "U+FFFE"},
+      {"\xEF\xBF\xBF", "U+FFFF"},
+      {"bad \xC3", "U+FFFD"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(first_forbidden_xml_char(c.text), c.forbidden) << c.text;
+  }
+}
+
+TEST(Rfc3339, WritesUtcWithAFractionOnlyWhenNeeded) {
+  struct Case {
+    std::int64_t seconds;
+    std::uint32_t nanoseconds;
+    std::string text;
+  } cases[] = {
+      {1717200000, 0, "2024-06-01T00:00:00Z"},
+      {1717200000, 250000000, "2024-06-01T00:00:00.25Z"},
+      {1717200000, 500000000, "2024-06-01T00:00:00.5Z"},
+      {1717200000, 120000000, "2024-06-01T00:00:00.12Z"},
+      {1717200000, 1, "2024-06-01T00:00:00.000000001Z"},
+      {-1, 0, "1969-12-31T23:59:59Z"},
+      {951782400, 0, "2000-02-29T00:00:00Z"},
+      {1709251199, 0, "2024-02-29T23:59:59Z"},
+      {253402300799, 999999999, "9999-12-31T23:59:59.999999999Z"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(rfc3339_text({c.seconds, c.nanoseconds}), c.text);
+  }
+}
+
+} // namespace
+} // namespace zarvo::site::feed
