@@ -1,0 +1,108 @@
+#include "src/site/sitemap/sitemap_entry.h"
+
+#include "src/site/feed/xml_text.h"
+
+namespace zarvo::site::sitemap {
+namespace {
+
+using feed::escape_xml_text;
+using feed::escaped_xml_length;
+
+constexpr std::string_view declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+constexpr std::string_view urlset_open =
+    "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n";
+constexpr std::string_view urlset_open_xhtml =
+    "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\" "
+    "xmlns:xhtml=\"http://www.w3.org/1999/xhtml\">\n";
+constexpr std::string_view urlset_close = "</urlset>\n";
+constexpr std::string_view index_open =
+    "<sitemapindex xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n";
+constexpr std::string_view index_close = "</sitemapindex>\n";
+
+constexpr std::string_view url_open = "  <url><loc>";
+constexpr std::string_view loc_close = "</loc>";
+constexpr std::string_view url_close = "</url>\n";
+constexpr std::string_view lastmod_open = "<lastmod>";
+constexpr std::string_view lastmod_close = "</lastmod>";
+constexpr std::string_view link_open = "<xhtml:link rel=\"alternate\" hreflang=\"";
+constexpr std::string_view link_middle = "\" href=\"";
+constexpr std::string_view link_close = "\"/>";
+constexpr std::string_view child_open = "  <sitemap><loc>";
+constexpr std::string_view child_close = "</loc></sitemap>\n";
+
+void write_entry(std::string &out, const SitemapEntry &entry) {
+  out.append(url_open);
+  escape_xml_text(out, entry.loc);
+  out.append(loc_close);
+  if (entry.lastmod) {
+    out.append(lastmod_open);
+    escape_xml_text(out, *entry.lastmod);
+    out.append(lastmod_close);
+  }
+  for (const SitemapAlternate &alternate : entry.alternates) {
+    out.append(link_open);
+    escape_xml_text(out, alternate.hreflang);
+    out.append(link_middle);
+    escape_xml_text(out, alternate.href);
+    out.append(link_close);
+  }
+  out.append(url_close);
+}
+
+} // namespace
+
+std::size_t urlset_overhead(bool hreflang) {
+  return declaration.size() + (hreflang ? urlset_open_xhtml : urlset_open).size() +
+         urlset_close.size();
+}
+
+std::size_t sitemap_entry_length(const SitemapEntry &entry) {
+  std::size_t length =
+      url_open.size() + escaped_xml_length(entry.loc) + loc_close.size() + url_close.size();
+  if (entry.lastmod) {
+    length += lastmod_open.size() + escaped_xml_length(*entry.lastmod) + lastmod_close.size();
+  }
+  for (const SitemapAlternate &alternate : entry.alternates) {
+    length += link_open.size() + escaped_xml_length(alternate.hreflang) + link_middle.size() +
+              escaped_xml_length(alternate.href) + link_close.size();
+  }
+  return length;
+}
+
+std::string write_sitemap_urlset(const std::vector<const SitemapEntry *> &entries, bool hreflang) {
+  std::size_t length = urlset_overhead(hreflang);
+  for (const SitemapEntry *entry : entries) {
+    length += sitemap_entry_length(*entry);
+  }
+  std::string out;
+  out.reserve(length);
+  out.append(declaration).append(hreflang ? urlset_open_xhtml : urlset_open);
+  for (const SitemapEntry *entry : entries) {
+    write_entry(out, *entry);
+  }
+  out.append(urlset_close);
+  return out;
+}
+
+std::size_t sitemap_index_length(const std::vector<std::string> &child_urls) {
+  std::size_t length = declaration.size() + index_open.size() + index_close.size();
+  for (const std::string &url : child_urls) {
+    length += child_open.size() + escaped_xml_length(url) + child_close.size();
+  }
+  return length;
+}
+
+std::string write_sitemap_index(const std::vector<std::string> &child_urls) {
+  std::string out;
+  out.reserve(sitemap_index_length(child_urls));
+  out.append(declaration).append(index_open);
+  for (const std::string &url : child_urls) {
+    out.append(child_open);
+    escape_xml_text(out, url);
+    out.append(child_close);
+  }
+  out.append(index_close);
+  return out;
+}
+
+} // namespace zarvo::site::sitemap
