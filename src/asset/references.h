@@ -22,10 +22,10 @@ namespace zarvo::asset {
 
 // What one render resolves references against.
 struct AssetContext {
-  std::string base_path;                      // site.base_path: begins and ends with "/"
-  const config::SiteOrigin *origin = nullptr; // null without site.origin
-  errors::Locale locale;                      // the locale being rendered
-  std::shared_ptr<const AssetCatalog> catalog;
+  std::string base_path;                                 // site.base_path: begins and ends with "/"
+  const config::SiteOrigin *origin = nullptr;            // null without site.origin
+  errors::Locale locale;                                 // the locale being rendered
+  std::shared_ptr<const AssetCatalog> catalog;           // never null
   std::shared_ptr<const AssetIntegrityValues> integrity; // null or empty: no values
 };
 
