@@ -11,6 +11,7 @@ using site::display_path;
 using E = LicensingError;
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 std::string text(const E::Inspect &v) {
   return "could not inspect license directory " + display_path(v.path);

@@ -9,6 +9,7 @@ namespace {
 using diagnostics::Label;
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 std::string shown(const Path &path) {
   return site::display_path(path);
