@@ -1,0 +1,64 @@
+// The checks of a page's renderer requests against the configured renderer
+// profiles, the page's renderer sources and the licensing records, and the
+// building of the validated RendererRequest records.
+#pragma once
+
+#include "src/content/renderer_sources.h"
+#include "src/markdown/renderer_request/renderer_request.h"
+#include "src/markdown/renderer_request/scan.h"
+#include "src/renderer/profile.h"
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zarvo::markdown {
+
+// The request checks of one page: found requests are checked in document
+// order (the first failure wins), then each is built into its record.
+class PageRendererRequestChecks final : public RendererRequestChecks {
+public:
+  // Both must outlive the checks.
+  PageRendererRequestChecks(const renderer::RendererConfig &renderers,
+                            const content::RendererSourceMap &sources)
+      : renderers_(renderers), sources_(sources) {}
+
+  std::expected<std::vector<RendererRequest>, DirectiveError>
+  check_requests(std::string_view text) const override;
+
+private:
+  const renderer::RendererConfig &renderers_;
+  const content::RendererSourceMap &sources_;
+};
+
+// The profile checks of one raw request, from "renderer profile <name> is
+// not configured" to the licensing record.
+std::optional<DirectiveError>
+check_request_against_profile(const RawRendererRequest &request,
+                              const renderer::RendererConfig &renderers,
+                              const content::RendererSourceMap &sources);
+
+// The record of a request that passed its profile checks.
+std::expected<RendererRequest, DirectiveError>
+validate_renderer_request(const RawRendererRequest &request,
+                          const renderer::RendererProfile &profile);
+
+// Option readers: absent gives nothing; a failure points at the option's
+// value, or at the header when the option is absent.
+std::expected<std::optional<std::string>, DirectiveError>
+get_string_option(const RawRendererRequest &request, std::string_view name);
+std::expected<std::optional<OutputForm>, DirectiveError>
+parse_renderer_output_option(const RawRendererRequest &request);
+std::expected<std::optional<std::uint32_t>, DirectiveError>
+get_dimension_option(const RawRendererRequest &request, std::string_view name);
+
+// The output form a request gets from its profile's result: Html and
+// Mathml embed, Image, Picture and Link publish a resource, Svg takes the
+// option or its default; "renderer profile <name> cannot produce the
+// requested output form" otherwise.
+std::expected<OutputForm, DirectiveError>
+request_output_form(const RawRendererRequest &request, const renderer::RendererProfile &profile);
+
+} // namespace zarvo::markdown
