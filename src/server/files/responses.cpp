@@ -1,0 +1,54 @@
+#include "src/server/files/responses.h"
+
+#include "src/server/console.h"
+#include "src/server/files/request_error.h"
+
+#include <cerrno>
+#include <fcntl.h>
+
+namespace zarvo::server {
+
+Response file_response(unsigned status, std::string media_type, std::uint64_t length,
+                       std::optional<std::string> content_range, Body body) {
+  if (!is_header_value(media_type) || (content_range && !is_header_value(*content_range))) {
+    return empty_response(500);
+  }
+  Response response;
+  response.status = status;
+  response.headers = {{"Content-Type", std::move(media_type)},
+                      {"Content-Length", std::to_string(length)},
+                      {"Accept-Ranges", "bytes"}};
+  if (content_range) {
+    response.headers.push_back({"Content-Range", std::move(*content_range)});
+  }
+  response.body = std::move(body);
+  return response;
+}
+
+Response file_body_response(const std::filesystem::path &path, std::string media_type,
+                            std::uint64_t length) {
+  UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    return request_error_response(path, std::error_code(errno, std::system_category()));
+  }
+  return file_response(200, std::move(media_type), length, std::nullopt,
+                       FileBody{std::move(fd), length});
+}
+
+Response range_not_satisfiable_response(std::uint64_t length) {
+  return file_response(416, "application/octet-stream", 0, "bytes */" + std::to_string(length),
+                       std::monostate{});
+}
+
+Response request_error_response(const std::filesystem::path &path, std::error_code error) {
+  print_report(RequestError(path, error));
+  return empty_response(500);
+}
+
+Response redirect_response(std::string location) {
+  Response response = empty_response(307);
+  response.headers.push_back({"Location", std::move(location)});
+  return response;
+}
+
+} // namespace zarvo::server

@@ -1,0 +1,28 @@
+// Answering one request of the development server from the published
+// output folder: files, folder indexes, redirects, byte ranges, the reload
+// script and the reload event stream.
+#pragma once
+
+#include "src/server/http/response.h"
+#include "src/server/reload_generation.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace zarvo::server {
+
+// What serve_request reads of a request.
+struct ServedRequest {
+  std::string_view path;                 // the target's path, still percent-encoded; "/" at least
+  std::optional<std::string_view> query; // after the first "?", still encoded
+  const std::vector<Header> *headers = nullptr; // GET: the request's headers; HEAD: none
+  bool head = false;
+};
+
+// Never fails: every failure becomes a response (a file-system failure is
+// also reported on standard error). Works on one snapshot of the reload
+// channel, so a rebuild finishing meanwhile changes nothing for it.
+Response serve_request(const ServerState &state, const ServedRequest &request);
+
+} // namespace zarvo::server

@@ -1,0 +1,276 @@
+#include "src/server/files/serve_request.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
+
+namespace zarvo::server {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ServeRequestTest : public testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "serve-request-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = fs::canonical(pattern);
+    out_ = dir_ / "public";
+    fs::create_directories(out_ / "guide");
+    fs::create_directories(out_ / "empty-folder");
+    write("index.html", "<html><head></head><body>home</body></html>");
+    write("guide/index.html", "<p>guide</p>");
+    write("ten.bin", "0123456789");
+    write("empty.txt", "");
+    write("site.css", "body{}");
+    write("page.HTML", "<head></head>");
+    write("old.htm", "<head></head>");
+    write("latin1.html", "<head></head>caf\xe9");
+    write(".zarvo-output", "marker");
+    fs::create_directories(out_ / "__zarvo");
+    write("__zarvo/other", "x");
+    use_base("/", 42);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void write(const std::string &relative, const std::string &text) {
+    std::ofstream(out_ / relative, std::ios::binary) << text;
+  }
+  void use_base(std::string base, std::uint64_t generation) {
+    auto [sender, receiver] = make_watch_channel(ReloadGeneration{base, out_, generation});
+    sender_.emplace(std::move(sender));
+    state_.emplace(ServerState{std::move(receiver)});
+  }
+
+  Response get(std::string_view path, std::optional<std::string_view> query = std::nullopt,
+               std::vector<Header> headers = {}) {
+    headers_ = std::move(headers);
+    return serve_request(*state_, {path, query, &headers_, false});
+  }
+  Response head(std::string_view path) { return serve_request(*state_, {path, {}, nullptr, true}); }
+
+  // The body as the connection would send it.
+  static std::string body(Response &response) {
+    if (auto *text = std::get_if<std::string>(&response.body)) {
+      return *text;
+    }
+    if (auto *file = std::get_if<FileBody>(&response.body)) {
+      std::string data(file->length, '\0');
+      const ssize_t got = read(file->fd.get(), data.data(), data.size());
+      data.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+      return data;
+    }
+    return {};
+  }
+  static std::string header(const Response &response, std::string_view name) {
+    const std::string *value = response.header(name);
+    return value ? *value : "(none)";
+  }
+
+  fs::path dir_, out_;
+  std::optional<ReloadSender> sender_;
+  std::optional<ServerState> state_;
+  std::vector<Header> headers_;
+};
+
+TEST_F(ServeRequestTest, StatusesOfPathsBelowTheRootBasePath) {
+  const std::pair<std::string_view, unsigned> cases[] = {
+      {"/", 200},
+      {"/ten.bin", 200},
+      {"//ten.bin", 200},
+      {"/guide/", 200},
+      {"/guide", 307},
+      {"/empty-folder", 404},
+      {"/empty-folder/", 404},
+      {"/missing", 404},
+      {"/missing/", 404},
+      {"/ten.bin/", 404},
+      {"/ten.bin/x", 404},
+      {"/a/%2e%2e/ten.bin", 404},
+      {"/%2e%2e/public/ten.bin", 404},
+      {"/a/%2F", 404},
+      {"/a/%5C", 404},
+      {"/a/%00", 404},
+      {"/a/%ff", 404},
+      {"/__zarvo/", 404},
+      {"/__zarvo/other", 404},
+      {"/.zarvo-output", 404},
+      {"/__zarvo/reload.js", 200},
+      {"/__zarvo//reload.js", 200},
+      {"/t%65n.bin", 200},
+  };
+  for (const auto &[path, status] : cases) {
+    EXPECT_EQ(get(path).status, status) << path;
+  }
+}
+
+TEST_F(ServeRequestTest, BasePathRedirectsAndScoping) {
+  use_base("/docs/", 7);
+  const std::tuple<std::string_view, std::optional<std::string_view>, unsigned, std::string>
+      cases[] = {
+          {"/docs", std::nullopt, 307, "/docs/"},
+          {"/docs", "a=b", 307, "/docs/?a=b"},
+          {"/docs/guide", "", 307, "/docs/guide/?"},
+          {"/docs/", std::nullopt, 200, "(none)"},
+          {"/other", std::nullopt, 404, "(none)"},
+          {"/", std::nullopt, 404, "(none)"},
+          {"/docs/__zarvo/reload.js", std::nullopt, 200, "(none)"},
+          {"/__zarvo/reload.js", std::nullopt, 404, "(none)"},
+      };
+  for (const auto &[path, query, status, location] : cases) {
+    const Response response = get(path, query);
+    EXPECT_EQ(response.status, status) << path;
+    EXPECT_EQ(header(response, "Location"), location) << path;
+  }
+  Response page = get("/docs/");
+  EXPECT_NE(body(page).find("/docs/__zarvo/reload.js?generation=7"), std::string::npos);
+}
+
+TEST_F(ServeRequestTest, HtmlGetsTheScriptAndItsLength) {
+  const std::string tag = R"(<script defer src="/__zarvo/reload.js?generation=42"></script>)";
+  Response home = get("/");
+  EXPECT_EQ(body(home), "<html><head>" + tag + "</head><body>home</body></html>");
+  EXPECT_EQ(home.headers,
+            (std::vector<Header>{{"Content-Type", "text/html; charset=utf-8"},
+                                 {"Content-Length", std::to_string(body(home).size())},
+                                 {"Accept-Ranges", "bytes"}}));
+  Response upper = get("/page.HTML");
+  EXPECT_EQ(header(upper, "Content-Type"), "text/html; charset=utf-8");
+  EXPECT_EQ(body(upper), "<head>" + tag + "</head>");
+  Response htm = get("/old.htm");
+  EXPECT_EQ(header(htm, "Content-Type"), "text/html");
+  EXPECT_EQ(body(htm), "<head>" + tag + "</head>");
+  // Not UTF-8: served unchanged, with its own length.
+  Response latin1 = get("/latin1.html");
+  EXPECT_EQ(body(latin1), "<head></head>caf\xe9");
+  EXPECT_EQ(header(latin1, "Content-Length"), "17");
+
+  const Response head_home = head("/");
+  EXPECT_EQ(header(head_home, "Content-Length"), header(home, "Content-Length"));
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(head_home.body));
+  EXPECT_EQ(header(head("/latin1.html"), "Content-Length"), "17");
+}
+
+TEST_F(ServeRequestTest, ByteRangesOfTenBytesAndAnEmptyFile) {
+  struct Case {
+    std::string_view path, range;
+    unsigned status;
+    std::string content_range, length, body;
+  };
+  const Case cases[] = {
+      {"/ten.bin", "bytes=0-0", 206, "bytes 0-0/10", "1", "0"},
+      {"/ten.bin", "bytes=5-100", 206, "bytes 5-9/10", "5", "56789"},
+      {"/ten.bin", "bytes=-3", 206, "bytes 7-9/10", "3", "789"},
+      {"/ten.bin", "bytes=-20", 206, "bytes 0-9/10", "10", "0123456789"},
+      {"/ten.bin", "bytes=10-", 416, "bytes */10", "0", ""},
+      {"/ten.bin", "bytes=x-5", 200, "(none)", "10", "0123456789"},
+      {"/ten.bin", "bytes=x-", 416, "bytes */10", "0", ""},
+      {"/ten.bin", "bytes=0-1,3-4", 200, "(none)", "10", "0123456789"},
+      {"/ten.bin", "Bytes=0-1", 200, "(none)", "10", "0123456789"},
+      {"/empty.txt", "bytes=0-", 416, "bytes */0", "0", ""},
+      {"/empty.txt", "bytes=0-0", 416, "bytes */0", "0", ""},
+      {"/empty.txt", "bytes=-1", 416, "bytes */0", "0", ""},
+      // A partial answer never carries the script.
+      {"/index.html", "bytes=0-5", 206, "bytes 0-5/43", "6", "<html>"},
+  };
+  for (const Case &c : cases) {
+    Response response = get(c.path, std::nullopt, {{"range", std::string(c.range)}});
+    EXPECT_EQ(response.status, c.status) << c.range;
+    EXPECT_EQ(header(response, "Content-Range"), c.content_range) << c.range;
+    EXPECT_EQ(header(response, "Content-Length"), c.length) << c.range;
+    EXPECT_EQ(header(response, "Accept-Ranges"), "bytes") << c.range;
+    EXPECT_EQ(body(response), c.body) << c.range;
+    if (c.status == 416) {
+      EXPECT_EQ(header(response, "Content-Type"), "application/octet-stream");
+    }
+  }
+  // Only the first Range header counts.
+  Response first = get("/ten.bin", std::nullopt, {{"Range", "bytes=1-1"}, {"Range", "bytes=2-2"}});
+  EXPECT_EQ(body(first), "1");
+  // HEAD never sees a Range.
+  EXPECT_EQ(head("/ten.bin").status, 200);
+}
+
+TEST_F(ServeRequestTest, ScriptAndEventStreamAnswers) {
+  Response script = get("/__zarvo/reload.js");
+  EXPECT_EQ(script.headers,
+            (std::vector<Header>{{"Content-Type", "text/javascript; charset=utf-8"}}));
+  EXPECT_TRUE(body(script).starts_with("(() => {"));
+
+  const Response events = get("/__zarvo/events", "generation=41");
+  EXPECT_EQ(header(events, "Content-Type"), "text/event-stream");
+  EXPECT_EQ(header(events, "Cache-Control"), "no-cache");
+  const auto *stream = std::get_if<EventStreamBody>(&events.body);
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(stream->requested, 41U);
+  EXPECT_EQ(stream->receiver.borrow().generation, 42U);
+  EXPECT_TRUE(std::holds_alternative<EventStreamBody>(head("/__zarvo/events").body));
+}
+
+TEST_F(ServeRequestTest, SymbolicLinksAreNeverFollowed) {
+  fs::create_symlink(out_ / "ten.bin", out_ / "inside-link");
+  fs::create_symlink(dir_ / "secret", out_ / "outside-link");
+  std::ofstream(dir_ / "secret") << "secret";
+  fs::create_directory_symlink(out_ / "guide", out_ / "folder-link");
+  for (const char *path : {"/inside-link", "/outside-link", "/folder-link/", "/folder-link",
+                           "/folder-link/index.html"}) {
+    EXPECT_EQ(get(path).status, 404U) << path;
+  }
+}
+
+TEST_F(ServeRequestTest, AnUnreadableFileIsA500AndTheNextRequestIsServed) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "permissions do not bind root";
+  }
+  fs::permissions(out_ / "site.css", fs::perms::none);
+  testing::internal::CaptureStderr();
+  const Response refused = get("/site.css");
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(refused.status, 500U);
+  EXPECT_TRUE(refused.headers.empty());
+  EXPECT_EQ(printed, "could not serve generated file " + (out_ / "site.css").string() +
+                         "\n  code: zarvo::server::serve_file\n"
+                         "  help: run another build if generated output changed while this "
+                         "request was in progress\n"
+                         "  caused by: Permission denied (os error 13)\n");
+  EXPECT_EQ(get("/ten.bin").status, 200U);
+
+  // Below a folder that cannot be searched, the look itself fails.
+  fs::permissions(out_ / "guide", fs::perms::owner_read);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(get("/guide/").status, 500U);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("could not serve generated file " +
+                                                        (out_ / "guide/index.html").string()),
+            std::string::npos);
+  fs::permissions(out_ / "guide", fs::perms::owner_all);
+}
+
+TEST_F(ServeRequestTest, AFailedLookIsA500WithItsReport) {
+  // A name longer than any file system allows fails the look itself, for
+  // every user.
+  const std::string name(300, 'a');
+  testing::internal::CaptureStderr();
+  const Response refused = get("/" + name);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(refused.status, 500U);
+  EXPECT_TRUE(refused.headers.empty());
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(refused.body));
+  EXPECT_EQ(printed, "could not serve generated file " + (out_ / name).string() +
+                         "\n  code: zarvo::server::serve_file\n"
+                         "  help: run another build if generated output changed while this "
+                         "request was in progress\n"
+                         "  caused by: File name too long (os error 36)\n");
+  EXPECT_EQ(get("/ten.bin").status, 200U);
+}
+
+TEST_F(ServeRequestTest, AMissingOutputFolderIsLookedAtTwiceThenNotFound) {
+  fs::rename(out_, dir_ / "moved");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(get("/ten.bin").status, 404U);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(10));
+  fs::rename(dir_ / "moved", out_);
+}
+
+} // namespace
+} // namespace zarvo::server

@@ -1,0 +1,230 @@
+#include "src/server/http/server.h"
+
+#include "src/server/listener.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fstream>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace zarvo::server {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A plain loopback client whose reads give up after a few seconds, so that
+// a fault in the server fails the test instead of hanging it.
+class Client {
+public:
+  explicit Client(std::uint16_t port) : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    const timeval timeout{5, 0};
+    setsockopt(fd_.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    setsockopt(fd_.get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = connect(fd_.get(), reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+  }
+  bool connected() const { return connected_; }
+
+  void send(std::string_view text) {
+    ASSERT_EQ(::send(fd_.get(), text.data(), text.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(text.size()));
+  }
+
+  // Reads until `marker` has arrived (true), or the peer closes or the time
+  // runs out (false). What was read stays available in pending().
+  bool read_until(std::string_view marker) {
+    while (pending_.find(marker) == std::string::npos) {
+      char buffer[8192];
+      const ssize_t got = recv(fd_.get(), buffer, sizeof buffer, 0);
+      if (got <= 0) {
+        return false;
+      }
+      pending_.append(buffer, static_cast<std::size_t>(got));
+    }
+    return true;
+  }
+
+  // One whole response framed by Content-Length: head and body.
+  std::pair<std::string, std::string> response(bool head_request = false) {
+    if (!read_until("\r\n\r\n")) {
+      return {"(no response) " + pending_, ""};
+    }
+    const std::size_t end = pending_.find("\r\n\r\n") + 4;
+    std::string head = pending_.substr(0, end);
+    pending_.erase(0, end);
+    std::size_t length = 0;
+    if (const std::size_t at = head.find("Content-Length: "); at != std::string::npos) {
+      length = std::stoul(head.substr(at + 16));
+    }
+    if (head_request) {
+      return {head, ""};
+    }
+    while (pending_.size() < length) {
+      char buffer[8192];
+      const ssize_t got = recv(fd_.get(), buffer, sizeof buffer, 0);
+      if (got <= 0) {
+        break;
+      }
+      pending_.append(buffer, static_cast<std::size_t>(got));
+    }
+    std::string body = pending_.substr(0, length);
+    pending_.erase(0, length);
+    return {head, body};
+  }
+
+  std::string &pending() { return pending_; }
+
+private:
+  UniqueFd fd_;
+  bool connected_ = false;
+  std::string pending_;
+};
+
+class HttpServerTest : public testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "http-server-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    out_ = pattern;
+    std::ofstream(out_ / "index.html") << "<head></head>home";
+    big_.resize(100'000);
+    for (std::size_t i = 0; i < big_.size(); ++i) {
+      big_[i] = static_cast<char>('a' + i % 26);
+    }
+    std::ofstream(out_ / "big.txt", std::ios::binary) << big_;
+
+    HostAddress loopback;
+    loopback.bytes = {127, 0, 0, 1};
+    auto listener = bind_first_free_port(loopback, 0);
+    ASSERT_TRUE(listener.has_value());
+    auto address = local_address(listener->fd.get());
+    ASSERT_TRUE(address.has_value());
+    port_ = address->port;
+    auto server = HttpServer::create(listener->fd.release(), *address);
+    ASSERT_TRUE(server.has_value()) << server.error().message();
+    server_ = std::move(*server);
+
+    auto [sender, receiver] = make_watch_channel(ReloadGeneration{"/", out_, 42});
+    sender_.emplace(std::move(sender));
+    auto state = std::make_shared<const ServerState>(ServerState{std::move(receiver)});
+    thread_ = std::thread([this, state] { served_ = server_->serve(state, 2).has_value(); });
+  }
+  void TearDown() override {
+    server_->stop();
+    thread_.join();
+    EXPECT_TRUE(served_);
+    fs::remove_all(out_);
+  }
+
+  fs::path out_;
+  std::string big_;
+  std::uint16_t port_ = 0;
+  std::unique_ptr<HttpServer> server_;
+  std::optional<ReloadSender> sender_;
+  std::thread thread_;
+  bool served_ = false;
+};
+
+TEST_F(HttpServerTest, ServesFilesOverKeptAliveConnections) {
+  Client client(port_);
+  ASSERT_TRUE(client.connected());
+  client.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+  auto [head, body] = client.response();
+  EXPECT_TRUE(head.starts_with("HTTP/1.1 200 OK\r\n")) << head;
+  EXPECT_NE(head.find("Content-Type: text/html; charset=utf-8\r\n"), std::string::npos) << head;
+  EXPECT_NE(head.find("Cache-Control: no-store\r\n"), std::string::npos) << head;
+  EXPECT_NE(head.find("X-Content-Type-Options: nosniff\r\n"), std::string::npos) << head;
+  EXPECT_EQ(body,
+            R"(<head><script defer src="/__zarvo/reload.js?generation=42"></script></head>home)");
+
+  // HEAD sends no body: the next response on the connection starts cleanly.
+  client.send("HEAD /big.txt HTTP/1.1\r\nHost: x\r\nRange: bytes=0-1\r\n\r\n");
+  auto [head_only, nothing] = client.response(true);
+  EXPECT_TRUE(head_only.starts_with("HTTP/1.1 200 OK\r\n")) << head_only;
+  EXPECT_NE(head_only.find("Content-Length: 100000\r\n"), std::string::npos) << head_only;
+
+  client.send("GET /big.txt HTTP/1.1\r\nHost: x\r\n\r\n");
+  auto [big_head, big_body] = client.response();
+  EXPECT_NE(big_head.find("Content-Type: text/plain\r\n"), std::string::npos) << big_head;
+  EXPECT_EQ(big_body, big_);
+
+  client.send("GET /big.txt HTTP/1.1\r\nHost: x\r\nRange: bytes=99990-\r\n\r\n");
+  auto [part_head, part_body] = client.response();
+  EXPECT_TRUE(part_head.starts_with("HTTP/1.1 206 Partial Content\r\n")) << part_head;
+  EXPECT_NE(part_head.find("Content-Range: bytes 99990-99999/100000\r\n"), std::string::npos);
+  EXPECT_EQ(part_body, big_.substr(99990));
+
+  client.send("GET /__zarvo/reload.js HTTP/1.1\r\nHost: x\r\n\r\n");
+  auto [script_head, script] = client.response();
+  EXPECT_NE(script_head.find("Content-Type: text/javascript; charset=utf-8\r\n"),
+            std::string::npos);
+  EXPECT_TRUE(script.starts_with("(() => {")) << script;
+}
+
+TEST_F(HttpServerTest, RefusalsCarryTheNoStoreHeaders) {
+  Client client(port_);
+  ASSERT_TRUE(client.connected());
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\nabc", "405 Method Not Allowed"},
+      {"DELETE /index.html HTTP/1.1\r\nHost: x\r\n\r\n", "405 Method Not Allowed"},
+      {"GET /missing HTTP/1.1\r\nHost: x\r\n\r\n", "404 Not Found"},
+      {"GET /a/%2e%2e/index.html HTTP/1.1\r\nHost: x\r\n\r\n", "404 Not Found"},
+      {"GET /__zarvo HTTP/1.1\r\nHost: x\r\n\r\n", "404 Not Found"},
+  };
+  for (const auto &[request, status] : cases) {
+    client.send(request);
+    auto [head, body] = client.response();
+    EXPECT_TRUE(head.starts_with("HTTP/1.1 " + std::string(status) + "\r\n")) << head;
+    EXPECT_NE(head.find("Cache-Control: no-store\r\n"), std::string::npos) << head;
+    EXPECT_NE(head.find("X-Content-Type-Options: nosniff\r\n"), std::string::npos) << head;
+    EXPECT_EQ(body, "");
+  }
+  Client closing(port_);
+  closing.send("GET /index.html HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  auto [head, body] = closing.response();
+  EXPECT_NE(head.find("Connection: close\r\n"), std::string::npos) << head;
+  EXPECT_FALSE(closing.read_until("HTTP/1.1")) << "the server closes the connection";
+}
+
+TEST_F(HttpServerTest, EventStreamSendsNewGenerationsAndEndsWithTheWriter) {
+  Client current(port_);
+  current.send("GET /__zarvo/events HTTP/1.1\r\nHost: x\r\n\r\n");
+  ASSERT_TRUE(current.read_until("\r\n\r\n"));
+  const std::string head = current.pending();
+  EXPECT_TRUE(head.starts_with("HTTP/1.1 200 OK\r\n")) << head;
+  EXPECT_NE(head.find("Content-Type: text/event-stream\r\n"), std::string::npos) << head;
+  EXPECT_NE(head.find("Cache-Control: no-store\r\n"), std::string::npos) << head;
+  EXPECT_EQ(head.find("no-cache"), std::string::npos) << head;
+  EXPECT_NE(head.find("Transfer-Encoding: chunked\r\n"), std::string::npos) << head;
+  // Without a requested generation the current value comes at once.
+  EXPECT_TRUE(current.read_until(R"(data: {"base_path":"/","generation":42})"));
+
+  Client waiting(port_);
+  waiting.send("GET /__zarvo/events?generation=42 HTTP/1.1\r\nHost: x\r\n\r\n");
+  ASSERT_TRUE(waiting.read_until("\r\n\r\n"));
+  sender_->send(ReloadGeneration{"/docs/", out_, 43});
+  const std::string event = "event: reload\ndata: {\"base_path\":\"/docs/\",\"generation\":43}\n\n";
+  ASSERT_TRUE(waiting.read_until(event));
+  EXPECT_EQ(waiting.pending().find("\"generation\":42"), std::string::npos)
+      << "the page's own generation is passed over";
+  ASSERT_TRUE(current.read_until(event));
+
+  // A client that went away is dropped; the others go on and end with the writer.
+  {
+    Client gone(port_);
+    gone.send("GET /__zarvo/events HTTP/1.1\r\nHost: x\r\n\r\n");
+  }
+  sender_.reset();
+  EXPECT_TRUE(waiting.read_until("\r\n0\r\n\r\n"));
+  EXPECT_TRUE(current.read_until("\r\n0\r\n\r\n"));
+}
+
+} // namespace
+} // namespace zarvo::server

@@ -1,0 +1,56 @@
+// Which file events concern the site's inputs, gathered into a batch of
+// changed paths, and the summary a rebuild reports.
+#pragma once
+
+#include "lib/fswatch/event.h"
+#include "src/build/build_outcome.h"
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace zarvo::server {
+
+// What happened to one path during a batch.
+struct SourceChangeFlags {
+  bool created = false;  // create
+  bool modified = false; // modify or any
+  bool removed = false;  // remove
+
+  friend bool operator==(const SourceChangeFlags &, const SourceChangeFlags &) = default;
+};
+
+// Changed paths, relative to the site root when below it, ordered component
+// by component (so "a/b" sorts before "a-b").
+using SourceBatch = std::map<std::filesystem::path, SourceChangeFlags>;
+
+// The changes of one event that concern the site's inputs: zarvo.toml;
+// anything below content, data, deploy, templates, locales or LICENSES; and
+// with a kit, its folder, its kit.toml and anything below its templates,
+// assets, locales or LICENSES. Access and other events concern nothing.
+SourceBatch filter_source_change(const std::filesystem::path &root, const fswatch::Event &event,
+                                 const std::optional<build::KitPaths> &kit_paths);
+
+// Turns on in `batch` every switch that `more` has on.
+void merge_source_changes(SourceBatch &batch, const SourceBatch &more);
+
+enum class ChangeKind { Added, Changed, Deleted };
+
+// "added", "changed" or "deleted".
+std::string_view change_kind_text(ChangeKind kind);
+
+using ChangeSummary = std::map<std::filesystem::path, ChangeKind>;
+
+// What a rebuild reports for a batch: a path that exists is Added when it
+// was only created, else Changed; one that does not exist is Deleted unless
+// it was created within the batch (it came and went), in which case it is
+// left out. Existence follows links; a path that cannot be tested is absent.
+ChangeSummary summarize_changes(const std::filesystem::path &root, const SourceBatch &batch);
+
+// "[<UTC time with milliseconds>Z] Rebuilt site (<changes>)": the first three
+// changes in order as "<kind> <path>", then "and <n> more", joined by ", ".
+std::string rebuilt_line(const ChangeSummary &summary, std::chrono::system_clock::time_point now);
+
+} // namespace zarvo::server

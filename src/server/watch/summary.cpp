@@ -1,0 +1,76 @@
+#include "src/server/watch/source_change.h"
+
+#include "src/site/path_display.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace zarvo::server {
+
+std::string_view change_kind_text(ChangeKind kind) {
+  switch (kind) {
+  case ChangeKind::Added:
+    return "added";
+  case ChangeKind::Changed:
+    return "changed";
+  case ChangeKind::Deleted:
+    return "deleted";
+  }
+  return {};
+}
+
+ChangeSummary summarize_changes(const std::filesystem::path &root, const SourceBatch &batch) {
+  ChangeSummary summary;
+  for (const auto &[path, flags] : batch) {
+    std::error_code error;
+    if (std::filesystem::exists(root / path, error) && !error) {
+      const bool only_created = flags.created && !flags.modified && !flags.removed;
+      summary.emplace(path, only_created ? ChangeKind::Added : ChangeKind::Changed);
+    } else if (!flags.created) {
+      summary.emplace(path, ChangeKind::Deleted);
+    }
+  }
+  return summary;
+}
+
+namespace {
+
+// %Y-%m-%dT%H:%M:%S.%3fZ in UTC.
+std::string utc_timestamp(std::chrono::system_clock::time_point now) {
+  using namespace std::chrono;
+  const auto millis = duration_cast<milliseconds>(now.time_since_epoch());
+  const auto seconds = floor<std::chrono::seconds>(millis);
+  const std::time_t whole = seconds.count();
+  std::tm utc{};
+  gmtime_r(&whole, &utc);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                static_cast<int>((millis - seconds).count()));
+  return text;
+}
+
+} // namespace
+
+std::string rebuilt_line(const ChangeSummary &summary, std::chrono::system_clock::time_point now) {
+  constexpr std::size_t listed = 3;
+  std::string changes;
+  std::size_t count = 0;
+  for (const auto &[path, kind] : summary) {
+    if (count == listed) {
+      break;
+    }
+    if (count++ > 0) {
+      changes += ", ";
+    }
+    changes += change_kind_text(kind);
+    changes += ' ';
+    changes += site::display_path(path);
+  }
+  if (summary.size() > listed) {
+    changes += ", and " + std::to_string(summary.size() - listed) + " more";
+  }
+  return "[" + utc_timestamp(now) + "] Rebuilt site (" + changes + ")";
+}
+
+} // namespace zarvo::server
