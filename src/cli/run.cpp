@@ -4,7 +4,7 @@
 #include "src/cli/privileged_port.h"
 #include "src/cli/root_search.h"
 #include "src/diagnostics/system_error.h"
-#include "src/site/path_display.h"
+#include "src/server/serve.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +37,18 @@ Report dispatch_build(const Cli &cli, const std::filesystem::path &root) {
   return {};
 }
 
+server::ServeSettings serve_settings(const ServeArgs &serve) {
+  server::ServeSettings settings;
+  settings.host.v6 = serve.host.family == IpAddress::Family::V6;
+  settings.host.bytes = serve.host.bytes;
+  settings.port = serve.port;
+  settings.clean_output = serve.clean_output;
+  settings.drafts = serve.drafts;
+  settings.allow_external_renderers = serve.allow_external_renderers;
+  settings.refresh_renderers = serve.refresh_renderers;
+  return settings;
+}
+
 Report dispatch_serve(const Cli &cli, const ServeArgs &serve, const std::filesystem::path &root) {
   if (cli.quick || cli.clean_output) {
     return fail("--quick and --clean-output apply to builds, not `zarvo serve`");
@@ -44,9 +56,7 @@ Report dispatch_serve(const Cli &cli, const ServeArgs &serve, const std::filesys
   if (serve.port < 1024) {
     return std::unexpected<diagnostics::ErrorReport>(std::make_unique<PrivilegedPort>(serve.port));
   }
-  // The development server does not exist yet; say so rather than pretend.
-  return fail("cannot serve " + site::display_path(root) +
-              ": the development server is not available yet");
+  return server::serve_site(root, serve_settings(serve));
 }
 
 [[noreturn]] void exit_with(const ParserExit &exit) {

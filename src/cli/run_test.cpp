@@ -28,10 +28,11 @@ TEST(Run, ServeRefusesBuildFlagsAndPrivilegedPorts) {
   EXPECT_EQ(report.error()->code(), std::nullopt);
   EXPECT_EQ(PrivilegedPort(80).debug_form(), "PrivilegedPort { port: 80 }");
 
+  // A valid command reaches the server, which first resolves the root.
   Cli fine;
   fine.serve = serve_args(1111);
-  EXPECT_EQ(run_cli(fine, "/").error()->message(),
-            "cannot serve /srv/site: the development server is not available yet");
+  fine.serve->root = "/nonexistent/site";
+  EXPECT_EQ(run_cli(fine, "/").error()->message(), "could not resolve site root /nonexistent/site");
 }
 
 TEST(Run, BuildUsesTheGivenRootUnchecked) {
