@@ -1,13 +1,11 @@
 #include "src/server/http/server.h"
 
+#include "src/server/http/test_client.h"
 #include "src/server/listener.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <fstream>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -15,77 +13,6 @@ namespace zarvo::server {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A plain loopback client whose reads give up after a few seconds, so that
-// a fault in the server fails the test instead of hanging it.
-class Client {
-public:
-  explicit Client(std::uint16_t port) : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-    const timeval timeout{5, 0};
-    setsockopt(fd_.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    setsockopt(fd_.get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = connect(fd_.get(), reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-  }
-  bool connected() const { return connected_; }
-
-  void send(std::string_view text) {
-    ASSERT_EQ(::send(fd_.get(), text.data(), text.size(), MSG_NOSIGNAL),
-              static_cast<ssize_t>(text.size()));
-  }
-
-  // Reads until `marker` has arrived (true), or the peer closes or the time
-  // runs out (false). What was read stays available in pending().
-  bool read_until(std::string_view marker) {
-    while (pending_.find(marker) == std::string::npos) {
-      char buffer[8192];
-      const ssize_t got = recv(fd_.get(), buffer, sizeof buffer, 0);
-      if (got <= 0) {
-        return false;
-      }
-      pending_.append(buffer, static_cast<std::size_t>(got));
-    }
-    return true;
-  }
-
-  // One whole response framed by Content-Length: head and body.
-  std::pair<std::string, std::string> response(bool head_request = false) {
-    if (!read_until("\r\n\r\n")) {
-      return {"(no response) " + pending_, ""};
-    }
-    const std::size_t end = pending_.find("\r\n\r\n") + 4;
-    std::string head = pending_.substr(0, end);
-    pending_.erase(0, end);
-    std::size_t length = 0;
-    if (const std::size_t at = head.find("Content-Length: "); at != std::string::npos) {
-      length = std::stoul(head.substr(at + 16));
-    }
-    if (head_request) {
-      return {head, ""};
-    }
-    while (pending_.size() < length) {
-      char buffer[8192];
-      const ssize_t got = recv(fd_.get(), buffer, sizeof buffer, 0);
-      if (got <= 0) {
-        break;
-      }
-      pending_.append(buffer, static_cast<std::size_t>(got));
-    }
-    std::string body = pending_.substr(0, length);
-    pending_.erase(0, length);
-    return {head, body};
-  }
-
-  std::string &pending() { return pending_; }
-
-private:
-  UniqueFd fd_;
-  bool connected_ = false;
-  std::string pending_;
-};
 
 class HttpServerTest : public testing::Test {
 protected:

@@ -1,0 +1,40 @@
+// A plain loopback HTTP client for the server's tests.
+#pragma once
+
+#include "src/server/http/response.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace zarvo::server {
+
+// A plain loopback client whose reads give up after a few seconds, so that
+// a fault in the server fails the test instead of hanging it.
+class Client {
+public:
+  // Connects to 127.0.0.1:`port`.
+  explicit Client(std::uint16_t port);
+  bool connected() const { return connected_; }
+
+  // Sends all of `text`; false when it cannot.
+  bool send(std::string_view text);
+
+  // Reads until `marker` has arrived (true), or the peer closes or the time
+  // runs out (false). What was read stays available in pending().
+  bool read_until(std::string_view marker);
+
+  // One whole response framed by Content-Length: head and body.
+  // `head_request`: a response to HEAD, which has no body.
+  std::pair<std::string, std::string> response(bool head_request = false);
+
+  std::string &pending() { return pending_; }
+
+private:
+  UniqueFd fd_;
+  bool connected_ = false;
+  std::string pending_;
+};
+
+} // namespace zarvo::server
