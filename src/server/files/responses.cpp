@@ -8,6 +8,10 @@
 
 namespace zarvo::server {
 
+UniqueFd open_served_file(const std::filesystem::path &path) {
+  return UniqueFd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+}
+
 Response file_response(unsigned status, std::string media_type, std::uint64_t length,
                        std::optional<std::string> content_range, Body body) {
   if (!is_header_value(media_type) || (content_range && !is_header_value(*content_range))) {
@@ -27,7 +31,7 @@ Response file_response(unsigned status, std::string media_type, std::uint64_t le
 
 Response file_body_response(const std::filesystem::path &path, std::string media_type,
                             std::uint64_t length) {
-  UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd fd = open_served_file(path);
   if (fd.get() < 0) {
     return request_error_response(path, std::error_code(errno, std::system_category()));
   }

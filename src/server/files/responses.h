@@ -11,6 +11,10 @@
 
 namespace zarvo::server {
 
+// Opens a found file for reading. A symbolic link swapped in since the file
+// was found is refused (ELOOP) rather than followed.
+UniqueFd open_served_file(const std::filesystem::path &path);
+
 // Content-Type, Content-Length, Accept-Ranges "bytes" and, when given,
 // Content-Range, in that order. A header value that is not visible ASCII
 // drops the body and gives an empty 500.

@@ -21,7 +21,7 @@ namespace {
 
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> read_whole(const std::filesystem::path &path) {
-  const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const UniqueFd fd = open_served_file(path);
   if (fd.get() < 0) {
     return std::nullopt;
   }
@@ -64,7 +64,7 @@ std::optional<std::string_view> first_range_header(const std::vector<Header> *he
 
 Response partial_response(const std::filesystem::path &file, std::string media_type,
                           ByteRange range, std::uint64_t length) {
-  UniqueFd fd(open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd fd = open_served_file(file);
   if (fd.get() < 0 || lseek(fd.get(), static_cast<off_t>(range.start), SEEK_SET) < 0) {
     return request_error_response(file, std::error_code(errno, std::system_category()));
   }
