@@ -48,7 +48,8 @@ build_template_engine(const std::filesystem::path &templates_dir, const KitTempl
                                   std::move(markdown_inputs),
                                   {},
                                   {},
-                                  false};
+                                  false,
+                                  {}};
   environment.site_origin_configured = environment.function_context.inputs->site.origin.has_value();
   detail::register_site_callables(environment.engine, environment.function_context,
                                   environment.markdown_inputs);
@@ -68,6 +69,9 @@ build_template_engine(const std::filesystem::path &templates_dir, const KitTempl
   }
   environment.root_callable_components = detail::root_callable_components(*checked, kit);
   environment.template_sources = take_sources(*checked);
+  if (environment.function_context.inputs->pages) {
+    environment.page_records = PageRecords(*environment.function_context.inputs->pages);
+  }
   return environment;
 }
 

@@ -8,6 +8,8 @@
 #include "src/config/site_settings.h"
 #include "src/config/time_zone.h"
 #include "src/localization/localization_catalog.h"
+#include "src/markdown/scope_source.h"
+#include "src/site/mod/resolved_page.h"
 #include "src/template/runtime/markdown_states.h"
 
 #include <memory>
@@ -27,6 +29,11 @@ struct SiteFunctionInputs {
   // markdown.tables.scroll_message, when configured.
   std::optional<std::string> table_scroll_message;
   std::shared_ptr<const localization::LocalizationCatalog> localization;
+  // The resolved page catalogue.
+  std::shared_ptr<const site::ResolvedPageCatalog> pages;
+  // The link-resolution scopes of each locale; none: every "asset:" and
+  // "page:" reference of rendered Markdown fails to resolve.
+  std::shared_ptr<const markdown::ScopeSource> scopes;
 };
 
 struct TemplateFunctionContext {

@@ -2,6 +2,7 @@
 // with the flag that marks results safe turned off: the engine escapes or
 // keeps a result by the result's own mark.
 #include "src/template/runtime/detail/setup_steps.h"
+#include "src/template/runtime/functions/markdown_callables.h"
 #include "src/template/runtime/functions/site_functions.h"
 #include "src/template/runtime/site_callable.h"
 
@@ -24,7 +25,7 @@ void add_function(vexa::Vexa &engine, std::string_view name,
 } // namespace
 
 void register_site_callables(vexa::Vexa &engine, const TemplateFunctionContext &context,
-                             const MarkdownRenderInputs &) {
+                             const MarkdownRenderInputs &markdown_inputs) {
   static constexpr FunctionEntry functions[] = {
       {"highlight_css", highlight_css_function},     {"t", t_function},
       {"format_date", format_date_function},         {"format_time", format_time_function},
@@ -33,6 +34,15 @@ void register_site_callables(vexa::Vexa &engine, const TemplateFunctionContext &
   for (const FunctionEntry &entry : functions) {
     add_function(engine, entry.name, std::make_shared<const ContextFunction>(entry.body, context));
   }
+  const MarkdownCallableData markdown{context, markdown_inputs};
+  vexa::register_function(
+      engine.filters, "markdown",
+      vexa::FilterEntry{
+          std::make_shared<const SiteFilter<MarkdownCallableData>>(markdown_filter, markdown),
+          false});
+  add_function(
+      engine, "markdown",
+      std::make_shared<const SiteFunction<MarkdownCallableData>>(markdown_function, markdown));
 }
 
 } // namespace zarvo::templates::detail

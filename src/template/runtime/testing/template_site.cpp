@@ -1,6 +1,6 @@
 #include "src/template/runtime/testing/template_site.h"
 
-#include "vexa/src/value/map.h"
+#include "src/template/runtime/render_context.h"
 #include "vexa/src/vm/render.h"
 
 #include <gtest/gtest.h>
@@ -8,20 +8,8 @@
 namespace zarvo::templates::testing {
 
 vexa::Value runtime_value(const Runtime &runtime) {
-  vexa::Map map(6);
-  const auto text = [&](std::string_view key, const std::string &value) {
-    map.insert(vexa::MapKey::from_string(key), vexa::make_string_value(value));
-  };
-  text("locale", runtime.locale);
-  text("page_dir", runtime.page_dir);
-  map.insert(vexa::MapKey::from_string("page_id"),
-             runtime.page_id ? vexa::make_string_value(*runtime.page_id) : vexa::Value::none());
-  text("output_path", runtime.output_path);
-  text("root", runtime.root);
-  map.insert(vexa::MapKey::from_string("pagination_page"),
-             runtime.pagination_page ? vexa::Value::from_u64(*runtime.pagination_page)
-                                     : vexa::Value::none());
-  return vexa::Value::from_map(std::move(map));
+  return templates::runtime_value({runtime.locale, runtime.page_dir, runtime.page_id,
+                                   runtime.output_path, runtime.root, runtime.pagination_page});
 }
 
 TemplateSite::TemplateSite() : inputs_(std::make_shared<SiteFunctionInputs>()) {

@@ -1,0 +1,72 @@
+#include "src/template/runtime/render_context.h"
+
+#include "src/config/locale_id.h"
+#include "src/template/runtime/values/structured.h"
+#include "src/template/runtime/values/views.h"
+
+namespace zarvo::templates {
+namespace {
+
+using vexa::Value;
+
+Value structured_or_empty(const structured::StructuredValue *value) {
+  return value != nullptr ? structured_value(*value) : vexa::finish_serialized_struct(vexa::Map());
+}
+
+Value page_value(const PageContextInput &input, const config::Locale &locale,
+                 const PageRecords &records) {
+  std::vector<Value> series = vexa::start_serialized_list(input.series.size());
+  for (const site::series::SeriesMembershipView &membership : input.series) {
+    series.push_back(series_membership_value(membership));
+  }
+  return records.record_map(locale, *input.page, 2)
+      .set("taxonomies", page_term_links_value(input.taxonomies))
+      .set("series", vexa::finish_serialized_list(std::move(series)))
+      .finish();
+}
+
+template <class View, class Convert>
+Value optional_view(const std::optional<View> &view, Convert convert) {
+  return view ? convert(*view) : Value::none();
+}
+
+} // namespace
+
+Value runtime_value(const RenderRuntime &runtime) {
+  return ViewMap(6)
+      .text("locale", runtime.locale)
+      .text("page_dir", runtime.page_dir)
+      .text_or_none("page_id", runtime.page_id)
+      .text("output_path", runtime.output_path)
+      .text("root", runtime.root)
+      .set("pagination_page",
+           runtime.pagination_page ? Value::from_u64(*runtime.pagination_page) : Value::none())
+      .finish();
+}
+
+Value build_render_context(const RenderContextInput &input, const PageRecords &records) {
+  const config::Locale locale =
+      config::parse_locale(input.runtime.locale).value_or(config::Locale{});
+  ViewMap context(input.kit_extra != nullptr ? 11 : 10);
+  context.set("site",
+              ViewMap(input.site_url ? 1 : 0).text_if_present("url", input.site_url).finish());
+  if (input.kit_extra != nullptr) {
+    context.set("kit", ViewMap(1).set("extra", structured_value(*input.kit_extra)).finish());
+  }
+  context.set(
+      "locale",
+      ViewMap(2).text("code", input.locale_code).text("direction", input.direction).finish());
+  context.set("page", input.page ? page_value(*input.page, locale, records) : Value::none());
+  context.set("taxonomy", optional_view(input.taxonomy, taxonomy_view_value));
+  context.set("series", optional_view(input.series, series_view_value));
+  context.set("pagination", optional_view(input.pagination, [&](const site::PaginationView &view) {
+                return pagination_view_value(view, records, locale);
+              }));
+  context.set("data", structured_or_empty(input.data));
+  context.set("locale_data", structured_or_empty(input.locale_data));
+  context.text("root", input.root);
+  context.set("__zarvo_runtime", runtime_value(input.runtime));
+  return context.finish();
+}
+
+} // namespace zarvo::templates

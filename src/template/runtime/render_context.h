@@ -1,0 +1,63 @@
+// The render context: the one map of variables that a task's template
+// starts with. Its keys are the same for every task kind; a key that does
+// not apply holds none, except `kit`, left out without a kit. The hidden map
+// `__zarvo_runtime` tells the site functions which task they serve.
+#pragma once
+
+#include "src/site/mod/resolved_page.h"
+#include "src/site/pagination/pagination_view.h"
+#include "src/site/series/series_views.h"
+#include "src/site/taxonomy/taxonomy_views.h"
+#include "src/structured/structured_value.h"
+#include "src/template/runtime/values/page_records.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zarvo::templates {
+
+// Which task a render serves, as the site functions read it.
+struct RenderRuntime {
+  std::string locale;                 // the canonical identifier text
+  std::string page_dir;               // the page's dir, else the output path's parent
+  std::optional<std::string> page_id; // page tasks only (a pager: its listing page)
+  std::string output_path;
+  std::string root; // the relative root prefix of the output path
+  std::optional<std::uint64_t> pagination_page;
+};
+
+// The page of a page task with what the render adds to its record.
+struct PageContextInput {
+  const site::ResolvedPage *page = nullptr; // borrowed from the catalogue
+  site::taxonomy::PageTaxonomyView taxonomies;
+  std::vector<site::series::SeriesMembershipView> series; // in the page's order
+};
+
+// One task's inputs; render_site makes one per task. The structured values
+// are borrowed from the build, which outlives the render.
+struct RenderContextInput {
+  std::optional<std::string> site_url;                    // absent without an origin
+  const structured::StructuredValue *kit_extra = nullptr; // null without a kit
+  std::string locale_code;
+  std::string direction; // "ltr" or "rtl"
+  std::optional<PageContextInput> page;
+  std::optional<site::taxonomy::TaxonomyView> taxonomy;
+  std::optional<site::series::SeriesView> series;
+  std::optional<site::PaginationView> pagination;
+  const structured::StructuredValue *data = nullptr;
+  const structured::StructuredValue *locale_data = nullptr;
+  std::string root;
+  RenderRuntime runtime;
+};
+
+// The context map: site, kit (with a kit), locale, page, taxonomy, series,
+// pagination, data, locale_data, root and __zarvo_runtime. Page records
+// come from `records`.
+vexa::Value build_render_context(const RenderContextInput &input, const PageRecords &records);
+
+// The `__zarvo_runtime` map of `runtime`.
+vexa::Value runtime_value(const RenderRuntime &runtime);
+
+} // namespace zarvo::templates
