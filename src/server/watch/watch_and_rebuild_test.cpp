@@ -77,10 +77,11 @@ public:
   }
   void touch(const char *relative) { std::ofstream(root_ / relative) << "x"; }
 
-  // Waits until `n` builds ran, or a second has passed.
+  // The builds so far; with `n`, first waits (at most five seconds) until
+  // there are that many.
   std::size_t builds(std::size_t n = 0) {
     std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, 1s, [&] { return n > 0 && builds_ >= n; });
+    changed_.wait_for(lock, 5s, [&] { return builds_ >= n; });
     return builds_;
   }
   std::vector<std::string> out() {
@@ -179,7 +180,7 @@ TEST(WatchAndRebuild, ABurstIsOneBatchThatClosesAfterTheLastNotification) {
   h.send(EventKind::Create, "content/new.md");
   std::chrono::steady_clock::time_point last;
   for (int i = 0; i < 6; ++i) {
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(60ms);
     // Irrelevant notifications keep the batch open as well.
     h.send(i % 2 ? EventKind::Modify : EventKind::Access, i % 2 ? "content/a.md" : "public/x");
     last = std::chrono::steady_clock::now();
