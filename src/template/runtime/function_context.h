@@ -9,15 +9,35 @@
 #include "src/config/time_zone.h"
 #include "src/localization/localization_catalog.h"
 #include "src/markdown/scope_source.h"
+#include "src/output/output_path.h"
 #include "src/site/mod/resolved_page.h"
 #include "src/template/runtime/markdown_states.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace zarvo::templates {
+
+// A feed of one locale as templates link to it.
+struct FeedLink {
+  std::string name;
+  std::string title; // in the feed's locale
+  output::OutputPath path;
+};
+
+// A search index of one locale as templates link to it.
+struct SearchIndexLink {
+  std::string name;
+  output::OutputPath path;
+  std::uint64_t count = 0; // its documents
+};
+
+// By locale, then by name in byte order.
+template <class Link> using LinksByLocale = std::map<config::Locale, std::map<std::string, Link>>;
 
 // The render inputs that render_site assembles for the site functions.
 struct SiteFunctionInputs {
@@ -34,6 +54,8 @@ struct SiteFunctionInputs {
   // The link-resolution scopes of each locale; none: every "asset:" and
   // "page:" reference of rendered Markdown fails to resolve.
   std::shared_ptr<const markdown::ScopeSource> scopes;
+  LinksByLocale<FeedLink> feeds;
+  LinksByLocale<SearchIndexLink> search_indexes;
 };
 
 struct TemplateFunctionContext {

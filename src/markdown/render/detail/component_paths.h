@@ -5,6 +5,7 @@
 #pragma once
 
 #include "src/markdown/component/render.h"
+#include "src/markdown/margin_footnotes/plan.h"
 #include "src/markdown/render/passes.h"
 
 #include <expected>

@@ -30,6 +30,12 @@ FunctionResult format_datetime_function(const TemplateFunctionContext &context, 
 FunctionResult t_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
                           const vexa::VmState &state);
 
+// The FeedView and SearchIndexView of a configured feed or search index.
+FunctionResult feed_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
+                             const vexa::VmState &state);
+FunctionResult search_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
+                               const vexa::VmState &state);
+
 // The syntax-highlighting stylesheet of the build.
 FunctionResult highlight_css_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
                                       const vexa::VmState &state);

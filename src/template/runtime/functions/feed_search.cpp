@@ -1,0 +1,85 @@
+// feed(name=..., locale=...) and search(name=..., locale=...): the links of
+// the site's Atom feeds and JSON search indexes in a locale.
+#include "src/site/mod/site_urls.h"
+#include "src/site/quoted.h"
+#include "src/template/runtime/conventions.h"
+#include "src/template/runtime/detail/try.h"
+#include "src/template/runtime/functions/site_functions.h"
+#include "src/template/runtime/values/view_map.h"
+
+namespace zarvo::templates {
+namespace {
+
+// What differs between the two functions.
+struct LinkFunction {
+  std::string_view name;
+  std::string_view not_found_prefix;
+  std::string_view none_configured;
+  std::string_view kind;
+};
+
+constexpr LinkFunction feed_texts{"feed", "feed ", "no feeds are configured", "feeds"};
+constexpr LinkFunction search_texts{"search", "search index ", "no search indexes are configured",
+                                    "search indexes"};
+
+// The URL triple of `path`, the absolute form left out without an origin.
+ViewMap &write_urls(ViewMap &map, const config::SiteSettings &site, std::string_view root,
+                    const output::OutputPath &path) {
+  const site::UrlForms forms = site::url_forms(
+      {site.base_path, site.origin ? &*site.origin : nullptr, root}, path.portable_text());
+  return map.text("url", forms.url)
+      .text_if_present("absolute_url", forms.absolute_url)
+      .text("relative_url", forms.relative_url);
+}
+
+vexa::Value link_value(const FeedLink &feed, const config::SiteSettings &site,
+                       std::string_view root) {
+  ViewMap map(4 + (site.origin ? 1 : 0));
+  map.text("name", feed.name).text("title", feed.title);
+  return write_urls(map, site, root, feed.path).finish();
+}
+
+vexa::Value link_value(const SearchIndexLink &index, const config::SiteSettings &site,
+                       std::string_view root) {
+  ViewMap map(4 + (site.origin ? 1 : 0));
+  map.text("name", index.name).number("count", index.count);
+  return write_urls(map, site, root, index.path).finish();
+}
+
+template <class Link>
+FunctionResult find_link(const TemplateFunctionContext &context, const LinkFunction &texts,
+                         const LinksByLocale<Link> &links, const vexa::Kwargs &kwargs,
+                         const vexa::VmState &state) {
+  ZARVO_CHECK(check_template_kwargs(texts.name, kwargs, {"name", "locale"}));
+  ZARVO_TRY(name, required_string_kwarg(kwargs, "name"));
+  ZARVO_TRY(locale_text, optional_string_kwarg(kwargs, "locale"));
+  ZARVO_TRY(locale, resolve_locale_argument(context.inputs->locales, state, *locale_text));
+  ZARVO_TRY(root, runtime_string_field(state, "root"));
+  std::vector<std::string> names;
+  if (const auto of_locale = links.find(*locale); of_locale != links.end()) {
+    if (const auto found = of_locale->second.find(std::string(*name));
+        found != of_locale->second.end()) {
+      return link_value(found->second, context.inputs->site, *root);
+    }
+    for (const auto &[known, link] : of_locale->second) {
+      names.push_back(known);
+    }
+  }
+  return std::unexpected(vexa::make_msg_error(
+      std::string(texts.not_found_prefix) + site::quoted_text(*name) + " was not found; " +
+      available_names_error(texts.none_configured, texts.kind, names)));
+}
+
+} // namespace
+
+FunctionResult feed_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
+                             const vexa::VmState &state) {
+  return find_link(context, feed_texts, context.inputs->feeds, kwargs, state);
+}
+
+FunctionResult search_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
+                               const vexa::VmState &state) {
+  return find_link(context, search_texts, context.inputs->search_indexes, kwargs, state);
+}
+
+} // namespace zarvo::templates

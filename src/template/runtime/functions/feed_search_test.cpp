@@ -1,0 +1,67 @@
+#include "src/template/runtime/testing/template_site.h"
+
+#include <gtest/gtest.h>
+
+namespace zarvo::templates {
+namespace {
+
+using testing::Runtime;
+using testing::TemplateSite;
+
+const config::Locale en = *config::parse_locale("en");
+const config::Locale de = *config::parse_locale("de");
+
+output::OutputPath path(std::string text) {
+  return *output::validate_output_path(std::move(text));
+}
+
+// A site under /docs/ with a German feed and an English search index.
+struct LinkSite {
+  LinkSite(bool with_origin) {
+    site.inputs().locales = {en, de};
+    site.inputs().site.base_path = "/docs/";
+    if (with_origin) {
+      site.inputs().site.origin = config::SiteOrigin{{}, "https://example.org/"};
+    }
+    site.inputs().feeds[de].emplace("news", FeedLink{"news", "Neues", path("de/feed.xml")});
+    site.inputs().feeds[en];
+    site.inputs().search_indexes[en].emplace("all",
+                                             SearchIndexLink{"all", path("search/en.json"), 12});
+  }
+  TemplateSite site;
+};
+
+TEST(FeedAndSearch, GiveTheLinksOfTheLocale) {
+  const Runtime blog{"en", "blog", "blog/post", "blog/post.html", "../", std::nullopt};
+  const struct {
+    bool origin;
+    const char *source;
+    const char *expected;
+  } cases[] = {
+      {true,
+       "{% set f = feed(name='news', locale='de') %}{{ f.name }}|{{ f.title }}|{{ f.url }}|"
+       "{{ f.relative_url }}|{{ f.absolute_url }}",
+       "news|Neues|/docs/de/feed.xml|../de/feed.xml|https://example.org/docs/de/feed.xml"},
+      {false,
+       "{% set s = search(name='all') %}{{ s.count }}|{{ s.url }}|{{ s.relative_url }}|"
+       "{{ s.absolute_url is defined }}",
+       "12|/docs/search/en.json|../search/en.json|false"},
+      {false, "{{ feed(name='news') }}",
+       "error: feed \"news\" was not found; no feeds are "
+       "configured"},
+      {false, "{{ search(name='none', locale='de') }}",
+       "error: search index \"none\" was not found; no search indexes are configured"},
+      {false, "{{ search(name='x') }}",
+       "error: search index \"x\" was not found; available search indexes: all"},
+      {false, "{{ feed(name='news', locale='fr') }}", "error: locale fr is not configured"},
+      {false, "{{ feed(title='news') }}",
+       "error: feed() does not accept keyword argument title; it accepts name, locale"},
+  };
+  for (const auto &c : cases) {
+    LinkSite links(c.origin);
+    EXPECT_EQ(links.site.render(c.source, blog), c.expected) << c.source;
+  }
+}
+
+} // namespace
+} // namespace zarvo::templates
