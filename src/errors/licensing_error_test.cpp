@@ -143,6 +143,15 @@ TEST(LicensingError, SidecarDiagnosticsHaveNoCodeOrHelp) {
   }
 }
 
+TEST(LicensingError, AnEmptySidecarStillRendersItsLabel) {
+  // A sidecar's first-line span is at least one byte long, even in an empty file.
+  const std::string shown =
+      report(OrphanSidecar{"content/a.png.license", {"", "content/a.png.license", "text"}, {0, 1}});
+  EXPECT_TRUE(shown.starts_with("licensing sidecar content/a.png.license has no copied asset "
+                                "sibling\n"))
+      << shown;
+}
+
 TEST(LicensingError, AssetVariantKeepsTheKitAssetAnswers) {
   const Error error(AssetError(KitAssetDiagnostic{
       "declared asset assets/a.css does not exist below the kit assets directory",
