@@ -11,6 +11,7 @@
 #include "src/markdown/scope_source.h"
 #include "src/output/output_path.h"
 #include "src/site/mod/resolved_page.h"
+#include "src/site/taxonomy/resolved_taxonomies.h"
 #include "src/template/runtime/markdown_states.h"
 
 #include <cstdint>
@@ -54,6 +55,8 @@ struct SiteFunctionInputs {
   // The link-resolution scopes of each locale; none: every "asset:" and
   // "page:" reference of rendered Markdown fails to resolve.
   std::shared_ptr<const markdown::ScopeSource> scopes;
+  // Every locale's taxonomies with their terms and counterparts.
+  std::shared_ptr<const site::taxonomy::ResolvedTaxonomies> taxonomies;
   LinksByLocale<FeedLink> feeds;
   LinksByLocale<SearchIndexLink> search_indexes;
 };

@@ -27,10 +27,16 @@ void add_function(vexa::Vexa &engine, std::string_view name,
 void register_site_callables(vexa::Vexa &engine, const TemplateFunctionContext &context,
                              const MarkdownRenderInputs &markdown_inputs) {
   static constexpr FunctionEntry functions[] = {
-      {"feed", feed_function},                       {"search", search_function},
-      {"highlight_css", highlight_css_function},     {"t", t_function},
-      {"format_date", format_date_function},         {"format_time", format_time_function},
-      {"format_datetime", format_datetime_function}, {"format_number", format_number_function},
+      {"feed", feed_function},
+      {"search", search_function},
+      {"taxonomy", taxonomy_function},
+      {"taxonomies", taxonomies_function},
+      {"highlight_css", highlight_css_function},
+      {"t", t_function},
+      {"format_date", format_date_function},
+      {"format_time", format_time_function},
+      {"format_datetime", format_datetime_function},
+      {"format_number", format_number_function},
   };
   for (const FunctionEntry &entry : functions) {
     add_function(engine, entry.name, std::make_shared<const ContextFunction>(entry.body, context));

@@ -36,6 +36,12 @@ FunctionResult feed_function(const TemplateFunctionContext &context, vexa::Kwarg
 FunctionResult search_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
                                const vexa::VmState &state);
 
+// A locale's TaxonomyViews, and one of them by name.
+FunctionResult taxonomies_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
+                                   const vexa::VmState &state);
+FunctionResult taxonomy_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
+                                 const vexa::VmState &state);
+
 // The syntax-highlighting stylesheet of the build.
 FunctionResult highlight_css_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
                                       const vexa::VmState &state);
