@@ -4,44 +4,12 @@
 #include "src/data/site_data.h"
 #include "src/deploy/deploy_files.h"
 #include "src/errors/site_error.h"
-#include "src/localization/catalog_messages.h"
-#include "src/localization/localization_catalog.h"
 #include "src/markdown/highlighting/setup.h"
 #include "src/site/layout.h"
-#include "src/site/loader/discovery/content_root.h"
-#include "src/site/loader/load_site_content.h"
+#include "src/site/mod/site_model.h"
 #include "src/site/path_display.h"
 
 namespace zarvo::build {
-namespace {
-
-// The messages of the site for every configured locale. Kits do not
-// exist yet, so there are no kit messages.
-std::expected<localization::LocalizationCatalog, errors::LocalizationError>
-build_catalog(const site::SiteLayout &layout, const config::SiteConfig &config) {
-  std::vector<config::Locale> locales;
-  for (const auto &[locale, direction] : config.i18n.locales) {
-    locales.push_back(locale);
-  }
-  return localization::build_localization_catalog(layout.locales, nullptr, locales,
-                                                  config.i18n.default_locale, config.site.time_zone,
-                                                  layout.root);
-}
-
-std::expected<site::PageCatalog, errors::SiteError>
-load_content(const site::SiteLayout &layout, const config::SiteConfig &config,
-             const BuildFlags &flags, const site::MessageCatalog &messages) {
-  if (auto checked = site::check_content_root(layout.content); !checked) {
-    return std::unexpected(std::move(checked.error()));
-  }
-  const config::SiteSettings &site = config.site;
-  return site::load_site_content({layout.content, config.series ? &*config.series : nullptr,
-                                  site.time_zone ? &*site.time_zone : nullptr, layout, config.i18n,
-                                  config.collections, config.taxonomies, config.markdown,
-                                  config.sitemap.has_value(), flags.drafts, &messages});
-}
-
-} // namespace
 
 std::expected<BuildOutcome, diagnostics::ErrorReport>
 build_site(const std::filesystem::path &root, const BuildFlags &flags, const RendererState *) {
@@ -69,18 +37,16 @@ build_site(const std::filesystem::path &root, const BuildFlags &flags, const Ren
   if (!deploy_files) {
     return std::unexpected(std::make_unique<deploy::DeployError>(std::move(deploy_files.error())));
   }
-  // The localization catalogue and content loading belong to the site model
-  // step; until that step exists they run here, where the site model will.
-  auto catalog = build_catalog(layout, *config);
-  if (!catalog) {
-    return std::unexpected(std::make_unique<errors::SiteError>(std::move(catalog.error())));
+  // Licence texts are not read yet: no LICENSES/ file is published.
+  const output::NoCopiedFiles licence_texts;
+  auto model = site::build_site_model({layout, *config, std::move(*data), std::move(highlighting),
+                                       *deploy_files, licence_texts, flags.drafts,
+                                       flags.allow_external_renderers});
+  if (!model) {
+    return std::unexpected(std::make_unique<errors::SiteError>(std::move(model.error())));
   }
-  const localization::CatalogMessages messages(*catalog);
-  if (auto content = load_content(layout, *config, flags, messages); !content) {
-    return std::unexpected(std::make_unique<errors::SiteError>(std::move(content.error())));
-  }
-  // The steps after the configuration do not exist yet; a build must not pretend
-  // to have published anything, so it fails plainly.
+  // Rendering does not exist yet; a build must not pretend to have published
+  // anything, so it fails plainly.
   return std::unexpected(diagnostics::message_report(
       "cannot build " + site::display_path(layout.root) + ": site building is not available yet"));
 }

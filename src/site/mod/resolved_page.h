@@ -5,10 +5,12 @@
 #pragma once
 
 #include "src/config/locale_id.h"
+#include "src/config/site_settings.h"
 #include "src/markdown/headings/headings.h"
 #include "src/markdown/margin_footnotes/plan.h"
 #include "src/output/output_path.h"
 #include "src/site/index/page_link.h"
+#include "src/site/loader/page_catalog.h"
 #include "src/site/page/page_definition.h"
 #include "src/site/page/prepared_markdown.h"
 #include "src/site/page/references.h"
@@ -84,6 +86,21 @@ struct ResolvedPages {
   std::shared_ptr<const PageOutputIndex> output_index;
   std::shared_ptr<const ExcludedDrafts> excluded_drafts;
 };
+
+// What page preparation made of each page's Markdown, by locale and page.
+using PreparedPages = std::map<config::Locale, std::map<PageId, PreparedPageMarkdown, PageIdOrder>>;
+// Each page's counterparts in other locales (see translations.h).
+using PageTranslations = std::map<config::Locale, std::map<PageId, Translations, PageIdOrder>>;
+
+// The last step of the model: every loaded page moved into its render-time
+// form, with absolute URLs (of the page and of its translations) when
+// `origin` is set, its dates as RFC 3339 texts in UTC, and its prepared
+// Markdown; and the output path of every page that has one. Every locale
+// of `pages` is in both maps, also without pages. Cannot fail.
+ResolvedPages resolve_page_catalog(std::map<config::Locale, PageMap> pages, PreparedPages prepared,
+                                   PageTranslations translations,
+                                   std::shared_ptr<const ExcludedDrafts> excluded_drafts,
+                                   const config::SiteOrigin *origin, std::string_view base_path);
 
 // The record of `id` in `locale`, or null.
 const ResolvedPage *lookup_page(const ResolvedPageCatalog &catalog, const config::Locale &locale,

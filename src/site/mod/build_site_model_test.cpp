@@ -1,0 +1,129 @@
+#include "src/site/mod/site_model.h"
+
+#include "src/localization/localization_catalog.h"
+#include "src/site/mod/testing/model_site.h"
+
+namespace zarvo::site {
+namespace {
+
+class SiteModelBuild : public testing::ModelSite {
+protected:
+  std::expected<SiteModel, errors::SiteError> build() {
+    auto config = config::load_site_config(layout_.config_file, layout_.root);
+    EXPECT_TRUE(config) << config.error().message();
+    config_ = std::move(*config);
+    return build_site_model({layout_, *config_, {}, nullptr, no_files_, no_files_, false, false});
+  }
+
+  std::string failure() {
+    auto model = build();
+    return model ? "built" : testing::describe(model.error());
+  }
+
+  // "output (description)" of every page task.
+  static std::vector<std::string> task_outputs(const SiteModel &model) {
+    std::vector<std::string> outputs;
+    for (const PageTask &task : model.page_tasks) {
+      outputs.push_back(errors::to_string(task.task.locale) + ":" + task.task.output_path.text());
+    }
+    return outputs;
+  }
+
+  output::NoCopiedFiles no_files_;
+};
+
+TEST_F(SiteModelBuild, OrdersPageTasksWithTheirPaginationPagesAndResolvesPages) {
+  configure(
+      "[site]\norigin = \"https://example.org\"\nbase_path = \"/docs/\"\ntime_zone = \"UTC\"\n"
+      "[collections.c]\norder = \"id-asc\"\n");
+  for (const char *name : {"a", "b", "c"}) {
+    page(std::string("en/") + name + ".page",
+         "template = \"p.html\"\ncollections = [\"c\"]\npublished = 2024-03-01T09:30:00\n");
+  }
+  page("en/index.page", "template = \"l.html\"\ntitle = \"Home\"\n[pagination]\n"
+                        "collection = \"c\"\nper_page = 1\n");
+  page("de/index.page", "template = \"l.html\"\n");
+  page("en/bare.page", "title = \"No template\"\n");
+  auto model = build();
+  ASSERT_TRUE(model) << testing::describe(model.error());
+  EXPECT_EQ(task_outputs(*model),
+            (std::vector<std::string>{"de:de/index.html", "en:a.html", "en:b.html", "en:c.html",
+                                      "en:index.html", "en:page/2.html", "en:page/3.html"}));
+  EXPECT_EQ(model->pagination_index->size(), 3u);
+  EXPECT_EQ(model->output_plan.paths().size(), 7u);
+
+  const ResolvedPageCatalog &catalog = *model->pages.catalog;
+  const ResolvedPage *a = lookup_page(catalog, locale("en"), "a");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->published, "2024-03-01T09:30:00Z");
+  EXPECT_EQ(a->absolute_url, "https://example.org/docs/a.html");
+  const ResolvedPage *bare = lookup_page(catalog, locale("en"), "bare");
+  ASSERT_TRUE(bare);
+  EXPECT_FALSE(bare->absolute_url);
+  EXPECT_FALSE(
+      model->pages.output_index->at(locale("en")).contains(PageId(*parse_logical_path("bare"))));
+  EXPECT_EQ(model->collections->at(locale("en")).at("c").members.size(), 3u);
+}
+
+TEST_F(SiteModelBuild, LinksTranslationsAcrossLocales) {
+  configure("");
+  page("en/about.page", "template = \"p.html\"\ntranslationid = \"about\"\n");
+  page("de/ueber.page", "template = \"p.html\"\ntranslationid = \"about\"\n");
+  page("de/entwurf.page", "translationid = \"about-draft\"\n");
+  auto model = build();
+  ASSERT_TRUE(model) << testing::describe(model.error());
+  const ResolvedPageCatalog &catalog = *model->pages.catalog;
+  const Translations &en = lookup_page(catalog, locale("en"), "about")->translations;
+  ASSERT_EQ(en.size(), 1u);
+  EXPECT_EQ(en.at("de").id.spelling(), "ueber");
+  EXPECT_EQ(en.at("de").output, "de/ueber.html");
+  EXPECT_FALSE(en.at("de").absolute_url); // no origin
+  EXPECT_EQ(lookup_page(catalog, locale("de"), "ueber")->translations.at("en").path, "about.html");
+}
+
+TEST_F(SiteModelBuild, StopsAtTheFirstFailingStep) {
+  const struct {
+    const char *tables;
+    std::vector<std::pair<const char *, const char *>> pages;
+    const char *failure;
+  } cases[] = {
+      {"",
+       {{"en/a.page", "template = \"p.html\"\ntranslationid = \"t\"\n"},
+        {"en/b.page", "template = \"p.html\"\ntranslationid = \"t\"\n"}},
+       "translation ID t is declared more than once for locale en @ \"t\""},
+      {"[collections.c]\norder = \"id-asc\"\n",
+       {{"en/index.page",
+         "template = \"l.html\"\n[pagination]\ncollection = \"c\"\nper_page = 1\n"},
+        {"en/a.page", "template = \"p.html\"\ncollections = [\"c\"]\n"},
+        {"en/page/2.page", "template = \"p.html\"\ncollections = [\"c\"]\n"}},
+       "output path page/2.html is claimed by page page/2 and another producer"},
+      {"[collections.c]\norder = \"published-desc\"\n",
+       {{"en/a.page", "template = \"p.html\"\ncollections = [\"c\"]\n"}},
+       "collection c orders by publication time, but page a has no `published` value"},
+      {"",
+       {{"en/a.page", "template = \"p.html\"\ncontent.body = \"a.md\"\n"},
+        {"en/a.md", "Intro\n\n:::render[dot]\ndigraph {}\n:::\n"}},
+       "invalid Markdown renderer request in content/en/a.md"},
+  };
+  for (const auto &c : cases) {
+    reset();
+    configure(c.tables);
+    for (const auto &[path, text] : c.pages) {
+      page(path, text);
+    }
+    EXPECT_EQ(failure().substr(0, std::string(c.failure).size()), c.failure) << c.failure;
+  }
+}
+
+TEST_F(SiteModelBuild, RaisesPageTasksToTheNewestSiteInput) {
+  configure("");
+  page("en/a.page", "template = \"p.html\"\n");
+  tree_->file("locales/en/site.ftl", "hello = Hello\n");
+  auto model = build();
+  ASSERT_TRUE(model) << testing::describe(model.error());
+  const SourceTime fluent = model->localization->newest_modified.at(locale("en"));
+  EXPECT_GE(model->page_tasks.front().task.source_time, fluent);
+}
+
+} // namespace
+} // namespace zarvo::site

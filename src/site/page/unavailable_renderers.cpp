@@ -1,0 +1,50 @@
+#include "src/markdown/renderer_request/scan.h"
+#include "src/site/page/prepare_markdown.h"
+
+namespace zarvo::site {
+namespace {
+
+// Finds the requests only to refuse the first: without the external
+// renderers no request can be checked against a profile or run.
+class RefusingChecks final : public markdown::RendererRequestChecks {
+public:
+  std::expected<std::vector<markdown::RendererRequest>, markdown::DirectiveError>
+  check_requests(std::string_view text) const override {
+    auto requests = markdown::scan_renderer_requests(text);
+    if (!requests) {
+      return std::unexpected(std::move(requests.error()));
+    }
+    if (requests->empty()) {
+      return std::vector<markdown::RendererRequest>{};
+    }
+    const markdown::RawRendererRequest &first = requests->front();
+    return std::unexpected(markdown::DirectiveError{
+        "renderer requests cannot run: this build of Zarvo has no external renderers",
+        {first.start, first.end}});
+  }
+};
+
+class UnavailableRenderers final : public PageRenderers {
+public:
+  const markdown::RendererRequestChecks &request_checks(const PageDefinition &) const override {
+    return checks_;
+  }
+  std::expected<PreparedRendererOutput, errors::SiteError>
+  run(const markdown::RendererRequest &, std::string_view, const PageDefinition &,
+      const diagnostics::SharedSource &) const override {
+    // The checks refuse every request before one can run.
+    std::abort();
+  }
+
+private:
+  RefusingChecks checks_;
+};
+
+} // namespace
+
+const PageRenderers &unavailable_renderers() {
+  static const UnavailableRenderers renderers;
+  return renderers;
+}
+
+} // namespace zarvo::site

@@ -1,0 +1,84 @@
+#include "src/site/series/resolve_series.h"
+
+#include "src/localization/message_lookup.h"
+#include "src/site/mod/invariant.h"
+#include "src/site/series/detail/series_steps.h"
+
+namespace zarvo::site::series {
+namespace detail {
+
+std::expected<std::string, errors::SeriesError>
+format_series_message(const localization::LocalizationCatalog &catalog,
+                      const config::Locale &locale, std::string_view subject,
+                      std::string_view message_id, const diagnostics::SharedSource &source,
+                      diagnostics::Span span) {
+  auto text = localization::format_localized_message(catalog, locale, message_id, std::nullopt, {});
+  if (text) {
+    return std::move(*text);
+  }
+  if (!source) {
+    invariant_broken("Series configuration sources are attached before resolution");
+  }
+  return std::unexpected(errors::SeriesError{errors::SeriesError::Localization{
+      std::string(subject), source, span, std::move(text.error())}});
+}
+
+std::expected<void, errors::SeriesError>
+check_route_collisions(const config::SeriesConfig &config) {
+  std::map<std::string, const std::pair<const std::string, config::SeriesDefinition> *> keys;
+  for (const auto &entry : config.definitions) {
+    const auto route =
+        output::validate_output_path(config.path.text() + "/" + entry.first + "/index.html");
+    if (!route) {
+      invariant_broken("checked Series route components remain safe");
+    }
+    const auto [slot, added] = keys.emplace(output::portable_path_key(route->text()), &entry);
+    if (added) {
+      continue;
+    }
+    const auto &[first_id, first] = *slot->second;
+    return std::unexpected(errors::SeriesError{errors::SeriesError::DefinitionRouteCollision{
+        first_id,
+        entry.first,
+        entry.second.source,
+        entry.second.id_span,
+        {{first.source, first.id_span}},
+        "choose Series IDs with distinct portable spellings; Zarvo does not choose one route for "
+        "ambiguous definitions"}});
+  }
+  return {};
+}
+
+} // namespace detail
+
+std::expected<SeriesCatalog, errors::SiteError>
+resolve_series(const std::map<config::Locale, PageMap> &pages, const config::SeriesConfig *config,
+               const LocalePrefixes &prefixes,
+               const localization::LocalizationCatalog &localization) {
+  SeriesCatalog catalog;
+  if (!config) {
+    return catalog;
+  }
+  if (auto checked = detail::check_route_collisions(*config); !checked) {
+    return std::unexpected(errors::SiteError(std::move(checked.error())));
+  }
+  catalog.template_references = {
+      {config->index_template, config->source, config->index_template_span},
+      {config->listing_template, config->source, config->listing_template_span}};
+  for (const auto &[locale, map] : pages) {
+    auto resolved = detail::resolve_locale_series(map, *config, locale, entry_of(prefixes, locale),
+                                                  localization);
+    if (!resolved) {
+      return std::unexpected(errors::SiteError(std::move(resolved.error())));
+    }
+    catalog.locales.emplace(locale, std::move(*resolved));
+  }
+  catalog.tasks = detail::plan_series_tasks(catalog.locales, *config);
+  for (const auto &[id, definition] : config->definitions) {
+    catalog.configured_ids.insert(id);
+  }
+  catalog.configured = true;
+  return catalog;
+}
+
+} // namespace zarvo::site::series

@@ -1,0 +1,75 @@
+#include "src/site/mod/invariant.h"
+#include "src/site/series/detail/series_steps.h"
+#include "src/site/series/resolve_series.h"
+
+#include <algorithm>
+
+namespace zarvo::site::series {
+namespace {
+
+SeriesTask index_task(const config::Locale &locale, const LocaleSeries &locale_series,
+                      const config::SeriesConfig &config) {
+  return {locale_series.index_route,
+          config.index_template,
+          std::nullopt,
+          SourceTime{},
+          locale,
+          config.source,
+          config.path_span,
+          nullptr,
+          config.sitemap};
+}
+
+void append_listing(std::vector<SeriesTask> &tasks, const config::Locale &locale,
+                    const ResolvedSeries &series, const config::SeriesConfig &config) {
+  const std::uint64_t count = listing_page_count(series.members.size(), config.per_page);
+  auto routes = std::make_shared<std::vector<std::string>>();
+  routes->push_back(series.route.text());
+  for (std::uint64_t number = 2; number <= count; ++number) {
+    series_pager_route(*routes, number);
+  }
+  for (std::uint64_t number = 1; number <= count; ++number) {
+    auto page = std::make_shared<const PaginationPage>(
+        PaginationPage{series.id, page_items(series.members, number, config.per_page), routes,
+                       number, count, series.members.size(), config.per_page, 1});
+    tasks.push_back({route_below("", (*routes)[number - 1], "fixed Series pager path remains safe"),
+                     config.listing_template, series.id, SourceTime{}, locale, config.source,
+                     number == 1 ? config.path_span : config.per_page_span, std::move(page),
+                     config.sitemap});
+  }
+}
+
+} // namespace
+
+void series_pager_route(std::vector<std::string> &routes, std::uint64_t number) {
+  const std::string &first = routes.front();
+  const auto slash = first.rfind('/');
+  if (slash == std::string::npos) {
+    invariant_broken("Series listing has a parent");
+  }
+  const std::string route = first.substr(0, slash) + "/page/" + std::to_string(number) + ".html";
+  routes.push_back(route_below("", route, "fixed Series pager path remains safe").text());
+}
+
+namespace detail {
+
+std::vector<SeriesTask> plan_series_tasks(const std::map<config::Locale, LocaleSeries> &locales,
+                                          const config::SeriesConfig &config) {
+  std::vector<SeriesTask> tasks;
+  for (const auto &[locale, locale_series] : locales) {
+    tasks.push_back(index_task(locale, locale_series, config));
+    for (const auto &[id, series] : locale_series.series) {
+      append_listing(tasks, locale, series, config);
+    }
+  }
+  std::ranges::stable_sort(tasks, [](const SeriesTask &a, const SeriesTask &b) {
+    if (a.locale != b.locale) {
+      return a.locale < b.locale;
+    }
+    return a.output_path < b.output_path;
+  });
+  return tasks;
+}
+
+} // namespace detail
+} // namespace zarvo::site::series

@@ -1,0 +1,141 @@
+#include "src/site/series/series_views.h"
+
+#include "src/site/collection/collation.h"
+#include "src/site/mod/invariant.h"
+
+#include <algorithm>
+
+namespace zarvo::site::series {
+namespace {
+
+SeriesSummaryView summary_of(const ResolvedSeries &series, const UrlInputs &urls) {
+  UrlForms forms = url_forms(urls, series.route.portable_text());
+  return {series.id,
+          series.title,
+          series.description,
+          series.members.size(),
+          std::move(forms.url),
+          std::move(forms.absolute_url),
+          std::move(forms.relative_url)};
+}
+
+// Titles in the locale's collation (bytes where it finds them equal), then
+// IDs by their bytes.
+void sort_summaries(std::vector<SeriesSummaryView> &summaries, const config::Locale &locale) {
+  const LocaleCollator collator(locale);
+  std::ranges::stable_sort(summaries, [&](const SeriesSummaryView &a, const SeriesSummaryView &b) {
+    const std::strong_ordering titles = collator.compare(a.title, b.title);
+    return titles != 0 ? titles < 0 : a.id < b.id;
+  });
+}
+
+std::optional<PageLinkView> neighbour(const config::Locale &locale, const ResolvedSeries &series,
+                                      std::size_t index, const MemberLinkInputs &links) {
+  if (index >= series.members.size()) {
+    return std::nullopt;
+  }
+  return member_page_link(locale, series.members[index], links.pages, links.outputs,
+                          links.prefixes);
+}
+
+SeriesMembershipView membership_view(const ResolvedSeries &series,
+                                     const SeriesMembership &membership,
+                                     const config::Locale &locale, const PageId &page,
+                                     const MemberLinkInputs &links, const UrlInputs &urls) {
+  const auto found = series.member_index.find(page);
+  if (found == series.member_index.end()) {
+    invariant_broken("resolved Series membership has an ordered member");
+  }
+  const std::size_t index = found->second;
+  UrlForms forms = url_forms(urls, series.route.portable_text());
+  return {series.id,
+          series.title,
+          series.description,
+          membership.position,
+          index + 1,
+          series.members.size(),
+          std::move(forms.url),
+          std::move(forms.absolute_url),
+          std::move(forms.relative_url),
+          index == 0 ? std::nullopt : neighbour(locale, series, index - 1, links),
+          neighbour(locale, series, index + 1, links)};
+}
+
+} // namespace
+
+const LocaleSeries *lookup_locale_series(const std::map<config::Locale, LocaleSeries> &locales,
+                                         const config::Locale &locale) {
+  const auto found = locales.find(locale);
+  return found == locales.end() ? nullptr : &found->second;
+}
+
+std::optional<SeriesView> build_series_view(const std::map<config::Locale, LocaleSeries> &locales,
+                                            const config::Locale &locale, std::string_view id,
+                                            const UrlInputs &urls) {
+  const LocaleSeries *locale_series = lookup_locale_series(locales, locale);
+  if (!locale_series) {
+    return std::nullopt;
+  }
+  const auto found = locale_series->series.find(std::string(id));
+  if (found == locale_series->series.end()) {
+    return std::nullopt;
+  }
+  const ResolvedSeries &series = found->second;
+  UrlForms forms = url_forms(urls, series.route.portable_text());
+  SeriesView view{series.id,
+                  series.title,
+                  series.description,
+                  series.members.size(),
+                  std::move(forms.url),
+                  std::move(forms.absolute_url),
+                  std::move(forms.relative_url),
+                  {},
+                  {}};
+  for (const PageId &member : series.members) {
+    view.page_ids.push_back(member.spelling());
+  }
+  return view;
+}
+
+std::optional<SeriesView> build_series_views(const std::map<config::Locale, LocaleSeries> &locales,
+                                             const config::Locale &locale, const UrlInputs &urls) {
+  const LocaleSeries *locale_series = lookup_locale_series(locales, locale);
+  if (!locale_series) {
+    return std::nullopt;
+  }
+  std::vector<SeriesSummaryView> summaries;
+  for (const auto &[id, series] : locale_series->series) {
+    summaries.push_back(summary_of(series, urls));
+  }
+  sort_summaries(summaries, locale);
+  UrlForms forms = url_forms(urls, locale_series->index_route.portable_text());
+  const std::size_t count = summaries.size();
+  return SeriesView{"index",
+                    locale_series->index_title,
+                    locale_series->index_description,
+                    count,
+                    std::move(forms.url),
+                    std::move(forms.absolute_url),
+                    std::move(forms.relative_url),
+                    std::move(summaries),
+                    {}};
+}
+
+std::vector<SeriesMembershipView> build_series_member_views(const LocaleSeries &locale_series,
+                                                            const config::Locale &locale,
+                                                            const PageId &page,
+                                                            const MemberLinkInputs &links,
+                                                            const UrlInputs &urls) {
+  std::vector<SeriesMembershipView> views;
+  const auto memberships = locale_series.page_memberships.find(page);
+  if (memberships == locale_series.page_memberships.end()) {
+    return views;
+  }
+  for (const SeriesMembership &membership : memberships->second) {
+    const ResolvedSeries &series = entry_of(locale_series.series, membership.series);
+    views.push_back(membership_view(series, membership, locale, page, links, urls));
+  }
+  return views;
+}
+
+} // namespace zarvo::site::series

@@ -1,0 +1,1 @@
+trip-title = Die Reise

@@ -1,0 +1,2 @@
+series-index = All series
+trip-title = The trip

@@ -1,0 +1,2 @@
+series-index = All series
+tour-title = The tour
