@@ -69,10 +69,11 @@ std::expected<std::string, std::string> rebuild_tag(const XmlEvent &event, std::
   if (!attributes) {
     return std::unexpected(attributes.error());
   }
-  std::string tag = "<" + std::string(element);
+  std::string tag = "<";
+  tag += element;
   bool had_class = false;
   for (const auto &[name, value] : *attributes) {
-    tag += " " + std::string(name) + "=\"";
+    tag.append(" ").append(name).append("=\"");
     if (name == "class") {
       auto old = detail::resolve_references(value);
       if (!old) {
