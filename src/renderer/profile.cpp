@@ -6,6 +6,7 @@ namespace zarvo::renderer {
 namespace {
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 std::string_view form_word(RendererOutputForm form) {
   return form == RendererOutputForm::embedded ? "Embedded" : "Resource";
