@@ -63,4 +63,16 @@ resolve_locale_argument(std::span<const config::Locale> configured, const vexa::
 std::string available_names_error(std::string_view none, std::string_view kind,
                                   const std::vector<std::string> &names);
 
+// The keys of a map by name (null: no names), in its order: the names that
+// a lookup failure lists.
+template <class NamedMap> std::vector<std::string> names_of(const NamedMap *map) {
+  std::vector<std::string> names;
+  if (map != nullptr) {
+    for (const auto &entry : *map) {
+      names.push_back(entry.first);
+    }
+  }
+  return names;
+}
+
 } // namespace zarvo::templates

@@ -10,7 +10,9 @@
 #include "src/localization/localization_catalog.h"
 #include "src/markdown/scope_source.h"
 #include "src/output/output_path.h"
+#include "src/site/collection/resolved_collection.h"
 #include "src/site/mod/resolved_page.h"
+#include "src/site/pagination/pagination_page.h"
 #include "src/site/taxonomy/resolved_taxonomies.h"
 #include "src/template/runtime/markdown_states.h"
 
@@ -55,6 +57,10 @@ struct SiteFunctionInputs {
   // The link-resolution scopes of each locale; none: every "asset:" and
   // "page:" reference of rendered Markdown fails to resolve.
   std::shared_ptr<const markdown::ScopeSource> scopes;
+  // Every locale's collections, and every page of a paginated listing by
+  // its locale and output path.
+  std::shared_ptr<const site::ResolvedCollections> collections;
+  std::shared_ptr<const site::PaginationIndex> pagination_index;
   // Every locale's taxonomies with their terms and counterparts.
   std::shared_ptr<const site::taxonomy::ResolvedTaxonomies> taxonomies;
   LinksByLocale<FeedLink> feeds;

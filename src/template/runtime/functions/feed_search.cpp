@@ -55,19 +55,17 @@ FunctionResult find_link(const TemplateFunctionContext &context, const LinkFunct
   ZARVO_TRY(locale_text, optional_string_kwarg(kwargs, "locale"));
   ZARVO_TRY(locale, resolve_locale_argument(context.inputs->locales, state, *locale_text));
   ZARVO_TRY(root, runtime_string_field(state, "root"));
-  std::vector<std::string> names;
-  if (const auto of_locale = links.find(*locale); of_locale != links.end()) {
-    if (const auto found = of_locale->second.find(std::string(*name));
-        found != of_locale->second.end()) {
+  const auto of_locale = links.find(*locale);
+  const std::map<std::string, Link> *known =
+      of_locale != links.end() ? &of_locale->second : nullptr;
+  if (known != nullptr) {
+    if (const auto found = known->find(std::string(*name)); found != known->end()) {
       return link_value(found->second, context.inputs->site, *root);
-    }
-    for (const auto &[known, link] : of_locale->second) {
-      names.push_back(known);
     }
   }
   return std::unexpected(vexa::make_msg_error(
       std::string(texts.not_found_prefix) + site::quoted_text(*name) + " was not found; " +
-      available_names_error(texts.none_configured, texts.kind, names)));
+      available_names_error(texts.none_configured, texts.kind, names_of(known))));
 }
 
 } // namespace

@@ -8,8 +8,8 @@ namespace {
 using testing::Runtime;
 using testing::TemplateSite;
 
-const config::Locale en = *config::parse_locale("en");
-const config::Locale de = *config::parse_locale("de");
+const config::Locale en = testing::locale("en");
+const config::Locale de = testing::locale("de");
 
 output::OutputPath path(std::string text) {
   return *output::validate_output_path(std::move(text));

@@ -7,6 +7,8 @@
 #include "vexa/src/args/kwargs.h"
 
 #include <expected>
+#include <string>
+#include <vector>
 
 namespace vexa {
 struct VmState;
@@ -41,6 +43,18 @@ FunctionResult taxonomies_function(const TemplateFunctionContext &context, vexa:
                                    const vexa::VmState &state);
 FunctionResult taxonomy_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
                                  const vexa::VmState &state);
+
+// A locale's CollectionViews, one of them by name, and the links to every
+// page of the listing being rendered.
+FunctionResult collections_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
+                                    const vexa::VmState &state);
+FunctionResult collection_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
+                                   const vexa::VmState &state);
+FunctionResult pagination_links_function(const TemplateFunctionContext &context,
+                                         vexa::Kwargs kwargs, const vexa::VmState &state);
+
+// The collection names of a locale (null: none) in byte order.
+std::vector<std::string> locale_collection_names(const site::LocaleCollections *collections);
 
 // The syntax-highlighting stylesheet of the build.
 FunctionResult highlight_css_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,

@@ -82,18 +82,14 @@ FunctionResult taxonomy_function(const TemplateFunctionContext &context, vexa::K
                                                 " must be a simple template identifier"));
   }
   const site::taxonomy::LocaleTaxonomies *taxonomies = locale_taxonomies(context, call->locale);
-  std::vector<std::string> names;
   if (taxonomies != nullptr) {
     if (const auto found = taxonomies->find(std::string(*name)); found != taxonomies->end()) {
       return view_of(*context.inputs->taxonomies, found->second, *call, context.inputs->site);
     }
-    for (const auto &[known, taxonomy] : *taxonomies) {
-      names.push_back(known);
-    }
   }
   return std::unexpected(vexa::make_msg_error(
       "taxonomy " + site::quoted_text(*name) + " was not found; " +
-      available_names_error("no taxonomies are configured", "taxonomies", names)));
+      available_names_error("no taxonomies are configured", "taxonomies", names_of(taxonomies))));
 }
 
 } // namespace zarvo::templates

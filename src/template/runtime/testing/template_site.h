@@ -11,6 +11,13 @@
 
 namespace zarvo::templates::testing {
 
+inline config::Locale locale(std::string_view tag) {
+  return *config::parse_locale(tag);
+}
+inline site::PageId page_id(std::string_view spelling) {
+  return site::PageId(*site::parse_logical_path(spelling));
+}
+
 // The hidden render state of the task a test renders.
 struct Runtime {
   std::string locale = "en";
