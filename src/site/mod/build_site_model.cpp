@@ -4,6 +4,7 @@
 #include "src/site/collection/resolve_collections.h"
 #include "src/site/loader/discovery/content_root.h"
 #include "src/site/loader/load_site_content.h"
+#include "src/site/mod/asset_inputs.h"
 #include "src/site/mod/invariant.h"
 #include "src/site/mod/output_claims.h"
 #include "src/site/mod/pagination_index.h"
@@ -82,6 +83,7 @@ public:
 private:
   std::expected<void, errors::SiteError> load();
   std::expected<void, errors::SiteError> resolve_memberships();
+  std::expected<void, errors::SiteError> collect_copied_assets();
   std::expected<void, errors::SiteError> prepare_pages();
   void plan_tasks();
   std::expected<void, errors::SiteError> plan_output();
@@ -99,7 +101,7 @@ private:
   std::shared_ptr<series::SeriesCatalog> series_;
   PreparedPages prepared_;
   std::vector<RendererResourceFile> resources_;
-  output::NoCopiedFiles assets_; // the asset catalogue, until assets are collected
+  std::shared_ptr<asset::AssetCatalog> assets_;
   output::OutputPlan plan_;
 };
 
@@ -156,6 +158,18 @@ std::expected<void, errors::SiteError> ModelBuild::resolve_memberships() {
   return {};
 }
 
+// Kits are not loaded yet, so no kit asset is collected.
+std::expected<void, errors::SiteError> ModelBuild::collect_copied_assets() {
+  const LocalePrefixes prefixes = make_locale_prefixes(inputs_.config.i18n);
+  auto assets = asset::collect_assets(
+      gather_locale_asset_inputs(inputs_.layout.content, content_, prefixes, nullptr));
+  if (!assets) {
+    return std::unexpected(errors::SiteError(std::move(assets.error())));
+  }
+  assets_ = std::make_shared<asset::AssetCatalog>(std::move(*assets));
+  return {};
+}
+
 std::expected<void, errors::SiteError> ModelBuild::prepare_pages() {
   const config::SiteConfig &config = inputs_.config;
   // Page preparation resolves links only to check them: its URLs use "/".
@@ -167,6 +181,7 @@ std::expected<void, errors::SiteError> ModelBuild::prepare_pages() {
   const bool licensing_required = is_licensing_required(config.licensing.required);
   for (auto &[locale, pages] : content_.pages) {
     const auto page_scope = scopes.page_scope(locale);
+    const auto asset_scope = make_asset_check_scope(assets_, locale);
     const search::SearchMembers searched = search::locale_selection(entry_of(search_, locale));
     const auto rate = config.reading_time.words_per_minute.find(locale);
     for (auto &[id, page] : pages) {
@@ -175,7 +190,7 @@ std::expected<void, errors::SiteError> ModelBuild::prepare_pages() {
           rate == config.reading_time.words_per_minute.end() ? 0 : rate->second,
           settings,
           config.markdown,
-          nullptr,
+          asset_scope.get(),
           page_scope.get(),
           unavailable_renderers(),
           locale,
@@ -200,7 +215,11 @@ std::expected<void, errors::SiteError> ModelBuild::prepare_pages() {
 }
 
 void ModelBuild::plan_tasks() {
-  const std::optional<SourceTime> assets; // no copied assets yet
+  std::optional<SourceTime> assets;
+  if (assets_->newest_modified) {
+    assets = SourceTime{assets_->newest_modified->seconds,
+                        static_cast<std::uint32_t>(assets_->newest_modified->nanoseconds)};
+  }
   raise_to_assets(page_tasks_, assets);
   const PageSourceTimes page_times = make_page_source_times(page_tasks_);
   const LocaleInputTimes input_times =
@@ -211,7 +230,7 @@ void ModelBuild::plan_tasks() {
 
 std::expected<void, errors::SiteError> ModelBuild::plan_output() {
   const auto &highlighting = inputs_.config.markdown.highlighting;
-  const auto claims = collect_output_claims({page_tasks_, taxonomy_tasks_, series_->tasks, assets_,
+  const auto claims = collect_output_claims({page_tasks_, taxonomy_tasks_, series_->tasks, *assets_,
                                              inputs_.deploy_files, inputs_.licence_texts,
                                              highlighting ? &*highlighting : nullptr, resources_});
   auto plan = output::plan_output_claims(claims);
@@ -239,6 +258,7 @@ SiteModel ModelBuild::assemble() {
   model.taxonomies = std::move(taxonomies_);
   model.series = std::move(series_);
   model.localization = std::move(catalog_);
+  model.assets = std::move(assets_);
   model.output_plan = std::move(plan_);
   model.pages = resolve_page_catalog(
       std::move(content_.pages), std::move(prepared_), std::move(translations_),
@@ -249,8 +269,8 @@ SiteModel ModelBuild::assemble() {
 }
 
 std::expected<SiteModel, errors::SiteError> ModelBuild::run() {
-  for (auto step :
-       {&ModelBuild::load, &ModelBuild::resolve_memberships, &ModelBuild::prepare_pages}) {
+  for (auto step : {&ModelBuild::load, &ModelBuild::resolve_memberships,
+                    &ModelBuild::collect_copied_assets, &ModelBuild::prepare_pages}) {
     if (auto done = (this->*step)(); !done) {
       return std::unexpected(std::move(done.error()));
     }

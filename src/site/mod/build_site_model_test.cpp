@@ -1,5 +1,6 @@
 #include "src/site/mod/site_model.h"
 
+#include "src/asset/catalog.h"
 #include "src/localization/localization_catalog.h"
 #include "src/site/mod/testing/model_site.h"
 
@@ -104,6 +105,13 @@ TEST_F(SiteModelBuild, StopsAtTheFirstFailingStep) {
        {{"en/a.page", "template = \"p.html\"\ncontent.body = \"a.md\"\n"},
         {"en/a.md", "Intro\n\n:::render[dot]\ndigraph {}\n:::\n"}},
        "invalid Markdown renderer request in content/en/a.md"},
+      {"",
+       {{"en/a.page", "template = \"p.html\"\n"}, {"en/a.html", "<p>copied</p>\n"}},
+       "output path a.html is claimed by page a and another producer"},
+      {"",
+       {{"en/a.page", "template = \"p.html\"\ncontent.body = \"a.md\"\n"},
+        {"en/a.md", "![logo](asset:assets/missing.svg)\n"}},
+       "invalid Markdown asset reference in content/en/a.md"},
   };
   for (const auto &c : cases) {
     reset();
@@ -112,6 +120,28 @@ TEST_F(SiteModelBuild, StopsAtTheFirstFailingStep) {
       page(path, text);
     }
     EXPECT_EQ(failure().substr(0, std::string(c.failure).size()), c.failure) << c.failure;
+  }
+}
+
+TEST_F(SiteModelBuild, CollectsAssetsAndChecksMarkdownAgainstThem) {
+  configure("");
+  page("assets/logo.svg", "<svg/>");
+  page("de/bild.png", "png");
+  page("en/a.page", "template = \"p.html\"\ncontent.body = \"a.md\"\n");
+  page("en/a.md", "![logo](asset:assets/logo.svg) and [b](page:b)\n");
+  page("en/b.page", "template = \"p.html\"\n");
+  auto model = build();
+  ASSERT_TRUE(model) << testing::describe(model.error());
+  std::vector<std::string> assets;
+  for (const output::OutputPath &path : model->assets->copied_file_output_paths()) {
+    assets.push_back(path.text());
+  }
+  EXPECT_EQ(assets, (std::vector<std::string>{"assets/logo.svg", "de/bild.png"}));
+  EXPECT_TRUE(model->output_plan.find("de/bild.png"));
+  // Every page task is as new as the newest copied asset.
+  const auto newest = *model->assets->newest_modified;
+  for (const PageTask &task : model->page_tasks) {
+    EXPECT_GE(task.task.source_time.seconds, newest.seconds);
   }
 }
 

@@ -27,6 +27,10 @@ namespace zarvo::localization {
 struct LocalizationCatalog;
 } // namespace zarvo::localization
 
+namespace zarvo::asset {
+class AssetCatalog;
+} // namespace zarvo::asset
+
 namespace zarvo::markdown {
 struct HighlightingSetup;
 } // namespace zarvo::markdown
@@ -70,6 +74,7 @@ struct SiteModel {
   std::shared_ptr<const series::SeriesCatalog> series;
   std::shared_ptr<const ResolvedCollections> collections;
   std::shared_ptr<const PaginationIndex> pagination_index;
+  std::shared_ptr<const asset::AssetCatalog> assets; // without licensing yet
   std::shared_ptr<const localization::LocalizationCatalog> localization;
   output::OutputPlan output_plan;
 };
