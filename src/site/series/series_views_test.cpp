@@ -1,0 +1,100 @@
+#include "src/site/series/series_views.h"
+
+#include "src/site/mod/resolved_page.h"
+
+#include <gtest/gtest.h>
+
+namespace zarvo::site::series {
+namespace {
+
+PageId id(const char *spelling) {
+  return PageId(*parse_logical_path(spelling));
+}
+
+output::OutputPath path(std::string text) {
+  return *output::validate_output_path(std::move(text));
+}
+
+ResolvedSeries series(const char *series_id, const char *title, std::vector<const char *> members) {
+  ResolvedSeries resolved{series_id,    title,
+                          std::nullopt, path(std::string("series/") + series_id + "/index.html"),
+                          {},           {}};
+  for (const char *member : members) {
+    resolved.member_index.emplace(id(member), resolved.members.size());
+    resolved.members.push_back(id(member));
+  }
+  return resolved;
+}
+
+class SeriesViews : public ::testing::Test {
+protected:
+  SeriesViews() {
+    LocaleSeries &locale_series =
+        locales_.emplace(en_, LocaleSeries{"All", std::nullopt, path("series/index.html"), {}, {}})
+            .first->second;
+    for (ResolvedSeries s : {series("zeta", "Zebra", {"z"}), series("b", "apple", {"a", "b", "c"}),
+                             series("a", "apple", {"b"})}) {
+      locale_series.series.emplace(s.id, std::move(s));
+    }
+    locale_series.page_memberships[id("b")] = {{"b", 20}, {"a", 5}};
+    for (const char *page : {"a", "b", "c", "z"}) {
+      catalog_[en_].emplace(id(page),
+                            ResolvedPage{.id = id(page), .title = std::string("T ") + page});
+      outputs_.emplace(id(page), path(std::string(page) + ".html"));
+    }
+  }
+
+  const config::Locale en_ = *config::parse_locale("en");
+  std::map<config::Locale, LocaleSeries> locales_;
+  ResolvedPageCatalog catalog_;
+  PlannedOutputPaths outputs_;
+};
+
+TEST_F(SeriesViews, TheIndexListsSeriesByCollatedTitleThenId) {
+  const config::SiteOrigin origin{{}, "https://example.org/"};
+  const auto view = build_series_views(locales_, en_, {"/docs/", &origin, "../"});
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->id, "index");
+  EXPECT_EQ(view->count, 3u);
+  std::vector<std::string> ids;
+  for (const SeriesSummaryView &summary : view->series) {
+    ids.push_back(summary.id);
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"a", "b", "zeta"}));
+  EXPECT_EQ(view->series[1].url, "/docs/series/b/index.html");
+  EXPECT_EQ(view->series[1].relative_url, "../series/b/index.html");
+  EXPECT_EQ(view->series[1].absolute_url, "https://example.org/docs/series/b/index.html");
+  EXPECT_FALSE(build_series_views(locales_, *config::parse_locale("de"), {"/", nullptr}));
+}
+
+TEST_F(SeriesViews, OneSeriesListsItsMembersAndNothingWithoutMembers) {
+  const auto view = build_series_view(locales_, en_, "b", {"/", nullptr});
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->page_ids, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(view->count, 3u);
+  EXPECT_FALSE(view->absolute_url);
+  EXPECT_FALSE(build_series_view(locales_, en_, "missing", {"/", nullptr}));
+}
+
+TEST_F(SeriesViews, MembershipsInDeclarationOrderWithTheirNeighbours) {
+  const CatalogPageLookup lookup(catalog_);
+  const MemberLinkInputs links{lookup, outputs_, {"/", "./", std::nullopt}};
+  const auto views =
+      build_series_member_views(locales_.at(en_), en_, id("b"), links, {"/", nullptr});
+  ASSERT_EQ(views.size(), 2u);
+  EXPECT_EQ(views[0].id, "b");
+  EXPECT_EQ(views[0].position, 20u);
+  EXPECT_EQ(views[0].number, 2u);
+  EXPECT_EQ(views[0].total, 3u);
+  EXPECT_EQ(views[0].prev->id.spelling(), "a");
+  EXPECT_EQ(views[0].next->url, "/c.html");
+  EXPECT_EQ(views[1].id, "a");
+  EXPECT_EQ(views[1].number, 1u);
+  EXPECT_FALSE(views[1].prev);
+  EXPECT_FALSE(views[1].next);
+  EXPECT_TRUE(
+      build_series_member_views(locales_.at(en_), en_, id("z"), links, {"/", nullptr}).empty());
+}
+
+} // namespace
+} // namespace zarvo::site::series
