@@ -76,7 +76,7 @@ const diagnostics::Diagnostic *KitManifestError::cause() const {
   if (const auto *v = std::get_if<Read>(&variant_)) {
     return &v->cause;
   }
-  return nullptr;
+  return reason_.get();
 }
 
 std::optional<std::string> KitManifestError::code() const {

@@ -8,6 +8,7 @@
 #include "src/diagnostics/system_error.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -110,7 +111,11 @@ public:
 
   template <class T>
   requires std::is_constructible_v<Variant, T &&> KitManifestError(T &&value)
-      : variant_(std::forward<T>(value)) {}
+      : variant_(std::forward<T>(value)) {
+    if (const auto *record = std::get_if<ManifestDiagnostic>(&variant_)) {
+      reason_ = std::make_unique<diagnostics::MessageDiagnostic>(record->message);
+    }
+  }
   const Variant &variant() const { return variant_; }
 
   std::string message() const override;
@@ -121,6 +126,9 @@ public:
 
 private:
   Variant variant_;
+  // Why a manifest is invalid: the reader's or the check's own message,
+  // shown as the cause so that the report says what is wrong.
+  std::unique_ptr<diagnostics::MessageDiagnostic> reason_;
 };
 
 class KitError final : public diagnostics::Diagnostic {

@@ -89,7 +89,8 @@ TEST(KitError, CodedManifestFailures) {
                              "  |\n"
                              "1 | name = \"blog\"\n"
                              "  | ^ invalid kit manifest value\n"
-                             "  |");
+                             "  |\n"
+                             "  caused by: missing field `name`");
 }
 
 TEST(KitError, NameMismatchPointsAtBothFiles) {
