@@ -1,15 +1,65 @@
 #include "src/build/build_site.h"
 
+#include "src/asset/kit_inventory.h"
 #include "src/config/load.h"
 #include "src/data/site_data.h"
 #include "src/deploy/deploy_files.h"
 #include "src/errors/site_error.h"
+#include "src/kit/load.h"
+#include "src/licensing/license_texts.h"
+#include "src/licensing/resolve.h"
 #include "src/markdown/highlighting/setup.h"
 #include "src/site/layout.h"
 #include "src/site/mod/site_model.h"
 #include "src/site/path_display.h"
 
 namespace zarvo::build {
+namespace {
+
+// The selected kit with the listing of its assets folder.
+struct LoadedKit {
+  kit::SelectedKit kit;
+  asset::KitAssetInventory assets;
+};
+
+std::expected<std::optional<LoadedKit>, diagnostics::ErrorReport>
+load_kit(const site::SiteLayout &layout, const config::SiteConfig &config) {
+  if (!config.kit) {
+    return std::nullopt;
+  }
+  auto kit = kit::load_selected_kit(layout.root, *config.kit, layout.root);
+  if (!kit) {
+    return std::unexpected(std::make_unique<kit::KitError>(std::move(kit.error())));
+  }
+  auto assets = asset::list_kit_assets(*kit);
+  if (!assets) {
+    return std::unexpected(std::make_unique<errors::AssetError>(std::move(assets.error())));
+  }
+  return LoadedKit{std::move(*kit), std::move(*assets)};
+}
+
+// The kit's licence texts first, so that the site's own text of the same
+// name is the one published.
+std::expected<licensing::LicenseTextSet, errors::LicensingError>
+scan_license_texts(const site::SiteLayout &layout, const std::optional<LoadedKit> &kit) {
+  licensing::LicenseTextSet texts;
+  texts.directory = layout.licenses;
+  if (kit) {
+    if (auto scanned = licensing::check_license_directory(texts, kit->kit.paths.licenses);
+        !scanned) {
+      return std::unexpected(std::move(scanned.error()));
+    }
+  }
+  if (auto scanned = licensing::check_license_directory(texts, layout.licenses); !scanned) {
+    return std::unexpected(std::move(scanned.error()));
+  }
+  for (const auto &[output, source] : texts.files) {
+    texts.output_paths.push_back(output);
+  }
+  return texts;
+}
+
+} // namespace
 
 std::expected<BuildOutcome, diagnostics::ErrorReport>
 build_site(const std::filesystem::path &root, const BuildFlags &flags, const RendererState *) {
@@ -17,6 +67,10 @@ build_site(const std::filesystem::path &root, const BuildFlags &flags, const Ren
   auto config = config::load_site_config(layout.config_file, layout.root);
   if (!config) {
     return std::unexpected(std::make_unique<config::ConfigError>(std::move(config.error())));
+  }
+  auto kit = load_kit(layout, *config);
+  if (!kit) {
+    return std::unexpected(std::move(kit.error()));
   }
   // Highlighting is set up afresh on every build; the set-up lives as long as the build.
   std::shared_ptr<const markdown::HighlightingSetup> highlighting;
@@ -37,10 +91,20 @@ build_site(const std::filesystem::path &root, const BuildFlags &flags, const Ren
   if (!deploy_files) {
     return std::unexpected(std::make_unique<deploy::DeployError>(std::move(deploy_files.error())));
   }
-  // Licence texts are not read yet: no LICENSES/ file is published.
-  const output::NoCopiedFiles licence_texts;
+  auto licence_texts = scan_license_texts(layout, *kit);
+  if (!licence_texts) {
+    return std::unexpected(
+        std::make_unique<errors::LicensingError>(std::move(licence_texts.error())));
+  }
+  // The site model does not resolve licensing yet; the records are checked
+  // here, where it will be.
+  if (auto records =
+          licensing::resolve_licensing_records(*licence_texts, config->licensing, layout.root);
+      !records) {
+    return std::unexpected(std::make_unique<errors::SiteError>(std::move(records.error())));
+  }
   auto model = site::build_site_model({layout, *config, std::move(*data), std::move(highlighting),
-                                       *deploy_files, licence_texts, flags.drafts,
+                                       *deploy_files, *licence_texts, flags.drafts,
                                        flags.allow_external_renderers});
   if (!model) {
     return std::unexpected(std::make_unique<errors::SiteError>(std::move(model.error())));
