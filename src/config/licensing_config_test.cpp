@@ -1,7 +1,9 @@
 // The [licensing] table: records checked in ID order, groups in file
 // order, and the first failure with its span.
 #include "src/config/licensing_config.h"
+#include "src/config/load.h"
 #include "src/config/test_support.h"
+#include "src/site/files/test_tree.h"
 
 namespace zarvo::config {
 namespace {
@@ -140,6 +142,29 @@ TEST(LicensingConfig, GroupsMayShareAssetsAndRecordsNeedNoGroup) {
                                 "[[licensing.groups]]\nassets = [\"img/__zarvo/a.png\"]\n"
                                 "licensing_record = \"photos\"\n");
   EXPECT_EQ(valid_config(text).licensing.groups.size(), 2u);
+}
+
+} // namespace
+} // namespace zarvo::config
+
+namespace zarvo::config {
+namespace {
+
+TEST(LicensingConfig, LoadingSharesTheConfigurationTextWithRecordsAndGroups) {
+  site::testing::TempTree tree;
+  const std::string text = testing::i18n + "[licensing.records.photos]\n"
+                                           "SPDX-FileCopyrightText = \"2024 A\"\n"
+                                           "SPDX-License-Identifier = \"MIT\"\n"
+                                           "[[licensing.groups]]\nassets = [\"a.png\"]\n"
+                                           "licensing_record = \"photos\"\n";
+  tree.file("zarvo.toml", text);
+  auto config = load_site_config(tree / "zarvo.toml", tree.root());
+  ASSERT_TRUE(config.has_value()) << config.error().message();
+  const auto &record = config->licensing.records.at("photos");
+  ASSERT_NE(record.source, nullptr);
+  EXPECT_EQ(record.source->name, "zarvo.toml");
+  EXPECT_EQ(record.source->text, text);
+  EXPECT_EQ(config->licensing.groups.at(0).source, record.source);
 }
 
 } // namespace
