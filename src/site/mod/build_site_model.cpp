@@ -5,6 +5,7 @@
 #include "src/site/loader/discovery/content_root.h"
 #include "src/site/loader/load_site_content.h"
 #include "src/site/mod/asset_inputs.h"
+#include "src/site/mod/generated_documents.h"
 #include "src/site/mod/invariant.h"
 #include "src/site/mod/output_claims.h"
 #include "src/site/mod/pagination_index.h"
@@ -86,6 +87,7 @@ private:
   std::expected<void, errors::SiteError> collect_copied_assets();
   std::expected<void, errors::SiteError> prepare_pages();
   void plan_tasks();
+  std::expected<void, errors::SiteError> build_documents();
   std::expected<void, errors::SiteError> plan_output();
   SiteModel assemble();
 
@@ -102,6 +104,7 @@ private:
   PreparedPages prepared_;
   std::vector<RendererResourceFile> resources_;
   std::shared_ptr<asset::AssetCatalog> assets_;
+  GeneratedDocuments documents_;
   output::OutputPlan plan_;
 };
 
@@ -228,11 +231,23 @@ void ModelBuild::plan_tasks() {
   series::raise_series_source_times(*series_, page_times, input_times);
 }
 
+std::expected<void, errors::SiteError> ModelBuild::build_documents() {
+  auto documents = build_generated_documents(
+      {inputs_.config, inputs_.layout.config_file, inputs_.layout.root, content_.pages,
+       collections_, *catalog_, prepared_, search_, page_tasks_, taxonomy_tasks_, series_->tasks});
+  if (!documents) {
+    return std::unexpected(std::move(documents.error()));
+  }
+  documents_ = std::move(*documents);
+  return {};
+}
+
 std::expected<void, errors::SiteError> ModelBuild::plan_output() {
   const auto &highlighting = inputs_.config.markdown.highlighting;
   const auto claims = collect_output_claims({page_tasks_, taxonomy_tasks_, series_->tasks, *assets_,
                                              inputs_.deploy_files, inputs_.licence_texts,
-                                             highlighting ? &*highlighting : nullptr, resources_});
+                                             highlighting ? &*highlighting : nullptr,
+                                             generated_document_claims(documents_), resources_});
   auto plan = output::plan_output_claims(claims);
   if (!plan) {
     return std::unexpected(errors::SiteError(std::move(plan.error())));
@@ -259,6 +274,12 @@ SiteModel ModelBuild::assemble() {
   model.series = std::move(series_);
   model.localization = std::move(catalog_);
   model.assets = std::move(assets_);
+  model.feeds = std::make_shared<const feed::ResolvedFeeds>(std::move(documents_.feeds));
+  model.search_indexes =
+      std::make_shared<const search::ResolvedSearchIndexes>(std::move(documents_.search_indexes));
+  if (documents_.sitemaps) {
+    model.sitemaps = std::move(documents_.sitemaps->documents);
+  }
   model.output_plan = std::move(plan_);
   model.pages = resolve_page_catalog(
       std::move(content_.pages), std::move(prepared_), std::move(translations_),
@@ -276,8 +297,10 @@ std::expected<SiteModel, errors::SiteError> ModelBuild::run() {
     }
   }
   plan_tasks();
-  if (auto planned = plan_output(); !planned) {
-    return std::unexpected(std::move(planned.error()));
+  for (auto step : {&ModelBuild::build_documents, &ModelBuild::plan_output}) {
+    if (auto done = (this->*step)(); !done) {
+      return std::unexpected(std::move(done.error()));
+    }
   }
   return assemble();
 }

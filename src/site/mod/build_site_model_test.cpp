@@ -145,6 +145,33 @@ TEST_F(SiteModelBuild, CollectsAssetsAndChecksMarkdownAgainstThem) {
   }
 }
 
+TEST_F(SiteModelBuild, FinishesFeedsSearchIndexesAndSitemapsAndClaimsThem) {
+  configure("[site]\norigin = \"https://example.org\"\ntime_zone = \"UTC\"\n"
+            "[collections.blog]\norder = \"published-desc\"\n[sitemap]\n"
+            "[feeds.news]\ncollection = \"blog\"\npath = \"atom.xml\"\ntitle_key = \"feed\"\n"
+            "empty_updated = 2024-01-01T00:00:00\nempty_authors = [\"Nobody\"]\n"
+            "[search.site]\ncollections = [\"blog\"]\npath = \"search.json\"\n");
+  tree_->file("locales/en/site.ftl", "feed = News\n");
+  tree_->folder("locales/de");
+  page("en/a.page", "template = \"p.html\"\ntitle = \"A\"\nsummary = \"S\"\nauthors = [\"Me\"]\n"
+                    "collections = [\"blog\"]\npublished = 2024-03-01T09:30:00\n"
+                    "content.body = \"a.md\"\n");
+  page("en/a.md", "# Heading\n\nSome words.\n");
+  auto model = build();
+  ASSERT_TRUE(model) << testing::describe(model.error());
+  ASSERT_TRUE(model->sitemaps);
+  EXPECT_EQ(model->sitemaps->front().path.text(), "sitemap.xml");
+  EXPECT_EQ(model->feeds->at(locale("en")).at("news").output_path.text(), "atom.xml");
+  EXPECT_EQ(model->search_indexes->at(locale("en")).at("site").count, 1u);
+  std::vector<std::string> planned;
+  for (const output::OutputPath &path : model->output_plan.paths()) {
+    planned.push_back(path.text());
+  }
+  EXPECT_EQ(planned.size(), 6u); // a.html, sitemap.xml, two feeds, two search indexes
+  EXPECT_TRUE(model->output_plan.find("sitemap.xml"));
+  EXPECT_TRUE(model->output_plan.find("de/atom.xml"));
+}
+
 TEST_F(SiteModelBuild, RaisesPageTasksToTheNewestSiteInput) {
   configure("");
   page("en/a.page", "template = \"p.html\"\n");

@@ -75,6 +75,7 @@ std::vector<OutputClaim> collect_output_claims(const ClaimSources &sources) {
   add_copied(claims, sources.deploy_files);
   add_copied(claims, sources.licence_texts);
   add_stylesheet(claims, sources.highlighting);
+  claims.insert(claims.end(), sources.generated.begin(), sources.generated.end());
   for (const RendererResourceFile &file : sources.renderer_resources) {
     claims.push_back(resource_claim(file));
   }

@@ -25,13 +25,15 @@ struct ClaimSources {
   const output::CopiedFileSet &deploy_files;
   const output::CopiedFileSet &licence_texts;
   const config::HighlightingSettings *highlighting; // null without highlighting
+  // The sitemaps', feeds' and search indexes' own claims, in that order.
+  std::span<const output::OutputClaim> generated;
   std::span<const RendererResourceFile> renderer_resources;
 };
 
 // Page tasks ("page <id>", "pagination page <n> of listing <id>"), taxonomy
 // tasks ("taxonomy <name>"), Series tasks ("Series index", "Series <id>"),
 // copied assets, deployment files, licence texts, the highlighting
-// stylesheet, renderer resources (one origin per request).
+// stylesheet, the generated documents, renderer resources (one origin per request).
 std::vector<output::OutputClaim> collect_output_claims(const ClaimSources &sources);
 
 } // namespace zarvo::site

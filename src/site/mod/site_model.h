@@ -10,11 +10,14 @@
 #include "src/errors/site_error.h"
 #include "src/output/copied_file_set.h"
 #include "src/output/plan.h"
+#include "src/output/rendered_document.h"
 #include "src/site/collection/resolved_collection.h"
+#include "src/site/feed/resolve_feeds.h"
 #include "src/site/layout.h"
 #include "src/site/loader/page_catalog.h"
 #include "src/site/mod/resolved_page.h"
 #include "src/site/pagination/page_task.h"
+#include "src/site/search/search_index.h"
 #include "src/site/series/series_catalog.h"
 #include "src/site/taxonomy/taxonomy_task.h"
 
@@ -64,6 +67,8 @@ struct SiteModel {
   std::vector<taxonomy::TaxonomyTask> taxonomy_tasks;
   // Every renderer resource file of every page, by output path.
   std::vector<RendererResourceFile> renderer_resources;
+  // The sitemap documents; absent without [sitemap] or site.origin.
+  std::optional<std::vector<output::RenderedDocument>> sitemaps;
   data::SiteData data; // the shared tree and each locale's own
   config::Locale default_locale;
   std::map<config::Locale, config::TextDirection> configured_locales;
@@ -76,6 +81,8 @@ struct SiteModel {
   std::shared_ptr<const PaginationIndex> pagination_index;
   std::shared_ptr<const asset::AssetCatalog> assets; // without licensing yet
   std::shared_ptr<const localization::LocalizationCatalog> localization;
+  std::shared_ptr<const feed::ResolvedFeeds> feeds;
+  std::shared_ptr<const search::ResolvedSearchIndexes> search_indexes;
   output::OutputPlan output_plan;
 };
 
