@@ -7,11 +7,15 @@
 #include <optional>
 #include <string>
 
-namespace zarvo::build {
-
+namespace zarvo::renderer {
 // The process's renderer workspace session: shared by every build of one
 // process, created by the first.
 class RendererWorkspaceSession;
+} // namespace zarvo::renderer
+
+namespace zarvo::build {
+
+using renderer::RendererWorkspaceSession;
 
 struct RendererState {
   std::filesystem::path cache_dir; // <root>/.zarvo/cache/renderers/v1

@@ -9,6 +9,7 @@
 #include "src/licensing/license_texts.h"
 #include "src/licensing/resolve.h"
 #include "src/markdown/highlighting/setup.h"
+#include "src/renderer/runner/start.h"
 #include "src/site/layout.h"
 #include "src/site/mod/site_model.h"
 #include "src/site/path_display.h"
@@ -59,10 +60,26 @@ scan_license_texts(const site::SiteLayout &layout, const std::optional<LoadedKit
   return texts;
 }
 
+// The renderer cache folder and workspace session: made and swept by the
+// first build of a process, reused unchanged by its rebuilds.
+std::expected<RendererState, diagnostics::ErrorReport>
+renderer_state(const site::SiteLayout &layout, const config::SiteConfig &config,
+               const RendererState *previous) {
+  if (previous) {
+    return *previous;
+  }
+  auto started = renderer::start_renderers(layout.root, config.renderers);
+  if (!started) {
+    return std::unexpected(diagnostics::message_report(std::move(started.error())));
+  }
+  return RendererState{std::move(started->cache_folder), std::move(started->workspace_session)};
+}
+
 } // namespace
 
-std::expected<BuildOutcome, diagnostics::ErrorReport>
-build_site(const std::filesystem::path &root, const BuildFlags &flags, const RendererState *) {
+std::expected<BuildOutcome, diagnostics::ErrorReport> build_site(const std::filesystem::path &root,
+                                                                 const BuildFlags &flags,
+                                                                 const RendererState *previous) {
   const site::SiteLayout layout = site::resolve_site_layout(root);
   auto config = config::load_site_config(layout.config_file, layout.root);
   if (!config) {
@@ -71,6 +88,10 @@ build_site(const std::filesystem::path &root, const BuildFlags &flags, const Ren
   auto kit = load_kit(layout, *config);
   if (!kit) {
     return std::unexpected(std::move(kit.error()));
+  }
+  auto renderers = renderer_state(layout, *config, previous);
+  if (!renderers) {
+    return std::unexpected(std::move(renderers.error()));
   }
   // Highlighting is set up afresh on every build; the set-up lives as long as the build.
   std::shared_ptr<const markdown::HighlightingSetup> highlighting;
