@@ -34,8 +34,10 @@ TemplateSources take_sources(CheckedTemplateSources &checked) {
 
 TemplateFunctionContext
 TemplateFunctionContext::create(std::shared_ptr<const SiteFunctionInputs> inputs) {
+  auto records = inputs->pages ? std::make_shared<const PageRecords>(*inputs->pages)
+                               : std::make_shared<const PageRecords>();
   return {std::move(inputs), std::make_shared<MarkdownRenderTracking>(),
-          std::make_shared<MarkdownPreparationState>()};
+          std::make_shared<MarkdownPreparationState>(), std::move(records)};
 }
 
 std::expected<TemplateEnvironment, errors::TemplateError>
@@ -48,8 +50,7 @@ build_template_engine(const std::filesystem::path &templates_dir, const KitTempl
                                   std::move(markdown_inputs),
                                   {},
                                   {},
-                                  false,
-                                  {}};
+                                  false};
   environment.site_origin_configured = environment.function_context.inputs->site.origin.has_value();
   detail::register_site_callables(environment.engine, environment.function_context,
                                   environment.markdown_inputs);
@@ -69,9 +70,6 @@ build_template_engine(const std::filesystem::path &templates_dir, const KitTempl
   }
   environment.root_callable_components = detail::root_callable_components(*checked, kit);
   environment.template_sources = take_sources(*checked);
-  if (environment.function_context.inputs->pages) {
-    environment.page_records = PageRecords(*environment.function_context.inputs->pages);
-  }
   return environment;
 }
 

@@ -6,7 +6,6 @@
 #include "src/markdown/settings.h"
 #include "src/template/convert_error.h"
 #include "src/template/runtime/function_context.h"
-#include "src/template/runtime/values/page_records.h"
 #include "src/template/sources/kit_templates.h"
 #include "vexa/src/vexa/registry.h"
 
@@ -30,9 +29,6 @@ struct TemplateEnvironment {
   // call: every root component and the kit's declared public components.
   std::set<std::string, std::less<>> root_callable_components;
   bool site_origin_configured = false;
-  // The record keys of every resolved page as engine values, made once so
-  // that no task converts a page's texts again.
-  PageRecords page_records;
 };
 
 // Creates the engine, registers the site functions and filters, checks and

@@ -12,9 +12,11 @@
 #include "src/output/output_path.h"
 #include "src/site/collection/resolved_collection.h"
 #include "src/site/mod/resolved_page.h"
+#include "src/site/page/references.h"
 #include "src/site/pagination/pagination_page.h"
 #include "src/site/taxonomy/resolved_taxonomies.h"
 #include "src/template/runtime/markdown_states.h"
+#include "src/template/runtime/values/page_records.h"
 
 #include <cstdint>
 #include <map>
@@ -52,8 +54,11 @@ struct SiteFunctionInputs {
   // markdown.tables.scroll_message, when configured.
   std::optional<std::string> table_scroll_message;
   std::shared_ptr<const localization::LocalizationCatalog> localization;
-  // The resolved page catalogue.
+  // The resolved page catalogue, the output path of every rendered page and
+  // the drafts the build leaves out, against which page IDs resolve.
   std::shared_ptr<const site::ResolvedPageCatalog> pages;
+  std::shared_ptr<const site::RenderedPages> rendered_pages;
+  std::shared_ptr<const site::ExcludedDrafts> excluded_drafts;
   // The link-resolution scopes of each locale; none: every "asset:" and
   // "page:" reference of rendered Markdown fails to resolve.
   std::shared_ptr<const markdown::ScopeSource> scopes;
@@ -71,8 +76,12 @@ struct TemplateFunctionContext {
   std::shared_ptr<const SiteFunctionInputs> inputs;
   std::shared_ptr<MarkdownRenderTracking> tracking;
   std::shared_ptr<MarkdownPreparationState> preparation;
+  // The record keys of every resolved page as engine values, made once so
+  // that no task or page() call converts a page's texts again.
+  std::shared_ptr<const PageRecords> records;
 
-  // A context over `inputs` with two new, empty Markdown states.
+  // A context over `inputs` with two new, empty Markdown states and the
+  // page records of its catalogue.
   static TemplateFunctionContext create(std::shared_ptr<const SiteFunctionInputs> inputs);
 };
 

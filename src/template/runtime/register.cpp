@@ -27,6 +27,8 @@ void add_function(vexa::Vexa &engine, std::string_view name,
 void register_site_callables(vexa::Vexa &engine, const TemplateFunctionContext &context,
                              const MarkdownRenderInputs &markdown_inputs) {
   static constexpr FunctionEntry functions[] = {
+      {"page", page_function},
+      {"page_exists", page_exists_function},
       {"feed", feed_function},
       {"search", search_function},
       {"taxonomy", taxonomy_function},

@@ -92,7 +92,7 @@ render_template_task(const TemplateEnvironment &environment, std::string_view te
                                                      std::string(*unusable)));
   }
   const vexa::Context context =
-      vexa::context_from_value(build_render_context(input, environment.page_records));
+      vexa::context_from_value(build_render_context(input, *functions.records));
   if (auto prepared = prepare_markdown(environment, context, template_name); !prepared) {
     (void)finish_markdown_bookkeeping(functions);
     return std::unexpected(std::move(prepared).error());

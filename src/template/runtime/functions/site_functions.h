@@ -56,6 +56,16 @@ FunctionResult pagination_links_function(const TemplateFunctionContext &context,
 // The collection names of a locale (null: none) in byte order.
 std::vector<std::string> locale_collection_names(const site::LocaleCollections *collections);
 
+// Another rendered page by its ID as a PageView, and whether there is one.
+FunctionResult page_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
+                             const vexa::VmState &state);
+FunctionResult page_exists_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
+                                    const vexa::VmState &state);
+
+// The PageView of a resolved reference, its relative URL made with `root`.
+FunctionResult page_view_value(const TemplateFunctionContext &context,
+                               const site::ResolvedPageReference &reference, std::string_view root);
+
 // The syntax-highlighting stylesheet of the build.
 FunctionResult highlight_css_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
                                       const vexa::VmState &state);

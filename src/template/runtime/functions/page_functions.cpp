@@ -1,0 +1,94 @@
+// page(id=..., locale=...) and page_exists(id=..., locale=...): another
+// rendered page of the build by its ID, as a PageView, or whether there is
+// one.
+#include "src/site/taxonomy/taxonomy_views.h"
+#include "src/template/runtime/conventions.h"
+#include "src/template/runtime/detail/try.h"
+#include "src/template/runtime/functions/site_functions.h"
+#include "src/template/runtime/values/views.h"
+
+namespace zarvo::templates {
+namespace {
+
+std::unexpected<vexa::Error> fail(std::string text) {
+  return std::unexpected(vexa::make_msg_error(std::move(text)));
+}
+
+// Resolves `id` in `locale` (else the render locale) against the build's
+// rendered pages and left-out drafts.
+std::expected<site::ResolvedPageReference, site::PageLookupError>
+resolve_reference(const TemplateFunctionContext &context, const config::Locale &current,
+                  std::string_view id, std::optional<std::string_view> locale) {
+  static const site::RenderedPages no_pages;
+  static const site::ExcludedDrafts no_drafts;
+  const SiteFunctionInputs &inputs = *context.inputs;
+  return site::resolve_page_reference(
+      {inputs.site.base_path, current, inputs.rendered_pages ? *inputs.rendered_pages : no_pages,
+       inputs.excluded_drafts ? *inputs.excluded_drafts : no_drafts},
+      id, locale);
+}
+
+vexa::Value page_terms_value(const TemplateFunctionContext &context,
+                             const site::ResolvedPageReference &reference, std::string_view root) {
+  const SiteFunctionInputs &inputs = *context.inputs;
+  if (!inputs.taxonomies) {
+    return page_term_links_value({});
+  }
+  const site::UrlInputs urls{inputs.site.base_path,
+                             inputs.site.origin ? &*inputs.site.origin : nullptr, root};
+  return page_term_links_value(site::taxonomy::build_page_taxonomy_views(
+      inputs.taxonomies->page_terms, reference.locale, reference.id, urls));
+}
+
+} // namespace
+
+FunctionResult page_view_value(const TemplateFunctionContext &context,
+                               const site::ResolvedPageReference &reference,
+                               std::string_view root) {
+  const site::ResolvedPage *page =
+      context.inputs->pages
+          ? site::lookup_page(*context.inputs->pages, reference.locale, reference.id.spelling())
+          : nullptr;
+  if (page == nullptr) {
+    return fail("Zarvo page catalog is inconsistent");
+  }
+  return context.records->record_map(reference.locale, *page, 3)
+      .text("url", reference.url)
+      .text("relative_url", std::string(root) + reference.output_path)
+      .set("taxonomies", page_terms_value(context, reference, root))
+      .finish();
+}
+
+FunctionResult page_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
+                             const vexa::VmState &state) {
+  ZARVO_CHECK(check_template_kwargs("page", kwargs, {"id", "locale"}));
+  ZARVO_TRY(id, required_string_kwarg(kwargs, "id"));
+  ZARVO_TRY(locale, optional_string_kwarg(kwargs, "locale"));
+  ZARVO_TRY(current, current_render_locale(state));
+  auto reference = resolve_reference(context, *current, *id, *locale);
+  if (!reference) {
+    return fail(reference.error().text());
+  }
+  ZARVO_TRY(root, runtime_string_field(state, "root"));
+  return page_view_value(context, *reference, *root);
+}
+
+FunctionResult page_exists_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
+                                    const vexa::VmState &state) {
+  ZARVO_CHECK(check_template_kwargs("page_exists", kwargs, {"id", "locale"}));
+  ZARVO_TRY(id, required_string_kwarg(kwargs, "id"));
+  ZARVO_TRY(current, current_render_locale(state));
+  ZARVO_TRY(locale, optional_string_kwarg(kwargs, "locale"));
+  auto reference = resolve_reference(context, *current, *id, *locale);
+  if (reference) {
+    return vexa::Value::from_bool(true);
+  }
+  const auto &kind = reference.error().kind;
+  if (std::holds_alternative<site::PageLookupError::PageNotFound>(kind) ||
+      std::holds_alternative<site::PageLookupError::ExcludedDraft>(kind)) {
+    return vexa::Value::from_bool(false);
+  }
+  return fail(reference.error().text());
+}
+
+} // namespace zarvo::templates
