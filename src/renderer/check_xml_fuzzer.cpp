@@ -24,6 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (!utf8::is_valid(*checked)) {
     std::abort();
   }
+  // Text kept before the document element may begin with a byte-order mark
+  // (after a dropped declaration); read again, that mark would be skipped,
+  // so only other outputs must come back unchanged.
+  if (checked->starts_with("\xEF\xBB\xBF")) {
+    return 0;
+  }
   const auto again =
       zarvo::renderer::check_xml_renderer_output(*checked, "svg", "SVG", std::nullopt);
   if (!again || *again != *checked) {

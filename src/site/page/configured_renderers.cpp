@@ -1,0 +1,71 @@
+#include "src/site/page/configured_renderers.h"
+
+#include "src/markdown/source_error.h"
+#include "src/site/page/renderer_request_run.h"
+
+namespace zarvo::site {
+namespace {
+
+bool blanked_form_of(std::string_view analysed, std::string_view own) {
+  if (analysed.size() != own.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < analysed.size(); ++i) {
+    if (analysed[i] != ' ' && analysed[i] != own[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+} // namespace
+
+const std::pair<const std::string, content::DeclaredContent> *
+content_of_analysed_text(const PageDefinition &page, std::string_view text) {
+  const std::pair<const std::string, content::DeclaredContent> *blanked = nullptr;
+  for (const auto &entry : page.declared_contents) {
+    const auto &markdown = entry.second.markdown;
+    if (!markdown) {
+      continue;
+    }
+    if (markdown->text.data() == text.data() && markdown->text.size() == text.size()) {
+      return &entry;
+    }
+    if (!blanked && blanked_form_of(text, markdown->text)) {
+      blanked = &entry;
+    }
+  }
+  return blanked;
+}
+
+const markdown::RendererRequestChecks &
+ConfiguredPageRenderers::request_checks(const PageDefinition &page) const {
+  checks_.emplace(renderers_, page.renderer_sources);
+  return *checks_;
+}
+
+std::expected<PreparedRendererOutput, errors::SiteError>
+ConfiguredPageRenderers::run(const markdown::RendererRequest &request, std::string_view text,
+                             const PageDefinition &page,
+                             const diagnostics::SharedSource &content_source) const {
+  const auto *content = content_of_analysed_text(page, text);
+  static const config::Locale no_locale{};
+  const RendererRequestPlace place{base_path_, page.output_path_text.value_or(""),
+                                   page.render_task ? page.render_task->locale : no_locale,
+                                   content ? std::string_view(content->first) : "", content_source};
+  PreparedRendererOutput prepared;
+  auto html = run_page_renderer_request(request, renderers_.profiles.at(request.profile), text,
+                                        page.renderer_sources, context_, place, prepared.resources);
+  if (!html) {
+    // Failures point into the content's own text, under its file's name.
+    const std::string_view own = content ? std::string_view(content->second.markdown->text) : text;
+    const std::filesystem::path name =
+        content ? content->second.markdown->source_name : std::filesystem::path();
+    return std::unexpected(
+        errors::SiteError(markdown::build_markdown_diagnostic(name, own, std::move(html.error()))));
+  }
+  prepared.html = std::move(*html);
+  return prepared;
+}
+
+} // namespace zarvo::site

@@ -1,0 +1,66 @@
+#include "src/site/page/configured_renderers.h"
+
+#include "src/markdown/source_error.h"
+
+#include "src/renderer/testing/profiles.h"
+#include "src/renderer/testing/temp_folder.h"
+
+namespace zarvo::site {
+namespace {
+
+PageDefinition page_with(std::string own_text) {
+  PageDefinition page{PageId(*parse_logical_path("a"))};
+  content::DeclaredContent body;
+  body.markdown = content::MarkdownSource{std::move(own_text), "content/en/a.md"};
+  page.declared_contents.emplace("body", std::move(body));
+  page.declared_contents.emplace("other", content::DeclaredContent{});
+  return page;
+}
+
+TEST(ConfiguredPageRenderers, FindTheContentOfAnAnalysedText) {
+  const PageDefinition page = page_with("::: note\nText\n:::\n");
+  const std::string &own = page.declared_contents.at("body").markdown->text;
+  EXPECT_EQ(content_of_analysed_text(page, own)->first, "body");
+  EXPECT_EQ(content_of_analysed_text(page, "        \nText\n   \n")->first, "body");
+  EXPECT_EQ(content_of_analysed_text(page, "        \nTexT\n   \n"), nullptr);
+}
+
+TEST(ConfiguredPageRenderers, CheckAndRunTheRequestsOfAPage) {
+  renderer::testing::ignore_broken_pipes();
+  renderer::testing::TempFolder folder;
+  renderer::RendererConfig config;
+  renderer::RendererProfile cat =
+      renderer::testing::html_profile(renderer::RendererProtocol::stream, "cat");
+  cat.inline_arguments = renderer::DirectArguments{};
+  config.profiles.emplace("echo", cat);
+  config.profiles.emplace(
+      "fails", renderer::testing::html_profile(renderer::RendererProtocol::stream, "false"));
+  const ConfiguredPageRenderers renderers(config, renderer::testing::context_in(folder.path()),
+                                          "/");
+  const PageDefinition page = page_with("A :render[echo]`<b>x</b>` and :render[nope]`y`.\n");
+  const std::string &text = page.declared_contents.at("body").markdown->text;
+  const auto refused = renderers.request_checks(page).check_requests(text);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().message, "renderer profile nope is not configured");
+
+  const auto requests = renderers.request_checks(page).check_requests(text.substr(0, 26));
+  ASSERT_TRUE(requests) << requests.error().message;
+  const auto ran = renderers.run(requests->front(), text, page, nullptr);
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(ran->html, "<b>x</b>");
+  EXPECT_TRUE(ran->resources.empty());
+
+  markdown::RendererRequest failing = requests->front();
+  failing.profile = "fails";
+  failing.placement = markdown::RequestPlacement::block;
+  const auto failed = renderers.run(failing, text, page, nullptr);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error().message(), "invalid Markdown renderer request in content/en/a.md");
+  const auto *detail = failed.error().get_if<markdown::SourceError>();
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(detail->message, "renderer failed: renderer exited with exit status: 1");
+  EXPECT_EQ(detail->source_code.text, text);
+}
+
+} // namespace
+} // namespace zarvo::site
