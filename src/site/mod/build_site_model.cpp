@@ -1,3 +1,7 @@
+#include "src/asset/kit_inventory.h"
+#include "src/kit/load.h"
+#include "src/licensing/license_texts.h"
+#include "src/licensing/resolve.h"
 #include "src/localization/catalog_messages.h"
 #include "src/localization/localization_catalog.h"
 #include "src/markdown/settings.h"
@@ -31,8 +35,12 @@ build_catalog(const SiteModelInputs &inputs) {
   for (const auto &[locale, direction] : inputs.config.i18n.locales) {
     locales.push_back(locale);
   }
+  std::optional<localization::KitMessages> kit;
+  if (inputs.kit) {
+    kit = localization::KitMessages{inputs.kit->paths.locales, inputs.kit->message_prefix};
+  }
   auto catalog = localization::build_localization_catalog(
-      inputs.layout.locales, nullptr, locales, inputs.config.i18n.default_locale,
+      inputs.layout.locales, kit ? &*kit : nullptr, locales, inputs.config.i18n.default_locale,
       inputs.config.site.time_zone, inputs.layout.root);
   if (!catalog) {
     return std::unexpected(errors::SiteError(std::move(catalog.error())));
@@ -85,6 +93,7 @@ private:
   std::expected<void, errors::SiteError> load();
   std::expected<void, errors::SiteError> resolve_memberships();
   std::expected<void, errors::SiteError> collect_copied_assets();
+  std::expected<void, errors::SiteError> license_assets();
   std::expected<void, errors::SiteError> prepare_pages();
   void plan_tasks();
   std::expected<void, errors::SiteError> build_documents();
@@ -105,6 +114,7 @@ private:
   std::vector<RendererResourceFile> resources_;
   std::shared_ptr<asset::AssetCatalog> assets_;
   GeneratedDocuments documents_;
+  licensing::ResolvedRecords records_;
   output::OutputPlan plan_;
 };
 
@@ -161,15 +171,37 @@ std::expected<void, errors::SiteError> ModelBuild::resolve_memberships() {
   return {};
 }
 
-// Kits are not loaded yet, so no kit asset is collected.
 std::expected<void, errors::SiteError> ModelBuild::collect_copied_assets() {
   const LocalePrefixes prefixes = make_locale_prefixes(inputs_.config.i18n);
   auto assets = asset::collect_assets(
-      gather_locale_asset_inputs(inputs_.layout.content, content_, prefixes, nullptr));
+      gather_locale_asset_inputs(inputs_.layout.content, content_, prefixes, inputs_.kit_assets));
   if (!assets) {
     return std::unexpected(errors::SiteError(std::move(assets.error())));
   }
   assets_ = std::make_shared<asset::AssetCatalog>(std::move(*assets));
+  return license_assets();
+}
+
+// The configured records, then the licensing of every copied asset.
+std::expected<void, errors::SiteError> ModelBuild::license_assets() {
+  const config::SiteConfig &config = inputs_.config;
+  const std::filesystem::path &root = inputs_.layout.root;
+  auto records =
+      licensing::resolve_licensing_records(inputs_.licence_texts, config.licensing, root);
+  if (!records) {
+    return std::unexpected(errors::SiteError(std::move(records.error())));
+  }
+  std::optional<std::filesystem::path> kit_assets;
+  if (inputs_.kit_assets) {
+    kit_assets = inputs_.kit_assets->assets_dir;
+  }
+  if (auto licensed = licensing::resolve_asset_licensing(inputs_.licence_texts, *assets_,
+                                                         inputs_.layout.content, kit_assets,
+                                                         config.licensing, *records, root);
+      !licensed) {
+    return std::unexpected(errors::SiteError(std::move(licensed.error())));
+  }
+  records_ = std::move(*records);
   return {};
 }
 

@@ -1,6 +1,7 @@
 #include "src/site/mod/site_model.h"
 
 #include "src/asset/catalog.h"
+#include "src/licensing/license_texts.h"
 #include "src/localization/localization_catalog.h"
 #include "src/site/mod/testing/model_site.h"
 
@@ -13,7 +14,7 @@ protected:
     auto config = config::load_site_config(layout_.config_file, layout_.root);
     EXPECT_TRUE(config) << config.error().message();
     config_ = std::move(*config);
-    return build_site_model({layout_, *config_, {}, nullptr, no_files_, no_files_, false, false});
+    return build_site_model({layout_, *config_, {}, nullptr, no_files_, no_texts_, false, false});
   }
 
   std::string failure() {
@@ -31,6 +32,7 @@ protected:
   }
 
   output::NoCopiedFiles no_files_;
+  licensing::LicenseTextSet no_texts_;
 };
 
 TEST_F(SiteModelBuild, OrdersPageTasksWithTheirPaginationPagesAndResolvesPages) {
@@ -112,6 +114,9 @@ TEST_F(SiteModelBuild, StopsAtTheFirstFailingStep) {
        {{"en/a.page", "template = \"p.html\"\ncontent.body = \"a.md\"\n"},
         {"en/a.md", "![logo](asset:assets/missing.svg)\n"}},
        "invalid Markdown asset reference in content/en/a.md"},
+      {"[licensing]\nrequired = true\n",
+       {{"en/a.page", "template = \"p.html\"\n"}, {"assets/logo.svg", "<svg/>"}},
+       "copied assets are missing required licensing declarations"},
   };
   for (const auto &c : cases) {
     reset();

@@ -38,6 +38,18 @@ namespace zarvo::markdown {
 struct HighlightingSetup;
 } // namespace zarvo::markdown
 
+namespace zarvo::kit {
+struct SelectedKit;
+} // namespace zarvo::kit
+
+namespace zarvo::licensing {
+class LicenseTextSet;
+} // namespace zarvo::licensing
+
+namespace zarvo::asset {
+struct KitAssetInventory;
+} // namespace zarvo::asset
+
 namespace zarvo::site {
 
 // What build_site hands over. The references stay the driver's; `data` is
@@ -49,9 +61,12 @@ struct SiteModelInputs {
   // Present exactly when [markdown.highlighting] is configured.
   std::shared_ptr<const markdown::HighlightingSetup> highlighting;
   const output::CopiedFileSet &deploy_files;
-  const output::CopiedFileSet &licence_texts;
-  bool drafts = false;                   // build drafts too (serve --drafts)
-  bool allow_external_renderers = false; // --allow-external-renderers
+  const licensing::LicenseTextSet &licence_texts; // the LICENSES/ texts found
+  bool drafts = false;                            // build drafts too (serve --drafts)
+  bool allow_external_renderers = false;          // --allow-external-renderers
+  // The selected kit and the listing of its assets folder; null without one.
+  const kit::SelectedKit *kit = nullptr;
+  const asset::KitAssetInventory *kit_assets = nullptr;
 };
 
 // One locale's folders with the ordered rendered pages of each: the
@@ -79,7 +94,7 @@ struct SiteModel {
   std::shared_ptr<const series::SeriesCatalog> series;
   std::shared_ptr<const ResolvedCollections> collections;
   std::shared_ptr<const PaginationIndex> pagination_index;
-  std::shared_ptr<const asset::AssetCatalog> assets; // without licensing yet
+  std::shared_ptr<const asset::AssetCatalog> assets; // with licensing attached
   std::shared_ptr<const localization::LocalizationCatalog> localization;
   std::shared_ptr<const feed::ResolvedFeeds> feeds;
   std::shared_ptr<const search::ResolvedSearchIndexes> search_indexes;
