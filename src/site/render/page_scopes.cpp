@@ -6,25 +6,26 @@ namespace {
 // One render's scope: it holds a count on the shared parts it reads.
 class RenderPageScope final : public markdown::PageScope {
 public:
-  RenderPageScope(std::string base_path, config::Locale locale,
-                  std::shared_ptr<const RenderedPages> rendered,
+  RenderPageScope(asset::AssetContext assets, std::shared_ptr<const RenderedPages> rendered,
                   std::shared_ptr<const ExcludedDrafts> drafts)
-      : base_path_(std::move(base_path)), locale_(std::move(locale)),
-        rendered_(std::move(rendered)), drafts_(std::move(drafts)) {}
+      : assets_(std::move(assets)), rendered_(std::move(rendered)), drafts_(std::move(drafts)) {}
 
-  std::expected<markdown::ResolvedAsset, std::string> resolve_asset_reference(std::string_view id,
-                                                                              bool) const override {
-    return std::unexpected("asset " + std::string(id) + " was not found");
+  std::expected<markdown::ResolvedAsset, std::string>
+  resolve_asset_reference(std::string_view id, bool kit_template) const override {
+    if (!assets_.catalog) {
+      return std::unexpected("asset " + std::string(id) + " was not found");
+    }
+    return asset::resolve_markdown_asset(assets_, id, kit_template);
   }
 
   std::expected<std::string, markdown::PageLookupFailure>
   resolve_page_reference(std::string_view page_id,
                          std::optional<std::string_view> locale) const override {
-    if (!rendered_) {
+    if (!rendered_ || !drafts_) {
       return std::unexpected(
           markdown::PageLookupFailure{false, "page references are not available"});
     }
-    const PageReferenceScope scope{base_path_, locale_, *rendered_, *drafts_};
+    const PageReferenceScope scope{assets_.base_path, assets_.locale, *rendered_, *drafts_};
     auto resolved = site::resolve_page_reference(scope, page_id, locale);
     if (!resolved) {
       const bool draft =
@@ -35,8 +36,7 @@ public:
   }
 
 private:
-  std::string base_path_;
-  config::Locale locale_;
+  asset::AssetContext assets_;
   std::shared_ptr<const RenderedPages> rendered_;
   std::shared_ptr<const ExcludedDrafts> drafts_;
 };
@@ -56,12 +56,14 @@ RenderedPages rendered_pages_of(const PageOutputIndex &index) {
 
 std::unique_ptr<const markdown::PageScope>
 RenderScopeSource::asset_scope(const config::Locale &locale) const {
-  return std::make_unique<RenderPageScope>(base_path_, locale, nullptr, nullptr);
+  return page_scope(locale);
 }
 
 std::unique_ptr<const markdown::PageScope>
 RenderScopeSource::page_scope(const config::Locale &locale) const {
-  return std::make_unique<RenderPageScope>(base_path_, locale, rendered_, drafts_);
+  asset::AssetContext assets = assets_;
+  assets.locale = locale;
+  return std::make_unique<RenderPageScope>(std::move(assets), rendered_, drafts_);
 }
 
 } // namespace zarvo::site::render

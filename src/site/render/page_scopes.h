@@ -3,6 +3,7 @@
 // drafts the build leaves out, and the scope of "asset:" targets.
 #pragma once
 
+#include "src/asset/references.h"
 #include "src/markdown/scope_source.h"
 #include "src/site/mod/resolved_page.h"
 #include "src/site/page/references.h"
@@ -19,13 +20,17 @@ RenderedPages rendered_pages_of(const PageOutputIndex &index);
 // Shares the page outputs and the excluded drafts with every scope it makes.
 class RenderScopeSource final : public markdown::ScopeSource {
 public:
+  // Without a catalogue, every asset reference fails, naming the asset.
   RenderScopeSource(std::string base_path, std::shared_ptr<const RenderedPages> rendered,
                     std::shared_ptr<const ExcludedDrafts> drafts)
-      : base_path_(std::move(base_path)), rendered_(std::move(rendered)),
-        drafts_(std::move(drafts)) {}
+      : RenderScopeSource(asset::AssetContext{std::move(base_path), nullptr, {}, nullptr, nullptr},
+                          std::move(rendered), std::move(drafts)) {}
+  // `assets` gives the base path, origin, catalogue and integrity values of
+  // asset references; each scope sets its own locale.
+  RenderScopeSource(asset::AssetContext assets, std::shared_ptr<const RenderedPages> rendered,
+                    std::shared_ptr<const ExcludedDrafts> drafts)
+      : assets_(std::move(assets)), rendered_(std::move(rendered)), drafts_(std::move(drafts)) {}
 
-  // Copied assets are not catalogued yet: every asset reference fails,
-  // naming the asset.
   std::unique_ptr<const markdown::PageScope>
   asset_scope(const config::Locale &locale) const override;
   // "page:" targets of `locale` (or of the locale a reference names).
@@ -33,7 +38,7 @@ public:
   page_scope(const config::Locale &locale) const override;
 
 private:
-  std::string base_path_;
+  asset::AssetContext assets_;
   std::shared_ptr<const RenderedPages> rendered_;
   std::shared_ptr<const ExcludedDrafts> drafts_;
 };

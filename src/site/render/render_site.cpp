@@ -1,0 +1,354 @@
+#include "src/site/render/render_site.h"
+
+#include "src/asset/integrity.h"
+#include "src/markdown/highlighting/setup.h"
+#include "src/site/mod/invariant.h"
+#include "src/site/mod/site_urls.h"
+#include "src/site/pagination/pagination_view.h"
+#include "src/site/render/generated_outputs.h"
+#include "src/site/render/lookups.h"
+#include "src/site/render/page_scopes.h"
+#include "src/site/render/stale_output.h"
+#include "src/site/render/task_label.h"
+#include "src/site/render/template_check.h"
+#include "src/site/series/series_views.h"
+#include "src/site/taxonomy/taxonomy_views.h"
+#include "src/template/runtime/environment.h"
+#include "src/template/runtime/render_task.h"
+
+#include <algorithm>
+
+namespace zarvo::site::render {
+namespace {
+
+using Documents = std::vector<output::RenderedDocument>;
+template <class T> using Result = std::expected<T, errors::SiteError>;
+
+// The parent folder of an output path's portable text; "" at the top.
+std::string parent_text(std::string_view portable) {
+  const auto slash = portable.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(portable.substr(0, slash));
+}
+
+class SiteRender {
+public:
+  explicit SiteRender(const RenderSiteInputs &inputs)
+      : inputs_(inputs), model_(inputs.model), base_path_(inputs.config.site.base_path),
+        origin_(inputs.config.site.origin ? &*inputs.config.site.origin : nullptr) {}
+
+  Result<Documents> run();
+
+private:
+  std::shared_ptr<const templates::SiteFunctionInputs> engine_inputs() const;
+  Result<void> check_templates(const templates::TemplateEnvironment &environment) const;
+  templates::RenderContextInput context(const config::Locale &locale,
+                                        const output::OutputPath &path,
+                                        const std::string &root) const;
+  std::vector<series::SeriesMembershipView>
+  memberships(const config::Locale &locale, const PageId &page, const UrlInputs &urls) const;
+  Result<bool> stale(const content::FileTime &time, const output::OutputPath &path) const;
+  Result<void> render_page(const PageTask &task);
+  Result<void> render_taxonomy(const taxonomy::TaxonomyTask &task);
+  Result<void> render_series(const series::SeriesTask &task);
+  Result<void> render(const TemplateName &name, const templates::RenderContextInput &input,
+                      const std::string &label, const output::OutputPath &path,
+                      std::string_view guarantee);
+  void append_finished();
+
+  const RenderSiteInputs &inputs_;
+  const SiteModel &model_;
+  const std::string &base_path_;
+  const config::SiteOrigin *origin_;
+  std::shared_ptr<const asset::AssetIntegrityValues> integrity_;
+  std::optional<templates::TemplateEnvironment> environment_;
+  Documents documents_;
+};
+
+std::shared_ptr<const templates::SiteFunctionInputs> SiteRender::engine_inputs() const {
+  auto inputs = std::make_shared<templates::SiteFunctionInputs>();
+  inputs->site = inputs_.config.site;
+  for (const auto &[locale, direction] : inputs_.config.i18n.locales) {
+    inputs->locales.push_back(locale);
+  }
+  if (const auto &highlighting = inputs_.config.markdown.highlighting) {
+    inputs->highlight_stylesheet = base_path_ + highlighting->stylesheet.portable_text();
+  }
+  if (const auto &tables = inputs_.config.markdown.tables) {
+    inputs->table_scroll_message = tables->id;
+  }
+  inputs->localization = model_.localization;
+  inputs->pages = model_.pages.catalog;
+  if (model_.pages.output_index && model_.pages.excluded_drafts) {
+    inputs->scopes = std::make_shared<const RenderScopeSource>(
+        asset::AssetContext{base_path_, origin_, model_.default_locale, model_.assets, integrity_},
+        std::make_shared<const RenderedPages>(rendered_pages_of(*model_.pages.output_index)),
+        model_.pages.excluded_drafts);
+  }
+  return inputs;
+}
+
+// Every distinct template once, the first place that names it being the one
+// a failure points at: page tasks, then taxonomies, then the Series.
+Result<void> SiteRender::check_templates(const templates::TemplateEnvironment &environment) const {
+  TemplateCheck check(environment.engine);
+  for (const PageTask &task : model_.page_tasks) {
+    const TemplateSelection &selection = task.task.template_selection;
+    if (auto ok = check.check(selection.name, *selection.origin.source, selection.origin.span);
+        !ok) {
+      return ok;
+    }
+  }
+  const auto check_references = [&](const std::vector<TemplateReference> &references) {
+    for (const TemplateReference &reference : references) {
+      if (auto ok = check.check(reference.template_name, *reference.source_code, reference.span);
+          !ok) {
+        return ok;
+      }
+    }
+    return Result<void>{};
+  };
+  if (model_.taxonomies) {
+    if (auto ok = check_references(model_.taxonomies->template_references); !ok) {
+      return ok;
+    }
+  }
+  return model_.series ? check_references(model_.series->template_references) : Result<void>{};
+}
+
+templates::RenderContextInput SiteRender::context(const config::Locale &locale,
+                                                  const output::OutputPath &path,
+                                                  const std::string &root) const {
+  templates::RenderContextInput input;
+  input.site_url = site_base_url(origin_, base_path_);
+  input.kit_extra = inputs_.kit_extra;
+  input.locale_code = errors::to_string(locale);
+  input.direction = direction_text(lookup_locale_direction(model_.configured_locales, locale));
+  input.data = &model_.data.shared.value;
+  const data::DataTree *locale_data = lookup_locale_record(model_.data, locale);
+  input.locale_data = locale_data ? &locale_data->value : nullptr;
+  input.root = root;
+  input.runtime.locale = input.locale_code;
+  input.runtime.page_dir = parent_text(path.portable_text());
+  input.runtime.output_path = path.text();
+  input.runtime.root = root;
+  return input;
+}
+
+std::vector<series::SeriesMembershipView> SiteRender::memberships(const config::Locale &locale,
+                                                                  const PageId &page,
+                                                                  const UrlInputs &urls) const {
+  if (!model_.series) {
+    return {};
+  }
+  const series::LocaleSeries *local = series::lookup_locale_series(model_.series->locales, locale);
+  if (!local) {
+    return {};
+  }
+  static const PlannedOutputPaths no_outputs;
+  const auto outputs = model_.pages.output_index->find(locale);
+  const CatalogPageLookup pages(*model_.pages.catalog);
+  std::optional<std::string_view> origin;
+  if (origin_) {
+    origin = origin_->text;
+  }
+  return series::build_series_member_views(
+      *local, locale, page,
+      {pages, outputs == model_.pages.output_index->end() ? no_outputs : outputs->second,
+       LinkPrefixes{base_path_, urls.root_prefix, origin}},
+      urls);
+}
+
+Result<bool> SiteRender::stale(const content::FileTime &time,
+                               const output::OutputPath &path) const {
+  return is_output_stale(time, path, inputs_.output_dir, inputs_.quick);
+}
+
+Result<void> SiteRender::render(const TemplateName &name,
+                                const templates::RenderContextInput &input,
+                                const std::string &label, const output::OutputPath &path,
+                                std::string_view guarantee) {
+  auto bytes = templates::render_template_task(*environment_, name.spelling(), input, label);
+  if (!bytes) {
+    return std::unexpected(errors::SiteError(std::move(bytes.error())));
+  }
+  documents_.push_back(planned_document(model_.output_plan, path, std::move(*bytes), guarantee));
+  return {};
+}
+
+Result<void> SiteRender::render_page(const PageTask &task) {
+  const PageRenderTask &page_task = task.task;
+  auto needed = stale(page_task.source_time, page_task.output_path);
+  if (!needed || !*needed) {
+    return needed ? Result<void>{} : std::unexpected(std::move(needed.error()));
+  }
+  const ResolvedPage *page =
+      lookup_page(*model_.pages.catalog, page_task.locale, page_task.page_id.spelling());
+  if (!page) {
+    invariant_broken("tasks refer to loaded pages");
+  }
+  const std::string root = relative_root_prefix(page_task.output_path.portable_text());
+  const UrlInputs urls{base_path_, origin_, root};
+  templates::RenderContextInput input = context(page_task.locale, page_task.output_path, root);
+  templates::PageContextInput page_input{page, {}, memberships(page_task.locale, page->id, urls)};
+  if (model_.taxonomies) {
+    page_input.taxonomies = taxonomy::build_page_taxonomy_views(
+        model_.taxonomies->page_terms, page_task.locale, page_task.page_id, urls);
+  }
+  input.page = std::move(page_input);
+  std::optional<std::uint64_t> number;
+  if (task.pagination) {
+    input.pagination = build_pagination_view(*task.pagination, *model_.pages.catalog,
+                                             *model_.pages.output_index, page_task.locale, urls);
+    number = task.pagination->page_number;
+  }
+  input.runtime.page_dir = page->dir;
+  input.runtime.page_id = page_task.page_id.spelling();
+  input.runtime.pagination_page = number;
+  const std::string label =
+      page_task_label(page_task.page_id, page_task.locale, page_task.output_path, number);
+  return render(page_task.template_selection.name, input, label, page_task.output_path,
+                "page task output was validated in the output plan");
+}
+
+Result<void> SiteRender::render_taxonomy(const taxonomy::TaxonomyTask &task) {
+  auto needed = stale(task.source_time, task.output_path);
+  if (!needed || !*needed) {
+    return needed ? Result<void>{} : std::unexpected(std::move(needed.error()));
+  }
+  const std::string portable = task.output_path.portable_text();
+  const std::string root = relative_root_prefix(portable);
+  const UrlInputs urls{base_path_, origin_, root};
+  templates::RenderContextInput input = context(task.locale, task.output_path, root);
+  taxonomy::TaxonomyView view = task.view;
+  UrlForms forms = url_forms(urls, portable);
+  view.url = std::move(forms.url);
+  view.relative_url = std::move(forms.relative_url);
+  view.absolute_url = std::move(forms.absolute_url);
+  static const taxonomy::CounterpartTable no_counterparts;
+  const auto complete = [&](taxonomy::TermView &term) {
+    if (!task.term_routes) {
+      invariant_broken("every taxonomy term has its index entry");
+    }
+    taxonomy::build_term_views(term, entry_of(*task.term_routes, term.name),
+                               task.counterparts ? *task.counterparts : no_counterparts, urls);
+  };
+  std::ranges::for_each(view.terms, complete);
+  if (view.term) {
+    complete(*view.term);
+  }
+  if (task.pagination) {
+    input.pagination = build_pagination_view(*task.pagination, *model_.pages.catalog,
+                                             *model_.pages.output_index, task.locale, urls);
+    input.runtime.pagination_page = task.pagination->page_number;
+  }
+  const std::string label = taxonomy_task_label(view.name, task.locale, task.output_path);
+  input.taxonomy = std::move(view);
+  return render(task.template_name, input, label, task.output_path,
+                "taxonomy task output was validated in the output plan");
+}
+
+Result<void> SiteRender::render_series(const series::SeriesTask &task) {
+  auto needed = stale(task.source_time, task.output_path);
+  if (!needed || !*needed) {
+    return needed ? Result<void>{} : std::unexpected(std::move(needed.error()));
+  }
+  const std::string root = relative_root_prefix(task.output_path.portable_text());
+  const UrlInputs urls{base_path_, origin_, root};
+  templates::RenderContextInput input = context(task.locale, task.output_path, root);
+  const auto &locales = model_.series->locales;
+  input.series = task.series_id
+                     ? series::build_series_view(locales, task.locale, *task.series_id, urls)
+                     : series::build_series_views(locales, task.locale, urls);
+  if (!input.series) {
+    invariant_broken("resolved Series task keeps its corresponding view");
+  }
+  if (task.pagination) {
+    input.pagination = build_pagination_view(*task.pagination, *model_.pages.catalog,
+                                             *model_.pages.output_index, task.locale, urls);
+    input.runtime.pagination_page = task.pagination->page_number;
+  }
+  return render(task.template_name, input, series_task_label(task.locale, task.output_path),
+                task.output_path, "Series task output was validated in the output plan");
+}
+
+// The documents the model finished: the highlighting stylesheet, then
+// (not with --quick) sitemaps, feeds and search indexes, then renderer
+// resources.
+void SiteRender::append_finished() {
+  const output::OutputPlan &plan = model_.output_plan;
+  const auto &highlighting = inputs_.config.markdown.highlighting;
+  if (highlighting && inputs_.markdown.highlighting) {
+    documents_.push_back(
+        planned_document(plan, highlighting->stylesheet, inputs_.markdown.highlighting->stylesheet,
+                         "highlighting stylesheet was validated in the output plan"));
+  }
+  if (!inputs_.quick) {
+    if (model_.sitemaps) {
+      append_sitemaps(documents_, *model_.sitemaps, plan);
+    }
+    if (model_.feeds) {
+      append_feeds(documents_, *model_.feeds, plan);
+    }
+    if (model_.search_indexes) {
+      append_search_indexes(documents_, *model_.search_indexes, plan);
+    }
+  }
+  for (const RendererResourceFile &resource : model_.renderer_resources) {
+    auto path = output::validate_output_path(resource.path);
+    if (!path) {
+      invariant_broken("renderer resource output was validated in the output plan");
+    }
+    documents_.push_back(planned_document(
+        plan, *path, resource.bytes, "renderer resource output was validated in the output plan"));
+  }
+}
+
+Result<Documents> SiteRender::run() {
+  if (model_.assets) {
+    auto integrity =
+        asset::compute_asset_integrity(*model_.assets, inputs_.config.assets.integrity);
+    if (!integrity) {
+      return std::unexpected(errors::SiteError(std::move(integrity.error())));
+    }
+    integrity_ = std::make_shared<const asset::AssetIntegrityValues>(std::move(*integrity));
+  }
+  auto environment = templates::build_template_engine(
+      inputs_.layout.templates, nullptr, engine_inputs(), inputs_.markdown, inputs_.layout.root);
+  if (!environment) {
+    return std::unexpected(errors::SiteError(std::move(environment.error())));
+  }
+  environment_.emplace(std::move(*environment));
+  if (auto checked = check_templates(*environment_); !checked) {
+    return std::unexpected(std::move(checked.error()));
+  }
+  const std::size_t series_count = model_.series ? model_.series->tasks.size() : 0;
+  documents_.reserve(model_.page_tasks.size() + model_.taxonomy_tasks.size() + series_count + 1 +
+                     (model_.sitemaps ? model_.sitemaps->size() : 0) +
+                     model_.renderer_resources.size());
+  for (const PageTask &task : model_.page_tasks) {
+    if (auto done = render_page(task); !done) {
+      return std::unexpected(std::move(done.error()));
+    }
+  }
+  for (const taxonomy::TaxonomyTask &task : model_.taxonomy_tasks) {
+    if (auto done = render_taxonomy(task); !done) {
+      return std::unexpected(std::move(done.error()));
+    }
+  }
+  for (std::size_t i = 0; i < series_count; ++i) {
+    if (auto done = render_series(model_.series->tasks[i]); !done) {
+      return std::unexpected(std::move(done.error()));
+    }
+  }
+  append_finished();
+  return std::move(documents_);
+}
+
+} // namespace
+
+std::expected<std::vector<output::RenderedDocument>, errors::SiteError>
+render_site(const RenderSiteInputs &inputs) {
+  return SiteRender(inputs).run();
+}
+
+} // namespace zarvo::site::render
