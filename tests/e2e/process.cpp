@@ -1,9 +1,12 @@
 #include "tests/e2e/process.h"
 
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace zarvo::e2e {
@@ -36,6 +39,27 @@ std::string read_file(const std::filesystem::path &path) {
   _exit(127);
 }
 
+// Waits for the child, killing it once `limit` has passed: a case whose
+// program never ends (a server whose first build succeeds) must fail, not
+// hang the whole run.
+bool wait_with_limit(pid_t pid, int &wait_status, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (true) {
+    const pid_t done = waitpid(pid, &wait_status, WNOHANG);
+    if (done == pid) {
+      return true;
+    }
+    if (done < 0) {
+      return false;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(pid, SIGKILL);
+      return waitpid(pid, &wait_status, 0) == pid;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 } // namespace
 
 ProcessResult run_process(const std::filesystem::path &program,
@@ -49,7 +73,7 @@ ProcessResult run_process(const std::filesystem::path &program,
   }
   ProcessResult result;
   int wait_status = 0;
-  if (pid < 0 || waitpid(pid, &wait_status, 0) != pid) {
+  if (pid < 0 || !wait_with_limit(pid, wait_status, std::chrono::seconds(120))) {
     return result;
   }
   result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);

@@ -13,8 +13,9 @@ struct ProcessResult {
   std::string err;
 };
 
-// Runs `program` with `args` in `cwd`, standard input from /dev/null; the
-// two outputs are captured through files in `scratch`.
+// Runs `program` with `args` in `cwd`, standard input from /dev/null, killing
+// it after two minutes (status 128 + 9); the two outputs are captured
+// through files in `scratch`.
 ProcessResult run_process(const std::filesystem::path &program,
                           const std::vector<std::string> &args, const std::filesystem::path &cwd,
                           const std::filesystem::path &scratch);
