@@ -75,8 +75,17 @@ std::expected<RendererOutput, RendererFailure>
 run_renderer_request(const RendererProfile &profile, const RendererRunRequest &request,
                      const content::RendererSourceMap &sources, RendererAppearance appearance,
                      const RendererContext &context) {
-  const content::RendererSource *source =
-      request.source_name ? &sources.at(std::string(*request.source_name)) : nullptr;
+  const content::RendererSource *source = nullptr;
+  if (request.source_name) {
+    // The request checks guarantee the source; a caller that skipped them
+    // gets a failure rather than an exception.
+    const auto found = sources.find(std::string(*request.source_name));
+    if (found == sources.end()) {
+      return detail::failed("renderer source " + std::string(*request.source_name) +
+                            " is not declared on this page");
+    }
+    source = &found->second;
+  }
   const RunIdentity run{request.profile_name, profile, request.placement, request.form, appearance};
   if (profile.protocol == RendererProtocol::workspace) {
     const RendererRunInput input{request.body, source};
