@@ -62,6 +62,11 @@ struct SiteFunctionInputs {
   // The link-resolution scopes of each locale; none: every "asset:" and
   // "page:" reference of rendered Markdown fails to resolve.
   std::shared_ptr<const markdown::ScopeSource> scopes;
+  // Each locale's folders (by the pages' `dir`) with their sibling order,
+  // and each locale's collections with their member order.
+  std::shared_ptr<const std::map<config::Locale, std::map<std::string, site::SiblingList>>>
+      sibling_lists;
+  std::shared_ptr<const site::CollectionIndex> collection_index;
   // Every locale's collections, and every page of a paginated listing by
   // its locale and output path.
   std::shared_ptr<const site::ResolvedCollections> collections;

@@ -14,11 +14,11 @@ std::unexpected<vexa::Error> fail(std::string text) {
   return std::unexpected(vexa::make_msg_error(std::move(text)));
 }
 
-// Resolves `id` in `locale` (else the render locale) against the build's
-// rendered pages and left-out drafts.
+} // namespace
+
 std::expected<site::ResolvedPageReference, site::PageLookupError>
-resolve_reference(const TemplateFunctionContext &context, const config::Locale &current,
-                  std::string_view id, std::optional<std::string_view> locale) {
+resolve_page_reference(const TemplateFunctionContext &context, const config::Locale &current,
+                       std::string_view id, std::optional<std::string_view> locale) {
   static const site::RenderedPages no_pages;
   static const site::ExcludedDrafts no_drafts;
   const SiteFunctionInputs &inputs = *context.inputs;
@@ -27,6 +27,18 @@ resolve_reference(const TemplateFunctionContext &context, const config::Locale &
        inputs.excluded_drafts ? *inputs.excluded_drafts : no_drafts},
       id, locale);
 }
+
+std::expected<site::ResolvedPageReference, vexa::Error>
+resolve_page_id(const TemplateFunctionContext &context, const config::Locale &current,
+                std::string_view id, std::optional<std::string_view> locale) {
+  auto reference = resolve_page_reference(context, current, id, locale);
+  if (!reference) {
+    return fail(reference.error().text());
+  }
+  return std::move(*reference);
+}
+
+namespace {
 
 vexa::Value page_terms_value(const TemplateFunctionContext &context,
                              const site::ResolvedPageReference &reference, std::string_view root) {
@@ -65,10 +77,7 @@ FunctionResult page_function(const TemplateFunctionContext &context, vexa::Kwarg
   ZARVO_TRY(id, required_string_kwarg(kwargs, "id"));
   ZARVO_TRY(locale, optional_string_kwarg(kwargs, "locale"));
   ZARVO_TRY(current, current_render_locale(state));
-  auto reference = resolve_reference(context, *current, *id, *locale);
-  if (!reference) {
-    return fail(reference.error().text());
-  }
+  ZARVO_TRY(reference, resolve_page_id(context, *current, *id, *locale));
   ZARVO_TRY(root, runtime_string_field(state, "root"));
   return page_view_value(context, *reference, *root);
 }
@@ -79,7 +88,7 @@ FunctionResult page_exists_function(const TemplateFunctionContext &context, vexa
   ZARVO_TRY(id, required_string_kwarg(kwargs, "id"));
   ZARVO_TRY(current, current_render_locale(state));
   ZARVO_TRY(locale, optional_string_kwarg(kwargs, "locale"));
-  auto reference = resolve_reference(context, *current, *id, *locale);
+  auto reference = resolve_page_reference(context, *current, *id, *locale);
   if (reference) {
     return vexa::Value::from_bool(true);
   }

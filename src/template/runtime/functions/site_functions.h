@@ -62,6 +62,25 @@ FunctionResult page_function(const TemplateFunctionContext &context, vexa::Kwarg
 FunctionResult page_exists_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
                                     const vexa::VmState &state);
 
+// Resolves `id` in `locale` (else the render locale `current`) against the
+// build's rendered pages and left-out drafts; the second form reports the
+// failure's text as a Msg error.
+std::expected<site::ResolvedPageReference, site::PageLookupError>
+resolve_page_reference(const TemplateFunctionContext &context, const config::Locale &current,
+                       std::string_view id, std::optional<std::string_view> locale);
+std::expected<site::ResolvedPageReference, vexa::Error>
+resolve_page_id(const TemplateFunctionContext &context, const config::Locale &current,
+                std::string_view id, std::optional<std::string_view> locale);
+
+// A page's sibling IDs, and the pages around the current one in its
+// folder's sibling order or in a collection.
+FunctionResult siblings_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
+                                 const vexa::VmState &state);
+FunctionResult sibling_neighbors_function(const TemplateFunctionContext &context,
+                                          vexa::Kwargs kwargs, const vexa::VmState &state);
+FunctionResult collection_neighbors_function(const TemplateFunctionContext &context,
+                                             vexa::Kwargs kwargs, const vexa::VmState &state);
+
 // The PageView of a resolved reference, its relative URL made with `root`.
 FunctionResult page_view_value(const TemplateFunctionContext &context,
                                const site::ResolvedPageReference &reference, std::string_view root);
