@@ -227,7 +227,7 @@ std::expected<void, errors::SiteError> ModelBuild::prepare_pages() {
           config.markdown,
           asset_scope.get(),
           page_scope.get(),
-          unavailable_renderers(),
+          inputs_.renderers ? *inputs_.renderers : unavailable_renderers(),
           locale,
           searched.contains(id),
           licensing_required,

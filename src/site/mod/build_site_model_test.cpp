@@ -68,6 +68,28 @@ TEST_F(SiteModelBuild, OrdersPageTasksWithTheirPaginationPagesAndResolvesPages) 
   EXPECT_EQ(model->collections->at(locale("en")).at("c").members.size(), 3u);
 }
 
+TEST_F(SiteModelBuild, ResolvedPagesCarryWeightsDatesAndAuthorsAsTemplatesSeeThem) {
+  configure("[site]\ntime_zone = \"UTC\"\n");
+  page("en/plain.page", "template = \"p.html\"\npublished = 2024-03-01T09:30:00.5\n");
+  page("en/heavy.page", "template = \"p.html\"\nweight = 7\nauthors = [\"A\", \"B\"]\n");
+  page("en/unordered.page", "template = \"p.html\"\nweight = false\n");
+  page("en/index.page", "template = \"p.html\"\n");
+  auto model = build();
+  ASSERT_TRUE(model) << testing::describe(model.error());
+  const ResolvedPageCatalog &catalog = *model->pages.catalog;
+  const auto get = [&](const char *id) { return lookup_page(catalog, locale("en"), id); };
+  EXPECT_EQ(get("plain")->weight, 0);
+  EXPECT_EQ(get("plain")->published, "2024-03-01T09:30:00.5Z");
+  EXPECT_FALSE(get("plain")->authors);
+  EXPECT_EQ(get("heavy")->weight, 7);
+  EXPECT_EQ(get("heavy")->authors, (std::vector<std::string>{"A", "B"}));
+  EXPECT_FALSE(get("unordered")->weight);
+  EXPECT_FALSE(get("index")->weight);
+  // A locale without pages is in both maps.
+  EXPECT_TRUE(catalog.at(locale("de")).empty());
+  EXPECT_TRUE(model->pages.output_index->at(locale("de")).empty());
+}
+
 TEST_F(SiteModelBuild, LinksTranslationsAcrossLocales) {
   configure("");
   page("en/about.page", "template = \"p.html\"\ntranslationid = \"about\"\n");

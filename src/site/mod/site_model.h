@@ -16,6 +16,7 @@
 #include "src/site/layout.h"
 #include "src/site/loader/page_catalog.h"
 #include "src/site/mod/resolved_page.h"
+#include "src/site/page/prepare_markdown.h"
 #include "src/site/pagination/page_task.h"
 #include "src/site/search/search_index.h"
 #include "src/site/series/series_catalog.h"
@@ -67,6 +68,9 @@ struct SiteModelInputs {
   // The selected kit and the listing of its assets folder; null without one.
   const kit::SelectedKit *kit = nullptr;
   const asset::KitAssetInventory *kit_assets = nullptr;
+  // What checks and runs the pages' renderer requests; null: a build
+  // without external renderers, in which every request fails where written.
+  const PageRenderers *renderers = nullptr;
 };
 
 // One locale's folders with the ordered rendered pages of each: the
