@@ -246,6 +246,9 @@ std::expected<void, errors::SiteError> ModelBuild::prepare_pages() {
     return std::unexpected(errors::SiteError(std::move(consolidated.error())));
   }
   resources_ = std::move(*consolidated);
+  if (auto licensed = check_renderer_resource_licensing(resources_, records_); !licensed) {
+    return std::unexpected(errors::SiteError(std::move(licensed.error())));
+  }
   return {};
 }
 

@@ -37,7 +37,82 @@ errors::RendererResourceDiagnostic media_type_conflict(const std::string &path, 
   return diagnostic;
 }
 
+// The record ID a request declares, on itself or by its profile's default.
+const std::string *declared_record(const RendererResourceRequest &request) {
+  if (const auto *own = std::get_if<markdown::RequestLicensingRecord>(&request.licensing)) {
+    return &own->id;
+  }
+  if (const auto *profile = std::get_if<markdown::ProfileLicensingRecord>(&request.licensing)) {
+    return &profile->id;
+  }
+  return nullptr;
+}
+
+// A disagreeing request, labelled by how it declares its licensing.
+errors::RendererResourceOrigin licensing_origin(const RendererResourceRequest &request) {
+  if (std::holds_alternative<markdown::RequestLicensingRecord>(request.licensing)) {
+    return {request.source_code, "this request selects a licensing record", request.span};
+  }
+  if (std::holds_alternative<markdown::ProfileLicensingRecord>(request.licensing)) {
+    if (request.default_place) {
+      return {request.default_place->source_code, "this profile default selects a licensing record",
+              request.default_place->span};
+    }
+    return {request.source_code, "this request inherits a profile licensing record", request.span};
+  }
+  return {request.source_code, "this request has no licensing declaration", request.span};
+}
+
+errors::RendererResourceDiagnostic licensing_conflict(const RendererResourceFile &resource) {
+  const Requests &requests = resource.requests;
+  const bool some_declared = std::ranges::any_of(requests, declared_record);
+  const bool some_undeclared = !std::ranges::all_of(requests, declared_record);
+  errors::RendererResourceDiagnostic diagnostic{
+      "renderer resource " + resource.path +
+          (some_declared && some_undeclared ? " has both declared and undeclared licensing requests"
+                                            : " has conflicting licensing records"),
+      requests.front().source_code,
+      "this renderer request",
+      requests.front().span,
+      "declare one licensing_record consistently on every request that produces these bytes; a "
+      "request cannot inherit facts from another request",
+      {}};
+  for (auto request = requests.begin() + 1; request != requests.end(); ++request) {
+    diagnostic.related.push_back(licensing_origin(*request));
+  }
+  return diagnostic;
+}
+
+bool agrees(const RendererResourceRequest &head, const RendererResourceRequest &other) {
+  const std::string *a = declared_record(head);
+  const std::string *b = declared_record(other);
+  return a && b ? *a == *b : a == b;
+}
+
 } // namespace
+
+std::expected<void, errors::RendererResourceDiagnostic>
+check_renderer_resource_licensing(std::vector<RendererResourceFile> &resources,
+                                  const licensing::ResolvedRecords &records) {
+  for (RendererResourceFile &resource : resources) {
+    if (resource.requests.empty()) {
+      invariant_broken("renderer resources always retain their requests");
+    }
+    const RendererResourceRequest &head = resource.requests.front();
+    if (!std::ranges::all_of(resource.requests,
+                             [&](const auto &other) { return agrees(head, other); })) {
+      return std::unexpected(licensing_conflict(resource));
+    }
+    if (const std::string *id = declared_record(head)) {
+      const auto found = records.find(*id);
+      if (found == records.end()) {
+        invariant_broken("renderer request validation resolves configured licensing records");
+      }
+      resource.licensing = found->second;
+    }
+  }
+  return {};
+}
 
 bool renderer_request_before(const RendererResourceRequest &a, const RendererResourceRequest &b) {
   const output::OutputPath path_a = page_path(a.page_output);

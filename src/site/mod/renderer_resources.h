@@ -5,6 +5,7 @@
 #pragma once
 
 #include "src/errors/model_records.h"
+#include "src/licensing/resolve.h"
 #include "src/site/page/prepared_markdown.h"
 
 #include <expected>
@@ -18,6 +19,13 @@ namespace zarvo::site {
 // path with different media types fail.
 std::expected<std::vector<RendererResourceFile>, errors::RendererResourceDiagnostic>
 consolidate_renderer_resources(std::vector<RendererResourceFile> resources);
+
+// Every resource's requests must agree on one licensing record (declared
+// on the request or by the profile's default) or all declare none; the
+// agreed record is attached. `records` holds every record a request names.
+std::expected<void, errors::RendererResourceDiagnostic>
+check_renderer_resource_licensing(std::vector<RendererResourceFile> &resources,
+                                  const licensing::ResolvedRecords &records);
 
 // The request order: page output path by components, then position, then
 // content and description bytes.

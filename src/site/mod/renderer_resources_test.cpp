@@ -69,5 +69,63 @@ TEST(RendererResources, RefusesOnePathWithTwoMediaTypes) {
   EXPECT_EQ(error.related[0].span.offset, 1u);
 }
 
+// A request at `position` with `licensing`: "" none, "r:<id>" its own
+// record, "p:<id>" its profile's default.
+RendererResourceRequest licensed(std::uint64_t position, std::string licensing) {
+  RendererResourceRequest r = request("a.html", position);
+  if (licensing.starts_with("r:")) {
+    r.licensing = markdown::RequestLicensingRecord{licensing.substr(2)};
+  } else if (licensing.starts_with("p:")) {
+    r.licensing = markdown::ProfileLicensingRecord{licensing.substr(2)};
+  }
+  return r;
+}
+
+TEST(RendererResources, RequestsOfOneResourceAgreeOnTheirLicensingRecord) {
+  licensing::ResolvedRecords records;
+  records.emplace("cc", nullptr);
+  records.emplace("mit", nullptr);
+  const struct {
+    std::vector<std::string> requests;
+    const char *failure; // "" when the requests agree
+    std::vector<std::string> related;
+  } cases[] = {
+      {{"", ""}, "", {}},
+      {{"r:cc", "p:cc"}, "", {}},
+      {{"r:cc"}, "", {}},
+      {{"r:cc", "", "p:mit"},
+       "has both declared and undeclared licensing requests",
+       {"this request has no licensing declaration",
+        "this request inherits a profile licensing record"}},
+      {{"", "r:cc"},
+       "has both declared and undeclared licensing requests",
+       {"this request selects a licensing record"}},
+      {{"p:cc", "r:mit"},
+       "has conflicting licensing records",
+       {"this request selects a licensing record"}},
+  };
+  for (const auto &c : cases) {
+    std::vector<RendererResourceRequest> requests;
+    for (std::size_t i = 0; i < c.requests.size(); ++i) {
+      requests.push_back(licensed(i, c.requests[i]));
+    }
+    std::vector<RendererResourceFile> resources{
+        file("zarvo-renderers/sha256-a.svg", "image/svg+xml", std::move(requests))};
+    auto checked = check_renderer_resource_licensing(resources, records);
+    if (!*c.failure) {
+      EXPECT_TRUE(checked) << c.requests.size();
+      continue;
+    }
+    ASSERT_FALSE(checked);
+    EXPECT_EQ(checked.error().message,
+              std::string("renderer resource zarvo-renderers/sha256-a.svg ") + c.failure);
+    std::vector<std::string> related;
+    for (const auto &origin : checked.error().related) {
+      related.push_back(origin.label);
+    }
+    EXPECT_EQ(related, c.related);
+  }
+}
+
 } // namespace
 } // namespace zarvo::site
