@@ -1,5 +1,8 @@
 #include "src/build/build_site.h"
 
+#include "src/build/publish_site.h"
+
+#include "src/asset/catalog.h"
 #include "src/asset/kit_inventory.h"
 #include "src/config/load.h"
 #include "src/data/site_data.h"
@@ -124,16 +127,30 @@ std::expected<BuildOutcome, diagnostics::ErrorReport> build_site(const std::file
       !records) {
     return std::unexpected(std::make_unique<errors::SiteError>(std::move(records.error())));
   }
-  auto model = site::build_site_model({layout, *config, std::move(*data), std::move(highlighting),
-                                       *deploy_files, *licence_texts, flags.drafts,
-                                       flags.allow_external_renderers});
+  auto model =
+      site::build_site_model({layout, *config, std::move(*data), highlighting, *deploy_files,
+                              *licence_texts, flags.drafts, flags.allow_external_renderers});
   if (!model) {
     return std::unexpected(std::make_unique<errors::SiteError>(std::move(model.error())));
   }
-  // Rendering does not exist yet; a build must not pretend to have published
-  // anything, so it fails plainly.
-  return std::unexpected(diagnostics::message_report(
-      "cannot build " + site::display_path(layout.root) + ": site building is not available yet"));
+  const markdown::MarkdownRenderSettings markdown{markdown::features_of(config->markdown),
+                                                  highlighting};
+  const output::NoCopiedFiles no_assets;
+  const output::CopiedFileSet &assets =
+      model->assets ? static_cast<const output::CopiedFileSet &>(*model->assets) : no_assets;
+  auto outcome = render_and_publish({*model, layout, *config, flags, markdown,
+                                     *kit ? &(*kit)->kit.extra : nullptr, assets, *deploy_files,
+                                     *licence_texts});
+  if (!outcome) {
+    return std::unexpected(std::move(outcome.error()));
+  }
+  if (*kit) {
+    const kit::KitPaths &paths = (*kit)->kit.paths;
+    outcome->kit_paths = KitPaths{paths.root,    paths.manifest, paths.templates, paths.assets,
+                                  paths.locales, paths.licenses, paths.site};
+  }
+  outcome->renderer = std::move(*renderers);
+  return outcome;
 }
 
 } // namespace zarvo::build
