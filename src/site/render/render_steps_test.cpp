@@ -1,3 +1,4 @@
+#include "src/site/mod/site_urls.h"
 #include "src/site/render/lookups.h"
 #include "src/site/render/page_scopes.h"
 #include "src/site/render/stale_output.h"
@@ -22,6 +23,38 @@ output::OutputPath path(const std::string &text) {
 
 config::Locale locale(const char *tag) {
   return *config::parse_locale(tag);
+}
+
+// The URL forms that rendering hands to every context and view.
+TEST(SiteUrls, JoinOriginBasePathAndOutputPathWithOneSlash) {
+  struct Case {
+    std::string origin;
+    std::string base_path;
+    std::string path;
+    std::string absolute;
+    std::string site_url;
+    std::string root;
+  } cases[] = {
+      {"https://example.org/", "/", "index.html", "https://example.org/index.html",
+       "https://example.org/", "./"},
+      {"https://example.org///", "/docs/", "guide/intro/index.html",
+       "https://example.org/docs/guide/intro/index.html", "https://example.org/docs/", "../../"},
+      {"http://192.0.2.10:8080/", "/", "a/index.html", "http://192.0.2.10:8080/a/index.html",
+       "http://192.0.2.10:8080/", "../"},
+      {"https://example.org/", "/", "a/b/c/index.html", "https://example.org/a/b/c/index.html",
+       "https://example.org/", "../../../"},
+  };
+  for (const Case &c : cases) {
+    const config::SiteOrigin origin{{}, c.origin};
+    EXPECT_EQ(absolute_url(origin, c.base_path, c.path), c.absolute);
+    EXPECT_EQ(site_base_url(&origin, c.base_path), c.site_url);
+    EXPECT_EQ(relative_root_prefix(c.path), c.root) << c.path;
+  }
+  EXPECT_EQ(site_base_url(nullptr, "/"), std::nullopt);
+  const UrlForms forms = url_forms({"/docs/", nullptr, "../"}, "a/index.html");
+  EXPECT_EQ(forms.url, "/docs/a/index.html");
+  EXPECT_EQ(forms.relative_url, "../a/index.html");
+  EXPECT_EQ(forms.absolute_url, std::nullopt);
 }
 
 TEST(RenderLookups, PlannedOutputIsThePlansOwnText) {
