@@ -14,6 +14,7 @@
 #include "src/site/mod/resolved_page.h"
 #include "src/site/page/references.h"
 #include "src/site/pagination/pagination_page.h"
+#include "src/site/series/series_catalog.h"
 #include "src/site/taxonomy/resolved_taxonomies.h"
 #include "src/template/runtime/markdown_states.h"
 #include "src/template/runtime/values/page_records.h"
@@ -73,6 +74,9 @@ struct SiteFunctionInputs {
   std::shared_ptr<const site::PaginationIndex> pagination_index;
   // Every locale's taxonomies with their terms and counterparts.
   std::shared_ptr<const site::taxonomy::ResolvedTaxonomies> taxonomies;
+  // The Series of every locale, the configured IDs and whether [series] is
+  // there at all; none stands for a site without [series].
+  std::shared_ptr<const site::series::SeriesCatalog> series;
   LinksByLocale<FeedLink> feeds;
   LinksByLocale<SearchIndexLink> search_indexes;
 };

@@ -31,6 +31,8 @@ void register_site_callables(vexa::Vexa &engine, const TemplateFunctionContext &
       {"page_exists", page_exists_function},
       {"feed", feed_function},
       {"search", search_function},
+      {"series", series_function},
+      {"series_has_members", series_has_members_function},
       {"taxonomy", taxonomy_function},
       {"taxonomies", taxonomies_function},
       {"collection", collection_function},

@@ -12,7 +12,7 @@ const config::Locale en = testing::locale("en");
 const config::Locale de = testing::locale("de");
 
 output::OutputPath path(std::string text) {
-  return *output::validate_output_path(std::move(text));
+  return testing::output_path(std::move(text));
 }
 
 // A site under /docs/ with a German feed and an English search index.

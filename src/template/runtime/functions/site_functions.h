@@ -85,6 +85,13 @@ FunctionResult collection_neighbors_function(const TemplateFunctionContext &cont
 FunctionResult page_view_value(const TemplateFunctionContext &context,
                                const site::ResolvedPageReference &reference, std::string_view root);
 
+// One Series or a locale's Series index as a SeriesView, and whether a
+// configured Series has members in a locale.
+FunctionResult series_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
+                               const vexa::VmState &state);
+FunctionResult series_has_members_function(const TemplateFunctionContext &context,
+                                           vexa::Kwargs kwargs, const vexa::VmState &state);
+
 // The syntax-highlighting stylesheet of the build.
 FunctionResult highlight_css_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
                                       const vexa::VmState &state);

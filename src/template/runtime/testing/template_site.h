@@ -18,6 +18,10 @@ inline site::PageId page_id(std::string_view spelling) {
   return site::PageId(*site::parse_logical_path(spelling));
 }
 
+inline output::OutputPath output_path(std::string text) {
+  return *output::validate_output_path(std::move(text));
+}
+
 // The hidden render state of the task a test renders.
 struct Runtime {
   std::string locale = "en";
