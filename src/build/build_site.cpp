@@ -120,16 +120,10 @@ std::expected<BuildOutcome, diagnostics::ErrorReport> build_site(const std::file
     return std::unexpected(
         std::make_unique<errors::LicensingError>(std::move(licence_texts.error())));
   }
-  // The site model does not resolve licensing yet; the records are checked
-  // here, where it will be.
-  if (auto records =
-          licensing::resolve_licensing_records(*licence_texts, config->licensing, layout.root);
-      !records) {
-    return std::unexpected(std::make_unique<errors::SiteError>(std::move(records.error())));
-  }
   auto model =
       site::build_site_model({layout, *config, std::move(*data), highlighting, *deploy_files,
-                              *licence_texts, flags.drafts, flags.allow_external_renderers});
+                              *licence_texts, flags.drafts, flags.allow_external_renderers,
+                              *kit ? &(*kit)->kit : nullptr, *kit ? &(*kit)->assets : nullptr});
   if (!model) {
     return std::unexpected(std::make_unique<errors::SiteError>(std::move(model.error())));
   }
