@@ -17,9 +17,4 @@ std::map<config::Locale, asset::LocaleAssetSources>
 gather_locale_asset_inputs(const std::filesystem::path &content_root, const PageCatalog &content,
                            const LocalePrefixes &prefixes, const asset::KitAssetInventory *kit);
 
-// The markdown scope that checks "asset:" targets against `catalog` for
-// `locale`; its URLs use the base path "/", for checking only.
-std::unique_ptr<const markdown::PageScope>
-make_asset_check_scope(std::shared_ptr<const asset::AssetCatalog> catalog, config::Locale locale);
-
 } // namespace zarvo::site

@@ -209,14 +209,14 @@ std::expected<void, errors::SiteError> ModelBuild::prepare_pages() {
   const config::SiteConfig &config = inputs_.config;
   // Page preparation resolves links only to check them: its URLs use "/".
   const render::RenderScopeSource scopes(
-      "/", rendered_outputs(content_.pages),
+      asset::AssetContext{"/", nullptr, {}, assets_, nullptr}, rendered_outputs(content_.pages),
       std::make_shared<const ExcludedDrafts>(content_.excluded_drafts));
   const markdown::MarkdownRenderSettings settings{markdown::features_of(config.markdown),
                                                   inputs_.highlighting};
   const bool licensing_required = is_licensing_required(config.licensing.required);
   for (auto &[locale, pages] : content_.pages) {
     const auto page_scope = scopes.page_scope(locale);
-    const auto asset_scope = make_asset_check_scope(assets_, locale);
+    const auto asset_scope = scopes.asset_scope(locale);
     const search::SearchMembers searched = search::locale_selection(entry_of(search_, locale));
     const auto rate = config.reading_time.words_per_minute.find(locale);
     for (auto &[id, page] : pages) {
