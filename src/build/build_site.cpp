@@ -134,7 +134,7 @@ std::expected<BuildOutcome, diagnostics::ErrorReport> build_site(const std::file
       model->assets ? static_cast<const output::CopiedFileSet &>(*model->assets) : no_assets;
   auto outcome = render_and_publish({*model, layout, *config, flags, markdown,
                                      *kit ? &(*kit)->kit.extra : nullptr, assets, *deploy_files,
-                                     *licence_texts});
+                                     *licence_texts, *kit ? &(*kit)->kit : nullptr});
   if (!outcome) {
     return std::unexpected(std::move(outcome.error()));
   }

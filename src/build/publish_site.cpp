@@ -9,9 +9,9 @@ render_and_publish(const PublishInputs &inputs) {
   const config::SiteConfig &config = inputs.config;
   BuildOutcome outcome{
       config.site.base_path, config.build.output_dir.below(inputs.layout.root), std::nullopt, {}};
-  auto documents =
-      site::render::render_site({inputs.model, inputs.layout, outcome.output_dir, config,
-                                 inputs.flags.quick, inputs.markdown, inputs.kit_extra});
+  auto documents = site::render::render_site({inputs.model, inputs.layout, outcome.output_dir,
+                                              config, inputs.flags.quick, inputs.markdown,
+                                              inputs.kit_extra, inputs.kit});
   if (!documents) {
     return std::unexpected(std::make_unique<errors::SiteError>(std::move(documents.error())));
   }

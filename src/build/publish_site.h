@@ -25,6 +25,7 @@ struct PublishInputs {
   const output::CopiedFileSet &assets;
   const output::CopiedFileSet &deploy_files;
   const output::CopiedFileSet &licence_texts;
+  const kit::SelectedKit *kit = nullptr; // its templates join the engine
 };
 
 // Renders the site and publishes it below the configured output folder;

@@ -1,6 +1,7 @@
 #include "src/site/render/render_site.h"
 
 #include "src/asset/integrity.h"
+#include "src/kit/load.h"
 #include "src/markdown/highlighting/setup.h"
 #include "src/site/mod/invariant.h"
 #include "src/site/mod/site_urls.h"
@@ -28,6 +29,22 @@ template <class T> using Result = std::expected<T, errors::SiteError>;
 std::string parent_text(std::string_view portable) {
   const auto slash = portable.rfind('/');
   return slash == std::string_view::npos ? std::string() : std::string(portable.substr(0, slash));
+}
+
+// What the template layer reads of the selected kit.
+std::optional<templates::KitTemplates> kit_templates(const kit::SelectedKit *kit) {
+  if (!kit) {
+    return std::nullopt;
+  }
+  templates::KitTemplates templates{kit->name, kit->paths.manifest, kit->paths.templates, {},
+                                    {},        kit->manifest_source};
+  for (const kit::PublicPath &path : kit->public_surface.templates) {
+    templates.public_templates.push_back({path.path, path.span});
+  }
+  for (const kit::PublicComponent &component : kit->public_surface.components) {
+    templates.public_components.push_back({component.name, component.span});
+  }
+  return templates;
 }
 
 class SiteRender {
@@ -312,8 +329,10 @@ Result<Documents> SiteRender::run() {
     }
     integrity_ = std::make_shared<const asset::AssetIntegrityValues>(std::move(*integrity));
   }
-  auto environment = templates::build_template_engine(
-      inputs_.layout.templates, nullptr, engine_inputs(), inputs_.markdown, inputs_.layout.root);
+  const std::optional<templates::KitTemplates> kit = kit_templates(inputs_.kit);
+  auto environment =
+      templates::build_template_engine(inputs_.layout.templates, kit ? &*kit : nullptr,
+                                       engine_inputs(), inputs_.markdown, inputs_.layout.root);
   if (!environment) {
     return std::unexpected(errors::SiteError(std::move(environment.error())));
   }

@@ -19,6 +19,10 @@
 #include <filesystem>
 #include <vector>
 
+namespace zarvo::kit {
+struct SelectedKit;
+} // namespace zarvo::kit
+
 namespace zarvo::site::render {
 
 struct RenderSiteInputs {
@@ -29,6 +33,7 @@ struct RenderSiteInputs {
   bool quick = false;
   const markdown::MarkdownRenderSettings &markdown;
   const structured::StructuredValue *kit_extra = nullptr; // null without a kit
+  const kit::SelectedKit *kit = nullptr; // its templates join the engine; null without one
 };
 
 // The documents in order: page tasks, taxonomy tasks, Series tasks (with
