@@ -15,6 +15,7 @@
 #include "src/renderer/runner/start.h"
 #include "src/site/layout.h"
 #include "src/site/mod/site_model.h"
+#include "src/site/page/configured_renderers.h"
 #include "src/site/path_display.h"
 
 namespace zarvo::build {
@@ -120,10 +121,15 @@ std::expected<BuildOutcome, diagnostics::ErrorReport> build_site(const std::file
     return std::unexpected(
         std::make_unique<errors::LicensingError>(std::move(licence_texts.error())));
   }
-  auto model =
-      site::build_site_model({layout, *config, std::move(*data), highlighting, *deploy_files,
-                              *licence_texts, flags.drafts, flags.allow_external_renderers,
-                              *kit ? &(*kit)->kit : nullptr, *kit ? &(*kit)->assets : nullptr});
+  const site::ConfiguredPageRenderers page_renderers(
+      config->renderers,
+      renderer::RendererContext{renderers->cache_dir, renderers->workspace_session,
+                                flags.allow_external_renderers, flags.refresh_renderers},
+      config->site.base_path);
+  auto model = site::build_site_model(
+      {layout, *config, std::move(*data), highlighting, *deploy_files, *licence_texts, flags.drafts,
+       flags.allow_external_renderers, *kit ? &(*kit)->kit : nullptr,
+       *kit ? &(*kit)->assets : nullptr, &page_renderers});
   if (!model) {
     return std::unexpected(std::make_unique<errors::SiteError>(std::move(model.error())));
   }
