@@ -4,6 +4,8 @@
 // states, never copying the site model.
 #pragma once
 
+#include "src/asset/catalog.h"
+#include "src/asset/integrity.h"
 #include "src/config/locale_id.h"
 #include "src/config/site_settings.h"
 #include "src/config/time_zone.h"
@@ -77,6 +79,9 @@ struct SiteFunctionInputs {
   // The Series of every locale, the configured IDs and whether [series] is
   // there at all; none stands for a site without [series].
   std::shared_ptr<const site::series::SeriesCatalog> series;
+  // The copied assets and their integrity values (none: no values).
+  std::shared_ptr<const asset::AssetCatalog> assets;
+  std::shared_ptr<const asset::AssetIntegrityValues> integrity;
   LinksByLocale<FeedLink> feeds;
   LinksByLocale<SearchIndexLink> search_indexes;
 };

@@ -27,6 +27,8 @@ void add_function(vexa::Vexa &engine, std::string_view name,
 void register_site_callables(vexa::Vexa &engine, const TemplateFunctionContext &context,
                              const MarkdownRenderInputs &markdown_inputs) {
   static constexpr FunctionEntry functions[] = {
+      {"asset", asset_function},
+      {"__a__", kit_asset_function},
       {"page", page_function},
       {"page_exists", page_exists_function},
       {"feed", feed_function},
@@ -50,6 +52,14 @@ void register_site_callables(vexa::Vexa &engine, const TemplateFunctionContext &
   };
   for (const FunctionEntry &entry : functions) {
     add_function(engine, entry.name, std::make_shared<const ContextFunction>(entry.body, context));
+  }
+  using ContextFilter = SiteFilter<TemplateFunctionContext>;
+  const std::pair<const char *, ContextFilter::Body> filters[] = {
+      {"latest", latest_filter}, {"dimensions", dimensions_filter}};
+  for (const auto &[name, body] : filters) {
+    vexa::register_function(
+        engine.filters, name,
+        vexa::FilterEntry{std::make_shared<const ContextFilter>(body, context), false});
   }
   const MarkdownCallableData markdown{context, markdown_inputs};
   vexa::register_function(

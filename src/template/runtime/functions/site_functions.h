@@ -92,6 +92,20 @@ FunctionResult series_function(const TemplateFunctionContext &context, vexa::Kwa
 FunctionResult series_has_members_function(const TemplateFunctionContext &context,
                                            vexa::Kwargs kwargs, const vexa::VmState &state);
 
+// The AssetView of an asset ID; kit_asset_function (registered as __a__,
+// the name kit templates call) may also address the kit's private assets.
+FunctionResult asset_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
+                              const vexa::VmState &state);
+FunctionResult kit_asset_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
+                                  const vexa::VmState &state);
+
+// The image size of an asset named relative to the current page (an empty
+// map when unknown), and the ID or URL of its newest version.
+FunctionResult dimensions_filter(const TemplateFunctionContext &context, const vexa::Value &input,
+                                 vexa::Kwargs kwargs, const vexa::VmState &state);
+FunctionResult latest_filter(const TemplateFunctionContext &context, const vexa::Value &input,
+                             vexa::Kwargs kwargs, const vexa::VmState &state);
+
 // The syntax-highlighting stylesheet of the build.
 FunctionResult highlight_css_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
                                       const vexa::VmState &state);
