@@ -55,11 +55,41 @@ TEST(BuildTemplateEngine, ASiteWithoutTemplatesHasOnlyCallables) {
   EXPECT_TRUE(built->engine.templates.empty());
   EXPECT_TRUE(built->template_sources.empty());
   const vexa::Vexa builtins = vexa::create_engine();
-  for (const char *name :
-       {"t", "format_number", "format_date", "format_time", "format_datetime", "highlight_css"}) {
+  // The registration table: 24 functions and 3 filters, none of them a
+  // built-in of the engine.
+  for (const char *name : {"asset",
+                           "__a__",
+                           "attributions",
+                           "page",
+                           "page_exists",
+                           "feed",
+                           "search",
+                           "collection",
+                           "collections",
+                           "series",
+                           "series_has_members",
+                           "taxonomy",
+                           "taxonomies",
+                           "pagination_links",
+                           "siblings",
+                           "sibling_neighbors",
+                           "collection_neighbors",
+                           "highlight_css",
+                           "markdown",
+                           "t",
+                           "format_date",
+                           "format_time",
+                           "format_datetime",
+                           "format_number"}) {
     EXPECT_TRUE(built->engine.functions.contains(name)) << name;
     EXPECT_FALSE(builtins.functions.contains(name)) << name;
   }
+  for (const char *name : {"latest", "dimensions", "markdown"}) {
+    EXPECT_TRUE(built->engine.filters.contains(name)) << name;
+    EXPECT_FALSE(builtins.filters.contains(name)) << name;
+  }
+  EXPECT_EQ(built->engine.functions.size(), builtins.functions.size() + 24);
+  EXPECT_EQ(built->engine.filters.size(), builtins.filters.size() + 3);
   EXPECT_FALSE(built->site_origin_configured);
 }
 

@@ -29,6 +29,7 @@ void register_site_callables(vexa::Vexa &engine, const TemplateFunctionContext &
   static constexpr FunctionEntry functions[] = {
       {"asset", asset_function},
       {"__a__", kit_asset_function},
+      {"attributions", attributions_function},
       {"page", page_function},
       {"page_exists", page_exists_function},
       {"feed", feed_function},

@@ -70,6 +70,10 @@ TEST(AssetFunctions, ResolveIdsAndPageRelativeNames) {
        "{{ 'img/logo.png' | latest }}|{{ '/blog/img/logo.png' | latest }}|"
        "{{ 'img/logo.v2.png' | latest }}",
        "img/logo.v3.png|/docs/blog/img/logo.v3.png|img/logo.v2.png"},
+      {false, "{{ attributions() | length }}", "0"},
+      {false, "{{ attributions(all=true) }}",
+       "error: attributions() does not accept keyword argument all; it accepts no keyword "
+       "arguments"},
       {false, "{{ 'nope.png' | latest }}", "error: asset blog/nope.png was not found"},
   };
   for (const auto &c : cases) {

@@ -106,6 +106,10 @@ FunctionResult dimensions_filter(const TemplateFunctionContext &context, const v
 FunctionResult latest_filter(const TemplateFunctionContext &context, const vexa::Value &input,
                              vexa::Kwargs kwargs, const vexa::VmState &state);
 
+// The licensed published artifacts of the site with their licensing.
+FunctionResult attributions_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
+                                     const vexa::VmState &state);
+
 // The syntax-highlighting stylesheet of the build.
 FunctionResult highlight_css_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
                                       const vexa::VmState &state);
