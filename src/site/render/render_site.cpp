@@ -57,6 +57,7 @@ public:
 
 private:
   std::shared_ptr<const templates::SiteFunctionInputs> engine_inputs() const;
+  void add_generated_links(templates::SiteFunctionInputs &inputs) const;
   Result<void> check_templates(const templates::TemplateEnvironment &environment) const;
   templates::RenderContextInput context(const config::Locale &locale,
                                         const output::OutputPath &path,
@@ -95,13 +96,47 @@ std::shared_ptr<const templates::SiteFunctionInputs> SiteRender::engine_inputs()
   }
   inputs->localization = model_.localization;
   inputs->pages = model_.pages.catalog;
-  if (model_.pages.output_index && model_.pages.excluded_drafts) {
-    inputs->scopes = std::make_shared<const RenderScopeSource>(
-        asset::AssetContext{base_path_, origin_, model_.default_locale, model_.assets, integrity_},
-        std::make_shared<const RenderedPages>(rendered_pages_of(*model_.pages.output_index)),
-        model_.pages.excluded_drafts);
+  inputs->excluded_drafts = model_.pages.excluded_drafts;
+  if (model_.pages.output_index) {
+    inputs->rendered_pages =
+        std::make_shared<const RenderedPages>(rendered_pages_of(*model_.pages.output_index));
+    if (model_.pages.excluded_drafts) {
+      inputs->scopes = std::make_shared<const RenderScopeSource>(
+          asset::AssetContext{base_path_, origin_, model_.default_locale, model_.assets,
+                              integrity_},
+          inputs->rendered_pages, model_.pages.excluded_drafts);
+    }
   }
+  inputs->sibling_lists = model_.page_index;
+  inputs->collection_index = model_.collection_index;
+  inputs->collections = model_.collections;
+  inputs->pagination_index = model_.pagination_index;
+  inputs->taxonomies = model_.taxonomies;
+  inputs->series = model_.series;
+  inputs->assets = model_.assets;
+  inputs->integrity = integrity_;
+  add_generated_links(*inputs);
   return inputs;
+}
+
+// The feeds and search indexes of every locale as the site functions link
+// to them.
+void SiteRender::add_generated_links(templates::SiteFunctionInputs &inputs) const {
+  if (model_.feeds) {
+    for (const auto &[locale, feeds] : *model_.feeds) {
+      for (const auto &[name, feed] : feeds) {
+        inputs.feeds[locale].emplace(name, templates::FeedLink{name, feed.title, feed.output_path});
+      }
+    }
+  }
+  if (model_.search_indexes) {
+    for (const auto &[locale, indexes] : *model_.search_indexes) {
+      for (const auto &[name, index] : indexes) {
+        inputs.search_indexes[locale].emplace(
+            name, templates::SearchIndexLink{name, index.output_path, index.count});
+      }
+    }
+  }
 }
 
 // Every distinct template once, the first place that names it being the one
