@@ -47,6 +47,27 @@ std::optional<templates::KitTemplates> kit_templates(const kit::SelectedKit *kit
   return templates;
 }
 
+// A renderer resource as attributions() show it: only licensed files, and
+// only requests whose page path is a valid output path (the model's always
+// are). None when the resource is not licensed.
+std::optional<templates::LicensedResource> licensed_resource(const RendererResourceFile &file) {
+  auto path = output::validate_output_path(file.path);
+  if (!file.licensing || !path) {
+    return std::nullopt;
+  }
+  templates::LicensedResource resource{std::move(*path), file.media_type, file.licensing, {}};
+  for (const RendererResourceRequest &request : file.requests) {
+    if (auto page = output::validate_output_path(request.page_output)) {
+      resource.requests.push_back({std::move(*page), request.locale, request.content, request.kind,
+                                   request.label, request.position});
+    }
+  }
+  if (resource.requests.empty()) {
+    return std::nullopt;
+  }
+  return resource;
+}
+
 class SiteRender {
 public:
   explicit SiteRender(const RenderSiteInputs &inputs)
@@ -115,6 +136,11 @@ std::shared_ptr<const templates::SiteFunctionInputs> SiteRender::engine_inputs()
   inputs->series = model_.series;
   inputs->assets = model_.assets;
   inputs->integrity = integrity_;
+  for (const RendererResourceFile &file : model_.renderer_resources) {
+    if (auto resource = licensed_resource(file)) {
+      inputs->licensed_resources.push_back(std::move(*resource));
+    }
+  }
   add_generated_links(*inputs);
   return inputs;
 }

@@ -9,6 +9,7 @@
 #include "src/config/locale_id.h"
 #include "src/config/site_settings.h"
 #include "src/config/time_zone.h"
+#include "src/licensing/licensing_record.h"
 #include "src/localization/localization_catalog.h"
 #include "src/markdown/scope_source.h"
 #include "src/output/output_path.h"
@@ -47,6 +48,24 @@ struct SearchIndexLink {
 // By locale, then by name in byte order.
 template <class Link> using LinksByLocale = std::map<config::Locale, std::map<std::string, Link>>;
 
+// One renderer request behind a licensed resource, as attributions show it.
+struct AttributionRequest {
+  output::OutputPath page;  // the output path of the page holding the request
+  config::Locale locale;    // that page's locale
+  std::string input;        // the declared Markdown content holding the request
+  std::string kind;         // "image" or "link"
+  std::string text;         // its label
+  std::uint64_t number = 0; // its place in that content; orders a page's requests
+};
+
+// A licensed file that renderer requests produced.
+struct LicensedResource {
+  output::OutputPath path;
+  std::string media_type;
+  std::shared_ptr<const licensing::LicensingRecord> licensing; // never null
+  std::vector<AttributionRequest> requests; // never empty, in the site model's order
+};
+
 // The render inputs that render_site assembles for the site functions.
 struct SiteFunctionInputs {
   config::SiteSettings site;           // base path, origin and time zone
@@ -82,6 +101,8 @@ struct SiteFunctionInputs {
   // The copied assets and their integrity values (none: no values).
   std::shared_ptr<const asset::AssetCatalog> assets;
   std::shared_ptr<const asset::AssetIntegrityValues> integrity;
+  // The licensed renderer resources, in the site model's order.
+  std::vector<LicensedResource> licensed_resources;
   LinksByLocale<FeedLink> feeds;
   LinksByLocale<SearchIndexLink> search_indexes;
 };

@@ -4,6 +4,7 @@
 #include "src/asset/references.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
+#include "src/template/runtime/functions/licensing_view.h"
 #include "src/template/runtime/functions/site_functions.h"
 #include "src/template/runtime/values/view_map.h"
 #include "vexa/src/value/arguments.h"
@@ -31,7 +32,9 @@ vexa::Value optional_u64(bool present, std::uint64_t n) {
 }
 
 // The AssetView: URLs, integrity, image size and licensing.
-vexa::Value asset_view_value(const asset::ResolvedAsset &resolved, std::string_view root) {
+vexa::Value asset_view_value(const asset::ResolvedAsset &resolved,
+                             const asset::AssetContext &assets, std::string_view root) {
+  const site::UrlInputs urls{assets.base_path, assets.origin, root};
   const bool sized = resolved.dimensions.has_value();
   ViewMap map(6 + (resolved.absolute_url ? 1 : 0));
   map.text("url", resolved.url)
@@ -40,8 +43,9 @@ vexa::Value asset_view_value(const asset::ResolvedAsset &resolved, std::string_v
       .text_or_none("integrity", resolved.integrity)
       .set("width", optional_u64(sized, sized ? resolved.dimensions->width : 0))
       .set("height", optional_u64(sized, sized ? resolved.dimensions->height : 0))
-      // Licensing records are not attached to copied assets yet.
-      .set("licensing", vexa::Value::none());
+      .set("licensing", resolved.licensing
+                            ? licensing_view_value(build_licensing_view(*resolved.licensing, urls))
+                            : vexa::Value::none());
   return map.finish();
 }
 
@@ -55,7 +59,7 @@ FunctionResult resolve_asset(const TemplateFunctionContext &context, const vexa:
     return fail(resolved.error().message());
   }
   ZARVO_TRY(root, runtime_string_field(state, "root"));
-  return asset_view_value(*resolved, *root);
+  return asset_view_value(*resolved, *assets, *root);
 }
 
 struct PageAsset {

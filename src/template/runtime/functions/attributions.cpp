@@ -1,18 +1,169 @@
-// attributions(): one row per licensed published artifact. Licensing
-// records are not attached to copied assets or renderer resources yet, so
-// every site has no licensed artifact and the list is empty.
+// attributions(): one row per licensed published artifact, copied assets
+// first, then renderer resources with the requests that produced them; and
+// the licensing view that the rows and asset() share.
+#include "src/config/locale_id.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
+#include "src/template/runtime/functions/licensing_view.h"
 #include "src/template/runtime/functions/site_functions.h"
+#include "src/template/runtime/values/view_map.h"
 #include "vexa/src/value/ser.h"
 
-namespace zarvo::templates {
+#include <algorithm>
 
-FunctionResult attributions_function(const TemplateFunctionContext &, vexa::Kwargs kwargs,
+namespace zarvo::templates {
+namespace {
+
+// A map that starts with the three URL forms, with room for `extra` keys.
+ViewMap url_forms_view(const site::UrlForms &urls, std::size_t extra) {
+  ViewMap map(2 + count_present(urls.absolute_url) + extra);
+  map.text("url", urls.url)
+      .text_if_present("absolute_url", urls.absolute_url)
+      .text("relative_url", urls.relative_url);
+  return map;
+}
+
+vexa::Value text_list(const std::vector<std::string> &texts) {
+  std::vector<vexa::Value> list = vexa::start_serialized_list(texts.size());
+  for (const std::string &text : texts) {
+    list.push_back(vexa::serialize_str_value(text));
+  }
+  return vexa::finish_serialized_list(std::move(list));
+}
+
+// One row before it becomes a value: what the order compares is kept
+// beside the finished map.
+struct AttributionEntry {
+  bool resource = false;
+  std::string output_path;                   // the artifact's portable text
+  const AttributionRequest *first = nullptr; // resources only
+  vexa::Value value;
+};
+
+// Copied assets before renderer resources; assets by their output path
+// text, bytewise; resources by their first request's page, as paths, then
+// by that request's number.
+bool entry_before(const AttributionEntry &a, const AttributionEntry &b) {
+  if (a.resource != b.resource) {
+    return !a.resource;
+  }
+  if (!a.resource) {
+    return a.output_path < b.output_path;
+  }
+  if (const auto order = a.first->page <=> b.first->page; order != 0) {
+    return order < 0;
+  }
+  return a.first->number < b.first->number;
+}
+
+// The artifact map of a row.
+vexa::Value artifact_value(const site::UrlForms &urls, const std::string &path_text,
+                           const std::string *media_type) {
+  ViewMap map = url_forms_view(urls, 3);
+  map.text("output_path", path_text)
+      .text("kind", media_type ? "renderer_resource" : "copied_asset")
+      .set("media_type", media_type ? vexa::serialize_str_value(*media_type) : vexa::Value::none());
+  return map.finish();
+}
+
+vexa::Value row_value(vexa::Value artifact, const licensing::LicensingRecord &record,
+                      const site::UrlInputs &urls, vexa::Value sources) {
+  return ViewMap(3)
+      .set("artifact", std::move(artifact))
+      .set("licensing", licensing_view_value(build_licensing_view(record, urls)))
+      .set("sources", std::move(sources))
+      .finish();
+}
+
+vexa::Value source_value(const AttributionRequest &request, const site::UrlInputs &urls) {
+  const vexa::Value page = url_forms_view(site::url_forms(urls, request.page.portable_text()), 1)
+                               .text("locale", config::canonical_spelling(request.locale))
+                               .finish();
+  return ViewMap(4)
+      .set("page", page)
+      .text("input", request.input)
+      .text("kind", request.kind)
+      .text("text", request.text)
+      .finish();
+}
+
+// The copied assets that carry licensing, in catalogue order.
+void add_asset_entries(const asset::AssetCatalog &catalog, const site::UrlInputs &urls,
+                       std::vector<AttributionEntry> &entries) {
+  for (const auto &[path, record] : catalog.records) {
+    if (!record.licensing) {
+      continue;
+    }
+    std::string text = path.portable_text();
+    vexa::Value artifact = artifact_value(site::url_forms(urls, text), text, nullptr);
+    vexa::Value row = row_value(std::move(artifact), *record.licensing, urls, text_list({}));
+    entries.push_back({false, std::move(text), nullptr, std::move(row)});
+  }
+}
+
+void add_resource_entries(const std::vector<LicensedResource> &resources,
+                          const site::UrlInputs &urls, std::vector<AttributionEntry> &entries) {
+  for (const LicensedResource &resource : resources) {
+    if (!resource.licensing || resource.requests.empty()) {
+      continue;
+    }
+    std::string text = resource.path.portable_text();
+    std::vector<vexa::Value> sources = vexa::start_serialized_list(resource.requests.size());
+    for (const AttributionRequest &request : resource.requests) {
+      sources.push_back(source_value(request, urls));
+    }
+    vexa::Value artifact = artifact_value(site::url_forms(urls, text), text, &resource.media_type);
+    vexa::Value row = row_value(std::move(artifact), *resource.licensing, urls,
+                                vexa::finish_serialized_list(std::move(sources)));
+    entries.push_back({true, std::move(text), &resource.requests.front(), std::move(row)});
+  }
+}
+
+} // namespace
+
+LicensingView build_licensing_view(const licensing::LicensingRecord &record,
+                                   const site::UrlInputs &urls) {
+  LicensingView view{record.record, record.copyrights, record.expressions, record.comments, {}};
+  view.license_texts.reserve(record.license_texts.size());
+  for (const auto &[id, path] : record.license_texts) {
+    view.license_texts.push_back({id, site::url_forms(urls, path.portable_text())});
+  }
+  return view;
+}
+
+vexa::Value licensing_view_value(const LicensingView &view) {
+  std::vector<vexa::Value> texts = vexa::start_serialized_list(view.license_texts.size());
+  for (const LicenseTextLink &link : view.license_texts) {
+    texts.push_back(url_forms_view(link.urls, 1).text("id", link.id).finish());
+  }
+  return ViewMap(5)
+      .text_or_none("record", view.record)
+      .set("copyrights", text_list(view.copyrights))
+      .set("expressions", text_list(view.expressions))
+      .set("comments", text_list(view.comments))
+      .set("license_texts", vexa::finish_serialized_list(std::move(texts)))
+      .finish();
+}
+
+FunctionResult attributions_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
                                      const vexa::VmState &state) {
   ZARVO_CHECK(check_template_kwargs("attributions", kwargs, {}));
-  ZARVO_CHECK(runtime_string_field(state, "root"));
-  return vexa::finish_serialized_list(vexa::start_serialized_list(0));
+  ZARVO_TRY(root, runtime_string_field(state, "root"));
+  const SiteFunctionInputs &inputs = *context.inputs;
+  const site::UrlInputs urls{inputs.site.base_path,
+                             inputs.site.origin ? &*inputs.site.origin : nullptr, *root};
+  std::vector<AttributionEntry> entries;
+  if (inputs.assets) {
+    add_asset_entries(*inputs.assets, urls, entries);
+  }
+  add_resource_entries(inputs.licensed_resources, urls, entries);
+  // Stable: rows that compare equal keep the order they were collected in.
+  std::stable_sort(entries.begin(), entries.end(), entry_before);
+  std::vector<vexa::Value> rows = vexa::start_serialized_list(entries.size());
+  for (AttributionEntry &entry : entries) {
+    rows.push_back(std::move(entry.value));
+  }
+  return vexa::finish_serialized_list(std::move(rows));
 }
 
 } // namespace zarvo::templates
