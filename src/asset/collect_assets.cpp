@@ -106,7 +106,7 @@ std::expected<void, AssetError> collect_site(Collector &into, const LocaleAssetS
 }
 
 bool is_page_input_name(const fs::path &file) {
-  const std::string &name = file.filename().native();
+  const std::string name = file.filename().native();
   return name == "_directory.toml" || site::file_extension(name) == "page";
 }
 

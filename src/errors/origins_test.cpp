@@ -63,39 +63,46 @@ TEST(Origins, SharedSourceRecords) {
   const SharedSource s =
       std::make_shared<const DiagnosticSource>(DiagnosticSource{"text", "zarvo.toml", "TOML"});
   const Span span{1, 2};
+  // The presented views borrow their records, so the records outlive them.
+  const DeclarationOrigin r0{s, span};
+  const SitemapDirectoryBoundary r1{s, span};
+  const FirstCollectionMembership r2{s, span};
+  const FirstSeriesMembership r3{s, span};
+  const FirstTaxonomyTerm r4{s, span};
+  const MembershipOrigin r5{s, span};
+  const DefinitionOrigin r6{s, span};
+  const SourceCollectionOrigin r7{s, span};
+  const TermOrigin r8{s, span};
+  const CounterpartTermOrigin r9{s, span};
+  const CollectionOrderOrigin r10{s, span};
+  const RendererResourceOrigin r11{s, "also here", span};
+  const RendererResourceOrigin r12{s, "", span};
+  const MissingWeightOrigin r13{CollectionMembershipOrigin{s, span}};
+  const MissingWeightOrigin r14{CollectionOrderOrigin{s, span}};
   const OriginCase cases[] = {
-      {present_origin(DeclarationOrigin{s, span}), "first licensing declaration for this asset",
-       "first declaration here"},
-      {present_origin(SitemapDirectoryBoundary{s, span}),
-       "this directory excludes every descendant page from the sitemap",
+      {present_origin(r0), "first licensing declaration for this asset", "first declaration here"},
+      {present_origin(r1), "this directory excludes every descendant page from the sitemap",
        "recursive sitemap boundary"},
-      {present_origin(FirstCollectionMembership{s, span}),
-       "first declaration of this collection membership", "first membership here"},
-      {present_origin(FirstSeriesMembership{s, span}), "first Series membership is declared here",
-       "first membership"},
-      {present_origin(FirstTaxonomyTerm{s, span}), "first declaration of this taxonomy term",
-       "first term here"},
-      {present_origin(MembershipOrigin{s, span}), "first membership using this position",
-       "first position declaration"},
-      {present_origin(DefinitionOrigin{s, span}), "first Series definition with this route",
+      {present_origin(r2), "first declaration of this collection membership",
+       "first membership here"},
+      {present_origin(r3), "first Series membership is declared here", "first membership"},
+      {present_origin(r4), "first declaration of this taxonomy term", "first term here"},
+      {present_origin(r5), "first membership using this position", "first position declaration"},
+      {present_origin(r6), "first Series definition with this route",
        "first colliding Series definition"},
-      {present_origin(SourceCollectionOrigin{s, span}),
-       "taxonomy source collection is configured here",
+      {present_origin(r7), "taxonomy source collection is configured here",
        "this taxonomy derives members from the collection"},
-      {present_origin(TermOrigin{s, span}), "first term producing this route",
-       "first term declared here"},
-      {present_origin(CounterpartTermOrigin{s, span}),
-       "another counterpart group declares this term", "conflicting declaration"},
-      {present_origin(CollectionOrderOrigin{s, span}), "collection ordering is declared here",
+      {present_origin(r8), "first term producing this route", "first term declared here"},
+      {present_origin(r9), "another counterpart group declares this term",
+       "conflicting declaration"},
+      {present_origin(r10), "collection ordering is declared here",
        "this order requires the reported value"},
-      {present_origin(RendererResourceOrigin{s, "also here", span}),
-       "another renderer request produces the same resource", "also here"},
-      {present_origin(RendererResourceOrigin{s, "", span}),
-       "another renderer request produces the same resource", ""},
-      {present_origin(MissingWeightOrigin{CollectionMembershipOrigin{s, span}}),
-       "collection membership is declared here", "this page belongs to the collection"},
-      {present_origin(MissingWeightOrigin{CollectionOrderOrigin{s, span}}),
-       "collection ordering is declared here", "this order requires the reported value"},
+      {present_origin(r11), "another renderer request produces the same resource", "also here"},
+      {present_origin(r12), "another renderer request produces the same resource", ""},
+      {present_origin(r13), "collection membership is declared here",
+       "this page belongs to the collection"},
+      {present_origin(r14), "collection ordering is declared here",
+       "this order requires the reported value"},
   };
   for (const OriginCase &c : cases) {
     expect_origin(c, s.get(), span);

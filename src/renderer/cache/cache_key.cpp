@@ -77,11 +77,12 @@ std::expected<std::string, std::string> compute_renderer_cache_key(std::string_v
   }
   detail::Sha256 hash;
   const RendererProfile &profile = run.profile;
+  const std::string_view input_extension =
+      profile.input_extension ? std::string_view(*profile.input_extension) : std::string_view();
   for (const std::string_view text :
        {std::string_view("zarvo-renderer-cache-v2"), run.profile_name, protocol,
         std::string_view(profile.cache_identity), std::string_view(profile.program),
-        std::string_view(profile.input_extension ? *profile.input_extension : std::string()),
-        placement_name(run.placement), output_form_name(run.form),
+        input_extension, placement_name(run.placement), output_form_name(run.form),
         appearance_name(run.appearance)}) {
     field(hash, text);
   }

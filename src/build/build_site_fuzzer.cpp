@@ -1,0 +1,82 @@
+// Builds a whole small site made of fuzzed file contents, from the
+// configuration through the model and rendering to publication, and renders
+// any failure as the entry point would. The input is split at NUL bytes; each
+// part replaces the text of one file of a site that builds as it stands, so an
+// empty input is a successful build and mutations explore from there.
+#include "src/build/build_site.h"
+#include "src/diagnostics/report.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SiteFile {
+  const char *path;
+  const char *text;
+};
+
+constexpr SiteFile site_files[] = {
+    {"zarvo.toml", "[site]\norigin = \"https://example.org\"\ntime_zone = \"UTC\"\n\n"
+                   "[i18n]\ndefault_locale = \"en\"\nlocales.en.direction = \"ltr\"\n\n"
+                   "[collections.posts]\norder = \"published-desc\"\n\n"
+                   "[taxonomies.tags]\n\n[markdown]\nextensions = [\"tables\"]\n"},
+    {"content/en/index.page", "template = \"page.html\"\ntitle = \"Home\"\n"
+                              "content.body = \"index.md\"\n"},
+    {"content/en/index.md", "# Welcome\n\nSee [the post](page:posts/first-post).\n"},
+    {"content/en/posts/first-post.page",
+     "template = \"page.html\"\ntitle = \"First\"\npublished = 2024-01-02\n"
+     "collections = [\"posts\"]\ntaxonomies.tags = [\"news\"]\ncontent.body = \"first-post.md\"\n"},
+    {"content/en/posts/first-post.md",
+     "Some *text* with `code`.\n\n| a | b |\n|---|---|\n| 1 | 2 |\n"},
+    {"templates/page.html",
+     "<title>{{ page.title }}</title>{{ markdown(content=\"body\") }}"
+     "{% for post in collection(name=\"posts\") %}{{ post.title }}{% endfor %}{{ t(key=\"hi\") }}"},
+    {"locales/en/main.ftl", "hi = Hello\n"},
+    {"data/site.toml", "name = \"x\"\n"},
+};
+
+void write_file(const fs::path &path, std::string_view text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(text.data(), text.size());
+}
+
+const fs::path &site_root() {
+  static const fs::path root = [] {
+    fs::path made = fs::temp_directory_path() / ("zarvo-build-fuzz-" + std::to_string(getpid()));
+    fs::create_directories(made);
+    return made;
+  }();
+  return root;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  std::string_view rest(reinterpret_cast<const char *>(data), size);
+  const fs::path &root = site_root();
+  for (const SiteFile &file : site_files) {
+    std::string_view text = file.text;
+    if (!rest.empty()) {
+      const std::size_t end = rest.find('\0');
+      text = rest.substr(0, end);
+      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    write_file(root / file.path, text);
+  }
+  auto outcome = zarvo::build::build_site(root, {}, nullptr);
+  if (!outcome) {
+    const std::string shown = zarvo::diagnostics::render_report(*outcome.error(), false);
+    if (shown.empty()) {
+      std::abort();
+    }
+  }
+  return 0;
+}
