@@ -110,7 +110,7 @@ std::shared_ptr<const templates::SiteFunctionInputs> SiteRender::engine_inputs()
     inputs->locales.push_back(locale);
   }
   if (const auto &highlighting = inputs_.config.markdown.highlighting) {
-    inputs->highlight_stylesheet = base_path_ + highlighting->stylesheet.portable_text();
+    inputs->highlight_stylesheet = site_url(base_path_, highlighting->stylesheet.portable_text());
   }
   if (const auto &tables = inputs_.config.markdown.tables) {
     inputs->table_scroll_message = tables->id;
