@@ -3,8 +3,30 @@
 #include "lib/url/detail/hex.h"
 
 namespace url {
+namespace {
 
 using detail::hex_value;
+
+bool encoded_in_segment(unsigned char byte) {
+  switch (byte) {
+  case ' ':
+  case '"':
+  case '#':
+  case '<':
+  case '>':
+  case '?':
+  case '`':
+  case '{':
+  case '}':
+  case '%':
+  case '/':
+    return true;
+  default:
+    return byte < 0x20 || byte > 0x7E;
+  }
+}
+
+} // namespace
 
 std::string percent_decode(std::string_view input) {
   std::string out;
@@ -16,6 +38,23 @@ std::string percent_decode(std::string_view input) {
       i += 2;
     } else {
       out += input[i];
+    }
+  }
+  return out;
+}
+
+std::string percent_encode_path_segment(std::string_view segment) {
+  static constexpr std::string_view digits = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(segment.size());
+  for (const char c : segment) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (encoded_in_segment(byte)) {
+      out += '%';
+      out += digits[byte >> 4];
+      out += digits[byte & 0x0F];
+    } else {
+      out += c;
     }
   }
   return out;

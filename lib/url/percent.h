@@ -1,4 +1,5 @@
-// Percent-decoding as the WHATWG URL Standard defines it.
+// Percent-decoding and percent-encoding as the WHATWG URL Standard defines
+// them.
 #pragma once
 
 #include <string>
@@ -10,5 +11,12 @@ namespace url {
 /// the byte they spell; every other byte, a "%" without two hex digits
 /// included, is kept as it is. The result is bytes, not necessarily UTF-8.
 std::string percent_decode(std::string_view input);
+
+/// Percent-encodes, with uppercase hexadecimal digits, every byte of
+/// `segment` that is in the path percent-encode set (C0 controls, space,
+/// '"', '#', '<', '>', '?', '`', '{', '}', DEL and every non-ASCII byte) or
+/// is '%' or '/'. The result is one path segment that percent-decodes back
+/// to `segment`, so a text that already looks like an escape stays literal.
+std::string percent_encode_path_segment(std::string_view segment);
 
 } // namespace url

@@ -32,4 +32,31 @@ TEST(UrlPercentDecode, DecodesOnlyWellFormedEscapes) {
   }
 }
 
+TEST(UrlPercentEncodePathSegment, EncodesThePathSetPercentAndSlashOnly) {
+  struct Case {
+    std::string_view segment;
+    std::string_view encoded;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"index.html", "index.html"},
+      {"a-b_c~d!$&'()*+,;=:@", "a-b_c~d!$&'()*+,;=:@"}, // allowed in a path segment
+      {"[]^|", "[]^|"},                                 // outside the path set
+      {"C#.html", "C%23.html"},
+      {"machine learning", "machine%20learning"},
+      {"50%", "50%25"},
+      {"%41", "%2541"}, // an escape-like text stays literal
+      {"what?", "what%3F"},
+      {"a/b", "a%2Fb"},
+      {"\"<>`{}", "%22%3C%3E%60%7B%7D"},
+      {std::string_view("\0\x1F\x7F", 3), "%00%1F%7F"},
+      {"caf\xC3\xA9", "caf%C3%A9"},
+      {"\xE6\x97\xA5\xE6\x9C\xAC", "%E6%97%A5%E6%9C%AC"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(url::percent_encode_path_segment(c.segment), c.encoded) << c.segment;
+    EXPECT_EQ(url::percent_decode(c.encoded), c.segment) << c.segment;
+  }
+}
+
 } // namespace

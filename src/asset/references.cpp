@@ -29,7 +29,7 @@ const AssetRecord *record_of(const AssetCatalog &catalog, const output::OutputPa
 ResolvedAsset describe(const AssetContext &context, const output::OutputPath &path) {
   ResolvedAsset asset;
   asset.output_path = path.portable_text();
-  asset.url = context.base_path + asset.output_path;
+  asset.url = site::site_url(context.base_path, asset.output_path);
   if (context.origin) {
     asset.absolute_url = site::absolute_url(*context.origin, context.base_path, asset.output_path);
   }

@@ -32,7 +32,7 @@ struct AssetContext {
 // A resolved reference, owned by the caller.
 struct ResolvedAsset {
   std::string output_path;                 // the output path's portable text
-  std::string url;                         // the base path followed by output_path
+  std::string url;                         // site_url of output_path
   std::optional<std::string> absolute_url; // with site.origin only
   std::optional<std::string> integrity;
   std::shared_ptr<const licensing::LicensingRecord> licensing;

@@ -34,6 +34,9 @@ TEST(RelativePathFor, MapsBelowTheBasePathAndRefusesUnsafePieces) {
       {"/%41%6a/100%", "/", "Aj/100%"},
       {"/a+b/%zz%41/%4", "/", "a+b/%zzA/%4"},
       {"/%%41", "/", "%A"},
+      {"/tags/C%23.html", "/", "tags/C#.html"},
+      {"/docs/tags/50%25/machine%20learning.html", "/docs/", "tags/50%/machine learning.html"},
+      {"/what%3F.html", "/", "what?.html"},
       {"/a/...", "/", "a/..."},
       {"/__zarvo/reload.js", "/", "__zarvo/reload.js"},
   };

@@ -105,6 +105,26 @@ TEST_F(ServeRequestTest, StatusesOfPathsBelowTheRootBasePath) {
   }
 }
 
+// The links of a build percent-encode file names; the files keep theirs.
+TEST_F(ServeRequestTest, EncodedPathsServeFilesWithTheirRawNames) {
+  fs::create_directories(out_ / "tags");
+  const std::pair<std::string_view, std::string> cases[] = {
+      {"/tags/C%23.html", "tags/C#.html"},
+      {"/tags/machine%20learning.html", "tags/machine learning.html"},
+      {"/tags/50%25.html", "tags/50%.html"},
+      {"/tags/what%3F.html", "tags/what?.html"},
+      {"/caf%C3%A9.html", "caf\xC3\xA9.html"},
+  };
+  for (const auto &[path, file] : cases) {
+    write(file, "<p>" + file + "</p>");
+  }
+  for (auto [path, file] : cases) {
+    Response response = get(path);
+    EXPECT_EQ(response.status, 200u) << path;
+    EXPECT_TRUE(body(response).starts_with("<p>" + file + "</p>")) << path;
+  }
+}
+
 TEST_F(ServeRequestTest, BasePathRedirectsAndScoping) {
   use_base("/docs/", 7);
   const std::tuple<std::string_view, std::optional<std::string_view>, unsigned, std::string>

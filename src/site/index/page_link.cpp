@@ -2,17 +2,10 @@
 
 namespace zarvo::site {
 
-std::string absolute_url(std::string_view origin, const output::OutputPath &path) {
-  if (origin.ends_with('/')) {
-    origin.remove_suffix(1);
-  }
-  return std::string(origin) + "/" + path.portable_text();
-}
-
 std::optional<PageLinkView> member_page_link(const config::Locale &locale, const PageId &id,
                                              const ResolvedPageLookup &pages,
                                              const PlannedOutputPaths &planned,
-                                             const LinkPrefixes &prefixes) {
+                                             const UrlInputs &urls) {
   const std::optional<LinkedPage> page = pages.lookup_page(locale, id.spelling());
   if (!page) {
     return std::nullopt;
@@ -21,17 +14,13 @@ std::optional<PageLinkView> member_page_link(const config::Locale &locale, const
   if (output == planned.end() || !page->title) {
     return std::nullopt;
   }
-  const std::string text = output->second.portable_text();
-  PageLinkView link{id,
-                    *page->title,
-                    page->draft,
-                    std::string(prefixes.base) + text,
-                    std::string(prefixes.relative) + text,
-                    std::nullopt};
-  if (prefixes.origin) {
-    link.absolute_url = absolute_url(*prefixes.origin, output->second);
-  }
-  return link;
+  UrlForms forms = url_forms(urls, output->second.portable_text());
+  return PageLinkView{id,
+                      *page->title,
+                      page->draft,
+                      std::move(forms.url),
+                      std::move(forms.relative_url),
+                      std::move(forms.absolute_url)};
 }
 
 } // namespace zarvo::site

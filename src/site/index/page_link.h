@@ -6,6 +6,7 @@
 #include "src/config/locale_id.h"
 #include "src/output/output_path.h"
 #include "src/site/index/sibling_list.h"
+#include "src/site/mod/site_urls.h"
 
 #include <map>
 #include <optional>
@@ -18,8 +19,8 @@ struct PageLinkView {
   PageId id;
   std::string title;
   bool draft = false;
-  std::string url;          // the site's base path and the output path
-  std::string relative_url; // the rendered page's relative-root prefix and the output path
+  std::string url;                         // the URL forms of the output path
+  std::string relative_url;                // relative to the page being rendered
   std::optional<std::string> absolute_url; // with a configured origin
 };
 
@@ -41,21 +42,11 @@ public:
 // The planned output paths of one locale's pages.
 using PlannedOutputPaths = std::map<PageId, output::OutputPath, PageIdOrder>;
 
-// What the link texts are made of.
-struct LinkPrefixes {
-  std::string_view base;                  // the site's base path
-  std::string_view relative;              // the relative-root prefix of the page being rendered
-  std::optional<std::string_view> origin; // the configured site origin
-};
-
 // The link of page `id` of `locale`, or nothing when it has no resolved
 // record, no planned output path or no title.
 std::optional<PageLinkView> member_page_link(const config::Locale &locale, const PageId &id,
                                              const ResolvedPageLookup &pages,
                                              const PlannedOutputPaths &planned,
-                                             const LinkPrefixes &prefixes);
-
-// The origin without one trailing "/", then "/" and the output path's text.
-std::string absolute_url(std::string_view origin, const output::OutputPath &path);
+                                             const UrlInputs &urls);
 
 } // namespace zarvo::site

@@ -29,20 +29,18 @@ TEST(MemberPageLink, NeedsARecordAPlannedPathAndATitle) {
   planned.emplace(id("guide/a"), *output::validate_output_path("guide/a.html"));
   planned.emplace(id("guide/untitled"), *output::validate_output_path("guide/untitled.html"));
 
-  const auto link = member_page_link(en, id("guide/a"), pages, planned,
-                                     {"/docs/", "../", "https://example.org/"});
+  const config::SiteOrigin origin{{}, "https://example.org/"};
+  const auto link = member_page_link(en, id("guide/a"), pages, planned, {"/docs/", &origin, "../"});
   ASSERT_TRUE(link);
   EXPECT_EQ(link->title, "Intro");
   EXPECT_TRUE(link->draft);
   EXPECT_EQ(link->url, "/docs/guide/a.html");
   EXPECT_EQ(link->relative_url, "../guide/a.html");
-  EXPECT_EQ(link->absolute_url, "https://example.org/guide/a.html");
+  EXPECT_EQ(link->absolute_url, "https://example.org/docs/guide/a.html");
 
-  EXPECT_FALSE(
-      member_page_link(en, id("guide/a"), pages, planned, {"/", "", std::nullopt})->absolute_url);
+  EXPECT_FALSE(member_page_link(en, id("guide/a"), pages, planned, {"/", nullptr})->absolute_url);
   for (const char *missing : {"guide/untitled", "guide/unplanned", "guide/none"}) {
-    EXPECT_FALSE(member_page_link(en, id(missing), pages, planned, {"/", "", std::nullopt}))
-        << missing;
+    EXPECT_FALSE(member_page_link(en, id(missing), pages, planned, {"/", nullptr})) << missing;
   }
 }
 

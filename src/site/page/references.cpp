@@ -1,5 +1,6 @@
 #include "src/site/page/references.h"
 
+#include "src/site/mod/site_urls.h"
 #include "src/site/path_display.h"
 
 namespace zarvo::site {
@@ -62,7 +63,7 @@ resolve_page_reference(const PageReferenceScope &scope, std::string_view page_id
   }
   const auto &pages = scope.rendered.at(*chosen);
   if (const auto found = pages.find(id.spelling()); found != pages.end()) {
-    std::string url = std::string(scope.base_path) + portable_path_string(found->second);
+    std::string url = site_url(scope.base_path, portable_path_string(found->second));
     return ResolvedPageReference{std::move(id), found->second, std::move(url), std::move(*chosen)};
   }
   std::string locale_text = config::canonical_spelling(*chosen);

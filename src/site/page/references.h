@@ -35,7 +35,7 @@ struct PageReferenceScope {
 struct ResolvedPageReference {
   PageId id;
   std::string output_path;
-  std::string url; // the base path, then the output path's portable text
+  std::string url; // site_url of the output path
   config::Locale locale;
 };
 

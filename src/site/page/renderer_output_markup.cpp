@@ -3,6 +3,7 @@
 #include "src/asset/image_size.h"
 #include "src/markdown/picture/picture.h"
 #include "src/renderer/check_output.h"
+#include "src/site/mod/site_urls.h"
 
 #include "lib/html/escape.h"
 
@@ -62,7 +63,7 @@ struct ResourceRecords {
   std::vector<RendererResourceFile> made;
 
   std::string url(const renderer::ResourceOutput &output) const {
-    return std::string(place.base_path) + output.path.portable_text();
+    return site_url(place.base_path, output.path.portable_text());
   }
 
   void add(const renderer::ResourceOutput &output, std::string description, std::string kind,

@@ -69,14 +69,14 @@ TEST_F(OutputMarkup, ImagesAndLinksGetEscapedMarkupAndOneRecord) {
   r.label = "<Manual>";
   r.licensing = markdown::RequestLicensingRecord{"site"};
   EXPECT_EQ(renderer_output_markup(r, with_result(renderer::LinkResult{"pdf", "application/pdf"}),
-                                   place, {resource("m.pdf", "%PDF"), {}}, resources),
-            "<a href=\"/docs/m.pdf\">&lt;Manual&gt;</a>");
+                                   place, {resource("my manual#1.pdf", "%PDF"), {}}, resources),
+            "<a href=\"/docs/my%20manual%231.pdf\">&lt;Manual&gt;</a>");
   ASSERT_EQ(resources.size(), 2u);
   EXPECT_EQ(resources[0].media_type, "image/png");
   EXPECT_EQ(resources[0].requests[0].kind, "image");
   EXPECT_EQ(resources[0].requests[0].label, "A & \"B\"");
   const RendererResourceFile &link = resources[1];
-  EXPECT_EQ(link.path, "m.pdf");
+  EXPECT_EQ(link.path, "my manual#1.pdf"); // the file keeps its name
   EXPECT_EQ(link.bytes, "%PDF");
   EXPECT_EQ(link.media_type, "application/pdf");
   ASSERT_EQ(link.requests.size(), 1u);

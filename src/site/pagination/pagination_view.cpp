@@ -25,7 +25,7 @@ PaginationMemberView member_view(const PageId &id, const ResolvedPageCatalog &ca
     invariant_broken("collection members are validated as rendered pages");
   }
   const std::string text = output->second.portable_text();
-  return {page, std::string(urls.base_path) + text, std::string(urls.root_prefix) + text};
+  return {page, site_url(urls.base_path, text), relative_url(urls.root_prefix, text)};
 }
 
 // Page 1, the pages within `window` of the current one, and the last page.

@@ -110,7 +110,7 @@ std::shared_ptr<const templates::SiteFunctionInputs> SiteRender::engine_inputs()
     inputs->locales.push_back(locale);
   }
   if (const auto &highlighting = inputs_.config.markdown.highlighting) {
-    inputs->highlight_stylesheet = base_path_ + highlighting->stylesheet.portable_text();
+    inputs->highlight_stylesheet = site_url(base_path_, highlighting->stylesheet.portable_text());
   }
   if (const auto &tables = inputs_.config.markdown.tables) {
     inputs->table_scroll_message = tables->id;
@@ -225,15 +225,9 @@ std::vector<series::SeriesMembershipView> SiteRender::memberships(const config::
   static const PlannedOutputPaths no_outputs;
   const auto outputs = model_.pages.output_index->find(locale);
   const CatalogPageLookup pages(*model_.pages.catalog);
-  std::optional<std::string_view> origin;
-  if (origin_) {
-    origin = origin_->text;
-  }
   return series::build_series_member_views(
       *local, locale, page,
-      {pages, outputs == model_.pages.output_index->end() ? no_outputs : outputs->second,
-       LinkPrefixes{base_path_, urls.root_prefix, origin}},
-      urls);
+      {pages, outputs == model_.pages.output_index->end() ? no_outputs : outputs->second}, urls);
 }
 
 Result<bool> SiteRender::stale(const content::FileTime &time,

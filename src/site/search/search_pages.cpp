@@ -2,6 +2,7 @@
 
 #include "src/site/feed/rfc3339.h"
 #include "src/site/mod/invariant.h"
+#include "src/site/mod/site_urls.h"
 
 namespace zarvo::site::search {
 namespace {
@@ -100,7 +101,7 @@ SearchDocument SearchPageSelection::document_of(const PageDefinition &page) {
   }
   const MetadataValues &meta = page.metadata;
   return {page.page_id.spelling(),
-          std::string(sources_.base_path) + page.output_path->portable_text(),
+          site_url(sources_.base_path, page.output_path->portable_text()),
           take_sections(prepared),
           text_of(meta.title),
           meta.description,

@@ -29,7 +29,7 @@ using PreparedPages = std::map<config::Locale, std::map<PageId, PreparedPageMark
 
 struct SearchDocument {
   std::string id;
-  std::string url;                               // the base path and the output path: root-relative
+  std::string url;                               // site_url of the output path: root-relative
   std::vector<markdown::SearchSection> sections; // contents by name, then stored order
   std::optional<std::string> title;
   std::optional<std::string> description;

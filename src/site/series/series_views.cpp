@@ -30,12 +30,12 @@ void sort_summaries(std::vector<SeriesSummaryView> &summaries, const config::Loc
 }
 
 std::optional<PageLinkView> neighbour(const config::Locale &locale, const ResolvedSeries &series,
-                                      std::size_t index, const MemberLinkInputs &links) {
+                                      std::size_t index, const MemberLinkInputs &links,
+                                      const UrlInputs &urls) {
   if (index >= series.members.size()) {
     return std::nullopt;
   }
-  return member_page_link(locale, series.members[index], links.pages, links.outputs,
-                          links.prefixes);
+  return member_page_link(locale, series.members[index], links.pages, links.outputs, urls);
 }
 
 SeriesMembershipView membership_view(const ResolvedSeries &series,
@@ -57,8 +57,8 @@ SeriesMembershipView membership_view(const ResolvedSeries &series,
           std::move(forms.url),
           std::move(forms.absolute_url),
           std::move(forms.relative_url),
-          index == 0 ? std::nullopt : neighbour(locale, series, index - 1, links),
-          neighbour(locale, series, index + 1, links)};
+          index == 0 ? std::nullopt : neighbour(locale, series, index - 1, links, urls),
+          neighbour(locale, series, index + 1, links, urls)};
 }
 
 } // namespace

@@ -69,7 +69,6 @@ std::optional<SeriesView> build_series_views(const std::map<config::Locale, Loca
 struct MemberLinkInputs {
   const ResolvedPageLookup &pages;
   const PlannedOutputPaths &outputs; // the locale's page output paths
-  LinkPrefixes prefixes;
 };
 
 // The membership views of page `page`, one per membership in the order the

@@ -78,9 +78,9 @@ TEST_F(SeriesViews, OneSeriesListsItsMembersAndNothingWithoutMembers) {
 
 TEST_F(SeriesViews, MembershipsInDeclarationOrderWithTheirNeighbours) {
   const CatalogPageLookup lookup(catalog_);
-  const MemberLinkInputs links{lookup, outputs_, {"/", "./", std::nullopt}};
+  const MemberLinkInputs links{lookup, outputs_};
   const auto views =
-      build_series_member_views(locales_.at(en_), en_, id("b"), links, {"/", nullptr});
+      build_series_member_views(locales_.at(en_), en_, id("b"), links, {"/", nullptr, "./"});
   ASSERT_EQ(views.size(), 2u);
   EXPECT_EQ(views[0].id, "b");
   EXPECT_EQ(views[0].position, 20u);
@@ -94,6 +94,23 @@ TEST_F(SeriesViews, MembershipsInDeclarationOrderWithTheirNeighbours) {
   EXPECT_FALSE(views[1].next);
   EXPECT_TRUE(
       build_series_member_views(locales_.at(en_), en_, id("z"), links, {"/", nullptr}).empty());
+}
+
+// A neighbour link is the neighbour page's own URL: the base path is kept in
+// every form, the absolute one included.
+TEST_F(SeriesViews, NeighbourLinksKeepTheBasePath) {
+  const config::SiteOrigin origin{{}, "https://example.org/"};
+  const CatalogPageLookup lookup(catalog_);
+  const UrlInputs urls{"/docs/", &origin, "../"};
+  const auto views =
+      build_series_member_views(locales_.at(en_), en_, id("b"), {lookup, outputs_}, urls);
+  ASSERT_EQ(views.size(), 2u);
+  const PageLinkView &next = *views[0].next;
+  EXPECT_EQ(next.url, "/docs/c.html");
+  EXPECT_EQ(next.relative_url, "../c.html");
+  EXPECT_EQ(next.absolute_url, "https://example.org/docs/c.html");
+  EXPECT_EQ(next.absolute_url, absolute_url(origin, "/docs/", "c.html"));
+  EXPECT_EQ(views[0].prev->absolute_url, "https://example.org/docs/a.html");
 }
 
 } // namespace

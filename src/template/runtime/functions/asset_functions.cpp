@@ -2,6 +2,7 @@
 // with, which may address the kit's private assets), and the filters
 // dimensions and latest over asset names relative to the current page.
 #include "src/asset/references.h"
+#include "src/site/mod/site_urls.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/licensing_view.h"
@@ -39,7 +40,7 @@ vexa::Value asset_view_value(const asset::ResolvedAsset &resolved,
   ViewMap map(6 + (resolved.absolute_url ? 1 : 0));
   map.text("url", resolved.url)
       .text_if_present("absolute_url", resolved.absolute_url)
-      .text("relative_url", std::string(root) + resolved.output_path)
+      .text("relative_url", site::relative_url(root, resolved.output_path))
       .text_or_none("integrity", resolved.integrity)
       .set("width", optional_u64(sized, sized ? resolved.dimensions->width : 0))
       .set("height", optional_u64(sized, sized ? resolved.dimensions->height : 0))
@@ -115,8 +116,8 @@ FunctionResult latest_filter(const TemplateFunctionContext &context, const vexa:
                              vexa::Kwargs kwargs, const vexa::VmState &state) {
   ZARVO_TRY(found, page_relative_asset(context, "latest", input, kwargs, state));
   if (found->match.rooted) {
-    return vexa::make_string_value(found->assets.base_path +
-                                   found->match.match.output_path.portable_text());
+    return vexa::make_string_value(
+        site::site_url(found->assets.base_path, found->match.match.output_path.portable_text()));
   }
   std::string_view id = found->match.match.id.spelling();
   const std::string prefix = found->page_dir.empty() ? "" : found->page_dir + "/";

@@ -25,6 +25,7 @@ struct AssetSite {
     add("blog/img/logo.v2.png", asset::test_support::png(3, 2), asset::AssetOrigin::PageLocal);
     add("blog/img/logo.v3.png", asset::test_support::png(3, 2), asset::AssetOrigin::PageLocal);
     add("notes.txt", "text", asset::AssetOrigin::PageLocal);
+    add("50% off.txt", "text", asset::AssetOrigin::PageLocal);
     add("kit/doc/assets/k.css", "x", asset::AssetOrigin::KitPrivate);
     site.inputs().assets = catalog;
     site.inputs().integrity = std::make_shared<const asset::AssetIntegrityValues>(
@@ -71,6 +72,11 @@ TEST(AssetFunctions, ResolveIdsAndPageRelativeNames) {
        "{{ 'img/logo.png' | latest }}|{{ '/blog/img/logo.png' | latest }}|"
        "{{ 'img/logo.v2.png' | latest }}",
        "img/logo.v3.png|/docs/blog/img/logo.v3.png|img/logo.v2.png"},
+      {true,
+       "{% set a = asset(id='50% off.txt') %}{{ a.url }}|{{ a.relative_url }}|"
+       "{{ a.absolute_url }}|{{ '/50% off.txt' | latest }}",
+       "/docs/50%25%20off.txt|../50%25%20off.txt|https://example.org/docs/50%25%20off.txt|"
+       "/docs/50%25%20off.txt"},
       {false, "{{ attributions() | length }}", "0"},
       {false, "{{ attributions() }}", "[]"},
       {false, "{{ attributions(all=true) }}",

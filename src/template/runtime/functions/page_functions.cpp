@@ -1,6 +1,7 @@
 // page(id=..., locale=...) and page_exists(id=..., locale=...): another
 // rendered page of the build by its ID, as a PageView, or whether there is
 // one.
+#include "src/site/mod/site_urls.h"
 #include "src/site/taxonomy/taxonomy_views.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
@@ -66,7 +67,7 @@ FunctionResult page_view_value(const TemplateFunctionContext &context,
   }
   return context.records->record_map(reference.locale, *page, 3)
       .text("url", reference.url)
-      .text("relative_url", std::string(root) + reference.output_path)
+      .text("relative_url", site::relative_url(root, reference.output_path))
       .set("taxonomies", page_terms_value(context, reference, root))
       .finish();
 }

@@ -1,6 +1,7 @@
 // siblings(id=..., locale=...), sibling_neighbors() and
 // collection_neighbors(name=...): the pages around a page in its folder's
 // sibling order or in a collection's order.
+#include "src/site/mod/site_urls.h"
 #include "src/site/quoted.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
@@ -70,8 +71,9 @@ FunctionResult neighbor_value(const TemplateFunctionContext &context, const conf
     return fail("Zarvo page relationship is inconsistent");
   }
   const std::string &path = of_locale->second.find(neighbor->spelling())->second;
-  return page_view_value(context, {*neighbor, path, context.inputs->site.base_path + path, locale},
-                         root);
+  return page_view_value(
+      context, {*neighbor, path, site::site_url(context.inputs->site.base_path, path), locale},
+      root);
 }
 
 FunctionResult neighbors_view_value(const TemplateFunctionContext &context,

@@ -1,0 +1,3 @@
+feed-title = News
+series-index = All series
+series-trip = The trip

@@ -1,0 +1,3 @@
+feed-title = Nouvelles
+series-index = Toutes les séries
+series-trip = Le voyage
