@@ -1,5 +1,6 @@
 #include "src/renderer/runner/run_request.h"
 
+#include "src/renderer/testing/processes.h"
 #include "src/renderer/testing/profiles.h"
 #include "src/renderer/testing/temp_folder.h"
 
@@ -106,6 +107,15 @@ TEST_F(WorkspaceRun, RefusesOutputBesidesOneRegularPrimaryFile) {
   EXPECT_FALSE(std::filesystem::exists(*session / "test"));
   const auto failed = run(profile_running("echo 'bad input' >&2; exit 2"), "x");
   EXPECT_EQ(failed.error().diagnostics, "bad input\n");
+}
+
+TEST_F(WorkspaceRun, AFailureKillsWhatTheProgramLeftRunning) {
+  const auto pids = folder / "pids";
+  const auto failed = run(profile_running("sleep 100 < /dev/null > /dev/null 2>&1 & echo $! > '" +
+                                          pids.string() + "'; exit 2"),
+                          "x");
+  EXPECT_EQ(outcome(failed), "failure: renderer exited with exit status: 2");
+  EXPECT_TRUE(testing::no_such_process(testing::pid_in(pids)));
 }
 
 TEST_F(WorkspaceRun, StagesABundleUnderItsRelativePaths) {
