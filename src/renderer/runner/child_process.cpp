@@ -89,24 +89,23 @@ std::expected<std::optional<int>, std::error_code> ended_status(pid_t pid) {
 // Reaps every process of the group, the child included, until none is left
 // to wait for. Killed processes whose parent dies with them are adopted by
 // this process (see adopt_orphans), so the group's orphans are among them.
+// A child that has moved to another group is reaped on its own.
 void reap_group(ChildProcess &child) {
-  for (;;) {
-    int status = 0;
-    const pid_t ended = ::waitpid(-child.pid, &status, 0);
-    if (ended < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      break;
-    }
+  const auto reaped = [&](int status) {
+    child.reaped = true;
+    child.status = child.status.value_or(status);
+  };
+  int status = 0;
+  for (pid_t ended; (ended = ::waitpid(-child.pid, &status, 0)) >= 0 || errno == EINTR;) {
     if (ended == child.pid) {
-      child.reaped = true;
-      if (!child.status) {
-        child.status = status;
-      }
+      reaped(status);
     }
   }
-  reap(child);
+  if (!child.reaped) {
+    while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    reaped(status);
+  }
 }
 
 // Orphans of a renderer program come to this process rather than to the
@@ -159,19 +158,6 @@ std::expected<pid_t, std::error_code> start_program(const ProgramStart &start) {
 
 std::string timeout_text(std::uint64_t timeout_seconds) {
   return "renderer exceeded its " + std::to_string(timeout_seconds) + "-second timeout";
-}
-
-void reap(ChildProcess &child) {
-  if (child.reaped) {
-    return;
-  }
-  int status = 0;
-  while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  child.reaped = true;
-  if (!child.status) {
-    child.status = status;
-  }
 }
 
 void kill_and_reap(ChildProcess &child) {

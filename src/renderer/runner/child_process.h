@@ -63,13 +63,9 @@ wait_renderer_with_timeout(ChildProcess &child, std::uint64_t timeout_seconds, D
 
 // Closes the child's standard input, kills its whole process group and
 // reaps the child and every process of the group, so that nothing the
-// program started outlives the run; used on every failure path after the
-// start. Nothing is killed once the child has been reaped.
+// program started outlives the run; ends every run after the start, the
+// successful ones too. Nothing is killed once the child has been reaped.
 void kill_and_reap(ChildProcess &child);
-
-// Reaps a child whose end the wait has seen, after a successful run; what
-// it left running is left alone.
-void reap(ChildProcess &child);
 
 // The text of a time-out of `timeout_seconds`.
 std::string timeout_text(std::uint64_t timeout_seconds);

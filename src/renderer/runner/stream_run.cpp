@@ -74,16 +74,12 @@ struct StreamRun {
   ChildProcess child;
   Deadline deadline;
 
-  // Runs the steps after the start; a failure kills what is left of the
-  // program's group.
+  // Runs the steps after the start; whatever the outcome, nothing of the
+  // program's group is left running after it.
   std::expected<std::string, RendererFailure> finish(std::string_view input, PipeReader &out,
                                                      PipeReader &err) {
     auto result = steps(input, out, err);
-    if (result) {
-      reap(child);
-    } else {
-      kill_and_reap(child);
-    }
+    kill_and_reap(child);
     return result;
   }
 

@@ -149,14 +149,20 @@ TEST_F(StreamRun, AProgramLeftRunningWithThePipesCannotHoldTheBuild) {
   EXPECT_EQ(outcome(run(leaves, "x")), "failure: renderer exceeded its 1-second timeout");
 }
 
-// A failed run leaves nothing of the program behind, also what it started
-// and left without the pipes.
-TEST_F(StreamRun, AFailureKillsWhatTheProgramLeftRunning) {
+// No run leaves anything of the program behind, also not what it started
+// and left running without the pipes.
+TEST_F(StreamRun, NoRunLeavesAProcessOfTheProgramBehind) {
   const auto pids = folder / "pids";
-  const RendererProfile leaves = profile_running(
-      "sleep 100 < /dev/null > /dev/null 2>&1 & echo $! > '" + pids.string() + "'; exit 3");
-  EXPECT_EQ(outcome(run(leaves, "x")), "failure: renderer exited with exit status: 3");
-  EXPECT_TRUE(testing::no_such_process(testing::pid_in(pids)));
+  const std::string leave =
+      "sleep 100 < /dev/null > /dev/null 2>&1 & echo $! > '" + pids.string() + "'; ";
+  const std::pair<std::string, std::string> cases[] = {
+      {leave + "exit 3", "failure: renderer exited with exit status: 3"},
+      {"cat > /dev/null; " + leave + "echo '<p>x</p>'", "<p>x</p>\n"},
+  };
+  for (const auto &[body, expected] : cases) {
+    EXPECT_EQ(outcome(run(profile_running(body), "x")), expected);
+    EXPECT_TRUE(testing::no_such_process(testing::pid_in(pids))) << body;
+  }
 }
 
 TEST_F(StreamRun, ManyMegabytesOfOutputBeforeReadingTheInputComplete) {

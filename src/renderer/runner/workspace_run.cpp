@@ -130,7 +130,7 @@ std::expected<void, RendererFailure> await_program(ChildProcess &child, PipeRead
   return {};
 }
 
-// Runs the program to its end; a failure kills what is left of its group.
+// Runs the program to its end; nothing of its group is left running after.
 std::expected<void, RendererFailure> run_program(const RendererProfile &profile,
                                                  const std::vector<std::string> &arguments,
                                                  const fs::path &work) {
@@ -152,11 +152,7 @@ std::expected<void, RendererFailure> run_program(const RendererProfile &profile,
     return failed("could not start renderer: " + reader.error());
   }
   auto ran = await_program(child, *reader, profile, deadline);
-  if (ran) {
-    reap(child);
-  } else {
-    kill_and_reap(child);
-  }
+  kill_and_reap(child);
   return ran;
 }
 

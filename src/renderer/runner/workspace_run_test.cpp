@@ -109,13 +109,18 @@ TEST_F(WorkspaceRun, RefusesOutputBesidesOneRegularPrimaryFile) {
   EXPECT_EQ(failed.error().diagnostics, "bad input\n");
 }
 
-TEST_F(WorkspaceRun, AFailureKillsWhatTheProgramLeftRunning) {
+TEST_F(WorkspaceRun, NoRunLeavesAProcessOfTheProgramBehind) {
   const auto pids = folder / "pids";
-  const auto failed = run(profile_running("sleep 100 < /dev/null > /dev/null 2>&1 & echo $! > '" +
-                                          pids.string() + "'; exit 2"),
-                          "x");
-  EXPECT_EQ(outcome(failed), "failure: renderer exited with exit status: 2");
-  EXPECT_TRUE(testing::no_such_process(testing::pid_in(pids)));
+  const std::string leave =
+      "sleep 100 < /dev/null > /dev/null 2>&1 & echo $! > '" + pids.string() + "'; ";
+  const std::pair<std::string, std::string> cases[] = {
+      {leave + "exit 2", "failure: renderer exited with exit status: 2"},
+      {leave + "cp \"$1\" \"$2\"", "<p>left</p>"},
+  };
+  for (const auto &[body, expected] : cases) {
+    EXPECT_EQ(outcome(run(profile_running(body), "<p>left</p>")), expected);
+    EXPECT_TRUE(testing::no_such_process(testing::pid_in(pids))) << body;
+  }
 }
 
 TEST_F(WorkspaceRun, StagesABundleUnderItsRelativePaths) {
