@@ -207,6 +207,72 @@ TEST(Report, LongSpansShowFirstThreeAndLastTwoLines) {
   EXPECT_EQ(render_report(*six, false).find("..."), std::string::npos);
 }
 
+std::string repeated(std::string_view piece, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) {
+    out += piece;
+  }
+  return out;
+}
+
+// A line wider than 120 columns shows 100 of them around the start of the
+// label, 30 before it where there is room, with "..." for each cut end.
+TEST(Report, LongLinesAreCutAroundTheLabel) {
+  const std::string middle = std::string(250, 'a') + "key" + std::string(247, 'b');
+  const std::string wide = "a" + repeated("\u65e5", 100);
+  const ExcerptCase cases[] = {
+      {"a 200 KB line labelled whole", std::string(200000, 'x'), Span{0, 200000},
+       "  --> f:1:1\n  |\n1 | " + std::string(100, 'x') + "...\n  | " + std::string(100, '^') +
+           " L\n  |"},
+      {"a label in the middle", middle, Span{250, 3},
+       "  --> f:1:251\n  |\n1 | ..." + std::string(30, 'a') + "key" + std::string(67, 'b') +
+           "...\n  | " + std::string(33, ' ') + "^^^ L\n  |"},
+      {"a label near the end", std::string(300, 'a') + "end", Span{302, 1},
+       "  --> f:1:303\n  |\n1 | ..." + std::string(97, 'a') + "end\n  | " + std::string(102, ' ') +
+           "^ L\n  |"},
+      {"a label past the end", std::string(300, 'a') + "end", Span{303, 0},
+       "  --> f:1:304\n  |\n1 | ..." + std::string(97, 'a') + "end\n  | " + std::string(103, ' ') +
+           "^ L\n  |"},
+      {"120 columns are shown whole", std::string(120, 'a'), Span{119, 1},
+       "  --> f:1:120\n  |\n1 | " + std::string(120, 'a') + "\n  | " + std::string(119, ' ') +
+           "^ L\n  |"},
+      {"a wide character across the cut", wide, Span{1, 6},
+       "  --> f:1:2\n  |\n1 | a" + repeated("\u65e5", 49) + "...\n  |  ^^^^ L\n  |"},
+  };
+  for (const ExcerptCase &c : cases) {
+    auto d = labelled("m", "f", c.text, c.span, "L");
+    EXPECT_EQ(render_report(*d, false), "m\n" + c.expected) << c.what;
+  }
+}
+
+TEST(Report, ALongSpanOfLongLinesIsCutBothWays) {
+  std::string text;
+  for (char c = 'a'; c < 'a' + 10; ++c) {
+    text += std::string(300, c) + "\n";
+  }
+  auto d = labelled("m", "f", text, Span{5, text.size() - 5}, "all");
+  // The shown line `number` of `c`s, its carets from `offset` on.
+  const auto rows = [](std::string number, char c, std::size_t offset) {
+    return number + " | " + std::string(100, c) + "...\n   | " + std::string(offset, ' ') +
+           std::string(100 - offset, '^');
+  };
+  EXPECT_EQ(render_report(*d, false), "m\n  --> f:1:6\n   |\n" + rows(" 1", 'a', 5) + "\n" +
+                                          rows(" 2", 'b', 0) + "\n" + rows(" 3", 'c', 0) +
+                                          "\n...\n" + rows(" 9", 'i', 0) + "\n" +
+                                          rows("10", 'j', 0) + " all\n   |");
+}
+
+// Colour changes nothing of what is shown.
+TEST(Report, ColourCutsLongLinesAlike) {
+  auto d = labelled("m", "f", std::string(250, 'a') + "key" + std::string(247, 'b'), Span{250, 3},
+                    "here");
+  std::string coloured = render_report(*d, true);
+  for (std::size_t escape; (escape = coloured.find('\x1b')) != std::string::npos;) {
+    coloured.erase(escape, coloured.find('m', escape) + 1 - escape);
+  }
+  EXPECT_EQ(coloured, render_report(*d, false));
+}
+
 TEST(Report, OneExcerptPerLabelInOrder) {
   auto d = labelled("m", "f", "abc", Span{2, 1}, "second");
   d->label_list->insert(d->label_list->begin(), Label{"first", Span{0, 1}, false});

@@ -4,6 +4,7 @@
 #include "src/diagnostics/detail/char_width.h"
 
 #include <algorithm>
+#include <span>
 
 namespace zarvo::diagnostics::detail {
 namespace {
@@ -74,7 +75,7 @@ std::size_t width_of(const std::vector<Char> &chars, std::size_t from, std::size
   return width;
 }
 
-std::string shown_text(const std::vector<Char> &chars) {
+std::string shown_text(std::span<const Char> chars) {
   std::string out;
   for (const Char &c : chars) {
     if (c.shown == U'\t') {
@@ -86,10 +87,58 @@ std::string shown_text(const std::vector<Char> &chars) {
   return out;
 }
 
+// A wider line is cut, so that one long line (a minified file, a request
+// body without line breaks) cannot flood the terminal.
+constexpr std::size_t widest_whole_line = 120;
+constexpr std::size_t cut_window = 100;
+constexpr std::size_t context_before = 30;
+constexpr std::string_view cut_mark = "...";
+
+// The characters of a cut line that fit wholly between two columns.
+struct Window {
+  std::size_t first; // index of the first character shown
+  std::size_t stop;  // index after the last one
+};
+
+Window window_around(const std::vector<Char> &chars, std::size_t mark, std::size_t total) {
+  const std::size_t begin =
+      std::min(mark > context_before ? mark - context_before : 0, total - cut_window);
+  const std::size_t end = begin + cut_window;
+  Window window{chars.size(), chars.size()};
+  std::size_t column = 0;
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const std::size_t next = column + static_cast<std::size_t>(chars[i].width);
+    if (column >= begin && window.first == chars.size()) {
+      window.first = i;
+    }
+    if (next > end) {
+      window.stop = i;
+      break;
+    }
+    column = next;
+  }
+  window.first = std::min(window.first, window.stop);
+  return window;
+}
+
 ExcerptRow make_row(std::size_t line, const std::vector<Char> &chars, std::size_t from,
                     std::size_t to) {
-  return {line + 1, shown_text(chars), width_of(chars, 0, from),
-          std::max<std::size_t>(1, width_of(chars, from, to))};
+  const std::size_t total = width_of(chars, 0, chars.size());
+  if (total <= widest_whole_line) {
+    return {line + 1, shown_text(chars), width_of(chars, 0, from),
+            std::max<std::size_t>(1, width_of(chars, from, to))};
+  }
+  const Window window = window_around(chars, width_of(chars, 0, from), total);
+  const std::size_t lead = window.first > 0 ? cut_mark.size() : 0;
+  std::string text(cut_mark.substr(0, lead));
+  text += shown_text(std::span(chars).subspan(window.first, window.stop - window.first));
+  if (window.stop < chars.size()) {
+    text += cut_mark;
+  }
+  const std::size_t shown_from = std::clamp(from, window.first, window.stop);
+  const std::size_t shown_to = std::clamp(to, shown_from, window.stop);
+  return {line + 1, std::move(text), lead + width_of(chars, window.first, shown_from),
+          std::max<std::size_t>(1, width_of(chars, shown_from, shown_to))};
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -47,7 +48,11 @@ void reset_signals(SpawnSetup &setup) {
   sigemptyset(&empty);
   posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
   posix_spawnattr_setsigmask(&setup.attributes, &empty);
-  posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+}
+
+// A group of its own lets a time-out reach whatever the program started.
+void start_group(SpawnSetup &setup) {
+  posix_spawnattr_setpgroup(&setup.attributes, 0);
 }
 
 std::string resolved_program(const std::string &program) {
@@ -57,6 +62,58 @@ std::string resolved_program(const std::string &program) {
   std::error_code ignored;
   const auto absolute = std::filesystem::absolute(program, ignored);
   return ignored ? program : absolute.string();
+}
+
+// The wait status of a child that has ended, without reaping it; nothing
+// while it runs.
+std::expected<std::optional<int>, std::error_code> ended_status(pid_t pid) {
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+    if (errno != EINTR) {
+      return std::unexpected(detail::last_error());
+    }
+  }
+  if (info.si_pid == 0) {
+    return std::nullopt;
+  }
+  switch (info.si_code) {
+  case CLD_EXITED:
+    return W_EXITCODE(info.si_status, 0);
+  case CLD_DUMPED:
+    return info.si_status | WCOREFLAG;
+  default:
+    return info.si_status;
+  }
+}
+
+// Reaps every process of the group, the child included, until none is left
+// to wait for. Killed processes whose parent dies with them are adopted by
+// this process (see adopt_orphans), so the group's orphans are among them.
+// A child that has moved to another group is reaped on its own.
+void reap_group(ChildProcess &child) {
+  const auto reaped = [&](int status) {
+    child.reaped = true;
+    child.status = child.status.value_or(status);
+  };
+  int status = 0;
+  for (pid_t ended; (ended = ::waitpid(-child.pid, &status, 0)) >= 0 || errno == EINTR;) {
+    if (ended == child.pid) {
+      reaped(status);
+    }
+  }
+  if (!child.reaped) {
+    while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    reaped(status);
+  }
+}
+
+// Orphans of a renderer program come to this process rather than to the
+// system's first process, which may reap them late or never: a killed
+// group is then gone as soon as it has been waited for.
+void adopt_orphans() {
+  static const bool adopting = ::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
+  (void)adopting;
 }
 
 } // namespace
@@ -79,6 +136,10 @@ std::expected<pid_t, std::error_code> start_program(const ProgramStart &start) {
     posix_spawn_file_actions_addchdir_np(&setup.actions, start.working_folder->c_str());
   }
   reset_signals(setup);
+  start_group(setup);
+  adopt_orphans();
+  posix_spawnattr_setflags(&setup.attributes,
+                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
   const std::string program = resolved_program(start.program);
   std::vector<char *> argv;
   argv.push_back(const_cast<char *>(start.program.c_str()));
@@ -100,20 +161,16 @@ std::string timeout_text(std::uint64_t timeout_seconds) {
 }
 
 void kill_and_reap(ChildProcess &child) {
-  if (!child.status) {
-    ::kill(child.pid, SIGKILL);
-  }
   if (child.stdin_fd >= 0) {
     ::close(child.stdin_fd);
     child.stdin_fd = -1;
   }
-  if (child.status) {
+  if (child.reaped) {
     return;
   }
-  int status = 0;
-  while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  child.status = status;
+  ::kill(-child.pid, SIGKILL);
+  ::kill(child.pid, SIGKILL); // in case it has left its group
+  reap_group(child);
 }
 
 std::expected<int, std::string>
@@ -122,15 +179,13 @@ wait_renderer_with_timeout(ChildProcess &child, std::uint64_t timeout_seconds, D
     if (child.status) {
       return *child.status;
     }
-    int status = 0;
-    const pid_t ended = ::waitpid(child.pid, &status, WNOHANG);
-    if (ended < 0) {
-      return std::unexpected("could not wait for renderer: " +
-                             detail::error_text(detail::last_error()));
+    auto ended = ended_status(child.pid);
+    if (!ended) {
+      return std::unexpected("could not wait for renderer: " + detail::error_text(ended.error()));
     }
-    if (ended == child.pid) {
-      child.status = status;
-      return status;
+    if (*ended) {
+      child.status = **ended;
+      return **ended;
     }
     if (std::chrono::steady_clock::now() >= deadline) {
       kill_and_reap(child);

@@ -21,11 +21,16 @@ using Deadline = std::chrono::steady_clock::time_point;
 // clock means no deadline.
 Deadline deadline_after(std::uint64_t timeout_seconds);
 
-// One started program.
+// One started program. It leads a process group of its own (its id is the
+// program's), which every process it starts joins unless it leaves it.
+// Once the program has ended it stays unreaped until the run is over: the
+// group id cannot be taken by an unrelated process while the group is
+// still to be killed.
 struct ChildProcess {
   pid_t pid = -1;
   std::optional<int> status; // the wait status once known
   int stdin_fd = -1;         // our end of its standard input, or -1
+  bool reaped = false;
 };
 
 // What to start: a program without a slash is searched on PATH; one with a
@@ -33,7 +38,10 @@ struct ChildProcess {
 // that a working folder of its own does not change what runs). Each of the
 // three descriptors is given to the program as its standard input, output
 // and error; -1 stands for the null device. The environment is inherited;
-// signal dispositions and the signal mask start at their defaults.
+// signal dispositions and the signal mask start at their defaults. The
+// program starts in a new process group that it leads. From the first start
+// on, this process adopts the orphans of its descendants, so that it can
+// reap a killed group itself.
 struct ProgramStart {
   const std::string &program;
   const std::vector<std::string> &arguments;
@@ -45,15 +53,18 @@ struct ProgramStart {
 
 std::expected<pid_t, std::error_code> start_program(const ProgramStart &start);
 
-// Polls the child every 10 ms until it ends or the deadline passes. At the
-// deadline the child is killed and reaped, and the failure reads "renderer
-// exceeded its <timeout>-second timeout". A failed query gives "could not
-// wait for renderer: ...". Gives the wait status.
+// Polls the child every 10 ms until it ends or the deadline passes; an
+// ended child is left unreaped. At the deadline the child's group is killed
+// (kill_and_reap), and the failure reads "renderer exceeded its
+// <timeout>-second timeout". A failed query gives "could not wait for
+// renderer: ...". Gives the wait status.
 std::expected<int, std::string>
 wait_renderer_with_timeout(ChildProcess &child, std::uint64_t timeout_seconds, Deadline deadline);
 
-// Kills the child unless it has ended, closes its standard input and reaps
-// it; used on every failure path after the start.
+// Closes the child's standard input, kills its whole process group and
+// reaps the child and every process of the group, so that nothing the
+// program started outlives the run; ends every run after the start, the
+// successful ones too. Nothing is killed once the child has been reaped.
 void kill_and_reap(ChildProcess &child);
 
 // The text of a time-out of `timeout_seconds`.

@@ -74,19 +74,34 @@ struct StreamRun {
   ChildProcess child;
   Deadline deadline;
 
+  // Runs the steps after the start; whatever the outcome, nothing of the
+  // program's group is left running after it.
   std::expected<std::string, RendererFailure> finish(std::string_view input, PipeReader &out,
                                                      PipeReader &err) {
+    auto result = steps(input, out, err);
+    kill_and_reap(child);
+    return result;
+  }
+
+private:
+  // A program may end without reading all of its input, and whether the
+  // write notices depends on how far it got first; so a failed write is
+  // judged by how the program ended: an unsuccessful end is reported as
+  // such, only a program still running or one that exited 0 gets the write
+  // failure.
+  std::expected<std::string, RendererFailure> steps(std::string_view input, PipeReader &out,
+                                                    PipeReader &err) {
     const std::uint64_t timeout = run.profile.timeout_seconds;
     std::error_code error;
     const WriteEnd written = write_input(child.stdin_fd, input, deadline, error);
-    if (written != WriteEnd::done) {
-      kill_and_reap(child);
-      return failed(written == WriteEnd::late
-                        ? timeout_text(timeout)
-                        : "could not write renderer input: " + error_text(error));
-    }
     ::close(std::exchange(child.stdin_fd, -1));
+    if (written == WriteEnd::late) {
+      return failed(timeout_text(timeout));
+    }
     auto status = wait_renderer_with_timeout(child, timeout, deadline);
+    if (written == WriteEnd::failed && (!status || exited_successfully(*status))) {
+      return failed("could not write renderer input: " + error_text(error));
+    }
     if (!status) {
       return failed(std::move(status.error()));
     }

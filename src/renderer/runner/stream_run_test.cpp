@@ -1,5 +1,6 @@
 #include "src/renderer/runner/run_request.h"
 
+#include "src/renderer/testing/processes.h"
 #include "src/renderer/testing/profiles.h"
 #include "src/renderer/testing/temp_folder.h"
 
@@ -93,7 +94,7 @@ TEST_F(StreamRun, ReportsFailuresInStepOrder) {
        "renderer exited with signal: 9 (SIGKILL)",
        {}},
       {"output check",
-       "printf ' '",
+       "cat > /dev/null; printf ' '",
        RendererAppearance::single,
        RendererPlacement::block,
        "renderer returned empty embedded output",
@@ -140,11 +141,28 @@ TEST_F(StreamRun, ATimeoutAlsoBoundsInputThatIsNeverRead) {
 }
 
 TEST_F(StreamRun, AProgramLeftRunningWithThePipesCannotHoldTheBuild) {
-  RendererProfile leaves = profile_running("sleep 4 & echo '<p>x</p>'");
+  // The program reads its input first, so the write cannot fail; what is
+  // left holding the output is then the only thing between the run and the
+  // time-out.
+  RendererProfile leaves = profile_running("cat > /dev/null; sleep 100 & echo '<p>x</p>'");
   leaves.timeout_seconds = 1;
-  const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(outcome(run(leaves, "x")), "failure: renderer exceeded its 1-second timeout");
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+}
+
+// No run leaves anything of the program behind, also not what it started
+// and left running without the pipes.
+TEST_F(StreamRun, NoRunLeavesAProcessOfTheProgramBehind) {
+  const auto pids = folder / "pids";
+  const std::string leave =
+      "sleep 100 < /dev/null > /dev/null 2>&1 & echo $! > '" + pids.string() + "'; ";
+  const std::pair<std::string, std::string> cases[] = {
+      {leave + "exit 3", "failure: renderer exited with exit status: 3"},
+      {"cat > /dev/null; " + leave + "echo '<p>x</p>'", "<p>x</p>\n"},
+  };
+  for (const auto &[body, expected] : cases) {
+    EXPECT_EQ(outcome(run(profile_running(body), "x")), expected);
+    EXPECT_TRUE(testing::no_such_process(testing::pid_in(pids))) << body;
+  }
 }
 
 TEST_F(StreamRun, ManyMegabytesOfOutputBeforeReadingTheInputComplete) {
@@ -155,10 +173,41 @@ TEST_F(StreamRun, ManyMegabytesOfOutputBeforeReadingTheInputComplete) {
   EXPECT_EQ(std::get<EmbeddedOutput>(*output).text.size(), 5000000u);
 }
 
-TEST_F(StreamRun, AProgramThatClosesItsInputEarlyFailsTheWrite) {
-  const RendererProfile closer = profile_running("exec 0<&-; sleep 1; echo '<p>x</p>'");
-  EXPECT_EQ(outcome(run(closer, std::string(4 << 20, 'x'))),
-            "failure: could not write renderer input: Broken pipe");
+// A program that stops reading before the end of its input: how it ended
+// decides the report, however far the write got, so a body larger than the
+// pipe gives the same outcome as a small one.
+TEST_F(StreamRun, AProgramThatReadsNotAllOfItsInputIsReportedByHowItEnded) {
+  struct Case {
+    const char *program;
+    std::uint64_t timeout_seconds;
+    std::string expected;
+    std::optional<std::string> diagnostics;
+  };
+  const Case cases[] = {
+      {"echo 'line 1: bad' >&2; exit 3", 10, "renderer exited with exit status: 3",
+       "line 1: bad\n"},
+      {"kill -9 $$", 10, "renderer exited with signal: 9 (SIGKILL)", {}},
+      {"echo '<p>x</p>'", 10, "could not write renderer input: Broken pipe", {}},
+      {"exec 0<&-; echo '<p>x</p>'", 10, "could not write renderer input: Broken pipe", {}},
+      {"exec 0<&-; echo 'still here' >&2; exec sleep 100",
+       2,
+       "could not write renderer input: Broken pipe",
+       {}},
+  };
+  for (const Case &c : cases) {
+    RendererProfile profile = profile_running(c.program);
+    profile.timeout_seconds = c.timeout_seconds;
+    for (const std::size_t size : {std::size_t{1}, std::size_t{200} << 10, std::size_t{4} << 20}) {
+      if (size == 1 && c.expected.starts_with("could not write")) {
+        continue; // a small input may be taken before the program ends
+      }
+      const auto output = run(profile, std::string(size, 'x'));
+      ASSERT_FALSE(output) << c.program << " with " << size << " bytes";
+      EXPECT_EQ(output.error().message, c.expected) << c.program << " with " << size << " bytes";
+      EXPECT_EQ(output.error().diagnostics, c.diagnostics)
+          << c.program << " with " << size << " bytes";
+    }
+  }
 }
 
 TEST_F(StreamRun, ReadsDeclaredSourceFilesAndRefusesBundles) {

@@ -112,7 +112,25 @@ std::vector<std::string> substitute(const std::vector<std::string> &arguments,
   return built;
 }
 
-// Runs the program to its end and gives its diagnostics after a success.
+// Waits for the started program and its diagnostics; judges its end.
+std::expected<void, RendererFailure> await_program(ChildProcess &child, PipeReader &reader,
+                                                   const RendererProfile &profile,
+                                                   Deadline deadline) {
+  auto status = wait_renderer_with_timeout(child, profile.timeout_seconds, deadline);
+  if (!status) {
+    return failed(std::move(status.error()));
+  }
+  auto diagnostics = reader.join("diagnostics", deadline, timeout_text(profile.timeout_seconds));
+  if (!diagnostics) {
+    return failed(std::move(diagnostics.error()));
+  }
+  if (!exited_successfully(*status)) {
+    return std::unexpected(format_renderer_exit_error(*status, *diagnostics));
+  }
+  return {};
+}
+
+// Runs the program to its end; nothing of its group is left running after.
 std::expected<void, RendererFailure> run_program(const RendererProfile &profile,
                                                  const std::vector<std::string> &arguments,
                                                  const fs::path &work) {
@@ -133,18 +151,9 @@ std::expected<void, RendererFailure> run_program(const RendererProfile &profile,
     kill_and_reap(child);
     return failed("could not start renderer: " + reader.error());
   }
-  auto status = wait_renderer_with_timeout(child, profile.timeout_seconds, deadline);
-  if (!status) {
-    return failed(std::move(status.error()));
-  }
-  auto diagnostics = reader->join("diagnostics", deadline, timeout_text(profile.timeout_seconds));
-  if (!diagnostics) {
-    return failed(std::move(diagnostics.error()));
-  }
-  if (!exited_successfully(*status)) {
-    return std::unexpected(format_renderer_exit_error(*status, *diagnostics));
-  }
-  return {};
+  auto ran = await_program(child, *reader, profile, deadline);
+  kill_and_reap(child);
+  return ran;
 }
 
 std::expected<std::string, std::string> take_primary_output(const Slot &slot,

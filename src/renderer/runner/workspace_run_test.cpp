@@ -1,5 +1,6 @@
 #include "src/renderer/runner/run_request.h"
 
+#include "src/renderer/testing/processes.h"
 #include "src/renderer/testing/profiles.h"
 #include "src/renderer/testing/temp_folder.h"
 
@@ -106,6 +107,20 @@ TEST_F(WorkspaceRun, RefusesOutputBesidesOneRegularPrimaryFile) {
   EXPECT_FALSE(std::filesystem::exists(*session / "test"));
   const auto failed = run(profile_running("echo 'bad input' >&2; exit 2"), "x");
   EXPECT_EQ(failed.error().diagnostics, "bad input\n");
+}
+
+TEST_F(WorkspaceRun, NoRunLeavesAProcessOfTheProgramBehind) {
+  const auto pids = folder / "pids";
+  const std::string leave =
+      "sleep 100 < /dev/null > /dev/null 2>&1 & echo $! > '" + pids.string() + "'; ";
+  const std::pair<std::string, std::string> cases[] = {
+      {leave + "exit 2", "failure: renderer exited with exit status: 2"},
+      {leave + "cp \"$1\" \"$2\"", "<p>left</p>"},
+  };
+  for (const auto &[body, expected] : cases) {
+    EXPECT_EQ(outcome(run(profile_running(body), "<p>left</p>")), expected);
+    EXPECT_TRUE(testing::no_such_process(testing::pid_in(pids))) << body;
+  }
 }
 
 TEST_F(WorkspaceRun, StagesABundleUnderItsRelativePaths) {
