@@ -139,24 +139,36 @@ bool is_create(const Notification &notification, const fs::path &path) {
 // The steps of the test below, in a process that cannot read a folder
 // without permission. Gives the failed step, or nothing.
 const char *watch_a_folder_that_becomes_readable(const fs::path &root) {
-  const fs::path site = root / "site", locked = site / "locked";
+  const fs::path site = root / "site", incoming = site / "incoming", locked = incoming / "locked";
   fs::create_directories(site);
-  fs::create_directories(root / "prepared");
-  std::ofstream(root / "prepared/early.md") << "x";
+  fs::create_directories(root / "incoming/locked");
+  std::ofstream(root / "incoming/locked/early.md") << "x";
+  constexpr int open_folders = 8;
+  for (int i = 0; i < open_folders; ++i) {
+    fs::create_directories(root / "incoming" / ("open" + std::to_string(i)));
+  }
   auto [sender, receiver] = make_channel<Notification>();
   auto watcher = Watcher::create(std::move(sender));
   if (!watcher || !(*watcher)->watch_recursive(site)) {
     return "watching the site";
   }
-  // Moved in whole, so that it cannot be watched before it is locked;
-  // moving a folder to another parent needs the right to write it.
-  fs::permissions(root / "prepared", fs::perms::owner_write | fs::perms::owner_exec);
-  fs::rename(root / "prepared", locked);
+  // Moved in whole, so that the folder cannot be watched before it is
+  // locked (moving a folder needs the right to write it).
+  fs::permissions(root / "incoming/locked", fs::perms::owner_write | fs::perms::owner_exec);
+  fs::rename(root / "incoming", incoming);
   if (!await(receiver, [&](const Notification &n) {
         const Error *error = std::get_if<Error>(&n);
         return error && error->code == std::errc::permission_denied && error->paths[0] == locked;
       })) {
     return "the warning about the unreadable folder";
+  }
+  // The folders met after the unreadable one in the walk are watched too.
+  for (int i = 0; i < open_folders; ++i) {
+    const fs::path file = incoming / ("open" + std::to_string(i)) / "page.md";
+    std::ofstream(file) << "x";
+    if (!await(receiver, [&](const Notification &n) { return is_create(n, file); })) {
+      return "a file added to a readable folder beside the unreadable one";
+    }
   }
   fs::permissions(locked, fs::perms::owner_all);
   if (!await(receiver, [&](const Notification &n) { return is_create(n, locked / "early.md"); })) {
@@ -192,7 +204,7 @@ TEST(WatcherPermissions, AnUnreadableFolderIsWatchedOnceItBecomesReadable) {
       },
       testing::ExitedWithCode(0), "^$");
   std::error_code ignored;
-  for (const char *folder : {"prepared", "site/locked"}) {
+  for (const char *folder : {"incoming/locked", "site/incoming/locked"}) {
     fs::permissions(root / folder, fs::perms::owner_all, fs::perm_options::add, ignored);
   }
   fs::remove_all(root, ignored);
