@@ -199,6 +199,11 @@ private:
 
 void start_session(tcp::socket socket, SharedServerState state,
                    std::shared_ptr<const Router> router) {
+  // A response goes out in several writes (head, then body); with Nagle's
+  // algorithm each later write of a kept-alive connection would wait for
+  // the client's delayed acknowledgement, some 40 ms a request.
+  beast::error_code ignored;
+  socket.set_option(tcp::no_delay(true), ignored);
   std::make_shared<Session>(std::move(socket), std::move(state), std::move(router))->read_request();
 }
 
