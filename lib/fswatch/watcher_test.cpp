@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <grp.h>
 #include <unistd.h>
 
 namespace fswatch {
@@ -116,6 +118,96 @@ TEST_F(WatcherTest, RefusesAMissingFolderAndClosesTheChannelWhenDestroyed) {
   watcher_.reset();
   EXPECT_EQ(receiver_->recv_until(std::chrono::steady_clock::now() + 5s),
             std::unexpected(RecvError::Closed));
+}
+
+// Waits (at most five seconds) for a notification that `wanted` accepts.
+template <typename Wanted> bool await(Receiver<Notification> &receiver, Wanted wanted) {
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (auto next = receiver.recv_until(deadline)) {
+    if (wanted(*next)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool is_create(const Notification &notification, const fs::path &path) {
+  const Event *event = std::get_if<Event>(&notification);
+  return event && event->kind == EventKind::Create && event->paths == std::vector{path};
+}
+
+// The steps of the test below, in a process that cannot read a folder
+// without permission. Gives the failed step, or nothing.
+const char *watch_a_folder_that_becomes_readable(const fs::path &root) {
+  const fs::path site = root / "site", incoming = site / "incoming", locked = incoming / "locked";
+  fs::create_directories(site);
+  fs::create_directories(root / "incoming/locked");
+  std::ofstream(root / "incoming/locked/early.md") << "x";
+  constexpr int open_folders = 8;
+  for (int i = 0; i < open_folders; ++i) {
+    fs::create_directories(root / "incoming" / ("open" + std::to_string(i)));
+  }
+  auto [sender, receiver] = make_channel<Notification>();
+  auto watcher = Watcher::create(std::move(sender));
+  if (!watcher || !(*watcher)->watch_recursive(site)) {
+    return "watching the site";
+  }
+  // Moved in whole, so that the folder cannot be watched before it is
+  // locked (moving a folder needs the right to write it).
+  fs::permissions(root / "incoming/locked", fs::perms::owner_write | fs::perms::owner_exec);
+  fs::rename(root / "incoming", incoming);
+  if (!await(receiver, [&](const Notification &n) {
+        const Error *error = std::get_if<Error>(&n);
+        return error && error->code == std::errc::permission_denied && error->paths[0] == locked;
+      })) {
+    return "the warning about the unreadable folder";
+  }
+  // The folders met after the unreadable one in the walk are watched too.
+  for (int i = 0; i < open_folders; ++i) {
+    const fs::path file = incoming / ("open" + std::to_string(i)) / "page.md";
+    std::ofstream(file) << "x";
+    if (!await(receiver, [&](const Notification &n) { return is_create(n, file); })) {
+      return "a file added to a readable folder beside the unreadable one";
+    }
+  }
+  fs::permissions(locked, fs::perms::owner_all);
+  if (!await(receiver, [&](const Notification &n) { return is_create(n, locked / "early.md"); })) {
+    return "the file that was in the folder when it became readable";
+  }
+  std::ofstream(locked / "later.md") << "x";
+  if (!await(receiver, [&](const Notification &n) { return is_create(n, locked / "later.md"); })) {
+    return "a file added once the folder is watched";
+  }
+  return nullptr;
+}
+
+// Permissions do not stop the superuser, so a superuser runs the steps as
+// the user nobody.
+TEST(WatcherPermissions, AnUnreadableFolderIsWatchedOnceItBecomesReadable) {
+  std::string pattern = (fs::temp_directory_path() / "fswatch-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path root = fs::canonical(pattern);
+  constexpr uid_t nobody = 65534;
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(root.c_str(), nobody, nobody), 0);
+  }
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)) {
+          std::fputs("could not become nobody", stderr);
+          std::_Exit(2);
+        }
+        const char *failed = watch_a_folder_that_becomes_readable(root);
+        std::fputs(failed ? failed : "", stderr);
+        std::_Exit(failed ? 1 : 0);
+      },
+      testing::ExitedWithCode(0), "^$");
+  std::error_code ignored;
+  for (const char *folder : {"incoming/locked", "site/incoming/locked"}) {
+    fs::permissions(root / folder, fs::perms::owner_all, fs::perm_options::add, ignored);
+  }
+  fs::remove_all(root, ignored);
 }
 
 } // namespace

@@ -2,10 +2,13 @@
 
 #include "lib/utf8/utf8.h"
 #include "src/errors/io_text.h"
+#include "src/output/detail/leftovers.h"
 #include "src/output/detail/publish_ops.h"
 #include "src/output/files.h"
 #include "src/output/marker.h"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -175,7 +178,7 @@ constexpr int sibling_attempts = 32;
 
 std::expected<fs::path, OutputError> create_staging(const Sibling &sibling) {
   for (int attempt = 0; attempt < sibling_attempts; ++attempt) {
-    const fs::path staging = sibling_path(sibling.parent, sibling.name, ".zarvo-staging-");
+    const fs::path staging = sibling_path(sibling.parent, sibling.name, detail::staging_infix);
     if (::mkdir(staging.c_str(), 0777) == 0) {
       return staging;
     }
@@ -188,7 +191,7 @@ std::expected<fs::path, OutputError> create_staging(const Sibling &sibling) {
 
 std::expected<fs::path, OutputError> choose_backup(const Sibling &sibling) {
   for (int attempt = 0; attempt < sibling_attempts; ++attempt) {
-    const fs::path backup = sibling_path(sibling.parent, sibling.name, ".zarvo-previous-");
+    const fs::path backup = sibling_path(sibling.parent, sibling.name, detail::backup_infix);
     struct stat info {};
     if (::stat(backup.c_str(), &info) != 0) {
       return backup; // nothing there, or nothing Zarvo could move over
@@ -235,9 +238,20 @@ Result fill_staging(const fs::path &staging, std::vector<RenderedDocument> docum
   return write_output_marker(staging);
 }
 
+// Removes the previous output, which the swap left at `old`.
+Result remove_previous(const PublishOps &ops, const fs::path &out, const fs::path &old) {
+  ops.reached(PublishStep::swapped);
+  if (auto error = ops.remove_tree(old)) {
+    return std::unexpected(
+        OutputError::PublishedWithBackup{out, old, diagnostics::SystemError(error)});
+  }
+  return {};
+}
+
 // Moves the previous output aside, the staging folder in, and removes the
 // previous output; puts it back when the staging folder cannot move in.
-Result swap(const PublishOps &ops, const fs::path &out, StagingDirectory &staging) {
+// Between the two renames there is no output folder.
+Result swap_by_renames(const PublishOps &ops, const fs::path &out, StagingDirectory &staging) {
   auto sibling = parent_and_name(out);
   if (!sibling) {
     return std::unexpected(std::move(sibling.error()));
@@ -257,12 +271,19 @@ Result swap(const PublishOps &ops, const fs::path &out, StagingDirectory &stagin
     return std::unexpected(io(staging.path(), error));
   }
   staging.keep();
-  ops.reached(PublishStep::swapped);
-  if (auto error = ops.remove_tree(*backup)) {
-    return std::unexpected(
-        OutputError::PublishedWithBackup{out, *backup, diagnostics::SystemError(error)});
+  return remove_previous(ops, out, *backup);
+}
+
+// Exchanges the staging folder and the output folder in one step, so that
+// the output folder never disappears for a server reading it; the previous
+// output ends under the staging name. Where the exchange is refused (a
+// kernel or file system without it), the two renames do the swap.
+Result swap(const PublishOps &ops, const fs::path &out, StagingDirectory &staging) {
+  if (ops.exchange(staging.path(), out)) {
+    return swap_by_renames(ops, out, staging);
   }
-  return {};
+  staging.keep();
+  return remove_previous(ops, out, staging.path());
 }
 
 Result full_branch(const PublishOps &ops, const fs::path &out, bool clean_output,
@@ -287,6 +308,8 @@ Result full_branch(const PublishOps &ops, const fs::path &out, bool clean_output
   if (error) {
     return std::unexpected(io(sibling->parent, error));
   }
+  detail::remove_leftovers(ops, sibling->parent, sibling->name,
+                           state->marker == OutputMarkerState::Valid);
   auto created = create_staging(*sibling);
   if (!created) {
     return std::unexpected(std::move(created.error()));
@@ -316,6 +339,17 @@ std::error_code PublishOps::rename(const fs::path &from, const fs::path &to) con
   return error;
 }
 
+std::error_code PublishOps::exchange(const fs::path &a, const fs::path &b) const {
+#ifdef RENAME_EXCHANGE
+  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) {
+    return {};
+  }
+  return {errno, std::system_category()};
+#else
+  return std::make_error_code(std::errc::function_not_supported);
+#endif
+}
+
 std::error_code PublishOps::remove_tree(const fs::path &dir) const {
   return remove_output_tree(dir);
 }
@@ -330,10 +364,14 @@ Result publish_with(const PublishOps &ops, const fs::path &site_root, const Outp
   if (auto checked = check_reserved(sets); !checked) {
     return checked;
   }
-  if (switches.quick) {
-    return quick_branch(out, std::move(documents), sets);
+  Result published = switches.quick
+                         ? quick_branch(out, std::move(documents), sets)
+                         : full_branch(ops, out, switches.clean_output, std::move(documents), sets);
+  if (published) {
+    // The output folder now carries its marker, so no backup is needed.
+    remove_leftovers(ops, out.parent_path(), out.filename().native(), true);
   }
-  return full_branch(ops, out, switches.clean_output, std::move(documents), sets);
+  return published;
 }
 
 } // namespace detail

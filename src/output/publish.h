@@ -4,12 +4,19 @@
 //
 // A full build never edits the published folder: it assembles the whole new
 // output in a staging folder beside it (".<name>.zarvo-staging-<pid>-<n>"),
-// writes the marker last, and swaps it in by renames, keeping the previous
-// folder under a backup name (".<name>.zarvo-previous-<pid>-<n>") until the
-// swap has succeeded. At every moment the previous output is either at its
-// place or under its backup name. A quick build writes in place, copies
-// only files whose source is newer, and never deletes anything. Both refuse
+// writes the marker last, and exchanges it with the output folder in one
+// step, so that the output folder never disappears; the previous output
+// ends under the staging name and is removed. Where the platform refuses
+// the exchange, two renames do the swap, keeping the previous folder under
+// a backup name (".<name>.zarvo-previous-<pid>-<n>") until the new one is in
+// place. At every moment the previous output is either at its place or
+// under one of these names. A quick build writes in place, copies only
+// files whose source is newer, and never deletes anything. Both refuse
 // symbolic links on the way to the output and to every file they write.
+//
+// A killed build leaves its staging or backup folder behind; every later
+// build removes those of processes that no longer run, a backup only once
+// the output folder carries its marker.
 #pragma once
 
 #include "src/errors/output_error.h"

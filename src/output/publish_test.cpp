@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -276,12 +277,13 @@ TEST_F(Publish, StagingNamesRunOut) {
                                     "  caused by: could not create staging directory");
 }
 
-// Renames and removals that fail on demand.
+// Exchanges refused, renames and removals that fail on demand.
 class FailingOps final : public detail::PublishOps {
 public:
+  bool refuse_exchange = true;
   int fail_rename_from = -1; // the index of the first rename to fail
   int renames_failing = 0;
-  bool fail_removal_of_backup = false;
+  bool fail_removal_of_previous = false; // of the folder holding "<p>old</p>"
   mutable int renames = 0;
 
   std::error_code rename(const fs::path &from, const fs::path &to) const override {
@@ -291,8 +293,14 @@ public:
     }
     return PublishOps::rename(from, to);
   }
+  std::error_code exchange(const fs::path &a, const fs::path &b) const override {
+    if (refuse_exchange) {
+      return std::make_error_code(std::errc::invalid_argument);
+    }
+    return PublishOps::exchange(a, b);
+  }
   std::error_code remove_tree(const fs::path &dir) const override {
-    if (fail_removal_of_backup && dir.filename().native().find("previous") != std::string::npos) {
+    if (fail_removal_of_previous && read(dir / "index.html") == "<p>old</p>") {
       return std::make_error_code(std::errc::permission_denied);
     }
     return PublishOps::remove_tree(dir);
@@ -311,27 +319,30 @@ std::vector<std::string> siblings(const fs::path &root, std::string_view kind) {
 
 TEST_F(Publish, SwapFailuresKeepThePreviousOutput) {
   struct Case {
+    bool exchange;
     int fail_from, failing;
-    bool fail_backup_removal;
+    bool fail_previous_removal;
     const char *variant;
     const char *index_at_out; // nullptr: no folder at out
-    std::size_t backups;
+    const char *leftover;     // the kind of folder left beside out, holding the old site
   } cases[] = {
-      {0, 1, false, "Io", "<p>old</p>", 0}, // moving the previous output aside
-      {1, 1, false, "Io", "<p>old</p>", 0}, // moving the staging in; restored
-      {1, 2, false, "Restore", nullptr, 1}, // ... and the restore fails too
-      {-1, 0, true, "PublishedWithBackup", "<p>new</p>", 1},
+      {false, 0, 1, false, "Io", "<p>old</p>", nullptr}, // moving the previous output aside
+      {false, 1, 1, false, "Io", "<p>old</p>", nullptr}, // moving the staging in; restored
+      {false, 1, 2, false, "Restore", nullptr, ".zarvo-previous-"}, // ... restore fails too
+      {false, -1, 0, true, "PublishedWithBackup", "<p>new</p>", ".zarvo-previous-"},
+      {true, -1, 0, true, "PublishedWithBackup", "<p>new</p>", ".zarvo-staging-"},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(c.variant);
+    SCOPED_TRACE(std::string(c.variant) + (c.exchange ? ", exchange" : ", renames"));
     TempTree fresh;
     MapSet none;
     fresh.file("public/.zarvo-output", marker_content);
     fresh.file("public/index.html", "<p>old</p>");
     FailingOps ops;
+    ops.refuse_exchange = !c.exchange;
     ops.fail_rename_from = c.fail_from;
     ops.renames_failing = c.failing;
-    ops.fail_removal_of_backup = c.fail_backup_removal;
+    ops.fail_removal_of_previous = c.fail_previous_removal;
     std::vector<RenderedDocument> docs;
     docs.push_back({path_of("index.html"), "<p>new</p>"});
     const auto result = detail::publish_with(ops, fresh.root(), output_dir, {}, std::move(docs),
@@ -344,33 +355,88 @@ TEST_F(Publish, SwapFailuresKeepThePreviousOutput) {
     } else {
       EXPECT_FALSE(fs::exists(fresh / "public"));
     }
-    const auto backups = siblings(fresh.root(), ".zarvo-previous-");
-    ASSERT_EQ(backups.size(), c.backups);
-    if (c.backups && !c.index_at_out) {
-      EXPECT_EQ(read(fresh / backups.front() / "index.html"), "<p>old</p>");
+    const auto left = siblings(fresh.root(), ".zarvo-");
+    ASSERT_EQ(left.size(), c.leftover ? 1u : 0u) << ::testing::PrintToString(left);
+    if (c.leftover) {
+      EXPECT_NE(left.front().find(c.leftover), std::string::npos) << left.front();
+      EXPECT_EQ(read(fresh / left.front() / "index.html"), "<p>old</p>");
+      if (c.variant == std::string_view("PublishedWithBackup")) {
+        EXPECT_NE(debug.find(left.front().substr(0, left.front().size() - 1)), std::string::npos)
+            << "the error names the folder left behind: " << debug;
+      }
     }
-    EXPECT_TRUE(siblings(fresh.root(), ".zarvo-staging-").empty());
   }
+}
+
+// Records the swap's calls, and whether the output folder existed at every
+// step and every call.
+class WatchingOps final : public detail::PublishOps {
+public:
+  explicit WatchingOps(fs::path out) : out_(std::move(out)) {}
+  mutable std::vector<std::string> calls;
+  mutable bool output_always_there = true;
+
+  std::error_code rename(const fs::path &from, const fs::path &to) const override {
+    look("rename");
+    return PublishOps::rename(from, to);
+  }
+  std::error_code exchange(const fs::path &a, const fs::path &b) const override {
+    look("exchange");
+    const auto error = PublishOps::exchange(a, b);
+    calls.back() += error ? " refused" : "";
+    return error;
+  }
+  void reached(detail::PublishStep) const override { look("step"); }
+
+private:
+  void look(const char *call) const {
+    calls.emplace_back(call);
+    output_always_there = output_always_there && fs::exists(out_ / "index.html");
+  }
+  fs::path out_;
+};
+
+TEST_F(Publish, TheExchangeKeepsAnOutputFolderInPlaceThroughout) {
+  managed_output();
+  WatchingOps ops(out());
+  ASSERT_TRUE(publish_with(ops));
+  EXPECT_EQ(read(out() / "index.html"), "<p>new</p>");
+  EXPECT_EQ(entries(site.root()), (std::vector<std::string>{"content/", "deploy/", "public/"}));
+  if (ops.calls.at(1) == "exchange refused") {
+    GTEST_SKIP() << "this file system refuses to exchange folders";
+  }
+  EXPECT_EQ(ops.calls, (std::vector<std::string>{"step", "exchange", "step"}));
+  EXPECT_TRUE(ops.output_always_there);
 }
 
 // Stops the process at one moment of the swap, as a crash would.
 class CrashingOps final : public detail::PublishOps {
 public:
-  explicit CrashingOps(detail::PublishStep at) : at_(at) {}
+  CrashingOps(detail::PublishStep at, bool exchange) : at_(at), exchange_(exchange) {}
   void reached(detail::PublishStep step) const override {
     if (step == at_) {
       ::_exit(7);
     }
   }
+  std::error_code exchange(const fs::path &a, const fs::path &b) const override {
+    return exchange_ ? PublishOps::exchange(a, b)
+                     : std::make_error_code(std::errc::invalid_argument);
+  }
 
 private:
   detail::PublishStep at_;
+  bool exchange_;
 };
 
-TEST_F(Publish, ACrashBetweenStepsNeverLosesThePreviousOutput) {
+TEST_F(Publish, ACrashBetweenStepsNeverLosesThePreviousOutputAndTheNextBuildClearsUp) {
   using detail::PublishStep;
-  for (const PublishStep step :
-       {PublishStep::staged, PublishStep::previous_aside, PublishStep::swapped}) {
+  const std::pair<PublishStep, bool> crashes[] = {
+      {PublishStep::staged, true},   {PublishStep::swapped, true},
+      {PublishStep::staged, false},  {PublishStep::previous_aside, false},
+      {PublishStep::swapped, false},
+  };
+  for (const auto &[step, exchange] : crashes) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(step)) + (exchange ? ", exchange" : ", renames"));
     TempTree fresh;
     fresh.file("public/.zarvo-output", marker_content);
     fresh.file("public/index.html", "<p>old</p>");
@@ -379,29 +445,107 @@ TEST_F(Publish, ACrashBetweenStepsNeverLosesThePreviousOutput) {
         {
           std::vector<RenderedDocument> docs;
           docs.push_back({path_of("index.html"), "<p>new</p>"});
-          (void)detail::publish_with(CrashingOps(step), fresh.root(), output_dir, {},
+          (void)detail::publish_with(CrashingOps(step, exchange), fresh.root(), output_dir, {},
                                      std::move(docs), {none, none, none});
         },
         ::testing::ExitedWithCode(7), "");
-    // The previous site is at its place or under its backup name; the new
-    // one is at its place only once the swap happened.
-    const auto backups = siblings(fresh.root(), ".zarvo-previous-");
+    // The previous site is at its place or beside it; the new one is at its
+    // place only once the swap happened.
+    const auto left = siblings(fresh.root(), ".zarvo-");
     const bool at_out = fs::exists(fresh / "public/index.html");
     if (step == PublishStep::swapped) {
       EXPECT_EQ(read(fresh / "public/index.html"), "<p>new</p>");
-      ASSERT_EQ(backups.size(), 1u);
     } else if (at_out) {
       EXPECT_EQ(read(fresh / "public/index.html"), "<p>old</p>");
-    } else {
-      ASSERT_EQ(backups.size(), 1u);
-      EXPECT_EQ(read(fresh / backups.front() / "index.html"), "<p>old</p>");
     }
-    // The next build publishes over whatever the crash left.
+    if (step != PublishStep::staged) {
+      EXPECT_TRUE(std::ranges::any_of(left, [&](const std::string &name) {
+        return read(fresh / name / "index.html") == "<p>old</p>";
+      })) << ::testing::PrintToString(left);
+    }
+    // The next build publishes over whatever the crash left, and removes
+    // it: the crashed process no longer runs.
     std::vector<RenderedDocument> docs;
     docs.push_back({path_of("index.html"), "<p>next</p>"});
     ASSERT_TRUE(publish_output_directory(fresh.root(), output_dir, {}, std::move(docs),
                                          {none, none, none}));
     EXPECT_EQ(read(fresh / "public/index.html"), "<p>next</p>");
+    EXPECT_EQ(entries(fresh.root()), std::vector<std::string>{"public/"});
+  }
+}
+
+// The identifier of a process that has ended: a child that exited and was
+// reaped. Identifiers are handed out in turn, so it is not reused soon.
+pid_t ended_process() {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+TEST_F(Publish, LeftoversOfKilledBuildsGoOnlyWhenTheSiteIsSafe) {
+  const std::string dead = std::to_string(ended_process());
+  const std::string alive = std::to_string(::getpid());
+  const std::string parent = std::to_string(::getppid());
+  const std::string dead_staging = ".public.zarvo-staging-" + dead + "-3";
+  const std::string dead_backup = ".public.zarvo-previous-" + dead + "-4";
+  // Named like leftovers of this output folder, but not removable.
+  const std::vector<std::string> kept_always = {
+      ".public.zarvo-staging-" + alive + "-7",   ".public.zarvo-previous-" + alive + "-8",
+      ".public.zarvo-staging-" + parent + "-0",  ".site.zarvo-staging-" + dead + "-1",
+      ".public.zarvo-staging-" + dead,           ".public.zarvo-staging-x-1",
+      ".public.zarvo-staging-" + dead + "-1x",   ".public.zarvo-previous--" + dead + "-1",
+      ".publicity.zarvo-staging-" + dead + "-1", "public.zarvo-staging-" + dead + "-1",
+  };
+  struct Case {
+    const char *name;
+    std::function<void(TempTree &)> output;
+    bool clean_output;
+    bool build_fails; // seen before staging: the failed build publishes nothing
+    bool backup_kept;
+  } cases[] = {
+      {"complete output", [](TempTree &t) { t.file("public/.zarvo-output", marker_content); },
+       false, true, false},
+      {"no output folder", [](TempTree &) {}, false, true, true},
+      {"adopted folder without marker", [](TempTree &t) { t.file("public/notes.txt", "x"); }, true,
+       true, true},
+      {"no output folder, build succeeds", [](TempTree &) {}, false, false, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree fresh;
+    c.output(fresh);
+    fresh.file(dead_staging + "/index.html", "<p>half</p>");
+    fresh.file(dead_backup + "/.zarvo-output", marker_content);
+    fresh.file(dead_backup + "/index.html", "<p>old</p>");
+    for (const std::string &name : kept_always) {
+      fresh.file(name + "/index.html", "x");
+    }
+    const fs::path target = fresh.folder("elsewhere");
+    fresh.file("elsewhere/keep", "x");
+    const std::string link = ".public.zarvo-staging-" + dead + "-9";
+    fresh.link(link, target);
+
+    MapSet copied;
+    if (c.build_fails) {
+      copied.add("assets/gone.png", fresh / "missing.png");
+    }
+    std::vector<RenderedDocument> docs;
+    docs.push_back({path_of("index.html"), "<p>new</p>"});
+    const auto result =
+        publish_output_directory(fresh.root(), output_dir, {.clean_output = c.clean_output},
+                                 std::move(docs), {copied, copied, copied});
+    EXPECT_EQ(result.has_value(), !c.build_fails);
+    EXPECT_FALSE(fs::exists(fresh / dead_staging));
+    EXPECT_EQ(fs::exists(fresh / dead_backup / "index.html"), c.backup_kept);
+    for (const std::string &name : kept_always) {
+      EXPECT_TRUE(fs::exists(fresh / name / "index.html")) << name;
+    }
+    EXPECT_TRUE(fs::is_symlink(fresh / link));
+    EXPECT_TRUE(fs::exists(fresh / "elsewhere/keep"));
   }
 }
 

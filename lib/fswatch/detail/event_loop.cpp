@@ -120,6 +120,7 @@ void run_event_loop(WatcherState &state, const Sender<Notification> &sender) {
       return;
     }
     forward_all(state, sender, buffer.data(), static_cast<std::size_t>(got));
+    retry_unreadable(state, sender);
   }
 }
 

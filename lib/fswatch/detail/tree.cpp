@@ -1,6 +1,8 @@
 #include "lib/fswatch/detail/watcher_state.h"
 
 #include <cerrno>
+#include <optional>
+#include <set>
 #include <sys/inotify.h>
 #include <system_error>
 #include <vector>
@@ -23,19 +25,24 @@ bool gone(int error) {
   return error == ENOENT || error == ENOTDIR;
 }
 
+// A folder that cannot be read is remembered for a later attempt and
+// reported only the first time.
 std::expected<bool, Error> add_one(WatcherState &state, const std::filesystem::path &folder) {
   const int wd = inotify_add_watch(state.inotify_fd, folder.c_str(), watch_mask);
-  if (wd < 0) {
-    const int error = errno;
-    if (gone(error)) {
-      return false;
-    }
-    return std::unexpected(
-        failure("could not watch", folder, std::error_code(error, std::system_category())));
-  }
+  const int error = wd < 0 ? errno : 0;
   std::lock_guard lock(state.mutex);
-  state.folders[wd] = folder;
-  return true;
+  if (wd >= 0 || gone(error)) {
+    state.unreadable.erase(folder);
+    if (wd >= 0) {
+      state.folders[wd] = folder;
+    }
+    return wd >= 0;
+  }
+  if (error == EACCES && !state.unreadable.insert(folder).second) {
+    return false;
+  }
+  return std::unexpected(
+      failure("could not watch", folder, std::error_code(error, std::system_category())));
 }
 
 } // namespace
@@ -57,6 +64,7 @@ std::expected<void, Error> add_tree(WatcherState &state, const std::filesystem::
     return gone(code.value()) ? std::expected<void, Error>()
                               : std::unexpected(failure("could not list", folder, code));
   }
+  std::optional<Error> first_error;
   for (; it != end; it.increment(code)) {
     if (code) {
       break; // a folder removed during the walk; its removal is reported
@@ -66,12 +74,28 @@ std::expected<void, Error> add_tree(WatcherState &state, const std::filesystem::
       created->send(Event{EventKind::Create, {entry}});
     }
     if (it->is_directory(code) && !it->is_symlink(code)) {
-      if (auto result = add_one(state, entry); !result) {
-        return std::unexpected(result.error());
+      if (auto result = add_one(state, entry); !result && !first_error) {
+        first_error = std::move(result.error()); // the rest of the tree is still watched
       }
     }
   }
+  if (first_error) {
+    return std::unexpected(std::move(*first_error));
+  }
   return {};
+}
+
+void retry_unreadable(WatcherState &state, const Sender<Notification> &sender) {
+  std::set<std::filesystem::path> folders;
+  {
+    std::lock_guard lock(state.mutex);
+    folders = state.unreadable;
+  }
+  for (const std::filesystem::path &folder : folders) {
+    if (auto added = add_tree(state, folder, &sender); !added) {
+      sender.send(std::move(added.error()));
+    }
+  }
 }
 
 } // namespace fswatch::detail

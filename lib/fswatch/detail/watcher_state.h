@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace fswatch::detail {
@@ -15,8 +16,11 @@ namespace fswatch::detail {
 struct WatcherState {
   int inotify_fd = -1;
   int wake_fd = -1;                             // an eventfd that tells the event thread to stop
-  std::mutex mutex;                             // guards `folders`
+  std::mutex mutex;                             // guards `folders` and `unreadable`
   std::map<int, std::filesystem::path> folders; // watch descriptor -> folder
+  // Folders that could not be watched for lack of permission, retried after
+  // every batch of events: a change of permissions is such an event.
+  std::set<std::filesystem::path> unreadable;
   std::thread thread;
 
   ~WatcherState();
@@ -27,6 +31,11 @@ struct WatcherState {
 // appeared before the new folder's watch existed, so nobody else reports them.
 std::expected<void, Error> add_tree(WatcherState &state, const std::filesystem::path &folder,
                                     const Sender<Notification> *created);
+
+// Tries again to watch every folder that could not be read, reporting the
+// entries of each one that now can as Create events. A folder that still
+// cannot be read stays silent: it was reported when it was first met.
+void retry_unreadable(WatcherState &state, const Sender<Notification> &sender);
 
 // Reads and forwards notifications until the wake descriptor is signalled.
 void run_event_loop(WatcherState &state, const Sender<Notification> &sender);

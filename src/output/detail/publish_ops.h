@@ -1,4 +1,4 @@
-// The renames and removals of the full build's swap, behind an interface so
+// The renames, exchanges and removals of the full build's swap, behind an interface so
 // that tests can make each of them fail, or stop the process between them,
 // and see what is left on disk.
 #pragma once
@@ -12,8 +12,9 @@ namespace zarvo::output::detail {
 // The moments between the swap's steps.
 enum class PublishStep {
   staged,         // the staging folder is complete, nothing moved yet
-  previous_aside, // the previous output is under its backup name
-  swapped,        // the new output is in place, the backup not yet removed
+  previous_aside, // the previous output is under its backup name (renames only)
+  swapped,        // the new output is in place, the previous one not yet removed: under
+                  // the staging name after an exchange, under the backup name after renames
 };
 
 class PublishOps {
@@ -21,6 +22,9 @@ public:
   virtual ~PublishOps() = default;
   virtual std::error_code rename(const std::filesystem::path &from,
                                  const std::filesystem::path &to) const;
+  // Swaps two folders in one step; an error where the platform refuses it.
+  virtual std::error_code exchange(const std::filesystem::path &a,
+                                   const std::filesystem::path &b) const;
   virtual std::error_code remove_tree(const std::filesystem::path &dir) const;
   virtual void reached(PublishStep) const {}
 };

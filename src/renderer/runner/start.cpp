@@ -16,6 +16,7 @@ std::expected<RendererStart, std::string> start_renderers(const std::filesystem:
   const bool workspace = std::ranges::any_of(config.profiles, [](const auto &entry) {
     return entry.second.protocol == RendererProtocol::workspace;
   });
+  remove_abandoned_sessions();
   if (workspace) {
     auto created = create_renderer_session_dir();
     if (!created) {

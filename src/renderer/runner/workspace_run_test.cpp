@@ -1,10 +1,13 @@
 #include "src/renderer/runner/run_request.h"
+#include "src/renderer/runner/start.h"
 
 #include "src/renderer/testing/processes.h"
 #include "src/renderer/testing/profiles.h"
 #include "src/renderer/testing/temp_folder.h"
 
 #include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zarvo::renderer {
 namespace {
@@ -201,6 +204,70 @@ TEST(WorkspaceSession, RemovesItsFolderWithTheLastHandle) {
   EXPECT_TRUE(std::filesystem::exists(folder));
   second.reset();
   EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST(WorkspaceSession, TheNextRunRemovesTheFoldersOfKilledProcesses) {
+  TempFolder temporary;
+  ScopedTmpdir tmpdir(temporary.path().string());
+  // A process that made its session and died without cleaning up, as a
+  // killed `zarvo serve` does.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    auto state = create_renderer_session_dir();
+    if (state) {
+      testing::write_file(state->folder / "tex/work/page.log", "x");
+    }
+    ::_exit(state ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::vector<std::filesystem::path> killed;
+  for (const auto &entry : std::filesystem::directory_iterator(temporary.path())) {
+    killed.push_back(entry.path());
+  }
+  ASSERT_EQ(killed.size(), 1u);
+  EXPECT_EQ(testing::read_file(killed[0] / ".owner"), std::to_string(child));
+
+  const std::string dead = std::to_string(child);
+  const std::string self = std::to_string(::getpid());
+  struct Planted {
+    const char *name;
+    std::optional<std::string> owner;
+  } kept[] = {
+      {"zarvo-renderer-session-Live01", self},  // a running process
+      {"zarvo-renderer-session-NoRec1", {}},    // being created, or made before records
+      {"zarvo-renderer-session-Bad001", "12x"}, // not a process identifier
+      {"zarvo-renderer-session-Zero01", "0"},   //
+      {"zarvo-renderer-session-Long001", dead}, // not a session name
+      {"zarvo-renderer-cache-Dead01", dead},    //
+  };
+  for (const Planted &p : kept) {
+    testing::write_file(temporary / p.name / "a/work/file", "x");
+    if (p.owner) {
+      testing::write_file(temporary / p.name / ".owner", *p.owner);
+    }
+  }
+  TempFolder elsewhere;
+  testing::write_file(elsewhere / ".owner", dead);
+  std::filesystem::create_directory_symlink(elsewhere.path(),
+                                            temporary / "zarvo-renderer-session-Link01");
+
+  TempFolder site;
+  RendererConfig config;
+  config.profiles.emplace("tex", testing::html_profile(RendererProtocol::workspace, "cat"));
+  auto started = start_renderers(site.path(), config);
+  ASSERT_TRUE(started) << started.error();
+  // The child drew its name from the same random state, so this process's
+  // new session may take the freed name.
+  EXPECT_FALSE(std::filesystem::exists(killed[0] / "tex/work/page.log"));
+  for (const Planted &p : kept) {
+    EXPECT_TRUE(std::filesystem::exists(temporary / p.name / "a/work/file")) << p.name;
+  }
+  EXPECT_TRUE(std::filesystem::exists(elsewhere / ".owner"));
+  const auto mine = started->workspace_session->folder();
+  ASSERT_TRUE(mine);
+  EXPECT_EQ(testing::read_file(*mine / ".owner"), self);
 }
 
 } // namespace

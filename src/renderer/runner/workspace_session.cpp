@@ -3,12 +3,16 @@
 #include "src/renderer/detail/debug_quote.h"
 #include "src/renderer/detail/file_io.h"
 
+#include "lib/process/process_exists.h"
+
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <random>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace zarvo::renderer {
 namespace {
@@ -52,6 +56,34 @@ std::expected<std::filesystem::path, std::string> session_base() {
   return base;
 }
 
+constexpr std::string_view session_prefix = "zarvo-renderer-session-";
+
+bool is_session_name(std::string_view name) {
+  if (!name.starts_with(session_prefix) || name.size() != session_prefix.size() + 6) {
+    return false;
+  }
+  return name.substr(session_prefix.size()).find_first_not_of(alphabet) == std::string_view::npos;
+}
+
+// The process recorded in a session folder of this user, if any.
+std::optional<pid_t> session_owner(const std::filesystem::path &folder) {
+  struct stat info {};
+  const std::filesystem::path owner = folder / session_owner_name;
+  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
+      ::lstat(owner.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return std::nullopt;
+  }
+  auto text = detail::read_whole_file(owner);
+  pid_t pid = 0;
+  if (!text ||
+      std::from_chars(text->data(), text->data() + text->size(), pid).ptr !=
+          text->data() + text->size() ||
+      pid <= 0) {
+    return std::nullopt;
+  }
+  return pid;
+}
+
 } // namespace
 
 RendererWorkspaceSession::RendererWorkspaceSession(std::optional<WorkspaceSessionState> state)
@@ -92,6 +124,8 @@ std::expected<WorkspaceSessionState, std::string> create_renderer_session_dir() 
     const std::filesystem::path candidate =
         *base / ("zarvo-renderer-session-" + random_suffix(random));
     if (::mkdir(candidate.c_str(), 0777) == 0) {
+      // Without the record the folder still serves; it is only never swept.
+      detail::write_whole_file(candidate / session_owner_name, std::to_string(::getpid()));
       return WorkspaceSessionState{{}, candidate};
     }
     if (errno != EEXIST) {
@@ -100,6 +134,29 @@ std::expected<WorkspaceSessionState, std::string> create_renderer_session_dir() 
     }
   }
   return std::unexpected(prefix + with_path("too many temporary files exist", *base));
+}
+
+void remove_abandoned_sessions() {
+  auto base = session_base();
+  if (!base) {
+    return;
+  }
+  std::vector<std::filesystem::path> abandoned;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(*base, error), end; !error && it != end;
+       it.increment(error)) {
+    if (!is_session_name(it->path().filename().native())) {
+      continue;
+    }
+    const auto owner = session_owner(it->path());
+    if (owner && !process::process_exists(*owner)) {
+      abandoned.push_back(it->path());
+    }
+  }
+  for (const std::filesystem::path &folder : abandoned) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
 }
 
 std::expected<void, std::string> clean_renderer_workspace(WorkspaceSessionState &state,

@@ -55,7 +55,18 @@ private:
 // digits) in TMPDIR (set, even empty), else in /tmp; a relative base is
 // taken below the current working folder. Fails with "could not create
 // renderer workspace session: <error> at path \"<candidate>\"".
+// The new folder records its process's identifier in the file
+// `session_owner_name`, so that a later process can tell whether it still
+// runs.
 std::expected<WorkspaceSessionState, std::string> create_renderer_session_dir();
+
+inline constexpr std::string_view session_owner_name = ".owner";
+
+// Removes the session folders in the temporary folder (as above) that a
+// killed process left behind: folders of this user whose recorded process
+// no longer runs. A folder without a readable record is kept, since it may
+// be one that another process is just creating. Failures are ignored.
+void remove_abandoned_sessions();
 
 // Removes the profile's slot folder and records the outcome in its
 // `available` flag. The slot must exist. Fails with "could not clean

@@ -120,6 +120,41 @@ TEST_F(HttpServerTest, RefusalsCarryTheNoStoreHeaders) {
   EXPECT_FALSE(closing.read_until("HTTP/1.1")) << "the server closes the connection";
 }
 
+TEST_F(HttpServerTest, TheResponseTellsHowTheConnectionGoesOn) {
+  struct Case {
+    const char *request;
+    const char *connection; // the header sent back; nullptr: none
+    bool kept;
+  } cases[] = {
+      {"GET / HTTP/1.1\r\nHost: x\r\n\r\n", nullptr, true},
+      {"GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", "close", false},
+      {"GET / HTTP/1.0\r\n\r\n", "close", false},
+      {"GET / HTTP/1.0\r\nConnection: keep-alive\r\n\r\n", "keep-alive", true},
+      {"HEAD / HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\n", "keep-alive", true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.request);
+    Client client(port_);
+    ASSERT_TRUE(client.connected());
+    for (int round = 0; round < (c.kept ? 2 : 1); ++round) {
+      client.send(c.request);
+      auto [head, body] = client.response(std::string_view(c.request).starts_with("HEAD"));
+      EXPECT_TRUE(head.starts_with("HTTP/1.1 200 OK\r\n")) << head;
+      const auto header = head.find("\r\nConnection: ");
+      if (c.connection) {
+        EXPECT_NE(head.find("\r\nConnection: " + std::string(c.connection) + "\r\n"),
+                  std::string::npos)
+            << head;
+      } else {
+        EXPECT_EQ(header, std::string::npos) << head;
+      }
+    }
+    if (!c.kept) {
+      EXPECT_FALSE(client.read_until("HTTP/1.1")) << "the server closes the connection";
+    }
+  }
+}
+
 TEST_F(HttpServerTest, EventStreamSendsNewGenerationsAndEndsWithTheWriter) {
   Client current(port_);
   current.send("GET /__zarvo/events HTTP/1.1\r\nHost: x\r\n\r\n");

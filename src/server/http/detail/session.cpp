@@ -59,7 +59,7 @@ private:
       return close();
     }
     if (error) {
-      keep_alive_ = false;
+      after_ = ConnectionAfter::close;
       head_ = false;
       return send(with_no_store_headers(empty_response(400)));
     }
@@ -71,14 +71,14 @@ private:
     for (const auto &field : message) {
       request.headers.push_back({std::string(field.name_string()), std::string(field.value())});
     }
-    keep_alive_ = message.keep_alive();
+    after_ = connection_after(message.version(), message.keep_alive());
     head_ = request.method == Method::Head;
     send(router_->dispatch(*state_, request));
   }
 
   void send(Response response) {
     response_ = std::move(response);
-    write(response_head(response_, keep_alive_), [this] { send_body(); });
+    write(response_head(response_, after_), [this] { send_body(); });
   }
 
   void send_body() {
@@ -158,7 +158,7 @@ private:
   }
 
   void finish() {
-    if (keep_alive_) {
+    if (after_ != ConnectionAfter::close) {
       return read_request();
     }
     close();
@@ -190,7 +190,7 @@ private:
   Response response_;
   std::string out_;
   std::array<char, 64> probe_{};
-  bool keep_alive_ = true;
+  ConnectionAfter after_ = ConnectionAfter::persist;
   bool head_ = false;
   bool polled_ = false;
 };
@@ -199,6 +199,11 @@ private:
 
 void start_session(tcp::socket socket, SharedServerState state,
                    std::shared_ptr<const Router> router) {
+  // A response goes out in several writes (head, then body); with Nagle's
+  // algorithm each later write of a kept-alive connection would wait for
+  // the client's delayed acknowledgement, some 40 ms a request.
+  beast::error_code ignored;
+  socket.set_option(tcp::no_delay(true), ignored);
   std::make_shared<Session>(std::move(socket), std::move(state), std::move(router))->read_request();
 }
 

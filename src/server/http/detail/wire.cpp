@@ -6,7 +6,14 @@
 
 namespace zarvo::server::detail {
 
-std::string response_head(const Response &response, bool keep_alive) {
+ConnectionAfter connection_after(unsigned version, bool keep_alive) {
+  if (!keep_alive) {
+    return ConnectionAfter::close;
+  }
+  return version < 11 ? ConnectionAfter::persist_announced : ConnectionAfter::persist;
+}
+
+std::string response_head(const Response &response, ConnectionAfter after) {
   std::string head = "HTTP/1.1 " + std::to_string(response.status) + " ";
   head += std::string_view(boost::beast::http::obsolete_reason(
       static_cast<boost::beast::http::status>(response.status)));
@@ -22,8 +29,10 @@ std::string response_head(const Response &response, bool keep_alive) {
     const auto *text = std::get_if<std::string>(&response.body);
     head += "Content-Length: " + std::to_string(text ? text->size() : 0) + "\r\n";
   }
-  if (!keep_alive) {
+  if (after == ConnectionAfter::close) {
     head += "Connection: close\r\n";
+  } else if (after == ConnectionAfter::persist_announced) {
+    head += "Connection: keep-alive\r\n";
   }
   head += "\r\n";
   return head;
