@@ -249,6 +249,63 @@ TEST(Parse, ACommentAboveJunkStaysApart) {
   EXPECT_EQ(describe(result.resource), "comment \"c\"\njunk \"!bad\\n\"\nmessage k = \"v\"");
 }
 
+// As in the reference parser: the entry ends before its first attribute that
+// does not parse, and that attribute's line starts the junk, which reports
+// the attribute's error.
+TEST(Parse, ABrokenAttributeStartsTheJunkAfterItsEntry) {
+  const struct {
+    std::string_view name;
+    std::string_view source;
+    std::string_view tree;
+    std::string_view message;
+    Span span;
+  } cases[] = {
+      {"attribute without equals",
+       "a = A\n  .b\n",
+       "message a = \"A\"\njunk \"  .b\\n\"",
+       R"(Expected a token starting with "=")",
+       {10, 1}},
+      {"term attribute without equals",
+       "-t = T\n  .b\n",
+       "term -t = \"T\"\njunk \"  .b\\n\"",
+       R"(Expected a token starting with "=")",
+       {11, 1}},
+      {"attribute without value",
+       "a = A\n  .b =\n",
+       "message a = \"A\"\njunk \"  .b =\\n\"",
+       "Expected a value",
+       {12, 1}},
+      {"unclosed placeable",
+       "a = A\n  .b = {\n",
+       "message a = \"A\"\njunk \"  .b = {\\n\"",
+       "Expected an inline expression",
+       {15, 0}},
+      {"after a good attribute",
+       "a = A\n  .c = C\n  .b\nn = N\n",
+       "message a = \"A\" .c = \"C\"\njunk \"  .b\\n\"\nmessage n = \"N\"",
+       R"(Expected a token starting with "=")",
+       {19, 1}},
+      {"comment stays with its message",
+       "# c\na = A\n  .b\n",
+       "(# \"c\") message a = \"A\"\njunk \"  .b\\n\"",
+       R"(Expected a token starting with "=")",
+       {14, 1}},
+      {"error beyond the junk",
+       "a = A\n  .b = { $x\nn = N\n",
+       "message a = \"A\"\njunk \"  .b = { $x\\n\"\nmessage n = \"N\"",
+       R"(Expected one of "a-zA-Z")",
+       {6, 1}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const ParseResult result = parse(c.source);
+    EXPECT_EQ(describe(result.resource), c.tree);
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0].message(), c.message);
+    EXPECT_EQ(result.errors[0].span, c.span);
+  }
+}
+
 TEST(Parse, SpansPointAtTheSource) {
   const std::string_view source = "# note\n"
                                   "hello = Hi { $name }\n"

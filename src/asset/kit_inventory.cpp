@@ -77,8 +77,7 @@ std::expected<fs::path, AssetError> public_file(const kit::PublicPath &declarati
     }
   }
   if (!files.contains(rest)) {
-    return std::unexpected(declaration_error("declared asset " +
-                                                 site::debug_form(declaration.path) +
+    return std::unexpected(declaration_error("declared asset " + declaration.path.path().native() +
                                                  " does not exist below the kit assets directory",
                                              manifest, declaration));
   }

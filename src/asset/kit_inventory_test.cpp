@@ -99,9 +99,8 @@ TEST(KitAssets, Refusals) {
          kit.tree.folder("kits/doc/assets");
          kit.declare("assets/site.css");
        },
-       "invalid public kit asset declaration: declared asset LogicalPath { path: "
-       "\"assets/site.css\", spelling: \"assets/site.css\" } does not exist below the kit "
-       "assets directory\n"
+       "invalid public kit asset declaration: declared asset assets/site.css does not exist "
+       "below the kit assets directory\n"
        "  code: zarvo::kit::asset\n"
        "  --> kits/doc/kit.toml:2:11\n"
        "  |\n"
@@ -112,8 +111,7 @@ TEST(KitAssets, Refusals) {
          kit.tree.file("kits/doc/assets/a.license");
          kit.declare("assets/a.license");
        },
-       "invalid public kit asset declaration: declared asset LogicalPath { path: "
-       "\"assets/a.license\""},
+       "invalid public kit asset declaration: declared asset assets/a.license does not exist"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,8 +139,7 @@ TEST(KitAssets, ListsALoadedKit) {
   const auto inventory = list_kit_assets(*kit);
   ASSERT_FALSE(inventory);
   const std::string report = diagnostics::render_report(inventory.error(), false);
-  EXPECT_NE(report.find("declared asset LogicalPath { path: \"assets/gone.css\""),
-            std::string::npos)
+  EXPECT_NE(report.find("declared asset assets/gone.css does not exist"), std::string::npos)
       << report;
   EXPECT_NE(report.find("--> kits/docs/kit.toml:6:29"), std::string::npos) << report;
 }

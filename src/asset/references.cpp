@@ -5,6 +5,7 @@
 #include "src/output/detail/invariant.h"
 #include "src/site/mod/site_urls.h"
 #include "src/site/path_display.h"
+#include "src/site/quoted.h"
 
 namespace zarvo::asset {
 namespace {
@@ -58,7 +59,7 @@ std::expected<CatalogMatch, Error> lookup_parsed(const AssetContext &context,
 
 std::string AssetReferenceError::message() const {
   if (const auto *missing = std::get_if<NotFound>(&variant_)) {
-    return "asset " + missing->id + " was not found";
+    return "asset " + site::quoted_text(missing->id) + " was not found";
   }
   if (const auto *hidden = std::get_if<PrivateToKit>(&variant_)) {
     return "asset " + hidden->id + " is private to its kit; only kit templates can address it";

@@ -61,8 +61,8 @@ TEST_F(References, ResolvesIdsToUrls) {
       {"css/app.css", "/docs/css/app.v10.css"},
       {"css/app.v2.css", "/docs/css/app.v2.css"},
       {"css/site.css", "/docs/css/site.css"},
-      {"js/app.js", "error: asset js/app.js was not found"},
-      {"missing.png", "error: asset missing.png was not found"},
+      {"js/app.js", "error: asset \"js/app.js\" was not found"},
+      {"missing.png", "error: asset \"missing.png\" was not found"},
       {"kit/doc/assets/k.css",
        "error: asset kit/doc/assets/k.css is private to its kit; only kit templates can address "
        "it"},
@@ -101,7 +101,7 @@ TEST_F(References, AnswersWhatTheBuildKnowsOfTheAsset) {
 TEST_F(References, LooksUpOnlyTheContextsLocale) {
   add("a.css", "a.css");
   context.locale = fr;
-  EXPECT_EQ(resolved("a.css"), "error: asset a.css was not found");
+  EXPECT_EQ(resolved("a.css"), "error: asset \"a.css\" was not found");
 }
 
 // A page scope without pages: only its asset half is under test.
@@ -134,7 +134,7 @@ TEST_F(References, ServesMarkdownPageScopes) {
   const auto missing = markdown::rewrite_asset_link("asset:nope.png", at, &scope);
   ASSERT_FALSE(missing);
   EXPECT_EQ(markdown::error_text(missing.error()),
-            "could not resolve Markdown asset \"nope.png\": asset nope.png was not found");
+            "could not resolve Markdown asset \"nope.png\": asset \"nope.png\" was not found");
   const auto bare = markdown::rewrite_asset_link("asset:", at, &scope);
   ASSERT_FALSE(bare);
   EXPECT_EQ(markdown::error_text(bare.error()).substr(0, 54),
@@ -156,8 +156,8 @@ TEST_F(References, ResolvesRelativeToThePage) {
       {"img/a.png", "guide/img/a.png"},
       {"/img/a.png", "/img/a.png"},
       {"app.js", "guide/app.v3.js"},
-      {"b.png", "error: asset guide/b.png was not found"},
-      {"/b.png", "error: asset b.png was not found"},
+      {"b.png", "error: asset \"guide/b.png\" was not found"},
+      {"/b.png", "error: asset \"b.png\" was not found"},
       {"", invalid},
       {"/", invalid},
       {"../img/a.png", invalid},
@@ -181,7 +181,7 @@ TEST(LookupCatalogAsset, ALeadingZeroVersionIsNotFoundByItsId) {
       *output::validate_output_path("app.v03.css"), tree.file("a"), AssetOrigin::PageLocal));
   const auto match = lookup_catalog_asset(catalog, en, *site::parse_logical_path("app.css"));
   ASSERT_FALSE(match);
-  EXPECT_EQ(match.error().message(), "asset app.css was not found");
+  EXPECT_EQ(match.error().message(), "asset \"app.css\" was not found");
   EXPECT_FALSE(lookup_catalog_asset(catalog, fr, *site::parse_logical_path("app.v03.css")));
 }
 

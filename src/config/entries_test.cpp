@@ -269,7 +269,7 @@ TEST(KitTable, NeedsASimpleNameAndAValidRequirement) {
        {"kit name docs-kit must be a simple identifier", "\"docs-kit\""}},
       {i18n + "[kit]\nname = \"\"\n", {"kit name  must be a simple identifier", "\"\""}},
       {i18n + "[kit]\nname = \"docs\"\nversion = \">=\"\n",
-       {"kit version requirement >= must be a semantic-version requirement: " +
+       {"kit version requirement \">=\" must be a semantic-version requirement: " +
             bad_requirement.error().message,
         "\">=\""}},
       {i18n + "[kit]\nname = \"1kit\"\nversion = \">=\"\n",

@@ -24,6 +24,7 @@ struct Expected {
   std::optional<std::string> help;
   std::string label;
   std::size_t related = 0;
+  std::string cause{}; // empty: none
 };
 
 void expect_answers(const SiteError &error, const Expected &expected) {
@@ -37,7 +38,7 @@ void expect_answers(const SiteError &error, const Expected &expected) {
   EXPECT_FALSE((*labels)[0].primary);
   ASSERT_NE(error.source_code(), nullptr);
   EXPECT_EQ(error.related().value_or(diagnostics::RelatedList{}).size(), expected.related);
-  EXPECT_EQ(error.cause(), nullptr);
+  EXPECT_EQ(error.cause() ? error.cause()->message() : "", expected.cause);
 }
 
 TEST(ModelErrors, EveryVariantAnswersWithItsCodeLabelAndHelp) {
@@ -109,7 +110,7 @@ TEST(ModelErrors, EveryVariantAnswersWithItsCodeLabelAndHelp) {
                              "invalid TeX here",
                              "fix it"},
        {"invalid Markdown math in content/en/a.md", "zarvo::markdown::invalid", "fix it",
-        "invalid TeX here"}},
+        "invalid TeX here", 0, "bad"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.expected.code);

@@ -95,7 +95,7 @@ std::string debug_form(const markdown::SourceError &r) {
   return DebugStruct("SourceError")
       .field("path", r.path)
       .field("kind", r.kind)
-      .field("message", r.message)
+      .field("message", r.message.text())
       .field("source_code", r.source_code)
       .field("span", r.span)
       .field("label", r.label)

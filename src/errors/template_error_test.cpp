@@ -100,21 +100,21 @@ TEST(TemplateError, DetailedPointsIntoTheTemplateWithItsComponentCall) {
 
 TEST(TemplateError, MarkdownShowsTheMarkdownDiagnostic) {
   markdown::SourceError error{"content/en/a.md",
-                              "Markdown block component",
-                              "x",
+                              "block component",
+                              "component body is empty",
                               {"::: x\n", "content/en/a.md", "Markdown"},
                               Span{0, 3},
                               "here",
                               "fix it"};
-  EXPECT_EQ(report(std::move(error)),
-            "invalid Markdown Markdown block component in content/en/a.md\n"
-            "  code: zarvo::markdown::invalid\n"
-            "  --> content/en/a.md:1:1\n"
-            "  |\n"
-            "1 | ::: x\n"
-            "  | ^^^ here\n"
-            "  |\n"
-            "  help: fix it");
+  EXPECT_EQ(report(std::move(error)), "invalid Markdown block component in content/en/a.md\n"
+                                      "  code: zarvo::markdown::invalid\n"
+                                      "  --> content/en/a.md:1:1\n"
+                                      "  |\n"
+                                      "1 | ::: x\n"
+                                      "  | ^^^ here\n"
+                                      "  |\n"
+                                      "  help: fix it\n"
+                                      "  caused by: component body is empty");
 }
 
 TEST(TemplateError, DebugForms) {

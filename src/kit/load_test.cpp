@@ -137,7 +137,7 @@ TEST(LoadSelectedKit, ManifestValueChecksInOrder) {
       {"name = \"docs\"\nversion = \"1.0\"\n" + rest,
        "kit version \"1.0\" must be a semantic version: ", "\"1.0\""},
       {"name = \"docs\"\nversion = \"1.0.0\"\nzarvo = \"0.10 x\"\nmessage_prefix = \"p\"\n",
-       "kit zarvo requirement 0.10 x must be a semantic-version requirement: ", "\"0.10 x\""},
+       "kit zarvo requirement \"0.10 x\" must be a semantic-version requirement: ", "\"0.10 x\""},
       // An empty prefix is reported before a bad public asset.
       {"name = \"docs\"\nversion = \"1.0.0\"\nzarvo = \"*\"\nmessage_prefix = \"\"\n"
        "public.assets = [\"css/a.css\"]\n",

@@ -67,7 +67,7 @@ struct PresentationOf {
             "select a page template, or use embedded renderer output instead"};
   }
   Presentation operator()(const ComponentFailed &e) const {
-    return {"Markdown block component", e.message,
+    return {"block component", e.message,
             "use a top-level :::component[name key = value] block with a non-empty Markdown body"};
   }
   Presentation operator()(const DirectiveInContainer &e) const {
@@ -103,10 +103,6 @@ struct PresentationOf {
 };
 
 } // namespace
-
-std::string headline(const SourceError &error) {
-  return "invalid Markdown " + error.kind + " in " + site::display_path(error.path);
-}
 
 diagnostics::Span to_diagnostic_span(SourceRange range) {
   return {range.start, range.end < range.start ? 0 : range.end - range.start};

@@ -22,9 +22,9 @@ std::vector<Case> cases() {
       {TexRender{r, "inline", "x^", "missing argument at byte 2"},
        "could not render inline TeX \"x^\": missing argument at byte 2", "math", "invalid TeX here",
        "correct the TeX expression or set markdown.math = \"off\""},
-      {AssetReference{r, "img/a.png", "asset img/a.png was not found"},
-       "could not resolve Markdown asset \"img/a.png\": asset img/a.png was not found",
-       "asset reference", "invalid asset reference here: asset img/a.png was not found",
+      {AssetReference{r, "img/a.png", "asset \"img/a.png\" was not found"},
+       "could not resolve Markdown asset \"img/a.png\": asset \"img/a.png\" was not found",
+       "asset reference", "invalid asset reference here: asset \"img/a.png\" was not found",
        "use an existing asset ID relative to content/, without a leading '/', or '.' or '..' "
        "path segments"},
       {PageReference{r, true, "guide", "page guide is a draft"},
@@ -67,7 +67,7 @@ std::vector<Case> cases() {
        "select a page template, or use embedded renderer output instead"},
       {ComponentFailed{r, "component body is not one contiguous Markdown range"},
        "Markdown block component error: component body is not one contiguous Markdown range",
-       "Markdown block component", "component body is not one contiguous Markdown range",
+       "block component", "component body is not one contiguous Markdown range",
        "use a top-level :::component[name key = value] block with a non-empty Markdown body"},
       {DirectiveInContainer{r, "paragraph continuation"},
        "Markdown block directives cannot appear inside a paragraph continuation yet", "directive",
@@ -97,7 +97,7 @@ TEST(SourceError, EveryVariantHasItsTextKindLabelAndHelp) {
   for (const Case &c : cases()) {
     SCOPED_TRACE(c.message);
     const SourceError error = build_markdown_diagnostic("content/a.md", "0123456789", c.error);
-    EXPECT_EQ(error.message, c.message);
+    EXPECT_EQ(error.message.text(), c.message);
     EXPECT_EQ(error.kind, c.kind);
     EXPECT_EQ(error.label, c.label);
     EXPECT_EQ(error.help, c.help);
@@ -105,6 +105,9 @@ TEST(SourceError, EveryVariantHasItsTextKindLabelAndHelp) {
 
     const SourceErrorView view(error);
     EXPECT_EQ(view.message(), "invalid Markdown " + c.kind + " in content/a.md");
+    ASSERT_NE(view.cause(), nullptr);
+    EXPECT_EQ(view.cause()->message(), c.message);
+    EXPECT_EQ(view.cause()->cause(), nullptr);
     EXPECT_EQ(view.code(), "zarvo::markdown::invalid");
     EXPECT_EQ(view.help(), c.help);
     ASSERT_EQ(view.labels()->size(), 1u);
@@ -125,13 +128,15 @@ TEST(SourceError, RendersAsOneReport) {
             "3 | text [^missing]\n"
             "  |      ^^^^^^^^^^ reference without a matching definition\n"
             "  |\n"
-            "  help: add one [^label]: definition, or remove this reference");
+            "  help: add one [^label]: definition, or remove this reference\n"
+            "  caused by: footnote reference \"missing\" has no definition");
 }
 
 TEST(SourceError, QuotesNamesAndKeepsPathBytes) {
   const SourceError error = build_markdown_diagnostic(
       std::string("bad\xff.md"), "", AssetReference{{9, 3}, "a\"b\\c\nd\u0301", "gone"});
-  EXPECT_EQ(error.message, "could not resolve Markdown asset \"a\\\"b\\\\c\\nd\\u{301}\": gone");
+  EXPECT_EQ(error.message.text(),
+            "could not resolve Markdown asset \"a\\\"b\\\\c\\nd\\u{301}\": gone");
   EXPECT_EQ(error.span, (diagnostics::Span{9, 0})); // an end before the start
   EXPECT_EQ(error.path.string(), "bad\xff.md");
   EXPECT_EQ(error.source_code.name, "bad\uFFFD.md");

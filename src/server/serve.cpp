@@ -3,11 +3,11 @@
 #include "lib/fswatch/watcher.h"
 #include "src/build/build_site.h"
 #include "src/server/console.h"
+#include "src/server/detail/thread_name.h"
 #include "src/server/generation.h"
 #include "src/server/http/server.h"
 #include "src/server/watch/watch_and_rebuild.h"
 
-#include <pthread.h>
 #include <thread>
 
 namespace zarvo::server {
@@ -30,11 +30,11 @@ struct WatchInputs {
   build::BuildFlags flags;
 };
 
-// Starts "zarvo-source-watcher", detached: it lives as long as the process.
+// Starts the source watcher, detached: it lives as long as the process.
 std::expected<void, WatchError> start_source_watcher(SourceWatcher watcher, BuildFunction build) {
   try {
     std::thread thread([watcher = std::move(watcher), build = std::move(build)]() mutable {
-      pthread_setname_np(pthread_self(), "zarvo-source-watcher");
+      detail::name_current_thread("zarvo-watcher");
       watch_and_rebuild(std::move(watcher), build, standard_watch_console());
     });
     thread.detach();

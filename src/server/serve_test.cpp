@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fstream>
 #include <poll.h>
+#include <set>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,6 +106,18 @@ std::string read_line(int fd, std::string &buffer) {
   }
 }
 
+// The names of the threads of process `pid`.
+std::set<std::string> thread_names(pid_t pid) {
+  std::set<std::string> names;
+  for (const auto &task :
+       fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "task")) {
+    std::string name;
+    std::getline(std::ifstream(task.path() / "comm"), name);
+    names.insert(name);
+  }
+  return names;
+}
+
 // The whole command in a child process, which the test kills at the end:
 // the first build, the Serving line, a page with its script, a source change
 // that rebuilds and reaches an open event stream, and a failed rebuild.
@@ -168,6 +181,8 @@ TEST(ServeSite, ServesRebuildsAndAnnouncesNewGenerations) {
       << events.pending();
   const std::string rebuilt = read_line(out[0], out_buffer);
   EXPECT_TRUE(rebuilt.ends_with("] Rebuilt site (changed content/index.md)")) << rebuilt;
+  // The rebuild came from the source watcher, which names itself first.
+  EXPECT_TRUE(thread_names(child).contains("zarvo-watcher"));
   Client again(port);
   ASSERT_TRUE(again.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n"));
   EXPECT_TRUE(again.response().second.ends_with("</head>changed"));

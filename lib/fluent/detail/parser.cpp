@@ -105,10 +105,15 @@ ParseResult Parser::run() {
   skip_blank_block();
   while (!at_end()) {
     const std::size_t entry_start = pos_;
+    std::optional<ParseError> broken_attribute = std::exchange(broken_attribute_, std::nullopt);
     auto entry = parse_entry();
     if (!entry) {
-      result.errors.push_back(std::move(entry.error()));
       const std::size_t end = junk_end(entry_start, pos_);
+      // The attribute's error explains the junk when it lies inside it (or
+      // at the end of a junk that runs to the end of the text).
+      const bool explains =
+          broken_attribute && (broken_attribute->span.offset < end || end == text_.size());
+      result.errors.push_back(explains ? std::move(*broken_attribute) : std::move(entry.error()));
       flush();
       body.emplace_back(Junk{std::string(text_.substr(entry_start, end - entry_start)),
                              Span{entry_start, end - entry_start}});
@@ -238,16 +243,18 @@ Parsed<Message> Parser::parse_message() {
   auto definition = parse_definition();
   if (!definition)
     return std::unexpected(std::move(definition.error()));
-  auto attributes = parse_attributes();
-  if (!attributes)
-    return std::unexpected(std::move(attributes.error()));
+  Attributes attributes = parse_attributes();
   const Identifier &id = definition->id;
-  if (!definition->value && attributes->empty())
-    return std::unexpected(ParseError{ParseErrorKind::expected_message_field, id.name, id.span});
+  if (!definition->value && attributes.list.empty()) {
+    return std::unexpected(
+        attributes.broken ? std::move(*attributes.broken)
+                          : ParseError{ParseErrorKind::expected_message_field, id.name, id.span});
+  }
+  keep_broken_attribute(attributes);
   const std::size_t end =
-      attributes->empty() ? definition->value->span.end() : attributes->back().span.end();
-  return Message{std::move(definition->id), std::move(definition->value), std::move(*attributes),
-                 std::nullopt, Span{start, end - start}};
+      attributes.list.empty() ? definition->value->span.end() : attributes.list.back().span.end();
+  return Message{std::move(definition->id), std::move(definition->value),
+                 std::move(attributes.list), std::nullopt, Span{start, end - start}};
 }
 
 Parsed<Term> Parser::parse_term() {
@@ -258,17 +265,16 @@ Parsed<Term> Parser::parse_term() {
   const Identifier &id = definition->id;
   if (!definition->value)
     return std::unexpected(ParseError{ParseErrorKind::expected_term_field, id.name, id.span});
-  auto attributes = parse_attributes();
-  if (!attributes)
-    return std::unexpected(std::move(attributes.error()));
+  Attributes attributes = parse_attributes();
+  keep_broken_attribute(attributes);
   const std::size_t end =
-      attributes->empty() ? definition->value->span.end() : attributes->back().span.end();
-  return Term{std::move(definition->id), std::move(*definition->value), std::move(*attributes),
+      attributes.list.empty() ? definition->value->span.end() : attributes.list.back().span.end();
+  return Term{std::move(definition->id), std::move(*definition->value), std::move(attributes.list),
               std::nullopt, Span{start, end - start}};
 }
 
-Parsed<std::vector<Attribute>> Parser::parse_attributes() {
-  std::vector<Attribute> attributes;
+Attributes Parser::parse_attributes() {
+  Attributes attributes;
   for (;;) {
     const std::size_t before = pos_;
     if (!at_newline())
@@ -279,10 +285,18 @@ Parsed<std::vector<Attribute>> Parser::parse_attributes() {
       return attributes;
     }
     auto attribute = parse_attribute();
-    if (!attribute)
-      return std::unexpected(std::move(attribute.error()));
-    attributes.push_back(std::move(*attribute));
+    if (!attribute) {
+      pos_ = before;
+      depth_ = 0;
+      attributes.broken = std::move(attribute.error());
+      return attributes;
+    }
+    attributes.list.push_back(std::move(*attribute));
   }
+}
+
+void Parser::keep_broken_attribute(Attributes &attributes) {
+  broken_attribute_ = std::move(attributes.broken);
 }
 
 Parsed<Attribute> Parser::parse_attribute() {

@@ -30,6 +30,14 @@ struct Definition {
   std::optional<Pattern> value;
 };
 
+/// The attributes of a message or term up to the first that does not parse,
+/// and that one's error. The broken attribute is left unread: its line
+/// starts the junk after the entry, as in the reference parser.
+struct Attributes {
+  std::vector<Attribute> list;
+  std::optional<ParseError> broken;
+};
+
 class Parser {
 public:
   explicit Parser(std::string_view text) : text_(text) {}
@@ -58,7 +66,8 @@ private:
   Parsed<Definition> parse_definition();
   Parsed<Message> parse_message();
   Parsed<Term> parse_term();
-  Parsed<std::vector<Attribute>> parse_attributes();
+  Attributes parse_attributes();
+  void keep_broken_attribute(Attributes &attributes);
   Parsed<Attribute> parse_attribute();
   Parsed<Identifier> parse_identifier();
   std::size_t junk_end(std::size_t entry_start, std::size_t failure) const;
@@ -88,6 +97,9 @@ private:
   std::string_view text_;
   std::size_t pos_ = 0;
   int depth_ = 0;
+  // The error of the attribute that ended the last entry; it explains the
+  // junk that follows.
+  std::optional<ParseError> broken_attribute_;
 };
 
 } // namespace fluent::detail

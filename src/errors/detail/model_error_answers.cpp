@@ -2,7 +2,6 @@
 // taxonomies, Series, translations, renderer resources, and the Markdown
 // failures of page preparation.
 #include "src/errors/detail/answers.h"
-#include "src/site/path_display.h"
 
 #include <type_traits>
 
@@ -142,8 +141,10 @@ Answers answer(const RendererResourceDiagnostic &r) {
 }
 
 Answers answer(const markdown::SourceError &r) {
-  return located("invalid Markdown " + r.kind + " in " + site::display_path(r.path),
-                 "zarvo::markdown::invalid", r.help, &r.source_code, r.label, r.span);
+  Answers a = located(markdown::headline(r), "zarvo::markdown::invalid", r.help, &r.source_code,
+                      r.label, r.span);
+  a.cause = &r.message;
+  return a;
 }
 
 std::string debug_variant(const CollectionError &v) {
@@ -167,15 +168,7 @@ std::string debug_variant(const RendererResourceDiagnostic &r) {
 }
 
 std::string debug_variant(const markdown::SourceError &r) {
-  return debug_tuple("Markdown", DebugStruct("SourceError")
-                                     .field("path", r.path)
-                                     .field("kind", r.kind)
-                                     .field("message", r.message)
-                                     .field("source_code", r.source_code)
-                                     .field("span", r.span)
-                                     .field("label", r.label)
-                                     .field("help", r.help)
-                                     .finish());
+  return debug_tuple("Markdown", debug_form(r));
 }
 
 } // namespace zarvo::errors::detail

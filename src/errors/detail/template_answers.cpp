@@ -50,12 +50,7 @@ Answers template_answer(const std::unique_ptr<TemplateDiagnostic> &r) {
   return a;
 }
 Answers template_answer(const std::unique_ptr<markdown::SourceError> &r) {
-  Answers a = message_only("invalid Markdown " + r->kind + " in " + display_path(r->path));
-  a.code = "zarvo::markdown::invalid";
-  a.help = r->help;
-  a.source = &r->source_code;
-  a.label = diagnostics::Label{r->label, r->span, false};
-  return a;
+  return answer(*r);
 }
 
 } // namespace

@@ -59,6 +59,9 @@ TEST(ConfiguredPageRenderers, CheckAndRunTheRequestsOfAPage) {
   const auto *detail = failed.error().get_if<markdown::SourceError>();
   ASSERT_NE(detail, nullptr);
   EXPECT_EQ(detail->message, "renderer failed: renderer exited with exit status: 1");
+  ASSERT_NE(failed.error().cause(), nullptr);
+  EXPECT_EQ(failed.error().cause()->message(),
+            "renderer failed: renderer exited with exit status: 1");
   EXPECT_EQ(detail->source_code.text, text);
 }
 

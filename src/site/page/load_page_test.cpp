@@ -227,12 +227,12 @@ TEST_F(Loader, DeclaredContents) {
        "file @ \"/etc/x\""},
       {"content.x = \"folder\"\n",
        "invalid page content/en/blog/p.page: could not access declared content file "
-       "\"folder\": declared content is not a regular file @ \"folder\""},
+       "folder: declared content is not a regular file @ \"folder\""},
       {"content.x = \"none.md\"\n",
        "invalid page content/en/blog/p.page: could not access declared content file "
-       "\"none.md\": No such file or directory (os error 2) @ \"none.md\""},
+       "none.md: No such file or directory (os error 2) @ \"none.md\""},
       {"content.x = \"bad.md\"\n",
-       "invalid page content/en/blog/p.page: could not read declared content file \"bad.md\": "
+       "invalid page content/en/blog/p.page: could not read declared content file bad.md: "
        "Invalid or incomplete multibyte or wide character (os error 84) @ \"bad.md\""},
       {"content.x = \"data.toml\"\n", "invalid TOML content in content/en/blog/data.toml @ \n"},
   };

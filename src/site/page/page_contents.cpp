@@ -47,17 +47,15 @@ load_content_entry(const PageLoad &load, const config::Named<config::Spanned<std
   }
   if (auto claimed = claim_file(*resolved, definition, newest); !claimed) {
     return Failure(invalid_setting(file, declared.span,
-                                   "could not access declared content file " +
-                                       quoted_text(declared.value) + ": " +
-                                       content::error_text(claimed.error())));
+                                   "could not access declared content file " + declared.value +
+                                       ": " + content::error_text(claimed.error())));
   }
   auto loaded = content::load_content_file(*resolved, load.context.site_layout.root);
   if (!loaded) {
     if (const auto *read = std::get_if<errors::ContentRead>(&loaded.error().failure)) {
       return Failure(invalid_setting(file, declared.span,
-                                     "could not read declared content file " +
-                                         quoted_text(declared.value) + ": " +
-                                         content::error_text(read->source.error())));
+                                     "could not read declared content file " + declared.value +
+                                         ": " + content::error_text(read->source.error())));
     }
     return Failure(std::move(loaded.error()));
   }

@@ -96,8 +96,9 @@ struct ContentResult {
   std::vector<markdown::RendererMarker> markers;
 };
 
-// Runs the requests from the last to the first, so that replacing a span
-// never moves an earlier one.
+// Runs the requests in document order, so that programs see them as written
+// and the first failing one is reported; then splices the outputs from the
+// last to the first, so that replacing a span never moves an earlier one.
 std::expected<ContentResult, errors::SiteError>
 run_requests(const PageDefinition &page, const ContentWork &work,
              const std::vector<RendererRequest> &requests, const PagePreparationContext &context,
@@ -109,17 +110,21 @@ run_requests(const PageDefinition &page, const ContentWork &work,
     source = std::make_shared<const diagnostics::DiagnosticSource>(
         markdown::make_lossy_diagnostic_source(work.source.source_name, work.source.text, ""));
   }
-  for (auto request = requests.rbegin(); request != requests.rend(); ++request) {
-    auto output = context.renderers.run(*request, work.analysed, page, source);
+  for (const RendererRequest &request : requests) {
+    auto output = context.renderers.run(request, work.analysed, page, source);
     if (!output) {
       return std::unexpected(std::move(output.error()));
     }
     std::ranges::move(output->resources, std::back_inserter(resources));
-    const bool block = request->placement == markdown::RequestPlacement::block;
-    std::string marker = renderer_marker_text(request->span.start, request->span.end, output->html);
-    result.prepared.replace(request->span.start, request->span.end - request->span.start,
-                            block ? "\n\n" + marker + "\n\n" : marker);
+    const bool block = request.placement == markdown::RequestPlacement::block;
+    std::string marker = renderer_marker_text(request.span.start, request.span.end, output->html);
     result.markers.push_back({std::move(marker), std::move(output->html), block});
+  }
+  for (std::size_t i = requests.size(); i-- > 0;) {
+    const markdown::SourceRange span = requests[i].span;
+    const markdown::RendererMarker &marker = result.markers[i];
+    result.prepared.replace(span.start, span.end - span.start,
+                            marker.block ? "\n\n" + marker.marker + "\n\n" : marker.marker);
   }
   return result;
 }

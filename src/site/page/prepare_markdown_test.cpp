@@ -86,21 +86,22 @@ TEST(RendererMarker, DependsOnlyOnTheSpanAndTheHtml) {
   EXPECT_NE(renderer_marker_text(3, 10, "<svg />"), marker);
 }
 
-TEST_F(Preparation, ReplacesRequestsByMarkersFromTheLastToTheFirst) {
+TEST_F(Preparation, RunsRequestsInDocumentOrderAndReplacesEachByItsMarker) {
   const std::string text = "Intro :render[tex]`x^2` done.\n\n:::render[res]\nb1\n:::\nafter\n";
   PageDefinition &page = load_page(text);
   auto prepared = prepare(page, true, false, true);
   ASSERT_TRUE(prepared) << testing::describe(prepared.error());
   const auto &markers = prepared->renderer_markers.at("body");
   ASSERT_EQ(markers.size(), 2u);
-  EXPECT_EQ(markers[0].html, "<b>res:b1</b>");
-  EXPECT_TRUE(markers[0].block);
-  EXPECT_EQ(markers[1].html, "<b>tex:x^2</b>");
-  EXPECT_FALSE(markers[1].block);
+  EXPECT_EQ(markers[0].html, "<b>tex:x^2</b>");
+  EXPECT_FALSE(markers[0].block);
+  EXPECT_EQ(markers[1].html, "<b>res:b1</b>");
+  EXPECT_TRUE(markers[1].block);
   EXPECT_EQ(prepared_text(page),
-            "Intro " + markers[1].marker + " done.\n\n\n\n" + markers[0].marker + "\n\nafter\n");
+            "Intro " + markers[0].marker + " done.\n\n\n\n" + markers[1].marker + "\n\nafter\n");
   ASSERT_EQ(prepared->renderer_resources.size(), 2u);
-  EXPECT_EQ(prepared->renderer_resources[0].path, "zarvo-renderers/b1");
+  EXPECT_EQ(prepared->renderer_resources[0].path, "zarvo-renderers/x^2");
+  EXPECT_EQ(prepared->renderer_resources[1].path, "zarvo-renderers/b1");
   EXPECT_EQ(prepared->renderer_requests.at("body").size(), 2u);
   EXPECT_EQ(prepared->markdown_sources.at("body").text, text);
   ASSERT_TRUE(prepared->search_sections);

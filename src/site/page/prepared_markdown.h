@@ -85,7 +85,7 @@ struct PreparedPageMarkdown {
   std::map<std::string, std::vector<markdown::RendererRequest>>
       renderer_requests; // in document order
   std::map<std::string, std::vector<markdown::RendererMarker>>
-      renderer_markers; // last request first
+      renderer_markers; // in document order
   // Only the contents with block components.
   std::map<std::string, std::shared_ptr<const markdown::ComponentPlan>> component_plans;
   // Present when the page belongs to a search index of its locale.

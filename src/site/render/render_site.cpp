@@ -109,8 +109,8 @@ std::shared_ptr<const templates::SiteFunctionInputs> SiteRender::engine_inputs()
   for (const auto &[locale, direction] : inputs_.config.i18n.locales) {
     inputs->locales.push_back(locale);
   }
-  if (const auto &highlighting = inputs_.config.markdown.highlighting) {
-    inputs->highlight_stylesheet = site_url(base_path_, highlighting->stylesheet.portable_text());
+  if (inputs_.markdown.highlighting) {
+    inputs->highlight_stylesheet = inputs_.markdown.highlighting->stylesheet;
   }
   if (const auto &tables = inputs_.config.markdown.tables) {
     inputs->table_scroll_message = tables->id;

@@ -1,6 +1,7 @@
 #include "src/site/render/render_site.h"
 
 #include "src/licensing/license_texts.h"
+#include "src/markdown/highlighting/setup.h"
 #include "src/site/mod/testing/model_site.h"
 
 #include <fcntl.h>
@@ -13,7 +14,8 @@ class RenderSite : public testing::ModelSite {
 protected:
   // Builds the model of the site written so far and renders it.
   std::expected<std::vector<output::RenderedDocument>, errors::SiteError>
-  render(bool quick = false) {
+  render(bool quick = false,
+         std::shared_ptr<const markdown::HighlightingSetup> highlighting = nullptr) {
     auto config = config::load_site_config(layout_.config_file, layout_.root);
     EXPECT_TRUE(config) << config.error().message();
     config_ = std::move(*config);
@@ -24,7 +26,7 @@ protected:
     }
     model_ = std::make_unique<SiteModel>(std::move(*model));
     const markdown::MarkdownRenderSettings markdown{markdown::features_of(config_->markdown),
-                                                    nullptr};
+                                                    std::move(highlighting)};
     return render_site(
         {*model_, layout_, tree_->root() / "public", *config_, quick, markdown, nullptr});
   }
@@ -89,6 +91,26 @@ TEST_F(RenderSite, GeneratedDocumentsFollowTheTasksAndQuickLeavesThemOut) {
   auto quick = render(true);
   ASSERT_TRUE(quick) << testing::describe(quick.error());
   EXPECT_EQ(listing(*quick), (std::vector<std::string>{"a.html: page"}));
+}
+
+TEST_F(RenderSite, HighlightCssGivesTheStylesheetTextThatIsWrittenOut) {
+  configure("[site]\nbase_path = \"/docs/\"\n[markdown.highlighting]\n"
+            "stylesheet = \"css/code.css\"\ntheme = { light = \"github-light\", dark = "
+            "\"github-dark\" }\n");
+  template_file("p.html", "{{ highlight_css() | safe }}|{{ highlight_css() | safe }}");
+  page("en/a.page", "template = \"p.html\"\n");
+  config::HighlightingSettings settings{*output::validate_output_path("css/code.css")};
+  settings.light = "github-light";
+  settings.dark = "github-dark";
+  auto setup = markdown::set_up_highlighting(settings);
+  ASSERT_TRUE(setup);
+  auto documents = render(false, *setup);
+  ASSERT_TRUE(documents) << testing::describe(documents.error());
+  ASSERT_EQ(documents->size(), 2u);
+  EXPECT_EQ((*documents)[1].path.text(), "css/code.css");
+  const std::string &stylesheet = (*documents)[1].bytes;
+  EXPECT_NE(stylesheet.find(".zarvo-l-"), std::string::npos);
+  EXPECT_EQ((*documents)[0].bytes, stylesheet + "|" + stylesheet);
 }
 
 TEST_F(RenderSite, QuickBuildsSkipPagesWhoseOutputIsNewer) {

@@ -30,13 +30,23 @@ TermView term_view(const TaxonomyTerm &term) {
   return {term.term, term.pages.size(), {}, {}, {}, {}};
 }
 
+// Every term of the taxonomy: the index page and each term page list them
+// all.
+std::vector<TermView> term_views(const ResolvedTaxonomy &taxonomy) {
+  std::vector<TermView> views;
+  views.reserve(taxonomy.terms.size());
+  for (const TaxonomyTerm &term : taxonomy.terms) {
+    views.push_back(term_view(term));
+  }
+  return views;
+}
+
 TaxonomyTask index_task(const TaxonomyPlan &plan, const PageSourceTimes &page_times) {
   const ResolvedTaxonomy &taxonomy = plan.taxonomy;
-  TaxonomyView view{taxonomy.name, {}, {}, {}, std::nullopt, {}};
+  TaxonomyView view{taxonomy.name, {}, {}, {}, std::nullopt, term_views(taxonomy)};
   SourceTime time{};
   raise_time(time, plan.input_time);
   for (const TaxonomyTerm &term : taxonomy.terms) {
-    view.terms.push_back(term_view(term));
     raise_time(time, newest_time(plan, term.pages, page_times));
   }
   return {route_below(plan.root.portable_text(), "index.html",
@@ -62,7 +72,7 @@ TaxonomyTask build_term_listing_page(const TaxonomyPlan &plan, const TaxonomyTer
                      number, routes->size(), term.pages.size(), taxonomy.per_page, 1});
   return {*output::validate_output_path((*routes)[number - 1]),
           taxonomy.term_template,
-          TaxonomyView{taxonomy.name, {}, {}, {}, term_view(term), {}},
+          TaxonomyView{taxonomy.name, {}, {}, {}, term_view(term), term_views(taxonomy)},
           time,
           plan.locale,
           number == 1 ? SourceOrigin{term.source_code, term.span} : taxonomy.per_page_origin,

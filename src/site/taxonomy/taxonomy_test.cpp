@@ -178,7 +178,14 @@ TEST_F(Taxonomies, PlansAnIndexAndPaginatedTermPagesPerLocale) {
                        "tags/apple/page/2.html tags/term.html @ 2",
                        "tags/pear.html tags/term.html @ \"pear\"",
                    }));
-  EXPECT_EQ(tasks[1].view.terms.size(), 2u);
+  // The index page and every term page list all the terms of the taxonomy.
+  for (const std::size_t task : {1, 2, 3, 4}) {
+    std::vector<std::string> names;
+    for (const TermView &term : tasks[task].view.terms) {
+      names.push_back(term.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"apple", "pear"})) << lines[task];
+  }
   EXPECT_EQ(tasks[3].pagination->items.size(), 1u);
   EXPECT_EQ(tasks[3].pagination->page_count, 2u);
   EXPECT_EQ(tasks[3].pagination->collection, "c");

@@ -82,7 +82,11 @@ TEST(AssetFunctions, ResolveIdsAndPageRelativeNames) {
       {false, "{{ attributions(all=true) }}",
        "error: attributions() does not accept keyword argument all; it accepts no keyword "
        "arguments"},
-      {false, "{{ 'nope.png' | latest }}", "error: asset blog/nope.png was not found"},
+      {false, "{{ 'nope.png' | latest }}", "error: asset \"blog/nope.png\" was not found"},
+      {false, "{{ 'say \"hi\".png' | dimensions }}",
+       "error: asset \"blog/say \\\"hi\\\".png\" was not found"},
+      {false, "{{ asset(id='say \"hi\".png') }}",
+       "error: asset \"say \\\"hi\\\".png\" was not found"},
   };
   for (const auto &c : cases) {
     AssetSite site(c.origin);

@@ -1,0 +1,3 @@
+# The greeting of the home page.
+greeting = Hallo
+    .title
