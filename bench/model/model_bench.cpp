@@ -3,7 +3,7 @@
 // body, two taxonomy terms and a Series membership, in two locales.
 #include "src/config/load.h"
 #include "src/licensing/license_texts.h"
-#include "src/site/mod/site_model.h"
+#include "src/site/model/site_model.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,12 +6,12 @@
 // step has attached its records.
 #pragma once
 
-#include "src/content/file_time.h"
 #include "src/errors/asset_error.h"
 #include "src/errors/locale.h"
 #include "src/markdown/scope.h"
 #include "src/output/copied_file_set.h"
 #include "src/site/logical_path.h"
+#include "src/site/page_content/file_time.h"
 
 #include <cstdint>
 #include <expected>

@@ -2,8 +2,8 @@
 
 #include "src/diagnostics/system_error.h"
 #include "src/kit/load.h"
-#include "src/site/files/source_names.h"
 #include "src/site/path_display.h"
+#include "src/site/source_files/source_names.h"
 
 #include <set>
 

@@ -7,8 +7,8 @@
 #include "src/diagnostics/diagnostic.h"
 #include "src/errors/asset_error.h"
 #include "src/kit/public_surface.h"
-#include "src/site/files/walk.h"
 #include "src/site/logical_path.h"
+#include "src/site/source_files/walk.h"
 
 #include <expected>
 #include <filesystem>

@@ -2,7 +2,7 @@
 
 #include "src/diagnostics/report.h"
 #include "src/kit/load.h"
-#include "src/site/files/test_tree.h"
+#include "src/site/source_files/test_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "lib/mime/mime_types.h"
 #include "src/asset/versioned_name.h"
 #include "src/output/detail/invariant.h"
-#include "src/site/mod/site_urls.h"
+#include "src/site/model/site_urls.h"
 #include "src/site/path_display.h"
 #include "src/site/quoted.h"
 

@@ -4,7 +4,7 @@
 #include "src/asset/page_scope.h"
 #include "src/asset/testing/image_bytes.h"
 #include "src/markdown/render/links.h"
-#include "src/site/files/test_tree.h"
+#include "src/site/source_files/test_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "src/markdown/highlighting/setup.h"
 #include "src/renderer/runner/start.h"
 #include "src/site/layout.h"
-#include "src/site/mod/site_model.h"
+#include "src/site/model/site_model.h"
 #include "src/site/page/configured_renderers.h"
 #include "src/site/path_display.h"
 

@@ -2,7 +2,7 @@
 
 #include "src/config/validate.h"
 #include "src/site/diagnostic_source.h"
-#include "src/site/files/read_text.h"
+#include "src/site/source_files/read_text.h"
 
 #include "lib/toml/parse.h"
 

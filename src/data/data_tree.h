@@ -3,8 +3,8 @@
 // the newest modification time among its files for the quick build.
 #pragma once
 
-#include "src/content/file_time.h"
 #include "src/data/data_error.h"
+#include "src/site/page_content/file_time.h"
 #include "src/structured/structured_value.h"
 
 #include <expected>

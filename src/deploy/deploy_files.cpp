@@ -1,8 +1,8 @@
 #include "src/deploy/deploy_files.h"
 
-#include "src/site/files/source_names.h"
-#include "src/site/files/walk.h"
 #include "src/site/path_display.h"
+#include "src/site/source_files/source_names.h"
+#include "src/site/source_files/walk.h"
 
 namespace zarvo::deploy {
 namespace {

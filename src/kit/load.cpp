@@ -4,9 +4,9 @@
 #include "src/kit/extra/check.h"
 #include "src/kit/manifest.h"
 #include "src/site/diagnostic_source.h"
-#include "src/site/files/read_text.h"
-#include "src/site/files/walk.h"
 #include "src/site/quoted.h"
+#include "src/site/source_files/read_text.h"
+#include "src/site/source_files/walk.h"
 
 #include "lib/toml/parse.h"
 

@@ -4,7 +4,7 @@
 
 #include "src/asset/catalog.h"
 #include "src/licensing/license_texts.h"
-#include "src/site/files/test_tree.h"
+#include "src/site/source_files/test_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "src/localization/assemble.h"
 #include "src/localization/detail/kit_rules.h"
 #include "src/localization/fluent/bundle_setup.h"
-#include "src/site/files/walk.h"
+#include "src/site/source_files/walk.h"
 
 #include <set>
 

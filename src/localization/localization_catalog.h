@@ -6,10 +6,10 @@
 #pragma once
 
 #include "src/config/time_zone.h"
-#include "src/content/file_time.h"
 #include "src/errors/localization_error.h"
 #include "src/localization/message_usage.h"
 #include "src/localization/resources/locale_resources.h"
+#include "src/site/page_content/file_time.h"
 
 #include "lib/fluent/bundle.h"
 

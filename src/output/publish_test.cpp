@@ -3,7 +3,7 @@
 #include "src/diagnostics/report.h"
 #include "src/output/detail/publish_ops.h"
 #include "src/output/marker.h"
-#include "src/site/files/test_tree.h"
+#include "src/site/source_files/test_tree.h"
 
 #include <gtest/gtest.h>
 

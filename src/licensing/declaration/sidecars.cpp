@@ -1,12 +1,12 @@
 #include "src/licensing/declaration/sidecars.h"
 
-#include "src/content/detail/white_space.h"
-#include "src/content/file_time.h"
 #include "src/site/diagnostic_source.h"
-#include "src/site/files/read_text.h"
-#include "src/site/files/source_names.h"
-#include "src/site/files/walk.h"
+#include "src/site/page_content/detail/white_space.h"
+#include "src/site/page_content/file_time.h"
 #include "src/site/path_display.h"
+#include "src/site/source_files/read_text.h"
+#include "src/site/source_files/source_names.h"
+#include "src/site/source_files/walk.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "src/localization/resources/locale_resources.h"
 
 #include "src/localization/fluent/resource_checks.h"
-#include "src/site/files/read_text.h"
-#include "src/site/files/source_names.h"
-#include "src/site/files/walk.h"
 #include "src/site/path_display.h"
+#include "src/site/source_files/read_text.h"
+#include "src/site/source_files/source_names.h"
+#include "src/site/source_files/walk.h"
 
 namespace zarvo::localization {
 namespace {

@@ -3,8 +3,8 @@
 // refusal of a name declared twice anywhere in the folder.
 #pragma once
 
-#include "src/content/file_time.h"
 #include "src/errors/localization_error.h"
+#include "src/site/page_content/file_time.h"
 
 #include "lib/fluent/ast.h"
 

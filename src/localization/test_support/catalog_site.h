@@ -4,7 +4,7 @@
 
 #include "src/errors/site_error.h"
 #include "src/localization/localization_catalog.h"
-#include "src/site/files/test_tree.h"
+#include "src/site/source_files/test_tree.h"
 
 #include <string>
 #include <string_view>

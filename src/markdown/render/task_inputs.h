@@ -9,7 +9,7 @@
 #include "src/localization/localization_catalog.h"
 #include "src/markdown/scope_source.h"
 #include "src/markdown/settings.h"
-#include "src/site/mod/resolved_page.h"
+#include "src/site/model/resolved_page.h"
 #include "src/template/convert_error.h"
 #include "vexa/src/value/context.h"
 

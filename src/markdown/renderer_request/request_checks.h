@@ -3,10 +3,10 @@
 // building of the validated RendererRequest records.
 #pragma once
 
-#include "src/content/renderer_sources.h"
 #include "src/markdown/renderer_request/renderer_request.h"
 #include "src/markdown/renderer_request/scan.h"
 #include "src/renderer/profile.h"
+#include "src/site/page_content/renderer_sources.h"
 
 #include <expected>
 #include <optional>

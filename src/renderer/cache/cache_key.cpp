@@ -1,9 +1,9 @@
 #include "src/renderer/cache/cache_key.h"
 
-#include "src/content/renderer_sources.h"
 #include "src/renderer/detail/file_io.h"
 #include "src/renderer/detail/relative_below.h"
 #include "src/renderer/detail/sha256.h"
+#include "src/site/page_content/renderer_sources.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,7 +1,6 @@
 // The workspace protocol: the input staged below input/, the program run in
 // work/ with its placeholders replaced by these paths, and the one file it
 // must leave in output/ taken as the result.
-#include "src/content/renderer_sources.h"
 #include "src/renderer/check_output.h"
 #include "src/renderer/detail/file_io.h"
 #include "src/renderer/detail/relative_below.h"
@@ -10,6 +9,7 @@
 #include "src/renderer/runner/exit_error.h"
 #include "src/renderer/runner/pipe_reader.h"
 #include "src/renderer/runner/workspace_session.h"
+#include "src/site/page_content/renderer_sources.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,6 +1,6 @@
 #include "src/site/collection/resolve_collections.h"
 
-#include "src/site/mod/invariant.h"
+#include "src/site/model/invariant.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "src/site/feed/atom_document.h"
 #include "src/site/feed/xml_text.h"
-#include "src/site/mod/invariant.h"
-#include "src/site/mod/site_urls.h"
+#include "src/site/model/invariant.h"
+#include "src/site/model/site_urls.h"
 
 #include <algorithm>
 #include <queue>

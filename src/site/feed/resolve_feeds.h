@@ -10,7 +10,7 @@
 #include "src/site/collection/resolved_collection.h"
 #include "src/site/loader/messages/message_catalog.h"
 #include "src/site/loader/page_catalog.h"
-#include "src/site/mod/model_basics.h"
+#include "src/site/model/model_basics.h"
 
 #include <expected>
 #include <map>

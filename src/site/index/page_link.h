@@ -6,7 +6,7 @@
 #include "src/config/locale_id.h"
 #include "src/output/output_path.h"
 #include "src/site/index/sibling_list.h"
-#include "src/site/mod/site_urls.h"
+#include "src/site/model/site_urls.h"
 
 #include <map>
 #include <optional>

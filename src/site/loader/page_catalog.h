@@ -3,10 +3,10 @@
 #pragma once
 
 #include "src/config/locale_id.h"
-#include "src/site/files/walk.h"
 #include "src/site/index/sibling_list.h"
 #include "src/site/page/page_definition.h"
 #include "src/site/page/references.h"
+#include "src/site/source_files/walk.h"
 
 #include <filesystem>
 #include <map>

@@ -2,8 +2,8 @@
 
 #include "src/config/failure.h"
 #include "src/config/names.h"
-#include "src/site/files/read_text.h"
 #include "src/site/page/detail/steps.h"
+#include "src/site/source_files/read_text.h"
 
 namespace zarvo::site {
 namespace {

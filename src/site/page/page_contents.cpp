@@ -5,8 +5,8 @@
 
 #include "src/config/failure.h"
 #include "src/config/names.h"
-#include "src/content/resolve_path.h"
 #include "src/errors/page_diagnostics.h"
+#include "src/site/page_content/resolve_path.h"
 #include "src/site/path_display.h"
 #include "src/site/quoted.h"
 

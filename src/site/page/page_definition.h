@@ -6,13 +6,13 @@
 
 #include "src/config/locale_id.h"
 #include "src/config/time_zone.h"
-#include "src/content/declared_content.h"
-#include "src/content/file_time.h"
-#include "src/content/renderer_sources.h"
 #include "src/markdown/headings/headings.h"
 #include "src/markdown/margin_footnotes/plan.h"
 #include "src/output/output_path.h"
 #include "src/site/page/field_rules.h"
+#include "src/site/page_content/declared_content.h"
+#include "src/site/page_content/file_time.h"
+#include "src/site/page_content/renderer_sources.h"
 
 #include <cstdint>
 #include <filesystem>

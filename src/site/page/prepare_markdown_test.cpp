@@ -2,7 +2,7 @@
 
 #include "src/markdown/component/plan.h"
 #include "src/markdown/renderer_request/scan.h"
-#include "src/site/mod/testing/model_site.h"
+#include "src/site/model/testing/model_site.h"
 
 namespace zarvo::site {
 namespace {

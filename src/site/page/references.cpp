@@ -1,6 +1,6 @@
 #include "src/site/page/references.h"
 
-#include "src/site/mod/site_urls.h"
+#include "src/site/model/site_urls.h"
 #include "src/site/path_display.h"
 
 namespace zarvo::site {

@@ -3,7 +3,7 @@
 #include "src/asset/image_size.h"
 #include "src/markdown/picture/picture.h"
 #include "src/renderer/check_output.h"
-#include "src/site/mod/site_urls.h"
+#include "src/site/model/site_urls.h"
 
 #include "lib/html/escape.h"
 

@@ -2,7 +2,7 @@
 #include "src/site/pagination/plan_listings.h"
 
 #include "src/site/collection/resolve_collections.h"
-#include "src/site/mod/testing/model_site.h"
+#include "src/site/model/testing/model_site.h"
 
 namespace zarvo::site {
 namespace {

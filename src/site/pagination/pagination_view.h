@@ -4,8 +4,8 @@
 // pages with gaps. Built at render time from the read-only site model.
 #pragma once
 
-#include "src/site/mod/resolved_page.h"
-#include "src/site/mod/site_urls.h"
+#include "src/site/model/resolved_page.h"
+#include "src/site/model/site_urls.h"
 #include "src/site/pagination/pagination_page.h"
 
 #include <cstdint>

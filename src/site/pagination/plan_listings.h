@@ -6,7 +6,7 @@
 
 #include "src/site/collection/resolved_collection.h"
 #include "src/site/loader/page_catalog.h"
-#include "src/site/mod/model_basics.h"
+#include "src/site/model/model_basics.h"
 #include "src/site/pagination/page_task.h"
 
 #include <cstdint>

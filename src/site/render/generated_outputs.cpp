@@ -1,6 +1,6 @@
 #include "src/site/render/generated_outputs.h"
 
-#include "src/site/mod/invariant.h"
+#include "src/site/model/invariant.h"
 
 namespace zarvo::site::render {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "src/asset/references.h"
 #include "src/markdown/scope_source.h"
-#include "src/site/mod/resolved_page.h"
+#include "src/site/model/resolved_page.h"
 #include "src/site/page/references.h"
 
 #include <memory>

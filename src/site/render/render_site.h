@@ -11,7 +11,7 @@
 #include "src/output/rendered_document.h"
 #include "src/site/feed/resolve_feeds.h"
 #include "src/site/layout.h"
-#include "src/site/mod/site_model.h"
+#include "src/site/model/site_model.h"
 #include "src/site/search/search_index.h"
 #include "src/structured/structured_value.h"
 

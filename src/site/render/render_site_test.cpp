@@ -2,7 +2,7 @@
 
 #include "src/licensing/license_texts.h"
 #include "src/markdown/highlighting/setup.h"
-#include "src/site/mod/testing/model_site.h"
+#include "src/site/model/testing/model_site.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

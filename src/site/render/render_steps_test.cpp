@@ -1,4 +1,4 @@
-#include "src/site/mod/site_urls.h"
+#include "src/site/model/site_urls.h"
 #include "src/site/render/lookups.h"
 #include "src/site/render/page_scopes.h"
 #include "src/site/render/stale_output.h"

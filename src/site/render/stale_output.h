@@ -3,9 +3,9 @@
 // task's source time.
 #pragma once
 
-#include "src/content/file_time.h"
 #include "src/errors/site_error.h"
 #include "src/output/output_path.h"
+#include "src/site/page_content/file_time.h"
 
 #include <expected>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "src/site/series/resolve_series.h"
 
 #include "src/localization/localization_catalog.h"
-#include "src/site/mod/testing/model_site.h"
+#include "src/site/model/testing/model_site.h"
 #include "src/site/pagination/plan_listings.h"
 
 namespace zarvo::site::series {

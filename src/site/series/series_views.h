@@ -5,7 +5,7 @@
 #pragma once
 
 #include "src/site/index/page_link.h"
-#include "src/site/mod/site_urls.h"
+#include "src/site/model/site_urls.h"
 #include "src/site/series/series_catalog.h"
 
 #include <cstdint>

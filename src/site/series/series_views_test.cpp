@@ -1,6 +1,6 @@
 #include "src/site/series/series_views.h"
 
-#include "src/site/mod/resolved_page.h"
+#include "src/site/model/resolved_page.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "src/site/taxonomy/resolve_taxonomies.h"
 
 #include "src/site/collection/collation.h"
-#include "src/site/mod/invariant.h"
+#include "src/site/model/invariant.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "src/site/taxonomy/resolved_taxonomies.h"
 
-#include "src/site/mod/invariant.h"
+#include "src/site/model/invariant.h"
 
 #include <string>
 

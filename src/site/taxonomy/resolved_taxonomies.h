@@ -8,7 +8,7 @@
 #include "src/config/locale_id.h"
 #include "src/output/output_path.h"
 #include "src/site/index/sibling_list.h"
-#include "src/site/mod/model_basics.h"
+#include "src/site/model/model_basics.h"
 
 #include <cstdint>
 #include <map>

@@ -3,7 +3,7 @@
 #include "src/site/taxonomy/taxonomy_views.h"
 
 #include "src/site/collection/resolve_collections.h"
-#include "src/site/mod/testing/model_site.h"
+#include "src/site/model/testing/model_site.h"
 #include "src/site/pagination/plan_listings.h"
 
 namespace zarvo::site::taxonomy {

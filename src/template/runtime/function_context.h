@@ -14,7 +14,7 @@
 #include "src/markdown/scope_source.h"
 #include "src/output/output_path.h"
 #include "src/site/collection/resolved_collection.h"
-#include "src/site/mod/resolved_page.h"
+#include "src/site/model/resolved_page.h"
 #include "src/site/page/references.h"
 #include "src/site/pagination/pagination_page.h"
 #include "src/site/series/series_catalog.h"

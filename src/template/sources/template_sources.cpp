@@ -1,8 +1,8 @@
 #include "src/template/sources/template_sources.h"
 
-#include "src/site/files/source_names.h"
-#include "src/site/files/walk.h"
 #include "src/site/path_display.h"
+#include "src/site/source_files/source_names.h"
+#include "src/site/source_files/walk.h"
 
 namespace zarvo::templates {
 namespace {

@@ -1,10 +1,10 @@
 #include "src/site/loader/pages/page_preview.h"
 
 #include "src/config/failure.h"
-#include "src/content/resolve_path.h"
 #include "src/errors/page_diagnostics.h"
 #include "src/site/page/field_rules.h"
 #include "src/site/page/raw_page.h"
+#include "src/site/page_content/resolve_path.h"
 #include "src/site/quoted.h"
 
 namespace zarvo::site {

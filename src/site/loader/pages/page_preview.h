@@ -3,9 +3,9 @@
 // the draft out) and whether it would render margin footnotes.
 #pragma once
 
-#include "src/content/renderer_sources.h"
 #include "src/site/loader/policy/directory_record.h"
 #include "src/site/page/page_document.h"
+#include "src/site/page_content/renderer_sources.h"
 
 #include <expected>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // feed(name=..., locale=...) and search(name=..., locale=...): the links of
 // the site's Atom feeds and JSON search indexes in a locale.
-#include "src/site/mod/site_urls.h"
+#include "src/site/model/site_urls.h"
 #include "src/site/quoted.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"

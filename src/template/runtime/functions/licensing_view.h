@@ -6,7 +6,7 @@
 
 #include "src/config/site_settings.h"
 #include "src/licensing/licensing_record.h"
-#include "src/site/mod/site_urls.h"
+#include "src/site/model/site_urls.h"
 #include "vexa/src/value/value.h"
 
 #include <optional>

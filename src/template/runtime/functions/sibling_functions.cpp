@@ -1,7 +1,7 @@
 // siblings(id=..., locale=...), sibling_neighbors() and
 // collection_neighbors(name=...): the pages around a page in its folder's
 // sibling order or in a collection's order.
-#include "src/site/mod/site_urls.h"
+#include "src/site/model/site_urls.h"
 #include "src/site/quoted.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"

@@ -2,7 +2,7 @@
 // taxonomies with their terms, as on a taxonomy index page but without a
 // current term.
 #include "src/config/names.h"
-#include "src/site/mod/invariant.h"
+#include "src/site/model/invariant.h"
 #include "src/site/quoted.h"
 #include "src/site/taxonomy/taxonomy_views.h"
 #include "src/template/runtime/conventions.h"

@@ -3,7 +3,7 @@
 // shared by reference), so no task copies a page's texts again.
 #pragma once
 
-#include "src/site/mod/resolved_page.h"
+#include "src/site/model/resolved_page.h"
 #include "src/template/runtime/values/view_map.h"
 
 #include <map>

@@ -1,0 +1,20 @@
+// What asset collection reads for each configured locale: its content
+// folder with its walk, the page inputs it leaves out, its output prefix,
+// and the content root's shared assets folder.
+#pragma once
+
+#include "src/asset/collect_assets.h"
+#include "src/site/loader/page_catalog.h"
+#include "src/site/model/model_basics.h"
+
+#include <map>
+
+namespace zarvo::site {
+
+// One record per configured locale, by locale. Every record borrows from
+// `content` and `prefixes`, which must outlive it; `kit` may be null.
+std::map<config::Locale, asset::LocaleAssetSources>
+gather_locale_asset_inputs(const std::filesystem::path &content_root, const PageCatalog &content,
+                           const LocalePrefixes &prefixes, const asset::KitAssetInventory *kit);
+
+} // namespace zarvo::site

@@ -1,0 +1,43 @@
+#include "src/site/model/model_basics.h"
+
+#include "src/site/model/invariant.h"
+
+namespace zarvo::site {
+
+std::optional<SourceTime> newest_member_source_time(const PageSourceTimes &times,
+                                                    const config::Locale &locale,
+                                                    const PageId &page) {
+  const auto pages = times.find(locale);
+  if (pages == times.end()) {
+    return std::nullopt;
+  }
+  const auto found = pages->second.find(page);
+  if (found == pages->second.end()) {
+    return std::nullopt;
+  }
+  return found->second;
+}
+
+LocalePrefixes make_locale_prefixes(const config::I18nConfig &i18n) {
+  LocalePrefixes prefixes;
+  for (const auto &[locale, direction] : i18n.locales) {
+    prefixes.emplace(locale, locale == i18n.default_locale ? "" : errors::to_string(locale));
+  }
+  return prefixes;
+}
+
+output::OutputPath route_below(std::string_view prefix, std::string_view rest,
+                               std::string_view guarantee) {
+  std::string text;
+  if (!prefix.empty()) {
+    text.append(prefix).push_back('/');
+  }
+  text.append(rest);
+  auto path = output::validate_output_path(std::move(text));
+  if (!path) {
+    invariant_broken(guarantee);
+  }
+  return std::move(*path);
+}
+
+} // namespace zarvo::site

@@ -1,0 +1,117 @@
+#include "src/site/feed/rfc3339.h"
+#include "src/site/model/resolved_page.h"
+#include "src/site/model/site_urls.h"
+
+namespace zarvo::site {
+namespace {
+
+struct UrlBase {
+  const config::SiteOrigin *origin;
+  std::string_view base_path;
+
+  std::optional<std::string> absolute(const std::optional<std::string> &path_text) const {
+    if (!origin || !path_text) {
+      return std::nullopt;
+    }
+    return absolute_url(*origin, base_path, *path_text);
+  }
+};
+
+std::optional<std::string> instant_text_of(const std::optional<config::Instant> &instant) {
+  return instant ? std::optional(feed::rfc3339_text(*instant)) : std::nullopt;
+}
+
+// The texts, dates and directory of the page.
+void take_fields(ResolvedPage &resolved, PageDefinition &page) {
+  MetadataValues &metadata = page.metadata;
+  resolved.weight = page.weight;
+  resolved.dir = std::move(page.directory);
+  resolved.subdirs = std::move(page.child_directories);
+  resolved.directory = std::move(page.page_directory);
+  resolved.path = page.output_path_text;
+  resolved.filename = std::move(page.output_file_name);
+  resolved.toc = std::move(page.table_of_contents);
+  if (page.margin_footnote_plan) {
+    std::string content = page.margin_footnote_plan->content;
+    resolved.footnotes =
+        ResolvedFootnotes{std::move(content), std::move(*page.margin_footnote_plan)};
+  }
+  if (metadata.title) {
+    resolved.title = std::move(metadata.title->text);
+  }
+  resolved.description = std::move(metadata.description);
+  if (metadata.summary) {
+    resolved.summary = std::move(metadata.summary->text);
+  }
+  if (metadata.authors) {
+    resolved.authors = std::move(metadata.authors->names);
+  }
+  resolved.published = instant_text_of(metadata.published);
+  resolved.updated = instant_text_of(metadata.updated);
+  resolved.extra = std::move(metadata.extra);
+  resolved.draft = page.draft;
+}
+
+// The contents as templates see them, with the prepared Markdown.
+void take_contents(ResolvedPage &resolved, PageDefinition &page, PreparedPageMarkdown *prepared) {
+  for (auto &[name, content] : page.declared_contents) {
+    resolved.content.emplace(name, std::move(content.value));
+  }
+  resolved.markdown_content_names = std::move(page.markdown_content_names);
+  if (!prepared) {
+    return;
+  }
+  resolved.renderer_markers = std::move(prepared->renderer_markers);
+  resolved.component_plans = std::move(prepared->component_plans);
+  resolved.markdown_sources = std::move(prepared->markdown_sources);
+  resolved.reading_stats = std::move(prepared->reading_stats);
+}
+
+template <class Map, class Key> auto *find_in(Map &map, const Key &key) {
+  auto found = map.find(key);
+  return found == map.end() ? nullptr : &found->second;
+}
+
+ResolvedPage resolve_page(PageDefinition &page, PreparedPageMarkdown *prepared,
+                          Translations *translations, const UrlBase &urls) {
+  ResolvedPage resolved{.id = page.page_id};
+  resolved.absolute_url = urls.absolute(page.output_path_text);
+  take_fields(resolved, page);
+  take_contents(resolved, page, prepared);
+  if (translations) {
+    for (auto &[locale, entry] : *translations) {
+      entry.absolute_url = urls.absolute(entry.output);
+    }
+    resolved.translations = std::move(*translations);
+  }
+  return resolved;
+}
+
+} // namespace
+
+ResolvedPages resolve_page_catalog(std::map<config::Locale, PageMap> pages, PreparedPages prepared,
+                                   PageTranslations translations,
+                                   std::shared_ptr<const ExcludedDrafts> excluded_drafts,
+                                   const config::SiteOrigin *origin, std::string_view base_path) {
+  const UrlBase urls{origin, base_path};
+  auto catalog = std::make_shared<ResolvedPageCatalog>();
+  auto outputs = std::make_shared<PageOutputIndex>();
+  for (auto &[locale, map] : pages) {
+    auto &resolved = (*catalog)[locale];
+    auto &index = (*outputs)[locale];
+    auto *locale_prepared = find_in(prepared, locale);
+    auto *locale_translations = find_in(translations, locale);
+    for (auto &[id, page] : map) {
+      if (page.output_path) {
+        index.emplace(id, *page.output_path);
+      }
+      resolved.emplace(
+          id,
+          resolve_page(page, locale_prepared ? find_in(*locale_prepared, id) : nullptr,
+                       locale_translations ? find_in(*locale_translations, id) : nullptr, urls));
+    }
+  }
+  return {std::move(catalog), std::move(outputs), std::move(excluded_drafts)};
+}
+
+} // namespace zarvo::site

@@ -1,0 +1,24 @@
+#include "src/site/model/resolved_page.h"
+
+namespace zarvo::site {
+
+const ResolvedPage *lookup_page(const ResolvedPageCatalog &catalog, const config::Locale &locale,
+                                std::string_view spelling) {
+  const auto pages = catalog.find(locale);
+  if (pages == catalog.end()) {
+    return nullptr;
+  }
+  const auto found = pages->second.find(spelling);
+  return found == pages->second.end() ? nullptr : &found->second;
+}
+
+std::optional<LinkedPage> CatalogPageLookup::lookup_page(const config::Locale &locale,
+                                                         std::string_view spelling) const {
+  const ResolvedPage *page = site::lookup_page(catalog_, locale, spelling);
+  if (!page) {
+    return std::nullopt;
+  }
+  return LinkedPage{page->title, page->draft};
+}
+
+} // namespace zarvo::site

@@ -1,0 +1,89 @@
+#include "src/site/model/site_urls.h"
+
+#include "lib/url/percent.h"
+
+#include <algorithm>
+
+namespace zarvo::site {
+namespace {
+
+// The origin's text ends in the root path "/"; dropping every trailing "/"
+// joins it with the base path by exactly one slash.
+std::string_view trimmed_origin(const config::SiteOrigin &origin) {
+  std::string_view text = origin.text;
+  while (text.ends_with('/')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+// Appends the URL text of `path_text` to `out`, one component at a time.
+void append_url_path(std::string &out, std::string_view path_text) {
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t slash = path_text.find('/', start);
+    out += url::percent_encode_path_segment(path_text.substr(start, slash - start));
+    if (slash == std::string_view::npos) {
+      return;
+    }
+    out += '/';
+    start = slash + 1;
+  }
+}
+
+std::string joined(std::string_view prefix, std::string_view path_text) {
+  std::string url;
+  url.reserve(prefix.size() + path_text.size());
+  url += prefix;
+  append_url_path(url, path_text);
+  return url;
+}
+
+} // namespace
+
+std::string site_url(std::string_view base_path, std::string_view path_text) {
+  return joined(base_path, path_text);
+}
+
+std::string relative_url(std::string_view root_prefix, std::string_view path_text) {
+  return joined(root_prefix, path_text);
+}
+
+std::string absolute_url(const config::SiteOrigin &origin, std::string_view base_path,
+                         std::string_view path_text) {
+  std::string url(trimmed_origin(origin));
+  url += base_path;
+  append_url_path(url, path_text);
+  return url;
+}
+
+std::optional<std::string> site_base_url(const config::SiteOrigin *origin,
+                                         std::string_view base_path) {
+  if (!origin) {
+    return std::nullopt;
+  }
+  return std::string(trimmed_origin(*origin)) + std::string(base_path);
+}
+
+std::string relative_root_prefix(std::string_view path_text) {
+  const auto depth = std::count(path_text.begin(), path_text.end(), '/');
+  if (depth == 0) {
+    return "./";
+  }
+  std::string prefix;
+  for (long i = 0; i < depth; ++i) {
+    prefix += "../";
+  }
+  return prefix;
+}
+
+UrlForms url_forms(const UrlInputs &inputs, std::string_view path_text) {
+  UrlForms forms{site_url(inputs.base_path, path_text), relative_url(inputs.root_prefix, path_text),
+                 std::nullopt};
+  if (inputs.origin) {
+    forms.absolute_url = absolute_url(*inputs.origin, inputs.base_path, path_text);
+  }
+  return forms;
+}
+
+} // namespace zarvo::site

@@ -1,0 +1,68 @@
+#include "src/site/model/translations.h"
+
+#include <string>
+
+namespace zarvo::site {
+namespace {
+
+using Group = std::map<config::Locale, const PageDefinition *>;
+
+errors::SiteError duplicate(const std::string &id, const config::Locale &locale,
+                            const PageDefinition &first, const PageDefinition &later) {
+  errors::DuplicateTranslation record{id, locale, *later.source, later.translation_id->span, {}};
+  record.first.push_back({*first.source, first.translation_id->span});
+  return errors::SiteError(std::move(record));
+}
+
+// Every page that declares `translationid`, by ID, then locale.
+std::expected<std::map<std::string, Group>, errors::SiteError>
+group_pages(const std::map<config::Locale, PageMap> &pages) {
+  std::map<std::string, Group> groups;
+  for (const auto &[locale, map] : pages) {
+    for (const auto &[id, page] : map) {
+      if (!page.translation_id) {
+        continue;
+      }
+      auto [slot, added] = groups[page.translation_id->text].emplace(locale, &page);
+      if (!added) {
+        return std::unexpected(duplicate(page.translation_id->text, locale, *slot->second, page));
+      }
+    }
+  }
+  return groups;
+}
+
+// The rendered pages of one group by their locale's text.
+Translations group_entries(const Group &group) {
+  Translations entries;
+  for (const auto &[locale, page] : group) {
+    if (page->output_path_text) {
+      entries.emplace(errors::to_string(locale),
+                      TranslationEntry{page->page_id, *page->output_path_text,
+                                       *page->output_path_text, std::nullopt});
+    }
+  }
+  return entries;
+}
+
+} // namespace
+
+std::expected<PageTranslations, errors::SiteError>
+resolve_translations(const std::map<config::Locale, PageMap> &pages) {
+  auto groups = group_pages(pages);
+  if (!groups) {
+    return std::unexpected(std::move(groups.error()));
+  }
+  PageTranslations translations;
+  for (const auto &[id, group] : *groups) {
+    const Translations entries = group_entries(group);
+    for (const auto &[locale, page] : group) {
+      Translations own = entries;
+      own.erase(errors::to_string(locale));
+      translations[locale].emplace(page->page_id, std::move(own));
+    }
+  }
+  return translations;
+}
+
+} // namespace zarvo::site

@@ -1,0 +1,80 @@
+#include "src/site/page_content/declared_content.h"
+
+#include "src/site/diagnostic_source.h"
+#include "src/site/page_content/segments.h"
+#include "src/site/path_display.h"
+#include "src/site/source_files/read_text.h"
+#include "src/site/source_files/source_names.h"
+#include "src/structured/parse.h"
+
+namespace zarvo::content {
+namespace {
+
+using Failure = std::unexpected<errors::ContentError>;
+
+constexpr std::string_view segmented_text = "segmented text";
+
+std::string_view format_label(structured::StructuredTextFormat format) {
+  return format == structured::StructuredTextFormat::Toml ? "TOML" : "JSON";
+}
+
+// Text that is not structured: one string, or the object of its segments.
+std::expected<structured::StructuredValue, errors::ContentError>
+read_text_value(const std::filesystem::path &resolved, std::string_view text,
+                const std::filesystem::path &site_root) {
+  auto segments = read_segments(text);
+  if (!segments) {
+    return structured::StructuredValue(std::string(text));
+  }
+  if (!*segments) {
+    const SegmentFailure &failure = segments->error();
+    return Failure(build_content_diagnostic(resolved, segmented_text, text,
+                                            "segment identifier " + failure.identifier +
+                                                " is not a valid dotted TOML key",
+                                            failure.span, site_root));
+  }
+  return std::move(**segments);
+}
+
+} // namespace
+
+errors::ContentError build_content_diagnostic(const std::filesystem::path &path,
+                                              std::string_view format, std::string_view text,
+                                              std::string message, diagnostics::Span span,
+                                              const std::filesystem::path &site_root) {
+  std::filesystem::path shown = site::path_relative_to_root(site_root, path);
+  diagnostics::DiagnosticSource source =
+      site::make_diagnostic_source(shown, std::string(text), format);
+  return {std::make_unique<errors::ContentDiagnostic>(errors::ContentDiagnostic{
+      std::move(shown), format, std::move(message), std::move(source), span})};
+}
+
+std::expected<DeclaredContent, errors::ContentError>
+load_content_file(const std::filesystem::path &resolved, const std::filesystem::path &site_root) {
+  auto text = site::read_utf8_file(resolved);
+  if (!text) {
+    return Failure(errors::ContentError{
+        errors::ContentRead{resolved, diagnostics::SystemError(text.error())}});
+  }
+  if (const auto format = structured::structured_format_of(resolved.filename())) {
+    auto value = structured::parse_structured_text(*format, *text);
+    if (!value) {
+      return Failure(build_content_diagnostic(
+          resolved, format_label(*format), *text, std::move(value.error().message),
+          {value.error().offset, value.error().length}, site_root));
+    }
+    return DeclaredContent{std::move(*value), std::nullopt};
+  }
+  auto value = read_text_value(resolved, *text, site_root);
+  if (!value) {
+    return Failure(std::move(value.error()));
+  }
+  DeclaredContent content{std::move(*value), std::nullopt};
+  if (site::file_extension(resolved.filename().native()) == "md") {
+    content.markdown =
+        MarkdownSource{std::move(*text), site::path_relative_to_root(site_root, resolved)};
+  }
+  return content;
+}
+
+} // namespace zarvo::content

@@ -1,0 +1,97 @@
+#include "src/site/page_content/declared_content.h"
+
+#include "src/diagnostics/report.h"
+#include "src/errors/site_error.h"
+#include "src/site/source_files/test_tree.h"
+
+#include "lib/json/writer.h"
+
+#include <gtest/gtest.h>
+
+namespace zarvo::content {
+namespace {
+
+using site::testing::TempTree;
+
+std::string compact(const structured::StructuredValue &value) {
+  std::string out;
+  json::Writer(out).value(value);
+  return out;
+}
+
+class DeclaredContentFile : public ::testing::Test {
+protected:
+  // The value as JSON, " | md:" and the Markdown source's name when there
+  // is one, or the failure as reported.
+  std::string load(const std::filesystem::path &relative, std::string_view text) {
+    const std::filesystem::path path = tree_.file(relative, text);
+    auto content = load_content_file(path, tree_.root());
+    if (!content) {
+      errors::SiteError error(std::move(content.error()));
+      return diagnostics::render_report(error, false);
+    }
+    std::string out = compact(content->value);
+    if (content->markdown) {
+      EXPECT_EQ(content->markdown->text, text);
+      out += " | md:" + content->markdown->source_name.string();
+    }
+    return out;
+  }
+
+  TempTree tree_;
+};
+
+TEST_F(DeclaredContentFile, ReadsByExtension) {
+  const struct {
+    const char *file;
+    std::string_view text;
+    const char *expected;
+  } cases[] = {
+      {"content/en/data.json", R"({"b": [1, -2], "a": 0.5})", R"({"a":0.5,"b":[1,-2]})"},
+      {"content/en/data.toml", "b = 1\na = \"x\"\n", R"({"a":"x","b":1})"},
+      {"content/en/notes.JSON", "{}", R"("{}")"},
+      {"content/en/.json", "{}", R"("{}")"},
+      {"content/en/notes.txt", "a\r\nb\r\n", R"("a\r\nb\r\n")"},
+      {"content/en/empty.md", "", R"("" | md:content/en/empty.md)"},
+      {"content/en/body.md", "# Title\n", R"("# Title\n" | md:content/en/body.md)"},
+      {"content/en/parts.md", "<!-- segment: intro -->\nHi\n",
+       R"({"intro":"Hi"} | md:content/en/parts.md)"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(load(c.file, c.text), c.expected) << c.file;
+  }
+}
+
+TEST_F(DeclaredContentFile, InvalidContentPointsIntoTheFile) {
+  EXPECT_EQ(load("content/en/data.toml", "a = \n"), "invalid TOML content in content/en/data.toml\n"
+                                                    "  code: zarvo::content::invalid\n"
+                                                    "  --> content/en/data.toml:1:5\n"
+                                                    "  |\n"
+                                                    "1 | a = \n"
+                                                    "  |     ^ expected a value\n"
+                                                    "  |");
+  EXPECT_EQ(load("content/en/notes.md", "x\n<!-- segment: a -->\n"),
+            R"("x\n<!-- segment: a -->\n" | md:content/en/notes.md)");
+  EXPECT_EQ(load("content/en/notes.md", "<!-- segment: a -->\nx\n<!-- segment: x-y -->\n"),
+            "invalid segmented text content in content/en/notes.md\n"
+            "  code: zarvo::content::invalid\n"
+            "  --> content/en/notes.md:3:1\n"
+            "  |\n"
+            "3 | <!-- segment: x-y -->\n"
+            "  | ^^^^^^^^^^^^^^^^^^^^^ segment identifier x-y is not a valid dotted TOML key\n"
+            "  |");
+}
+
+TEST_F(DeclaredContentFile, UnreadableTextIsAReadFailure) {
+  const std::filesystem::path path = tree_.file("content/en/bad.md", "\xFF");
+  auto content = load_content_file(path, tree_.root());
+  ASSERT_FALSE(content);
+  const auto *read = std::get_if<errors::ContentRead>(&content.error().failure);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->path, path);
+  EXPECT_EQ(read->source.error(), std::errc::illegal_byte_sequence);
+  EXPECT_FALSE(load_content_file(tree_ / "content/en/missing.md", tree_.root()));
+}
+
+} // namespace
+} // namespace zarvo::content

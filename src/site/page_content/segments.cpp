@@ -1,0 +1,155 @@
+#include "src/site/page_content/segments.h"
+
+#include "src/site/page_content/detail/white_space.h"
+#include "src/site/page_content/key_tree.h"
+
+#include <map>
+#include <vector>
+
+namespace zarvo::content {
+namespace {
+
+using structured::StructuredValue;
+
+constexpr std::string_view comment_open = "<!--";
+constexpr std::string_view comment_close = "-->";
+constexpr std::string_view marker_prefix = "segment:";
+
+// One line of the text without its terminator; a carriage return before
+// the line feed goes with it.
+struct Line {
+  std::size_t offset;
+  std::string_view text;
+};
+
+std::vector<Line> split_lines(std::string_view text) {
+  std::vector<Line> lines;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t feed = text.find('\n', pos);
+    const std::size_t end = feed == std::string_view::npos ? text.size() : feed;
+    std::string_view line = text.substr(pos, end - pos);
+    if (feed != std::string_view::npos && line.ends_with('\r')) {
+      line.remove_suffix(1);
+    }
+    lines.push_back({pos, line});
+    pos = end + 1;
+  }
+  return lines;
+}
+
+// Every text of one identifier, and the span of its first marker line.
+struct Gathered {
+  std::vector<std::string> texts;
+  diagnostics::Span span;
+};
+
+std::string joined_and_trimmed(const std::vector<std::string_view> &lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) {
+      text += '\n';
+    }
+    text += lines[i];
+  }
+  return std::string(detail::trim_white_space(text));
+}
+
+std::map<std::string, Gathered> gather_segments(const std::vector<Line> &lines) {
+  std::map<std::string, Gathered> gathered;
+  Gathered *current = nullptr;
+  std::vector<std::string_view> body;
+  for (const Line &line : lines) {
+    if (const auto id = segment_marker_id(line.text)) {
+      if (current != nullptr) {
+        current->texts.push_back(joined_and_trimmed(body));
+      }
+      body.clear();
+      auto [entry, added] = gathered.try_emplace(std::string(*id));
+      if (added) {
+        entry->second.span = {line.offset, line.text.size()};
+      }
+      current = &entry->second;
+    } else {
+      body.push_back(line.text);
+    }
+  }
+  current->texts.push_back(joined_and_trimmed(body));
+  return gathered;
+}
+
+bool is_key_part(std::string_view part) {
+  if (part.empty()) {
+    return false;
+  }
+  for (const char c : part) {
+    const bool ascii_alphanumeric =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!ascii_alphanumeric && c != '_') {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<std::vector<std::string>> key_parts(std::string_view identifier) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t dot = identifier.find('.', start);
+    const std::string_view part = identifier.substr(start, dot - start);
+    if (!is_key_part(part)) {
+      return std::nullopt;
+    }
+    parts.emplace_back(part);
+    if (dot == std::string_view::npos) {
+      return parts;
+    }
+    start = dot + 1;
+  }
+}
+
+StructuredValue segment_value(std::vector<std::string> texts) {
+  if (texts.size() == 1) {
+    return StructuredValue(std::move(texts.front()));
+  }
+  StructuredValue::Array items;
+  items.reserve(texts.size());
+  for (std::string &text : texts) {
+    items.emplace_back(std::move(text));
+  }
+  return StructuredValue(std::move(items));
+}
+
+} // namespace
+
+std::optional<std::string_view> segment_marker_id(std::string_view line) {
+  const std::string_view trimmed = detail::trim_white_space(line);
+  if (!trimmed.starts_with(comment_open) ||
+      trimmed.size() < comment_open.size() + comment_close.size() ||
+      !trimmed.ends_with(comment_close)) {
+    return std::nullopt;
+  }
+  const std::string_view inner = detail::trim_white_space(trimmed.substr(
+      comment_open.size(), trimmed.size() - comment_open.size() - comment_close.size()));
+  if (!inner.starts_with(marker_prefix)) {
+    return std::nullopt;
+  }
+  return detail::trim_white_space(inner.substr(marker_prefix.size()));
+}
+
+std::optional<std::expected<StructuredValue, SegmentFailure>> read_segments(std::string_view text) {
+  const std::vector<Line> lines = split_lines(text);
+  if (lines.empty() || !segment_marker_id(lines.front().text)) {
+    return std::nullopt;
+  }
+  KeyNode root;
+  for (auto &[identifier, gathered] : gather_segments(lines)) {
+    const auto parts = key_parts(identifier);
+    if (!parts || !insert_at(root, *parts, segment_value(std::move(gathered.texts)))) {
+      return std::unexpected(SegmentFailure{identifier, gathered.span});
+    }
+  }
+  return to_value(std::move(root));
+}
+
+} // namespace zarvo::content

@@ -1,0 +1,80 @@
+#include "src/site/source_files/source_names.h"
+
+#include "lib/utf8/utf8.h"
+#include "src/site/detail/path_components.h"
+
+#include <unicode/bytestream.h>
+#include <unicode/normalizer2.h>
+#include <unordered_map>
+
+namespace zarvo::site {
+namespace {
+
+// Appends `name` (valid UTF-8) in NFC; false when ICU cannot serve.
+bool append_nfc(std::string &out, std::string_view name) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2 *nfc = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status)) {
+    return false;
+  }
+  const icu::StringPiece piece(name.data(), static_cast<int32_t>(name.size()));
+  if (nfc->isNormalizedUTF8(piece, status) && U_SUCCESS(status)) {
+    out += name;
+    return true;
+  }
+  status = U_ZERO_ERROR;
+  icu::StringByteSink<std::string> sink(&out);
+  nfc->normalizeUTF8(0, piece, sink, nullptr, status);
+  return U_SUCCESS(status);
+}
+
+} // namespace
+
+std::optional<std::string_view> file_extension(std::string_view file_name) {
+  const std::size_t dot = file_name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || file_name == "..") {
+    return std::nullopt;
+  }
+  return file_name.substr(dot + 1);
+}
+
+bool is_utf8_path_without_backslashes(const std::filesystem::path &path) {
+  // Components are cut at "/", which is ASCII, so checking the whole text
+  // checks every component.
+  const std::string &text = path.native();
+  return text.find('\\') == std::string::npos && utf8::is_valid(text);
+}
+
+std::optional<std::string> normalized_path_key(const std::filesystem::path &path) {
+  std::string key;
+  for (const detail::PathComponent &component : detail::split_components(path.native())) {
+    if (component.kind != detail::PathComponent::Kind::Normal || !utf8::is_valid(component.name)) {
+      return std::nullopt;
+    }
+    if (!key.empty()) {
+      key += '/';
+    }
+    if (!append_nfc(key, component.name)) {
+      return std::nullopt;
+    }
+  }
+  return key;
+}
+
+std::optional<SourcePathPair> detect_normalization_collisions(std::vector<SourcePathPair> pairs) {
+  std::unordered_map<std::string, std::size_t> first_by_key;
+  first_by_key.reserve(pairs.size());
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    std::optional<std::string> key = normalized_path_key(pairs[i].first);
+    if (!key) {
+      continue;
+    }
+    const auto [found, inserted] = first_by_key.try_emplace(std::move(*key), i);
+    if (!inserted) {
+      return SourcePathPair{std::move(pairs[found->second].second), std::move(pairs[i].second)};
+    }
+  }
+  return std::nullopt;
+}
+
+} // namespace zarvo::site
