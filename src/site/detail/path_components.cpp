@@ -1,10 +1,14 @@
 #include "src/site/detail/path_components.h"
 
+#include <algorithm>
+
 namespace zarvo::site::detail {
 
 std::vector<PathComponent> split_components(std::string_view path) {
   using Kind = PathComponent::Kind;
   std::vector<PathComponent> components;
+  // One allocation: paths are split on every page lookup.
+  components.reserve(static_cast<std::size_t>(std::ranges::count(path, '/')) + 1);
   std::size_t pos = 0;
   if (path.starts_with('/')) {
     components.push_back({Kind::Root, {}, 1});
