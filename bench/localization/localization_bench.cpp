@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sys/resource.h>
 
@@ -53,20 +54,21 @@ std::string messages(int first, int count) {
   return text;
 }
 
-// A site whose default locale en has `count` messages in files of 100, de
-// translates half of them and fr none.
-std::filesystem::path make_site(int count) {
+// A site whose default locale en has `count` messages in files of
+// `per_file`, de translates every other file and fr none.
+std::filesystem::path make_site(int count, int per_file = 100) {
   char pattern[] = "/tmp/zarvo-l10n-bench-XXXXXX";
   const std::filesystem::path root = ::mkdtemp(pattern);
-  for (int first = 0; first < count; first += 100) {
-    const std::string file = "part" + std::to_string(first / 100) + ".ftl";
-    std::string english = messages(first, 100);
+  for (int first = 0; first < count; first += per_file) {
+    const std::string file = "part" + std::to_string(first / per_file) + ".ftl";
+    const int size = std::min(per_file, count - first);
+    std::string english = messages(first, size);
     if (first > 0) {
       english.erase(0, english.find('\n') + 1); // one -brand per folder
     }
     write(root / "locales/en" / file, english);
-    if (first % 200 == 0) {
-      write(root / "locales/de" / file, first > 0 ? english : messages(first, 100));
+    if (first % (2 * per_file) == 0) {
+      write(root / "locales/de" / file, first > 0 ? english : messages(first, size));
     }
   }
   return root;
@@ -84,7 +86,7 @@ long max_resident_kib() {
 }
 
 void BM_BuildCatalog(benchmark::State &state) {
-  const auto root = make_site(static_cast<int>(state.range(0)));
+  const auto root = make_site(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   const long before = max_resident_kib();
   for (auto _ : state) {
     benchmark::DoNotOptimize(build(root));
@@ -94,7 +96,11 @@ void BM_BuildCatalog(benchmark::State &state) {
   state.counters["peak_rss_growth_KiB"] = static_cast<double>(max_resident_kib() - before);
   std::filesystem::remove_all(root);
 }
-BENCHMARK(BM_BuildCatalog)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+// Files of 100 messages, and every message in one file.
+BENCHMARK(BM_BuildCatalog)
+    ->ArgsProduct({{1000, 5000, 20000, 100000}, {100}})
+    ->ArgsProduct({{1000, 5000, 20000}, {1 << 30}})
+    ->Unit(benchmark::kMillisecond);
 
 // Formats one message of the given shape, asked in fr (which falls back
 // to en for every message).

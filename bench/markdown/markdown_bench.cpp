@@ -7,6 +7,7 @@
 #include "src/markdown/highlighting/setup.h"
 #include "src/markdown/margin_footnotes/plan.h"
 #include "src/markdown/render/passes.h"
+#include "src/output/output_path.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@ namespace {
 
 using namespace zarvo::markdown;
 namespace config = zarvo::config;
+namespace output = zarvo::output;
 
 // About `sections` × 1.4 KB of varied Markdown.
 std::string page(int sections) {

@@ -81,7 +81,7 @@ void build_model(benchmark::State &state) {
   std::filesystem::remove_all(root);
 }
 
-BENCHMARK(build_model)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(build_model)->Arg(100)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zarvo::site

@@ -9,30 +9,32 @@ using UsageTable =
     ByLocale<std::map<std::string, std::shared_ptr<const MessageUsage>, std::less<>>>;
 
 // The first message of that name in the declaring file, if any.
-const fluent::Message *find_message(const fluent::Resource &resource, std::string_view id) {
-  for (const fluent::Entry &entry : resource.body) {
-    if (const auto *message = std::get_if<fluent::Message>(&entry);
-        message != nullptr && message->id.name == id) {
+const fluent::Message *find_message(FluentEntryIndex &index, const fluent::Resource &resource,
+                                    std::string_view id) {
+  for (const fluent::Entry *entry : index.named(resource, id)) {
+    if (const auto *message = std::get_if<fluent::Message>(entry)) {
       return message;
     }
   }
   return nullptr;
 }
 
-MessageUsage analyse(const LocalizationCatalog &catalog, const errors::Locale &provider,
-                     const std::string &id, const MessageOrigin &origin) {
+MessageUsage analyse(const LocalizationCatalog &catalog, FluentEntryIndex &index,
+                     const errors::Locale &provider, const std::string &id,
+                     const MessageOrigin &origin) {
   MessageUsage usage;
-  const fluent::Message *message = find_message(*origin.resource, id);
+  const fluent::Message *message = find_message(index, *origin.resource, id);
   if (message == nullptr) {
     return usage;
   }
   if (message->value) {
-    usage.value = check_plural_number_selectors(catalog.declarations, provider, id, std::nullopt);
+    usage.value =
+        check_plural_number_selectors(catalog.declarations, provider, id, std::nullopt, index);
   }
   for (const fluent::Attribute &attribute : message->attributes) {
-    usage.attributes.insert_or_assign(
-        attribute.id.name,
-        check_plural_number_selectors(catalog.declarations, provider, id, attribute.id.name));
+    usage.attributes.insert_or_assign(attribute.id.name,
+                                      check_plural_number_selectors(catalog.declarations, provider,
+                                                                    id, attribute.id.name, index));
   }
   return usage;
 }
@@ -41,14 +43,15 @@ MessageUsage analyse(const LocalizationCatalog &catalog, const errors::Locale &p
 
 void assemble_message_catalog(LocalizationCatalog &catalog) {
   UsageTable usages;
+  FluentEntryIndex index;
   for (const auto &[locale, declared] : catalog.declarations) {
     for (const auto &[id, origin] : declared) {
       // `providers` lists every declared ID; a gap is a broken invariant.
       const errors::Locale &provider = catalog.providers.at(locale).at(id);
       auto &of_provider = usages[provider];
       if (!of_provider.contains(id)) {
-        of_provider.emplace(
-            id, std::make_shared<const MessageUsage>(analyse(catalog, provider, id, origin)));
+        of_provider.emplace(id, std::make_shared<const MessageUsage>(
+                                    analyse(catalog, index, provider, id, origin)));
       }
     }
   }

@@ -67,21 +67,18 @@ datetime_kind_from_options(const std::vector<fluent::NamedArgument> &named) {
 
 // The pattern of the part in the declaring file: the first message (or, for
 // "-name", term) of that name that has it.
-const fluent::Pattern *find_part(const fluent::Resource &resource, std::string_view id,
-                                 const std::optional<std::string> &attribute) {
-  for (const fluent::Entry &entry : resource.body) {
+const fluent::Pattern *find_part(FluentEntryIndex &index, const fluent::Resource &resource,
+                                 std::string_view id, const std::optional<std::string> &attribute) {
+  for (const fluent::Entry *entry : index.named(resource, id)) {
     const fluent::Pattern *value = nullptr;
     const std::vector<fluent::Attribute> *attributes = nullptr;
-    if (const auto *message = std::get_if<fluent::Message>(&entry);
-        message != nullptr && message->id.name == id) {
+    if (const auto *message = std::get_if<fluent::Message>(entry)) {
       value = message->value ? &*message->value : nullptr;
       attributes = &message->attributes;
-    } else if (const auto *term = std::get_if<fluent::Term>(&entry);
-               term != nullptr && id.starts_with('-') && term->id.name == id.substr(1)) {
-      value = &term->value;
-      attributes = &term->attributes;
     } else {
-      continue;
+      const auto &term = std::get<fluent::Term>(*entry);
+      value = &term.value;
+      attributes = &term.attributes;
     }
     const fluent::Pattern *part =
         attribute ? fluent::find_attribute(*attributes, *attribute) : value;
@@ -95,8 +92,8 @@ const fluent::Pattern *find_part(const fluent::Resource &resource, std::string_v
 class UsageWalk {
 public:
   UsageWalk(const LocaleDeclarations &declarations, const errors::Locale &locale,
-            UsageCollector &collector)
-      : declarations_(declarations), locale_(locale), collector_(collector) {}
+            UsageCollector &collector, FluentEntryIndex &index)
+      : declarations_(declarations), locale_(locale), collector_(collector), index_(index) {}
 
   void part(const std::string &id, const std::optional<std::string> &attribute,
             const VariableBindings &bindings) {
@@ -105,7 +102,7 @@ public:
       return;
     }
     if (const MessageOrigin *origin = declaration(id)) {
-      if (const fluent::Pattern *pattern = find_part(*origin->resource, id, attribute)) {
+      if (const fluent::Pattern *pattern = find_part(index_, *origin->resource, id, attribute)) {
         const PresentationOrigin presentation{id, origin};
         for (const fluent::PatternElement &element : pattern->elements) {
           if (const auto *placeable = std::get_if<fluent::Placeable>(&element)) {
@@ -210,6 +207,7 @@ private:
   const LocaleDeclarations &declarations_;
   const errors::Locale &locale_;
   UsageCollector &collector_;
+  FluentEntryIndex &index_;
 };
 
 // "{path}:{line}:{column}" of the declaration, the column in characters.
@@ -234,11 +232,40 @@ std::string place_of(const MessageOrigin &origin) {
 
 } // namespace
 
+std::span<const fluent::Entry *const> FluentEntryIndex::named(const fluent::Resource &resource,
+                                                              std::string_view id) {
+  auto [names, added] = by_resource_.try_emplace(&resource);
+  if (added) {
+    for (const fluent::Entry &entry : resource.body) {
+      if (const auto *message = std::get_if<fluent::Message>(&entry)) {
+        names->second.messages[message->id.name].push_back(&entry);
+      } else if (const auto *term = std::get_if<fluent::Term>(&entry)) {
+        names->second.terms[term->id.name].push_back(&entry);
+      }
+    }
+  }
+  const bool term = id.starts_with('-');
+  const auto &of_kind = term ? names->second.terms : names->second.messages;
+  const auto found = of_kind.find(term ? id.substr(1) : id);
+  if (found == of_kind.end()) {
+    return {};
+  }
+  return found->second;
+}
+
 PartCheck check_plural_number_selectors(const LocaleDeclarations &declarations,
                                         const errors::Locale &locale, std::string_view id,
                                         std::optional<std::string_view> attribute) {
+  FluentEntryIndex index;
+  return check_plural_number_selectors(declarations, locale, id, attribute, index);
+}
+
+PartCheck check_plural_number_selectors(const LocaleDeclarations &declarations,
+                                        const errors::Locale &locale, std::string_view id,
+                                        std::optional<std::string_view> attribute,
+                                        FluentEntryIndex &index) {
   UsageCollector collector;
-  UsageWalk(declarations, locale, collector)
+  UsageWalk(declarations, locale, collector, index)
       .part(std::string(id), attribute ? std::optional<std::string>(*attribute) : std::nullopt, {});
   for (const auto &[variable, origin] : collector.number_presentations) {
     if (collector.usage.plural_selectors.contains(variable)) {

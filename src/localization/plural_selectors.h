@@ -10,12 +10,32 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace zarvo::localization {
 
 // The declarations used in each locale, as the catalogue holds them.
 using LocaleDeclarations = std::map<errors::Locale, DeclarationMap>;
+
+// The messages and terms of Fluent files by name, each file indexed on its
+// first use: searching a whole file for every part made a large file
+// quadratic.
+class FluentEntryIndex {
+public:
+  // The entries of `resource` named `id` (a term as "-name"), in file order.
+  std::span<const fluent::Entry *const> named(const fluent::Resource &resource,
+                                              std::string_view id);
+
+private:
+  struct Names {
+    std::unordered_map<std::string_view, std::vector<const fluent::Entry *>> messages;
+    std::unordered_map<std::string_view, std::vector<const fluent::Entry *>> terms;
+  };
+  std::unordered_map<const fluent::Resource *, Names> by_resource_;
+};
 
 // Walks the part `attribute` (the value when absent) of the message or
 // term `id` ("-name" for a term) as `locale` declares it, following every
@@ -29,5 +49,10 @@ using LocaleDeclarations = std::map<errors::Locale, DeclarationMap>;
 PartCheck check_plural_number_selectors(const LocaleDeclarations &declarations,
                                         const errors::Locale &locale, std::string_view id,
                                         std::optional<std::string_view> attribute);
+// The same, finding parts through `index`, which may be shared by many calls.
+PartCheck check_plural_number_selectors(const LocaleDeclarations &declarations,
+                                        const errors::Locale &locale, std::string_view id,
+                                        std::optional<std::string_view> attribute,
+                                        FluentEntryIndex &index);
 
 } // namespace zarvo::localization

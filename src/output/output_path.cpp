@@ -145,18 +145,21 @@ bool is_reserved_output_path(std::string_view path) {
 }
 
 std::strong_ordering compare_paths(std::string_view a, std::string_view b) {
-  const std::vector<PathComponent> left = split_components(a);
-  const std::vector<PathComponent> right = split_components(b);
-  const std::size_t common = std::min(left.size(), right.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    if (left[i].kind != right[i].kind) {
-      return left[i].kind <=> right[i].kind;
+  site::detail::ComponentCursor left(a);
+  site::detail::ComponentCursor right(b);
+  while (true) {
+    const std::optional<PathComponent> l = left.next();
+    const std::optional<PathComponent> r = right.next();
+    if (!l || !r) {
+      return l.has_value() <=> r.has_value();
     }
-    if (const int order = left[i].name.compare(right[i].name); order != 0) {
+    if (l->kind != r->kind) {
+      return l->kind <=> r->kind;
+    }
+    if (const int order = l->name.compare(r->name); order != 0) {
       return order <=> 0;
     }
   }
-  return left.size() <=> right.size();
 }
 
 } // namespace zarvo::output

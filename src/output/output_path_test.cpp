@@ -74,6 +74,13 @@ TEST(OutputPath, OrderIsComponentWise) {
   EXPECT_TRUE(compare_paths("a//b/", "a/./b") == 0);
   EXPECT_TRUE(compare_paths("b", "a/z") > 0);
   EXPECT_TRUE(compare_paths("a/\x7f", "a/\xc3\xa9") < 0) << "bytes compare unsigned";
+  // The root, a leading "." and ".." order before names, in that order.
+  EXPECT_TRUE(compare_paths("/a", "a") < 0);
+  EXPECT_TRUE(compare_paths("/", "./a") < 0);
+  EXPECT_TRUE(compare_paths("./a", "../a") < 0);
+  EXPECT_TRUE(compare_paths("a/./b", "./a/b") > 0);
+  EXPECT_TRUE(compare_paths("/", "") > 0);
+  EXPECT_TRUE(compare_paths("a/../b", "a/b") < 0);
   EXPECT_EQ(*validate_output_path("a//b"), *validate_output_path("a/b"));
 }
 

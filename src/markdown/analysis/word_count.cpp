@@ -11,8 +11,13 @@ namespace zarvo::markdown {
 
 std::uint64_t count_words(std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::BreakIterator> words(
+  // Made once per thread: making a word iterator costs more than counting
+  // the words of a typical page.
+  thread_local const std::unique_ptr<icu::BreakIterator> words(
       icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
+  if (U_FAILURE(status) || !words) {
+    return 0;
+  }
   UText *utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
   if (U_FAILURE(status)) {
     utext_close(utext);

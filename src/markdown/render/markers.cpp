@@ -1,6 +1,7 @@
 #include "src/markdown/render/markers.h"
 
 #include <tuple>
+#include <vector>
 
 namespace zarvo::markdown {
 namespace {
@@ -23,27 +24,45 @@ const RendererMarker *standalone_block_marker(const EventList &events, std::size
   return nullptr;
 }
 
-// The earliest marker text in `text` from `from`: its position and marker.
-std::pair<std::size_t, const RendererMarker *>
-next_marker(std::string_view text, std::size_t from, std::span<const RendererMarker> markers) {
-  std::pair<std::size_t, const RendererMarker *> best{std::string_view::npos, nullptr};
-  for (const RendererMarker &marker : markers) {
-    if (marker.marker.empty()) {
-      continue;
-    }
-    const std::size_t at = text.find(marker.marker, from);
-    if (at < best.first) {
-      best = {at, &marker};
-    }
+// Finds the markers of one text in order. Each marker's next position is
+// kept until the walk passes it, so every marker searches the text once
+// however many markers there are.
+class MarkerFinder {
+public:
+  MarkerFinder(std::string_view text, std::span<const RendererMarker> markers)
+      : text_(text), markers_(markers), next_(markers.size(), 0), searched_(markers.size(), false) {
   }
-  return best;
-}
+
+  // The earliest marker text at or after `from`: its position and marker.
+  std::pair<std::size_t, const RendererMarker *> next(std::size_t from) {
+    std::pair<std::size_t, const RendererMarker *> best{std::string_view::npos, nullptr};
+    for (std::size_t i = 0; i < markers_.size(); ++i) {
+      if (markers_[i].marker.empty()) {
+        continue;
+      }
+      if (!searched_[i] || (next_[i] != std::string_view::npos && next_[i] < from)) {
+        next_[i] = text_.find(markers_[i].marker, from);
+        searched_[i] = true;
+      }
+      if (next_[i] < best.first) {
+        best = {next_[i], &markers_[i]};
+      }
+    }
+    return best;
+  }
+
+private:
+  std::string_view text_;
+  std::span<const RendererMarker> markers_;
+  std::vector<std::size_t> next_;
+  std::vector<bool> searched_;
+};
 
 void split_text_event(Event event, std::span<const RendererMarker> markers, EventList &out) {
   const std::string_view text = event.text;
+  MarkerFinder finder(text, markers);
   std::size_t from = 0;
-  for (auto [at, marker] = next_marker(text, 0, markers); marker;
-       std::tie(at, marker) = next_marker(text, from, markers)) {
+  for (auto [at, marker] = finder.next(0); marker; std::tie(at, marker) = finder.next(from)) {
     if (at > from) {
       out.push_back(
           Event::leaf(Kind::text, std::string(text.substr(from, at - from)), event.range));

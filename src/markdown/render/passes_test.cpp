@@ -174,6 +174,16 @@ TEST(Markers, ReplaceWholeParagraphsOrStandInline) {
             "<figure>B</figure>\n<p>see <figure>B</figure>\n and <span>I</span>.</p>\n");
 }
 
+TEST(Markers, StandInOrderWhenRepeatedOverlappingOrTied) {
+  const std::vector<RendererMarker> markers{
+      {"QQ", "<b>", false}, {"Q", "<i>", false}, {"XQ", "<u>", false}};
+  PassInputs inputs;
+  inputs.markers = markers;
+  // "QQ" wins a tie with "Q" by being listed first; "XQ" starts earlier than
+  // either and so takes its "Q" away from them.
+  EXPECT_EQ(html_of("aQQbQcXQQdQQQ\n", inputs), "<p>a<b>b<i>c<u><i>d<b><i></p>\n");
+}
+
 TEST(Tables, AreWrappedOnlyWithAScrollMessage) {
   const std::string table = "| a |\n|---|\n| 1 |\n";
   PassInputs inputs;

@@ -1,33 +1,47 @@
 #include "src/site/detail/path_components.h"
 
+#include <algorithm>
+
 namespace zarvo::site::detail {
 
-std::vector<PathComponent> split_components(std::string_view path) {
+std::optional<PathComponent> ComponentCursor::next() {
   using Kind = PathComponent::Kind;
-  std::vector<PathComponent> components;
-  std::size_t pos = 0;
-  if (path.starts_with('/')) {
-    components.push_back({Kind::Root, {}, 1});
+  const bool first_piece = !started_;
+  if (first_piece) {
+    started_ = true;
+    if (path_.starts_with('/')) {
+      // The root takes the place of the empty first piece.
+      pos_ = 1;
+      return PathComponent{Kind::Root, {}, 1};
+    }
   }
-  bool first_piece = true;
-  while (pos <= path.size()) {
-    const std::size_t slash = path.find('/', pos);
-    const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
-    const std::string_view piece = path.substr(pos, end - pos);
+  for (bool first = first_piece; !done_; first = false) {
+    const std::size_t start = pos_;
+    const std::size_t slash = path_.find('/', start);
+    const std::size_t end = slash == std::string_view::npos ? path_.size() : slash;
+    const std::string_view piece = path_.substr(start, end - start);
+    done_ = slash == std::string_view::npos;
+    pos_ = done_ ? path_.size() : slash + 1;
     if (piece == ".") {
-      if (first_piece && pos == 0) {
-        components.push_back({Kind::CurrentDir, {}, end});
+      if (first && start == 0) {
+        return PathComponent{Kind::CurrentDir, {}, end};
       }
     } else if (piece == "..") {
-      components.push_back({Kind::ParentDir, {}, end});
+      return PathComponent{Kind::ParentDir, {}, end};
     } else if (!piece.empty()) {
-      components.push_back({Kind::Normal, piece, end});
+      return PathComponent{Kind::Normal, piece, end};
     }
-    first_piece = false;
-    if (slash == std::string_view::npos) {
-      break;
-    }
-    pos = slash + 1;
+  }
+  return std::nullopt;
+}
+
+std::vector<PathComponent> split_components(std::string_view path) {
+  std::vector<PathComponent> components;
+  // One allocation: paths are split on every page lookup.
+  components.reserve(static_cast<std::size_t>(std::ranges::count(path, '/')) + 1);
+  ComponentCursor cursor(path);
+  while (std::optional<PathComponent> component = cursor.next()) {
+    components.push_back(*component);
   }
   return components;
 }

@@ -2,6 +2,7 @@
 // sees them: "/" is the only separator and a backslash an ordinary byte.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -17,5 +18,21 @@ struct PathComponent {
 // Empty pieces and inner "." pieces yield nothing; a leading "." of a
 // relative path yields a current-directory component.
 std::vector<PathComponent> split_components(std::string_view path);
+
+// The same components one at a time, for walks that need no list: ordering
+// paths this way allocates nothing.
+class ComponentCursor {
+public:
+  explicit ComponentCursor(std::string_view path) : path_(path) {}
+
+  // The next component, or nothing after the last.
+  std::optional<PathComponent> next();
+
+private:
+  std::string_view path_;
+  std::size_t pos_ = 0;
+  bool started_ = false;
+  bool done_ = false;
+};
 
 } // namespace zarvo::site::detail

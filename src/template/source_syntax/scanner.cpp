@@ -36,6 +36,26 @@ std::size_t run_end(std::string_view text, std::string_view stops) {
   return pos;
 }
 
+struct Opener {
+  std::size_t start = std::string_view::npos;
+  const Delimiters *kind = nullptr;
+};
+
+// The earliest opener at or after `from`. One pass over the text: searching
+// for each opener to the end of the text at every tag made a walk quadratic
+// in the text's size.
+Opener next_opener(std::string_view text, std::size_t from) {
+  for (std::size_t at = text.find('{', from); at != std::string_view::npos && at + 1 < text.size();
+       at = text.find('{', at + 1)) {
+    for (const Delimiters *d : std::array{&kStatement, &kExpression, &kComment}) {
+      if (text[at + 1] == d->open[1]) {
+        return {at, d};
+      }
+    }
+  }
+  return {};
+}
+
 } // namespace
 
 std::string_view skip_whitespace_control(std::string_view text) {
@@ -65,16 +85,7 @@ std::optional<std::string_view> identifier_end(std::string_view text) {
 
 std::optional<Tag> TagWalker::next() {
   while (position_ < text_.size()) {
-    // The earliest opener at or after the position starts the next tag.
-    std::size_t start = std::string_view::npos;
-    const Delimiters *kind = nullptr;
-    for (const Delimiters *d : std::array{&kStatement, &kExpression, &kComment}) {
-      const std::size_t found = text_.find(d->open, position_);
-      if (found < start) {
-        start = found;
-        kind = d;
-      }
-    }
+    const auto [start, kind] = next_opener(text_, position_);
     if (kind == nullptr) {
       position_ = text_.size();
       return std::nullopt;

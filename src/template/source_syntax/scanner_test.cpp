@@ -39,6 +39,14 @@ TEST(ScanTemplateSource, HonoursRawBlocksCommentsAndUnclosedTags) {
   EXPECT_EQ(names("{% component A %}{{ open"), Names{"A"});
 }
 
+TEST(ScanTemplateSource, TakesTheEarliestOpenerAfterLoneBraces) {
+  EXPECT_EQ(names("{ {x} {{% component A %}} {% component B %}"), Names{"B"});
+  EXPECT_EQ(names("{{#}} {% component A %}"), Names{"A"});
+  EXPECT_EQ(names("{#{% component A %}#}{% component B %}"), Names{"B"});
+  EXPECT_EQ(names("{%{# component A %} #}{% component B %}"), Names{"B"});
+  EXPECT_EQ(names("{% component A %}{"), Names{"A"});
+}
+
 TEST(IdentifierEnd, StopsAtWhiteSpaceOrDash) {
   EXPECT_EQ(identifier_end("endraw -"), "endraw");
   EXPECT_EQ(identifier_end("extends\u00a0'a'"), "extends");
