@@ -1,0 +1,125 @@
+// The reference pages under docs/ against the program: every key that the
+// readers of zarvo.toml, page files, _directory.toml and kit.toml accept and
+// every function, filter and test that templates can call must be documented,
+// and nothing that the program refuses may be.
+//
+// The accepted keys come from the readers themselves: each documented table
+// is read with one key that no reader knows, and the reader's refusal lists
+// the keys it accepts. A new key in a reader therefore changes that list and
+// fails here until the reference names it.
+#include "docs_reference.h"
+
+#include "src/config/parse/raw_site_config.h"
+#include "src/kit/manifest.h"
+#include "src/site/loader/policy/descriptor_file.h"
+#include "src/site/page/raw_page.h"
+#include "src/template/runtime/testing/template_site.h"
+
+#include "lib/toml/document.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+namespace zarvo::docs {
+namespace {
+
+const std::filesystem::path docs_dir = ZARVO_DOCS_DIR;
+
+constexpr std::string_view probe_key = "zz_undocumented_key";
+
+// The refusal of reading `text` with `read`, or "" when it reads.
+using Reader = std::function<std::string(const toml::Table &)>;
+
+template <class Read> Reader reader_of(Read read) {
+  return [read](const toml::Table &root) -> std::string {
+    auto result = read(root);
+    return result ? std::string() : result.error().message;
+  };
+}
+
+struct FileKind {
+  std::string doc; // below docs/
+  Reader read;
+};
+
+std::vector<FileKind> file_kinds() {
+  return {
+      {"reference/configuration.md", reader_of(config::read_raw_site_config)},
+      {"reference/page-files.md",
+       reader_of([](const toml::Table &root) { return site::read_raw_page(root.as_value()); })},
+      {"reference/directory-files.md", reader_of([](const toml::Table &root) {
+         return site::read_directory_descriptor(root.as_value());
+       })},
+      {"reference/kit-manifest.md", reader_of(kit::deserialize_kit_manifest)},
+  };
+}
+
+// The keys that `read` accepts in the table at `section`, as its refusal of
+// an unknown key lists them.
+std::set<std::string> accepted_keys(const Reader &read, const Section &section) {
+  const std::string text = probe_document(section, probe_key);
+  auto document = toml::parse(text);
+  if (!document) {
+    ADD_FAILURE() << "probe does not parse: " << text;
+    return {};
+  }
+  const std::string refusal = read(document->root());
+  const std::string expected_start = "unknown field `" + std::string(probe_key) + "`, expected ";
+  if (!refusal.starts_with(expected_start)) {
+    ADD_FAILURE() << "section " << section.heading << ": the reader did not refuse an unknown key "
+                  << "but said \"" << refusal << "\" for:\n"
+                  << text;
+    return {};
+  }
+  return backticked_names(refusal.substr(expected_start.size()));
+}
+
+TEST(DocsCoverage, EveryKeyOfEveryTableIsDocumentedAndNoOther) {
+  for (const FileKind &kind : file_kinds()) {
+    const std::vector<Section> sections = read_key_sections(docs_dir / kind.doc);
+    ASSERT_FALSE(sections.empty()) << kind.doc;
+    for (const Section &section : sections) {
+      const std::set<std::string> accepted = accepted_keys(kind.read, section);
+      EXPECT_EQ(section.key_names(), accepted) << kind.doc << ", section " << section.heading;
+    }
+    for (const std::string &missing : unsectioned_records(sections)) {
+      ADD_FAILURE() << kind.doc << ": the record key " << missing << " has no section of its own";
+    }
+  }
+}
+
+std::set<std::string> keys_of(const auto &table) {
+  std::set<std::string> names;
+  for (const auto &entry : table) {
+    names.insert(entry.first);
+  }
+  return names;
+}
+
+// Names documented under `heading` in each of `docs`, joined.
+std::set<std::string> documented(std::initializer_list<std::string_view> docs,
+                                 std::string_view heading) {
+  std::set<std::string> names;
+  for (std::string_view doc : docs) {
+    names.merge(read_callable_names(docs_dir / doc, heading));
+  }
+  return names;
+}
+
+TEST(DocsCoverage, EveryFunctionFilterAndTestIsDocumentedAndNoOther) {
+  templates::testing::TemplateSite site;
+  auto built = site.build();
+  ASSERT_TRUE(built);
+  const vexa::Vexa &engine = built->engine;
+  const auto docs = {"templates.md", "site-functions.md"};
+  EXPECT_EQ(documented(docs, "Functions"), keys_of(engine.functions));
+  EXPECT_EQ(documented(docs, "Filters"), keys_of(engine.filters));
+  EXPECT_EQ(documented(docs, "Tests"), keys_of(engine.tests));
+}
+
+} // namespace
+} // namespace zarvo::docs
