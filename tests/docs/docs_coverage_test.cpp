@@ -20,8 +20,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace zarvo::docs {
@@ -119,6 +122,43 @@ TEST(DocsCoverage, EveryFunctionFilterAndTestIsDocumentedAndNoOther) {
   EXPECT_EQ(documented(docs, "Functions"), keys_of(engine.functions));
   EXPECT_EQ(documented(docs, "Filters"), keys_of(engine.filters));
   EXPECT_EQ(documented(docs, "Tests"), keys_of(engine.tests));
+}
+
+std::string text_of(const std::filesystem::path &file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every diagnostic code is a fixed text in the program's sources, so the
+// codes written there, outside tests, are the codes a user can meet.
+std::set<std::string> codes_in_sources() {
+  static const std::regex code("\"(zarvo::[a-z0-9_]+::[a-z0-9_]+)\"");
+  std::set<std::string> codes;
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(
+           std::filesystem::path(ZARVO_SOURCE_DIR) / "src")) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || name.ends_with("_test.cpp") ||
+        (entry.path().extension() != ".cpp" && entry.path().extension() != ".h")) {
+      continue;
+    }
+    const std::string text = text_of(entry.path());
+    for (std::sregex_iterator it(text.begin(), text.end(), code), end; it != end; ++it) {
+      codes.insert((*it)[1]);
+    }
+  }
+  return codes;
+}
+
+TEST(DocsCoverage, EveryDiagnosticCodeIsDocumentedAndNoOther) {
+  static const std::regex row("^\\| `(zarvo::[a-z0-9_]+::[a-z0-9_]+)` \\|", std::regex::multiline);
+  const std::string page = text_of(docs_dir / "diagnostics.md");
+  std::set<std::string> documented_codes;
+  for (std::sregex_iterator it(page.begin(), page.end(), row), end; it != end; ++it) {
+    documented_codes.insert((*it)[1]);
+  }
+  EXPECT_EQ(documented_codes, codes_in_sources());
 }
 
 } // namespace

@@ -205,25 +205,25 @@ namespace zarvo::docs {
 std::vector<FencedBlock> parse_fenced_blocks(std::string_view markdown) {
   std::vector<FencedBlock> blocks;
   std::optional<FencedBlock> open;
+  std::size_t indent = 0; // of the opening fence, taken off every line inside
   std::size_t number = 0;
   for (std::string_view line : lines_of(markdown)) {
     ++number;
-    if (!line.starts_with("```")) {
-      if (open) {
-        open->text += std::string(line) + "\n";
-      }
-      continue;
-    }
-    if (open) {
+    const std::size_t spaces = std::min(line.find_first_not_of(' '), line.size());
+    const bool fence = line.substr(spaces).starts_with("```");
+    if (open && !fence) {
+      open->text += std::string(line.substr(std::min(spaces, indent))) + "\n";
+    } else if (open) {
       blocks.push_back(std::move(*open));
       open.reset();
-      continue;
+    } else if (fence) {
+      std::istringstream info{std::string(line.substr(spaces + 3))};
+      FencedBlock block;
+      info >> block.language >> block.file;
+      block.line = number;
+      indent = spaces;
+      open = std::move(block);
     }
-    std::istringstream info{std::string(line.substr(3))};
-    FencedBlock block;
-    info >> block.language >> block.file;
-    block.line = number;
-    open = std::move(block);
   }
   return blocks;
 }
