@@ -15,7 +15,7 @@
 #include "src/site/page/raw_page.h"
 #include "src/template/runtime/testing/template_site.h"
 
-#include "lib/toml/document.h"
+#include "lib/toml/parse.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +118,7 @@ TEST(DocsCoverage, EveryFunctionFilterAndTestIsDocumentedAndNoOther) {
   auto built = site.build();
   ASSERT_TRUE(built);
   const vexa::Vexa &engine = built->engine;
-  const auto docs = {"templates.md", "site-functions.md"};
+  const std::initializer_list<std::string_view> docs = {"templates.md", "site-functions.md"};
   EXPECT_EQ(documented(docs, "Functions"), keys_of(engine.functions));
   EXPECT_EQ(documented(docs, "Filters"), keys_of(engine.filters));
   EXPECT_EQ(documented(docs, "Tests"), keys_of(engine.tests));
