@@ -1,7 +1,7 @@
 // The reference pages under docs/ against the program: every key that the
-// readers of zarvo.toml, page files, _directory.toml and kit.toml accept and
-// every function, filter and test that templates can call must be documented,
-// and nothing that the program refuses may be.
+// readers of zarvo.toml, page files, _directory.toml, kit.toml and Markdown
+// picture blocks accept, every function, filter and test that templates can
+// call, and every diagnostic code must be documented, and nothing else.
 //
 // The accepted keys come from the readers themselves: each documented table
 // is read with one key that no reader knows, and the reader's refusal lists
@@ -11,6 +11,7 @@
 
 #include "src/config/parse/raw_site_config.h"
 #include "src/kit/manifest.h"
+#include "src/markdown/picture/fields.h"
 #include "src/site/loader/policy/descriptor_file.h"
 #include "src/site/page/raw_page.h"
 #include "src/template/runtime/testing/template_site.h"
@@ -34,12 +35,17 @@ const std::filesystem::path docs_dir = ZARVO_DOCS_DIR;
 
 constexpr std::string_view probe_key = "zz_undocumented_key";
 
-// The refusal of reading `text` with `read`, or "" when it reads.
-using Reader = std::function<std::string(const toml::Table &)>;
+// The refusal of reading the TOML text `text` with a reader, or "" when it
+// reads.
+using Reader = std::function<std::string(const std::string &text)>;
 
 template <class Read> Reader reader_of(Read read) {
-  return [read](const toml::Table &root) -> std::string {
-    auto result = read(root);
+  return [read](const std::string &text) -> std::string {
+    auto document = toml::parse(text);
+    if (!document) {
+      return "probe does not parse: " + document.error().message;
+    }
+    auto result = read(document->root());
     return result ? std::string() : result.error().message;
   };
 }
@@ -58,6 +64,11 @@ std::vector<FileKind> file_kinds() {
          return site::read_directory_descriptor(root.as_value());
        })},
       {"reference/kit-manifest.md", reader_of(kit::deserialize_kit_manifest)},
+      {"markdown.md",
+       [](const std::string &text) {
+         auto fields = markdown::parse_picture_fields(text);
+         return fields ? std::string() : fields.error().description;
+       }},
   };
 }
 
@@ -65,12 +76,7 @@ std::vector<FileKind> file_kinds() {
 // an unknown key lists them.
 std::set<std::string> accepted_keys(const Reader &read, const Section &section) {
   const std::string text = probe_document(section, probe_key);
-  auto document = toml::parse(text);
-  if (!document) {
-    ADD_FAILURE() << "probe does not parse: " << text;
-    return {};
-  }
-  const std::string refusal = read(document->root());
+  const std::string refusal = read(text);
   const std::string expected_start = "unknown field `" + std::string(probe_key) + "`, expected ";
   if (!refusal.starts_with(expected_start)) {
     ADD_FAILURE() << "section " << section.heading << ": the reader did not refuse an unknown key "
