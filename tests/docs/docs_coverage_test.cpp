@@ -12,6 +12,7 @@
 #include "src/config/parse/raw_site_config.h"
 #include "src/kit/manifest.h"
 #include "src/markdown/picture/fields.h"
+#include "src/site/loader/policy/content_settings.h"
 #include "src/site/loader/policy/descriptor_file.h"
 #include "src/site/page/raw_page.h"
 #include "src/template/runtime/testing/template_site.h"
@@ -25,6 +26,7 @@
 #include <functional>
 #include <regex>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -99,6 +101,20 @@ TEST(DocsCoverage, EveryKeyOfEveryTableIsDocumentedAndNoOther) {
       ADD_FAILURE() << kind.doc << ": the record key " << missing << " has no section of its own";
     }
   }
+}
+
+std::set<std::string> names_of(std::span<const std::string_view> keys) {
+  return {keys.begin(), keys.end()};
+}
+
+// The `toc` and `footnotes` tables are read by their own readers, which
+// refuse unknown keys without listing the others; their key lists are
+// checked directly.
+TEST(DocsCoverage, TocAndFootnotesTablesDocumentTheirKeys) {
+  const std::filesystem::path page_files = docs_dir / "reference/page-files.md";
+  EXPECT_EQ(read_rows_under(page_files, "The `toc` table"), names_of(site::toc_table_keys));
+  EXPECT_EQ(read_rows_under(page_files, "The `footnotes` table"),
+            names_of(site::footnotes_table_keys));
 }
 
 std::set<std::string> keys_of(const auto &table) {

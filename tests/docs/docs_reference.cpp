@@ -179,6 +179,23 @@ std::set<std::string> backticked_names(std::string_view text) {
   return names;
 }
 
+std::set<std::string> parse_rows_under(std::string_view markdown, std::string_view heading) {
+  std::set<std::string> names;
+  bool inside = false;
+  for (std::string_view line : lines_of(markdown)) {
+    if (line.starts_with("#")) {
+      inside = trim(line.substr(line.find(' ') + 1)) == heading;
+    } else if (std::optional<KeyRow> row = row_of(line); row && inside) {
+      names.insert(std::move(row->name));
+    }
+  }
+  return names;
+}
+
+std::set<std::string> read_rows_under(const std::filesystem::path &file, std::string_view heading) {
+  return parse_rows_under(read_file(file), heading);
+}
+
 std::set<std::string> parse_callable_names(std::string_view markdown, std::string_view heading) {
   std::set<std::string> names;
   bool inside = false;

@@ -43,6 +43,11 @@ std::vector<std::string> unsectioned_records(const std::vector<Section> &section
 // The names in backticks in `text`, in a set.
 std::set<std::string> backticked_names(std::string_view text);
 
+// The key names of the table under the heading whose text is `heading`,
+// up to the next heading.
+std::set<std::string> parse_rows_under(std::string_view markdown, std::string_view heading);
+std::set<std::string> read_rows_under(const std::filesystem::path &file, std::string_view heading);
+
 // The names of the "### `name(...)`" headings below the "## <heading>"
 // heading, up to the next "## " heading.
 std::set<std::string> parse_callable_names(std::string_view markdown, std::string_view heading);
