@@ -115,8 +115,7 @@ read_levels(ContentChoice choice, const toml::Value &value, const DefinitionText
   if (!max.number) {
     return Failure(invalid_setting(file, max.key_span, level_message("max_level")));
   }
-  static constexpr std::array<std::string_view, 3> known{"content", "min_level", "max_level"};
-  if (auto refused = refuse_unknown_keys(choice.table, known, file, toc_words); !refused) {
+  if (auto refused = refuse_unknown_keys(choice.table, toc_table_keys, file, toc_words); !refused) {
     return Failure(std::move(refused.error()));
   }
   if (!is_heading_level(*min.number)) {
@@ -156,8 +155,8 @@ read_footnotes_policy(const toml::Value &value, const DefinitionText &file) {
   if (!*choice) {
     return SettingDisabled{config::to_span(value.span())};
   }
-  static constexpr std::array<std::string_view, 1> known{"content"};
-  if (auto refused = refuse_unknown_keys((*choice)->table, known, file, footnotes_words);
+  if (auto refused =
+          refuse_unknown_keys((*choice)->table, footnotes_table_keys, file, footnotes_words);
       !refused) {
     return Failure(std::move(refused.error()));
   }

@@ -9,9 +9,11 @@
 
 #include "lib/toml/document.h"
 
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace zarvo::site {
@@ -37,6 +39,12 @@ struct FootnotesTable {
 
 using TocSetting = std::variant<SettingDisabled, TocTable>;
 using FootnotesSetting = std::variant<SettingDisabled, FootnotesTable>;
+
+// The keys each table accepts: the readers refuse every other key, and the
+// documentation is checked against these lists.
+inline constexpr std::array<std::string_view, 3> toc_table_keys{"content", "min_level",
+                                                                "max_level"};
+inline constexpr std::array<std::string_view, 1> footnotes_table_keys{"content"};
 
 // `false`, or a table with `content` (a simple identifier) and the levels
 // `min_level` and `max_level` (1 to 6, min not above max; defaults 1 and 6).

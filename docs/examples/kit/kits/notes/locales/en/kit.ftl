@@ -1,0 +1,1 @@
+notes-footer = Made with the notes kit.

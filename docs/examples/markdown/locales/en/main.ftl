@@ -1,0 +1,2 @@
+table-scroll = Scrollable table
+footnote-toggle = Show note
