@@ -27,18 +27,19 @@ constexpr SiteFile site_files[] = {
     {"zarvo.toml", "[site]\norigin = \"https://example.org\"\ntime_zone = \"UTC\"\n\n"
                    "[i18n]\ndefault_locale = \"en\"\nlocales.en.direction = \"ltr\"\n\n"
                    "[collections.posts]\norder = \"published-desc\"\n\n"
-                   "[taxonomies.tags]\n\n[markdown]\nextensions = [\"tables\"]\n"},
+                   "[markdown]\nextensions = [\"tables\"]\n"},
     {"content/en/index.page", "template = \"page.html\"\ntitle = \"Home\"\n"
                               "content.body = \"index.md\"\n"},
     {"content/en/index.md", "# Welcome\n\nSee [the post](page:posts/first-post).\n"},
     {"content/en/posts/first-post.page",
-     "template = \"page.html\"\ntitle = \"First\"\npublished = 2024-01-02\n"
-     "collections = [\"posts\"]\ntaxonomies.tags = [\"news\"]\ncontent.body = \"first-post.md\"\n"},
+     "template = \"page.html\"\ntitle = \"First\"\npublished = 2024-01-02T10:00:00\n"
+     "collections = [\"posts\"]\ncontent.body = \"first-post.md\"\n"},
     {"content/en/posts/first-post.md",
      "Some *text* with `code`.\n\n| a | b |\n|---|---|\n| 1 | 2 |\n"},
     {"templates/page.html",
-     "<title>{{ page.title }}</title>{{ markdown(content=\"body\") }}"
-     "{% for post in collection(name=\"posts\") %}{{ post.title }}{% endfor %}{{ t(key=\"hi\") }}"},
+     "<title>{{ page.title }}</title>{% if page.content.body %}{{ markdown(content=\"body\") }}"
+     "{% endif %}{% set posts = collection(name=\"posts\") %}{% for id in posts.page_ids %}"
+     "{% set post = page(id=id) %}{{ post.title }}{% endfor %}{{ t(id=\"hi\") }}"},
     {"locales/en/main.ftl", "hi = Hello\n"},
     {"data/site.toml", "name = \"x\"\n"},
 };
@@ -72,6 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     write_file(root / file.path, text);
   }
   auto outcome = zarvo::build::build_site(root, {}, nullptr);
+  // The untouched site must build, or mutations start from a failure and
+  // never reach rendering and publication.
+  if (size == 0 && !outcome) {
+    std::abort();
+  }
   if (!outcome) {
     const std::string shown = zarvo::diagnostics::render_report(*outcome.error(), false);
     if (shown.empty()) {
