@@ -1,8 +1,8 @@
-// Builds a whole small site made of fuzzed file contents, from the
-// configuration through the model and rendering to publication, and renders
-// any failure as the entry point would. The input is split at NUL bytes; each
-// part replaces the text of one file of a site that builds as it stands, so an
-// empty input is a successful build and mutations explore from there.
+// Builds a whole small site from the configuration through the model and
+// rendering to publication, with one of its files replaced by fuzzed text,
+// and renders any failure as the entry point would. The first input byte
+// picks the file and the rest is its text; the other files keep texts that
+// build as they stand, so mutations of one file reach every later step.
 #include "src/build/build_site.h"
 #include "src/diagnostics/report.h"
 
@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -61,16 +62,13 @@ const fs::path &site_root() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  std::string_view rest(reinterpret_cast<const char *>(data), size);
+  const std::string_view input(reinterpret_cast<const char *>(data), size);
+  const std::size_t count = std::size(site_files);
+  const std::size_t replaced = input.empty() ? count : data[0] % count;
   const fs::path &root = site_root();
-  for (const SiteFile &file : site_files) {
-    std::string_view text = file.text;
-    if (!rest.empty()) {
-      const std::size_t end = rest.find('\0');
-      text = rest.substr(0, end);
-      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    }
-    write_file(root / file.path, text);
+  for (std::size_t i = 0; i < count; ++i) {
+    const SiteFile &file = site_files[i];
+    write_file(root / file.path, i == replaced ? input.substr(1) : std::string_view(file.text));
   }
   auto outcome = zarvo::build::build_site(root, {}, nullptr);
   // The untouched site must build, or mutations start from a failure and
