@@ -63,7 +63,7 @@ std::vector<OutputClaim> collect_output_claims(const ClaimSources &sources) {
         authored(task.task.output_path, page_description(task), task.task.source, task.span));
   }
   for (const taxonomy::TaxonomyTask &task : sources.taxonomy_tasks) {
-    claims.push_back(authored(task.output_path, "taxonomy " + task.view.name,
+    claims.push_back(authored(task.output_path, "taxonomy " + task.view->name,
                               task.origin.source_code, task.origin.span));
   }
   for (const series::SeriesTask &task : sources.series_tasks) {

@@ -57,7 +57,7 @@ public:
   void term_page(const std::string &output, std::uint64_t number) {
     taxonomy::TaxonomyTask task{.output_path = path(output),
                                 .template_name = TemplateName(*make_logical_path("t.html")),
-                                .view = {},
+                                .view = std::make_shared<const taxonomy::TaxonomyView>(),
                                 .source_time = {},
                                 .locale = {},
                                 .origin = {},

@@ -43,7 +43,8 @@ std::vector<TermView> term_views(const ResolvedTaxonomy &taxonomy) {
 
 TaxonomyTask index_task(const TaxonomyPlan &plan, const PageSourceTimes &page_times) {
   const ResolvedTaxonomy &taxonomy = plan.taxonomy;
-  TaxonomyView view{taxonomy.name, {}, {}, {}, std::nullopt, term_views(taxonomy)};
+  auto view = std::make_shared<const TaxonomyView>(
+      TaxonomyView{taxonomy.name, {}, {}, {}, std::nullopt, term_views(taxonomy)});
   SourceTime time{};
   raise_time(time, plan.input_time);
   for (const TaxonomyTerm &term : taxonomy.terms) {
@@ -65,6 +66,7 @@ TaxonomyTask index_task(const TaxonomyPlan &plan, const PageSourceTimes &page_ti
 // The tasks of page `number` of `term`'s listing.
 TaxonomyTask build_term_listing_page(const TaxonomyPlan &plan, const TaxonomyTerm &term,
                                      const std::shared_ptr<const std::vector<std::string>> &routes,
+                                     const std::shared_ptr<const TaxonomyView> &view,
                                      SourceTime time, std::uint64_t number) {
   const ResolvedTaxonomy &taxonomy = plan.taxonomy;
   auto page = std::make_shared<const PaginationPage>(
@@ -72,7 +74,7 @@ TaxonomyTask build_term_listing_page(const TaxonomyPlan &plan, const TaxonomyTer
                      number, routes->size(), term.pages.size(), taxonomy.per_page, 1});
   return {*output::validate_output_path((*routes)[number - 1]),
           taxonomy.term_template,
-          TaxonomyView{taxonomy.name, {}, {}, {}, term_view(term), term_views(taxonomy)},
+          view,
           time,
           plan.locale,
           number == 1 ? SourceOrigin{term.source_code, term.span} : taxonomy.per_page_origin,
@@ -93,8 +95,10 @@ void append_term_tasks(const TaxonomyPlan &plan, const TaxonomyTerm &term,
     routes->push_back(term_listing_route(plan.root, term.term, number).portable_text());
   }
   const SourceTime time = newest_time(plan, term.pages, page_times);
+  const auto view = std::make_shared<const TaxonomyView>(
+      TaxonomyView{plan.taxonomy.name, {}, {}, {}, term_view(term), term_views(plan.taxonomy)});
   for (std::uint64_t number = 1; number <= count; ++number) {
-    tasks.push_back(build_term_listing_page(plan, term, routes, time, number));
+    tasks.push_back(build_term_listing_page(plan, term, routes, view, time, number));
   }
 }
 

@@ -17,8 +17,10 @@ using TermRouteIndex = std::map<std::string, output::OutputPath>;
 struct TaxonomyTask {
   output::OutputPath output_path;
   TemplateName template_name; // index_template, or term_template for term pages
-  // Planned here; rendering sets its URLs and the terms' counterparts.
-  TaxonomyView view;
+  // Planned here and shared by every page of one term's listing (each holds
+  // every term of the taxonomy); rendering completes a copy with its URLs and
+  // the terms' counterparts.
+  std::shared_ptr<const TaxonomyView> view;
   SourceTime source_time;
   config::Locale locale;
   // What the output claim points at: the `path` setting for an index page,

@@ -181,7 +181,7 @@ TEST_F(Taxonomies, PlansAnIndexAndPaginatedTermPagesPerLocale) {
   // The index page and every term page list all the terms of the taxonomy.
   for (const std::size_t task : {1, 2, 3, 4}) {
     std::vector<std::string> names;
-    for (const TermView &term : tasks[task].view.terms) {
+    for (const TermView &term : tasks[task].view->terms) {
       names.push_back(term.name);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"apple", "pear"})) << lines[task];
@@ -189,7 +189,7 @@ TEST_F(Taxonomies, PlansAnIndexAndPaginatedTermPagesPerLocale) {
   EXPECT_EQ(tasks[3].pagination->items.size(), 1u);
   EXPECT_EQ(tasks[3].pagination->page_count, 2u);
   EXPECT_EQ(tasks[3].pagination->collection, "c");
-  EXPECT_EQ(tasks[3].view.term->count, 3u);
+  EXPECT_EQ(tasks[3].view->term->count, 3u);
   EXPECT_EQ(tasks[2].source_time, late);
   // A locale without inputs or terms starts from the epoch.
   EXPECT_EQ(tasks[0].source_time, SourceTime{});
