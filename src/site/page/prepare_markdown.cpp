@@ -157,13 +157,15 @@ std::expected<std::string, errors::SiteError> prepare_content(PageDefinition &pa
   if (!result) {
     return std::unexpected(std::move(result.error()));
   }
-  prepared.markdown_sources.emplace(work.name,
-                                    MarkdownSourceText{work.source.source_name, work.source.text});
   prepared.reading_stats.emplace(work.name,
                                  ReadingStatistics{analysis->reading_time, analysis->word_count});
   prepared.renderer_requests.emplace(work.name, std::move(analysis->requests));
   prepared.renderer_markers.emplace(work.name, std::move(result->markers));
   if (work.plan) {
+    // Only rendering components through templates needs the source again, for
+    // its diagnostics; a copy for every content would double the text kept.
+    prepared.markdown_sources.emplace(
+        work.name, MarkdownSourceText{work.source.source_name, work.source.text});
     prepared.component_plans.emplace(work.name, std::move(work.plan));
   }
   if (prepared.search_sections) {

@@ -103,7 +103,8 @@ TEST_F(Preparation, RunsRequestsInDocumentOrderAndReplacesEachByItsMarker) {
   EXPECT_EQ(prepared->renderer_resources[0].path, "zarvo-renderers/x^2");
   EXPECT_EQ(prepared->renderer_resources[1].path, "zarvo-renderers/b1");
   EXPECT_EQ(prepared->renderer_requests.at("body").size(), 2u);
-  EXPECT_EQ(prepared->markdown_sources.at("body").text, text);
+  // Without components nothing at render time needs the source again.
+  EXPECT_TRUE(prepared->markdown_sources.empty());
   ASSERT_TRUE(prepared->search_sections);
   EXPECT_TRUE(prepared->search_sections->contains("body"));
 }
@@ -150,10 +151,12 @@ TEST_F(Preparation, WithoutRenderersARequestFailsWhereItIsWritten) {
 }
 
 TEST_F(Preparation, PlansComponentsAndMeasuresEveryContent) {
-  PageDefinition &page = load_page(":::component[note]\nSome words here.\n:::\n\nMore text.\n");
+  const std::string text = ":::component[note]\nSome words here.\n:::\n\nMore text.\n";
+  PageDefinition &page = load_page(text);
   auto prepared = prepare(page, false);
   ASSERT_TRUE(prepared) << testing::describe(prepared.error());
   ASSERT_TRUE(prepared->component_plans.contains("body"));
+  EXPECT_EQ(prepared->markdown_sources.at("body").text, text);
   EXPECT_EQ(prepared->component_plans.at("body")->components.front().name, "note");
   EXPECT_EQ(prepared->reading_stats.at("body").word_count, 5u);
   EXPECT_EQ(prepared->reading_stats.at("body").reading_time, 1u);

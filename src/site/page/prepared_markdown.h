@@ -79,8 +79,10 @@ struct RendererResourceFile {
 };
 
 struct PreparedPageMarkdown {
-  // Each map holds every declared Markdown content by name.
+  // Only the contents with block components, whose rendering through
+  // templates may report against their source.
   std::map<std::string, MarkdownSourceText> markdown_sources;
+  // Each of the following maps holds every declared Markdown content by name.
   std::map<std::string, ReadingStatistics> reading_stats;
   std::map<std::string, std::vector<markdown::RendererRequest>>
       renderer_requests; // in document order
