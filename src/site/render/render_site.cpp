@@ -243,6 +243,9 @@ Result<void> SiteRender::render(const TemplateName &name,
   if (!bytes) {
     return std::unexpected(errors::SiteError(std::move(bytes.error())));
   }
+  // Every document waits in memory until publication: give back the room the
+  // engine reserved for its output to grow into.
+  bytes->shrink_to_fit();
   documents_.push_back(planned_document(model_.output_plan, path, std::move(*bytes), guarantee));
   return {};
 }
@@ -291,7 +294,7 @@ Result<void> SiteRender::render_taxonomy(const taxonomy::TaxonomyTask &task) {
   const std::string root = relative_root_prefix(portable);
   const UrlInputs urls{base_path_, origin_, root};
   templates::RenderContextInput input = context(task.locale, task.output_path, root);
-  taxonomy::TaxonomyView view = task.view;
+  taxonomy::TaxonomyView view = *task.view;
   UrlForms forms = url_forms(urls, portable);
   view.url = std::move(forms.url);
   view.relative_url = std::move(forms.relative_url);
