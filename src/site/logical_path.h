@@ -9,6 +9,7 @@
 
 #include <compare>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,26 +22,42 @@ namespace zarvo::site {
 // folding.
 class LogicalPath {
 public:
+  // Copies share one immutable record: sites hold many copies of each page
+  // ID (collections, terms, listings, links), and a copy must cost neither
+  // an allocation nor the path's memory again. A moved-from path still holds
+  // its value.
+  LogicalPath(const LogicalPath &) = default;
+  LogicalPath(LogicalPath &&other) noexcept : data_(other.data_) {}
+  LogicalPath &operator=(const LogicalPath &) = default;
+  LogicalPath &operator=(LogicalPath &&other) noexcept {
+    data_ = other.data_;
+    return *this;
+  }
+
   // The path exactly as given, redundant separators and inner "." included.
-  const std::filesystem::path &path() const { return path_; }
+  const std::filesystem::path &path() const { return data_->path; }
   // The normal components joined with "/": never empty, no backslash, no
   // ".", ".." or empty segment, no leading or trailing "/".
-  const std::string &spelling() const { return spelling_; }
+  const std::string &spelling() const { return data_->spelling; }
 
   friend bool operator==(const LogicalPath &a, const LogicalPath &b) {
-    return a.spelling_ == b.spelling_;
+    return a.data_ == b.data_ || a.spelling() == b.spelling();
   }
   friend std::strong_ordering operator<=>(const LogicalPath &a, const LogicalPath &b) {
-    return a.spelling_.compare(b.spelling_) <=> 0;
+    return a.spelling().compare(b.spelling()) <=> 0;
   }
 
 private:
+  struct Data {
+    std::filesystem::path path;
+    std::string spelling;
+  };
+
   friend std::optional<LogicalPath> make_logical_path(const std::filesystem::path &path);
   LogicalPath(std::filesystem::path path, std::string spelling)
-      : path_(std::move(path)), spelling_(std::move(spelling)) {}
+      : data_(std::make_shared<const Data>(Data{std::move(path), std::move(spelling)})) {}
 
-  std::filesystem::path path_;
-  std::string spelling_;
+  std::shared_ptr<const Data> data_;
 };
 
 // True when the path is non-empty, relative, made only of normal components
