@@ -5,6 +5,7 @@
 #include <unicode/brkiter.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -48,6 +49,14 @@ bool joins(Traits before, Traits middle, Traits after) {
          ((shared & digit) != 0 && (middle & joins_digits) != 0);
 }
 
+bool is_word_character(char c) {
+  return (traits_of(c) & word) != 0;
+}
+
+bool holds_alphanumeric(std::string_view run) {
+  return std::ranges::any_of(run, [](char c) { return (traits_of(c) & alphanumeric) != 0; });
+}
+
 // The words of pure ASCII text. Every segment but a run of word characters
 // (with the middle characters that join them) lacks a letter and a digit,
 // so only such runs can count.
@@ -55,23 +64,22 @@ std::uint64_t count_ascii_words(std::string_view text) {
   std::uint64_t count = 0;
   std::size_t i = 0;
   while (i < text.size()) {
-    if ((traits_of(text[i]) & word) == 0) {
+    if (!is_word_character(text[i])) {
       ++i;
       continue;
     }
-    Traits seen = 0;
+    const std::size_t start = i;
     for (;;) {
-      Traits last = 0;
-      for (; i < text.size() && (traits_of(text[i]) & word) != 0; ++i) {
-        last = traits_of(text[i]);
-        seen |= last;
+      while (i < text.size() && is_word_character(text[i])) {
+        ++i;
       }
-      if (i + 1 >= text.size() || !joins(last, traits_of(text[i]), traits_of(text[i + 1]))) {
+      if (i + 1 >= text.size() ||
+          !joins(traits_of(text[i - 1]), traits_of(text[i]), traits_of(text[i + 1]))) {
         break;
       }
-      ++i;
+      i += 2; // the middle character and the letter or digit it joins
     }
-    count += (seen & alphanumeric) != 0 ? 1 : 0;
+    count += holds_alphanumeric(text.substr(start, i - start)) ? 1 : 0;
   }
   return count;
 }

@@ -74,6 +74,9 @@ bool ends_with_white_space(std::string_view text) {
   if (text.empty()) {
     return false;
   }
+  if (static_cast<unsigned char>(text.back()) < 0x80) {
+    return is_ascii_white_space(static_cast<char32_t>(text.back()));
+  }
   return is_white_space(utf8::decode_before(text, text.size()).scalar);
 }
 

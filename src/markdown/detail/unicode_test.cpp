@@ -37,5 +37,14 @@ TEST(WhiteSpace, TrimsCharactersNotBytes) {
   }
 }
 
+TEST(WhiteSpace, EndsWithACharacterNotAByte) {
+  for (std::string_view text : {" ", "a\n", "a\u3000", "a\u0085"}) {
+    EXPECT_TRUE(ends_with_white_space(text)) << text;
+  }
+  for (std::string_view text : {"", "a", "\u3000a", "a\xe3\x80", "a\x85"}) {
+    EXPECT_FALSE(ends_with_white_space(text)) << text;
+  }
+}
+
 } // namespace
 } // namespace zarvo::markdown::detail
