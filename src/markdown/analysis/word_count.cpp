@@ -120,8 +120,9 @@ std::size_t split_after(std::string_view text, std::size_t p) {
   return end;
 }
 
-// Starting the iterator on a text costs about as much as this many ASCII
-// bytes, so nearer non-ASCII text goes to ICU in the same call.
+// Starting ICU on a text costs about as much as its segmenting a few dozen
+// bytes, so non-ASCII text nearer than this to the last goes into the same
+// call.
 constexpr std::size_t icu_start_cost = 32;
 
 } // namespace
