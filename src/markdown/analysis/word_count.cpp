@@ -5,11 +5,129 @@
 #include <unicode/brkiter.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
 
 namespace zarvo::markdown {
+namespace {
 
-std::uint64_t count_words(std::string_view text) {
+// What word segmentation makes of an ASCII character, as bits. ICU's root
+// rules read '@' as a letter (an e-mail address stays one segment) and take
+// ':' out of MidLetter, so no ASCII character joins letters but not digits.
+using Traits = std::uint8_t;
+constexpr Traits word = 1;         // joins any word character next to it
+constexpr Traits alphanumeric = 2; // makes its segment count
+constexpr Traits letter = 4;
+constexpr Traits digit = 8;
+constexpr Traits joins_letters = 16; // between two letters: "don't", "U.S.A"
+constexpr Traits joins_digits = 32;  // between two digits: "3.14", "1,000"
+
+constexpr std::array<Traits, 256> ascii_traits = [] {
+  std::array<Traits, 256> traits{};
+  for (char c = 'a'; c <= 'z'; ++c) {
+    traits[c] = traits[c - 'a' + 'A'] = word | alphanumeric | letter;
+  }
+  for (char c = '0'; c <= '9'; ++c) {
+    traits[c] = word | alphanumeric | digit;
+  }
+  traits['@'] = word | letter;
+  traits['_'] = word;
+  traits[','] = traits[';'] = joins_digits;
+  traits['.'] = traits['\''] = joins_letters | joins_digits;
+  return traits;
+}();
+
+Traits traits_of(char c) {
+  return ascii_traits[static_cast<unsigned char>(c)];
+}
+
+bool joins(Traits before, Traits middle, Traits after) {
+  const Traits shared = before & after;
+  return ((shared & letter) != 0 && (middle & joins_letters) != 0) ||
+         ((shared & digit) != 0 && (middle & joins_digits) != 0);
+}
+
+bool is_word_character(char c) {
+  return (traits_of(c) & word) != 0;
+}
+
+bool holds_alphanumeric(std::string_view run) {
+  return std::ranges::any_of(run, [](char c) { return (traits_of(c) & alphanumeric) != 0; });
+}
+
+// The words of pure ASCII text. Every segment but a run of word characters
+// (with the middle characters that join them) lacks a letter and a digit,
+// so only such runs can count.
+std::uint64_t count_ascii_words(std::string_view text) {
+  std::uint64_t count = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!is_word_character(text[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    for (;;) {
+      while (i < text.size() && is_word_character(text[i])) {
+        ++i;
+      }
+      if (i + 1 >= text.size() ||
+          !joins(traits_of(text[i - 1]), traits_of(text[i]), traits_of(text[i + 1]))) {
+        break;
+      }
+      i += 2; // the middle character and the letter or digit it joins
+    }
+    count += holds_alphanumeric(text.substr(start, i - start)) ? 1 : 0;
+  }
+  return count;
+}
+
+bool is_ascii(char c) {
+  return static_cast<unsigned char>(c) < 0x80;
+}
+
+std::size_t find_non_ascii(std::string_view text, std::size_t from) {
+  std::size_t i = from;
+  // Eight bytes at a time up to the word that holds one.
+  for (std::uint64_t chunk = 0; i + sizeof chunk <= text.size(); i += sizeof chunk) {
+    std::memcpy(&chunk, text.data() + i, sizeof chunk);
+    if ((chunk & 0x8080808080808080u) != 0) {
+      break;
+    }
+  }
+  for (; i < text.size(); ++i) {
+    if (!is_ascii(text[i])) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// A space after an ASCII character other than a space: every rule breaks
+// before it, and none looks back past it, so the text on either side
+// segments as it would alone.
+bool is_split(std::string_view text, std::size_t i) {
+  return i > 0 && text[i] == ' ' && is_ascii(text[i - 1]) && text[i - 1] != ' ';
+}
+
+std::size_t split_after(std::string_view text, std::size_t p) {
+  std::size_t end = p + 1;
+  while (end < text.size() && !is_split(text, end)) {
+    ++end;
+  }
+  return end;
+}
+
+// Starting ICU on a text costs about as much as its segmenting a few dozen
+// bytes, so non-ASCII text nearer than this to the last goes into the same
+// call.
+constexpr std::size_t icu_start_cost = 32;
+
+} // namespace
+
+std::uint64_t count_words_with_icu(std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;
   // Made once per thread: making a word iterator costs more than counting
   // the words of a typical page.
@@ -37,6 +155,31 @@ std::uint64_t count_words(std::string_view text) {
     count += alphanumeric ? 1 : 0;
   }
   utext_close(utext);
+  return count;
+}
+
+std::uint64_t count_words(std::string_view text) {
+  std::uint64_t count = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t wide = find_non_ascii(text, pos);
+    if (wide == std::string_view::npos) {
+      return count + count_ascii_words(text.substr(pos));
+    }
+    std::size_t start = wide;
+    while (start > pos && !is_split(text, start)) {
+      --start;
+    }
+    std::size_t end = split_after(text, wide);
+    for (std::size_t next = find_non_ascii(text, end);
+         next != std::string_view::npos && next - end < icu_start_cost;
+         next = find_non_ascii(text, end)) {
+      end = split_after(text, next);
+    }
+    count += count_ascii_words(text.substr(pos, start - pos));
+    count += count_words_with_icu(text.substr(start, end - start));
+    pos = end;
+  }
   return count;
 }
 

@@ -9,7 +9,22 @@
 
 namespace zarvo::markdown::detail {
 
+namespace {
+
+bool is_ascii_white_space(char32_t c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool is_ascii_non_space(char c) {
+  return static_cast<unsigned char>(c) < 0x80 && !is_ascii_white_space(static_cast<char32_t>(c));
+}
+
+} // namespace
+
 bool is_white_space(char32_t c) {
+  if (c < 0x80) {
+    return is_ascii_white_space(c);
+  }
   return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
 }
 
@@ -38,8 +53,14 @@ std::string_view trim_white_space(std::string_view text) {
     }
     begin += c.length;
   }
-  std::size_t end = begin;
-  for (std::size_t pos = begin; pos < text.size();) {
+  // An ASCII byte is always a character of its own, so decoding can start
+  // right after the last one that is not white space, and only what follows
+  // it needs a look.
+  std::size_t end = text.size();
+  while (end > begin && !is_ascii_non_space(text[end - 1])) {
+    --end;
+  }
+  for (std::size_t pos = end; pos < text.size();) {
     const utf8::Decoded c = utf8::decode(text, pos);
     pos += c.length;
     if (!is_white_space(c.scalar)) {
@@ -52,6 +73,9 @@ std::string_view trim_white_space(std::string_view text) {
 bool ends_with_white_space(std::string_view text) {
   if (text.empty()) {
     return false;
+  }
+  if (static_cast<unsigned char>(text.back()) < 0x80) {
+    return is_ascii_white_space(static_cast<char32_t>(text.back()));
   }
   return is_white_space(utf8::decode_before(text, text.size()).scalar);
 }

@@ -75,5 +75,16 @@ TEST(RawHtmlRanges, CoverHtmlBlocksAndInlineTags) {
   EXPECT_FALSE(is_covered_by_raw_html(ranges, text.find("a <b>"), text.size()));
 }
 
+// Raw HTML needs a '<', and one at the first or last byte counts as well.
+TEST(RawHtmlRanges, StartAtAnAngleBracket) {
+  const struct {
+    std::string_view text;
+    std::size_t ranges;
+  } cases[] = {{"", 0}, {"no markup > here", 0}, {"a < b", 0}, {"<br/> text", 1}, {"text <b>", 1}};
+  for (const auto &c : cases) {
+    EXPECT_EQ(collect_raw_html_ranges(c.text).size(), c.ranges) << c.text;
+  }
+}
+
 } // namespace
 } // namespace zarvo::markdown

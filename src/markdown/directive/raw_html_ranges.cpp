@@ -8,6 +8,10 @@ namespace zarvo::markdown {
 
 std::vector<SourceRange> collect_raw_html_ranges(std::string_view text) {
   std::vector<SourceRange> ranges;
+  // An HTML block and inline HTML both start at a '<'; spare the parse.
+  if (text.find('<') == std::string_view::npos) {
+    return ranges;
+  }
   for (const commonmark::Event &event : commonmark::parse(text, commonmark::Options{})) {
     if (event.kind == commonmark::Kind::html || event.kind == commonmark::Kind::inline_html) {
       ranges.push_back(event.range);

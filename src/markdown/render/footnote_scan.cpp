@@ -1,5 +1,6 @@
 #include "src/markdown/render/footnote_scan.h"
 
+#include "lib/utf8/utf8.h"
 #include "src/markdown/detail/unicode.h"
 
 #include <algorithm>
@@ -55,9 +56,21 @@ void scan_character(FootnoteScanState &state, std::string_view character, char32
 std::vector<FootnoteLabel> find_footnote_reference_labels(FootnoteScanState &state,
                                                           std::string_view text, std::size_t base) {
   std::vector<FootnoteLabel> found;
-  detail::for_each_character(text, [&](char32_t scalar, std::size_t pos, std::size_t length) {
-    scan_character(state, text.substr(pos, length), scalar, base + pos, found);
-  });
+  for (std::size_t pos = 0; pos < text.size();) {
+    // Outside a bracket only "[" and "\\" change anything, and neither byte
+    // can stand inside another character.
+    if (state.phase == Phase::idle && !state.escaped) {
+      while (pos < text.size() && text[pos] != '[' && text[pos] != '\\') {
+        ++pos;
+      }
+      if (pos == text.size()) {
+        break;
+      }
+    }
+    const utf8::Decoded c = utf8::decode(text, pos);
+    scan_character(state, text.substr(pos, c.length), c.scalar, base + pos, found);
+    pos += c.length;
+  }
   return found;
 }
 

@@ -15,6 +15,15 @@ namespace {
 
 using Scan = std::expected<std::vector<RawRendererRequest>, DirectiveError>;
 
+// Every request holds this within one line: a block one opens with a run of
+// colons and "render[", an inline one is a colon and "render[". A line (or
+// text) without it holds no request and nothing malformed.
+constexpr std::string_view request_mark = ":render[";
+
+bool may_hold_request(std::string_view text) {
+  return text.find(request_mark) != std::string_view::npos;
+}
+
 std::unexpected<DirectiveError> fail(std::string_view message, std::size_t from, std::size_t to) {
   return std::unexpected(DirectiveError{std::string(message), {from, to}});
 }
@@ -65,7 +74,7 @@ Scan Scanner::run() {
     const std::string_view content = slice(line.start, line.end);
     pos = line.next;
     if (fences.inside(content) || is_covered_by_raw_html(raw_html_, line.start, line.end) ||
-        fences.opens(content) || is_indented_code_line(content)) {
+        fences.opens(content) || is_indented_code_line(content) || !may_hold_request(content)) {
       continue;
     }
     if (const DirectiveClassification c = classify_directive_line(content);
@@ -190,6 +199,9 @@ std::expected<std::size_t, DirectiveError> Scanner::inline_request(const TextLin
 } // namespace
 
 Scan scan_renderer_requests(std::string_view text) {
+  if (!may_hold_request(text)) {
+    return {};
+  }
   return Scanner(text).run();
 }
 

@@ -85,5 +85,30 @@ TEST(ScanRendererRequests, ReportsTheFirstMalformedRequest) {
   }
 }
 
+// Lines without ":render[" are passed over, yet still open and close code
+// fences; the mark alone, at the very end, is already malformed.
+TEST(ScanRendererRequests, LooksForRequestsOnlyWhereTheirMarkStands) {
+  struct Case {
+    std::string_view text;
+    std::size_t requests;
+  } found_cases[] = {
+      {"", 0},
+      {"render[x]`a` : render[x]`a` :Render[x]`a`\n", 0},
+      {":render\n[x]`a`\n", 0},
+      {"a\n:render[x]`a`", 1},
+      {"~~~\n```\n~~~\n:render[x]`a`\n", 1},
+      {"```\ntext\n:::render[x]\n:::\n", 0},
+      {"<div>\ntext\n\n:::render[x]\n:::\n", 1},
+  };
+  for (const Case &c : found_cases) {
+    auto found = scan_renderer_requests(c.text);
+    ASSERT_TRUE(found) << c.text;
+    EXPECT_EQ(found->size(), c.requests) << c.text;
+  }
+  for (std::string_view text : {":render[", "text\n:::render["}) {
+    EXPECT_FALSE(scan_renderer_requests(text)) << text;
+  }
+}
+
 } // namespace
 } // namespace zarvo::markdown
