@@ -97,6 +97,12 @@ bool Scanner::find(std::string_view text, std::size_t start, std::uint64_t gener
   size_ = text.size();
   searched_from_ = from;
   last_found_ = false;
+  // The whole set in one search, position first. Searching each pattern
+  // alone and keeping each one's result on the line costs as much or more
+  // (several times as much for C++): a lone search cannot stop at the
+  // earliest match found so far without also hiding the rest of the text
+  // from the pattern, so it reads on through text that the winning match
+  // covers. Oniguruma's regex-first order for a set is slower still.
   auto *str = reinterpret_cast<const OnigUChar *>(text.data());
   auto *end = str + text.size();
   int match_pos = 0;
