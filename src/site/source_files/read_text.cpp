@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zarvo::site {
@@ -14,15 +13,28 @@ std::error_code last_error() {
   return {errno, std::generic_category()};
 }
 
-// Reads to the end of `fd`, which the caller closes.
-std::expected<void, std::error_code> read_all(int fd, std::string &text) {
-  struct stat status {};
-  if (::fstat(fd, &status) == 0 && status.st_size > 0) {
-    text.reserve(static_cast<std::size_t>(status.st_size));
+// The size a regular file claims, or 0 when it claims none (an empty file,
+// or one of the kernel's own, which report no size).
+std::size_t claimed_size(const std::optional<struct stat> &status) {
+  if (!status || !S_ISREG(status->st_mode) || status->st_size <= 0) {
+    return 0;
   }
-  char buffer[65536];
+  return static_cast<std::size_t>(status->st_size);
+}
+
+// Reads to the end of `fd`. A regular file is asked for one byte more than
+// its claimed size: a read that stops at exactly that size has met the
+// end, so the usual second read that returns nothing is spared. A file
+// that grew or shrank meanwhile is read on to its real end.
+std::expected<std::string, std::error_code> read_all(int fd, std::size_t claimed) {
+  constexpr std::size_t unknown_size_buffer = 4096;
+  std::string text(claimed > 0 ? claimed + 1 : unknown_size_buffer, '\0');
+  std::size_t filled = 0;
   while (true) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (filled == text.size()) {
+      text.resize(text.size() * 2);
+    }
+    const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
     if (got < 0) {
       if (errno == EINTR) {
         continue;
@@ -30,29 +42,63 @@ std::expected<void, std::error_code> read_all(int fd, std::string &text) {
       return std::unexpected(last_error());
     }
     if (got == 0) {
-      return {};
+      break;
     }
-    text.append(buffer, static_cast<std::size_t>(got));
+    filled += static_cast<std::size_t>(got);
+    if (claimed > 0 && filled == claimed) {
+      break;
+    }
   }
+  text.resize(filled);
+  return text;
 }
 
 } // namespace
 
-std::expected<std::string, std::error_code> read_utf8_file(const std::filesystem::path &path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::expected<SourceFile, std::error_code> SourceFile::open(const std::filesystem::path &path,
+                                                            LinkRule links) {
+  int flags = O_RDONLY | O_CLOEXEC;
+  if (links == LinkRule::refuse) {
+    flags |= O_NOFOLLOW | O_NONBLOCK;
+  }
+  const int fd = ::open(path.c_str(), flags);
   if (fd < 0) {
     return std::unexpected(last_error());
   }
-  std::string text;
-  auto read = read_all(fd, text);
-  ::close(fd);
-  if (!read) {
-    return std::unexpected(read.error());
+  std::optional<struct stat> status;
+  if (struct stat info{}; ::fstat(fd, &info) == 0) {
+    status = info;
   }
-  if (!utf8::is_valid(text)) {
+  return SourceFile(fd, status);
+}
+
+SourceFile::SourceFile(SourceFile &&other) noexcept : fd_(other.fd_), status_(other.status_) {
+  other.fd_ = -1;
+}
+
+SourceFile::~SourceFile() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+  }
+}
+
+std::expected<std::string, std::error_code> SourceFile::read_utf8() {
+  auto text = read_all(fd_, claimed_size(status_));
+  if (!text) {
+    return text;
+  }
+  if (!utf8::is_valid(*text)) {
     return std::unexpected(std::error_code(EILSEQ, std::generic_category()));
   }
   return text;
+}
+
+std::expected<std::string, std::error_code> read_utf8_file(const std::filesystem::path &path) {
+  auto file = SourceFile::open(path, LinkRule::follow);
+  if (!file) {
+    return std::unexpected(file.error());
+  }
+  return file->read_utf8();
 }
 
 } // namespace zarvo::site
