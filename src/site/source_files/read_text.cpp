@@ -2,6 +2,7 @@
 
 #include "lib/utf8/utf8.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,29 +29,30 @@ std::size_t claimed_size(const std::optional<struct stat> &status) {
 // that grew or shrank meanwhile is read on to its real end.
 std::expected<std::string, std::error_code> read_all(int fd, std::size_t claimed) {
   constexpr std::size_t unknown_size_buffer = 4096;
-  std::string text(claimed > 0 ? claimed + 1 : unknown_size_buffer, '\0');
-  std::size_t filled = 0;
+  std::string text;
   while (true) {
-    if (filled == text.size()) {
-      text.resize(text.size() * 2);
-    }
-    const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
+    const std::size_t before = text.size();
+    const std::size_t room = claimed > 0 && before <= claimed
+                                 ? claimed + 1 - before
+                                 : std::max(before, unknown_size_buffer);
+    ssize_t got = 0;
+    int error = 0;
+    // The bytes go straight into the text, which is not filled first.
+    text.resize_and_overwrite(before + room, [&](char *data, std::size_t) {
+      got = ::read(fd, data + before, room);
+      error = errno;
+      return before + static_cast<std::size_t>(std::max<ssize_t>(got, 0));
+    });
     if (got < 0) {
-      if (errno == EINTR) {
+      if (error == EINTR) {
         continue;
       }
-      return std::unexpected(last_error());
+      return std::unexpected(std::error_code(error, std::generic_category()));
     }
-    if (got == 0) {
-      break;
-    }
-    filled += static_cast<std::size_t>(got);
-    if (claimed > 0 && filled == claimed) {
-      break;
+    if (got == 0 || (claimed > 0 && text.size() == claimed)) {
+      return text;
     }
   }
-  text.resize(filled);
-  return text;
 }
 
 } // namespace
