@@ -12,13 +12,15 @@ OutputError io(fs::path path, std::error_code error) {
   return OutputError::Io{std::move(path), diagnostics::SystemError(error)};
 }
 
-std::expected<void, OutputError> create_parent(const fs::path &target) {
-  std::error_code error;
-  fs::create_directories(target.parent_path(), error);
-  if (error) {
-    return std::unexpected(io(target.parent_path(), error));
+// Where `path` goes in `tree`; Io naming its folder when that cannot be
+// made.
+std::expected<detail::OutputTree::Place, OutputError> place_in(detail::OutputTree &tree,
+                                                               const OutputPath &path) {
+  auto place = tree.place_of(path);
+  if (!place) {
+    return std::unexpected(io(path.below(tree.root()).parent_path(), place.error()));
   }
-  return {};
+  return std::move(*place);
 }
 
 } // namespace
@@ -43,32 +45,35 @@ std::expected<void, OutputError> check_output_target_links(const fs::path &root,
   return {};
 }
 
-std::expected<void, OutputError> copy_file_to_output(const fs::path &source,
-                                                     const fs::path &target) {
-  if (auto parent = create_parent(target); !parent) {
-    return parent;
+std::expected<void, OutputError>
+copy_file_to_output(detail::OutputTree &tree, const fs::path &source, const OutputPath &path) {
+  auto place = place_in(tree, path);
+  if (!place) {
+    return std::unexpected(std::move(place.error()));
   }
-  if (auto error = detail::copy_file_no_follow(source, target)) {
-    return std::unexpected(OutputError::Copy{source, target, diagnostics::SystemError(error)});
+  if (auto error = detail::copy_file_no_follow(source, place->folder, place->name.c_str())) {
+    return std::unexpected(
+        OutputError::Copy{source, path.below(tree.root()), diagnostics::SystemError(error)});
   }
   return {};
 }
 
-std::expected<void, OutputError> write_output_documents(const fs::path &root,
+std::expected<void, OutputError> write_output_documents(detail::OutputTree &tree,
                                                         std::vector<RenderedDocument> documents,
                                                         bool check_links) {
   for (RenderedDocument &document : documents) {
     if (check_links) {
-      if (auto checked = check_output_target_links(root, document.path); !checked) {
+      if (auto checked = check_output_target_links(tree.root(), document.path); !checked) {
         return checked;
       }
     }
-    const fs::path target = document.path.below(root);
-    if (auto parent = create_parent(target); !parent) {
-      return parent;
+    auto place = place_in(tree, document.path);
+    if (!place) {
+      return std::unexpected(std::move(place.error()));
     }
-    if (auto error = detail::write_file_no_follow(target, document.bytes)) {
-      return std::unexpected(io(target, error));
+    if (auto error =
+            detail::write_file_no_follow(place->folder, place->name.c_str(), document.bytes)) {
+      return std::unexpected(io(document.path.below(tree.root()), error));
     }
     // Each document's bytes are released as soon as they are on disk.
     std::string().swap(document.bytes);

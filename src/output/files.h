@@ -4,6 +4,7 @@
 #pragma once
 
 #include "src/errors/output_error.h"
+#include "src/output/detail/output_tree.h"
 #include "src/output/rendered_document.h"
 
 #include <expected>
@@ -18,18 +19,19 @@ namespace zarvo::output {
 std::expected<void, errors::OutputError>
 check_output_target_links(const std::filesystem::path &root, const OutputPath &path);
 
-// Creates the missing folders above `target` (Io naming the parent), then
-// copies `source` there: a copy-on-write clone where the file system offers
-// one, else a byte copy. The copy keeps the source's permission bits. A
-// failed copy gives Copy.
-std::expected<void, errors::OutputError> copy_file_to_output(const std::filesystem::path &source,
-                                                             const std::filesystem::path &target);
+// Creates the missing folders above `path` in `tree` (Io naming the
+// parent), then copies `source` there: a copy-on-write clone where the
+// file system offers one, else a byte copy. The copy keeps the source's
+// permission bits. A failed copy gives Copy.
+std::expected<void, errors::OutputError> copy_file_to_output(detail::OutputTree &tree,
+                                                             const std::filesystem::path &source,
+                                                             const OutputPath &path);
 
-// Writes every document below `root`, in list order, checking its target's
+// Writes every document into `tree`, in list order, checking its target's
 // links first when `check_links` is set. The first failure stops the list;
 // documents already written stay.
 std::expected<void, errors::OutputError>
-write_output_documents(const std::filesystem::path &root, std::vector<RenderedDocument> documents,
+write_output_documents(detail::OutputTree &tree, std::vector<RenderedDocument> documents,
                        bool check_links);
 
 // Removes `dir` and everything below it; a link inside is removed itself,

@@ -61,15 +61,13 @@ std::expected<OutputDirectoryState, OutputError> inspect_output_directory(const 
   return OutputDirectoryState{out, *marker, true, listing == fs::directory_iterator()};
 }
 
-std::expected<void, OutputError> write_output_marker(const fs::path &dir) {
-  std::error_code error;
-  fs::create_directories(dir, error);
-  if (error) {
-    return std::unexpected(io(dir, error));
-  }
-  const fs::path marker = dir / marker_name;
-  if (auto failed = detail::write_file_no_follow(marker, marker_content)) {
-    return std::unexpected(io(marker, failed));
+std::expected<void, OutputError> write_output_marker(detail::OutputTree &tree) {
+  auto root = tree.root_folder();
+  const std::error_code failed =
+      root ? detail::write_file_no_follow(*root, std::string(marker_name).c_str(), marker_content)
+           : root.error();
+  if (failed) {
+    return std::unexpected(io(tree.root() / marker_name, failed));
   }
   return {};
 }

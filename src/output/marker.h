@@ -5,6 +5,7 @@
 #pragma once
 
 #include "src/errors/output_error.h"
+#include "src/output/detail/output_tree.h"
 
 #include <expected>
 #include <filesystem>
@@ -35,8 +36,8 @@ struct OutputDirectoryState {
 std::expected<OutputDirectoryState, errors::OutputError>
 inspect_output_directory(const std::filesystem::path &out);
 
-// Creates `dir` with its missing parents, then creates or truncates its
-// marker (never through a link) and writes the 16 bytes.
-std::expected<void, errors::OutputError> write_output_marker(const std::filesystem::path &dir);
+// Creates or truncates the marker in the root folder of `tree` (never
+// through a link) and writes the 16 bytes.
+std::expected<void, errors::OutputError> write_output_marker(detail::OutputTree &tree);
 
 } // namespace zarvo::output

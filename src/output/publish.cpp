@@ -100,12 +100,12 @@ bool earlier(const struct timespec &a, const struct timespec &b) {
 }
 
 // Copies `path` of `set` when its source is strictly newer than the target.
-Result refresh_copy(const fs::path &out, const CopiedFileSet &set, const OutputPath &path) {
-  if (auto checked = check_output_target_links(out, path); !checked) {
+Result refresh_copy(detail::OutputTree &tree, const CopiedFileSet &set, const OutputPath &path) {
+  if (auto checked = check_output_target_links(tree.root(), path); !checked) {
     return checked;
   }
   const fs::path &source = set.copied_file_source(path);
-  const fs::path target = path.below(out);
+  const fs::path target = path.below(tree.root());
   auto source_time = modified(source, nullptr);
   if (!source_time) {
     return std::unexpected(std::move(source_time.error()));
@@ -118,7 +118,7 @@ Result refresh_copy(const fs::path &out, const CopiedFileSet &set, const OutputP
   if (!missing && !earlier(*target_time, *source_time)) {
     return {};
   }
-  return copy_file_to_output(source, target);
+  return copy_file_to_output(tree, source, path);
 }
 
 Result quick_branch(const fs::path &out, std::vector<RenderedDocument> documents,
@@ -139,21 +139,23 @@ Result quick_branch(const fs::path &out, std::vector<RenderedDocument> documents
   if (error) {
     return std::unexpected(io(out, error));
   }
+  // Folders already there are looked up before any is made.
+  detail::OutputTree tree(out, false);
   // The marker comes first, so that an interrupted first build leaves a
   // folder the next build recognises as its own.
   if (fresh) {
-    if (auto marked = write_output_marker(out); !marked) {
+    if (auto marked = write_output_marker(tree); !marked) {
       return marked;
     }
   }
   for (const CopiedFileSet *set : in_order(sets)) {
     for (const OutputPath &path : set->copied_file_output_paths()) {
-      if (auto copied = refresh_copy(out, *set, path); !copied) {
+      if (auto copied = refresh_copy(tree, *set, path); !copied) {
         return copied;
       }
     }
   }
-  return write_output_documents(out, std::move(documents), true);
+  return write_output_documents(tree, std::move(documents), true);
 }
 
 // ---- full branch ----------------------------------------------------------
@@ -224,18 +226,19 @@ private:
 
 Result fill_staging(const fs::path &staging, std::vector<RenderedDocument> documents,
                     const CopiedSets &sets) {
+  // The staging folder was just made: every folder in it is made here.
+  detail::OutputTree tree(staging, true);
   for (const CopiedFileSet *set : in_order(sets)) {
     for (const OutputPath &path : set->copied_file_output_paths()) {
-      if (auto copied = copy_file_to_output(set->copied_file_source(path), path.below(staging));
-          !copied) {
+      if (auto copied = copy_file_to_output(tree, set->copied_file_source(path), path); !copied) {
         return copied;
       }
     }
   }
-  if (auto written = write_output_documents(staging, std::move(documents), false); !written) {
+  if (auto written = write_output_documents(tree, std::move(documents), false); !written) {
     return written;
   }
-  return write_output_marker(staging);
+  return write_output_marker(tree);
 }
 
 // Removes the previous output, which the swap left at `old`.

@@ -15,33 +15,8 @@ std::error_code last_error() {
   return {errno, std::system_category()};
 }
 
-// Closes the descriptor when the scope ends.
-class Descriptor {
-public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-  Descriptor(const Descriptor &) = delete;
-  Descriptor &operator=(const Descriptor &) = delete;
-
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  // Closes now, reporting a failure that a write-back on close may reveal.
-  std::error_code close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0 ? std::error_code{} : last_error();
-  }
-
-private:
-  int fd_;
-};
-
-int open_target(const std::filesystem::path &path, mode_t mode) {
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+int open_target(int dir, const char *name, mode_t mode) {
+  return ::openat(dir, name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
 }
 
 std::error_code write_all(int fd, std::string_view bytes) {
@@ -79,8 +54,31 @@ std::error_code copy_bytes(int from, int to) {
 
 } // namespace
 
-std::error_code write_file_no_follow(const std::filesystem::path &path, std::string_view bytes) {
-  Descriptor fd(open_target(path, 0666));
+Descriptor::~Descriptor() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+  }
+}
+
+Descriptor &Descriptor::operator=(Descriptor &&other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+std::error_code Descriptor::close() {
+  const int fd = fd_;
+  fd_ = -1;
+  return ::close(fd) == 0 ? std::error_code{} : last_error();
+}
+
+std::error_code write_file_no_follow(int dir, const char *name, std::string_view bytes) {
+  Descriptor fd(open_target(dir, name, 0666));
   if (!fd.valid()) {
     return last_error();
   }
@@ -90,14 +88,14 @@ std::error_code write_file_no_follow(const std::filesystem::path &path, std::str
   return fd.close();
 }
 
-std::error_code copy_file_no_follow(const std::filesystem::path &source,
-                                    const std::filesystem::path &target) {
+std::error_code copy_file_no_follow(const std::filesystem::path &source, int dir,
+                                    const char *name) {
   Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat info {};
   if (!from.valid() || ::fstat(from.get(), &info) != 0) {
     return last_error();
   }
-  Descriptor to(open_target(target, 0600));
+  Descriptor to(open_target(dir, name, 0600));
   if (!to.valid()) {
     return last_error();
   }

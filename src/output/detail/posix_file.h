@@ -7,13 +7,33 @@
 
 namespace zarvo::output::detail {
 
-// Creates or truncates `path` (refusing a link there) and writes `bytes`.
-std::error_code write_file_no_follow(const std::filesystem::path &path, std::string_view bytes);
+// Closes the descriptor when the scope ends.
+class Descriptor {
+public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor();
+  Descriptor(Descriptor &&other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  Descriptor &operator=(Descriptor &&other) noexcept;
+  Descriptor(const Descriptor &) = delete;
+  Descriptor &operator=(const Descriptor &) = delete;
 
-// Copies `source` to `target` (created or truncated, refusing a link),
-// cloning where the file system can, and gives it the source's permission
-// bits.
-std::error_code copy_file_no_follow(const std::filesystem::path &source,
-                                    const std::filesystem::path &target);
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Closes now, reporting a failure that a write-back on close may reveal.
+  std::error_code close();
+
+private:
+  int fd_;
+};
+
+// Creates or truncates the file `name` in the folder open as `dir` (or, with
+// AT_FDCWD, the file at the path `name`), refusing a link there, and writes
+// `bytes`.
+std::error_code write_file_no_follow(int dir, const char *name, std::string_view bytes);
+
+// Copies `source` to the file `name` in the folder open as `dir` (created or
+// truncated, refusing a link), cloning where the file system can, and gives
+// it the source's permission bits.
+std::error_code copy_file_no_follow(const std::filesystem::path &source, int dir, const char *name);
 
 } // namespace zarvo::output::detail

@@ -13,7 +13,8 @@ using detail::PageLoad;
 
 // Step 11: the page file's time, raised by every descriptor of its chain.
 std::expected<content::FileTime, errors::SiteError> page_time(const PageLoad &load) {
-  auto time = content::file_modified_time(load.document.path);
+  const PageDocument &document = load.document;
+  auto time = document.modified ? *document.modified : content::file_modified_time(document.path);
   if (!time) {
     return Failure(errors::Io{load.document.path, diagnostics::SystemError(time.error())});
   }

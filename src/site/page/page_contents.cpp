@@ -16,16 +16,10 @@ namespace {
 using Failure = std::unexpected<errors::SiteError>;
 
 // A file's time joins the page's newest time, its path the page's files.
-std::expected<void, std::error_code> claim_file(const std::filesystem::path &path,
-                                                PageDefinition &definition,
-                                                content::FileTime &newest) {
-  auto time = content::check_declared_content_file(path);
-  if (!time) {
-    return std::unexpected(time.error());
-  }
-  newest = content::newest(newest, *time);
+void claim_file(const std::filesystem::path &path, content::FileTime time,
+                PageDefinition &definition, content::FileTime &newest) {
+  newest = content::newest(newest, time);
   definition.source_files.insert(path);
-  return {};
 }
 
 std::expected<void, errors::SiteError>
@@ -45,18 +39,18 @@ load_content_entry(const PageLoad &load, const config::Named<config::Spanned<std
   if (!resolved) {
     return Failure(invalid_setting(file, declared.span, std::move(resolved.error())));
   }
-  if (auto claimed = claim_file(*resolved, definition, newest); !claimed) {
+  auto read = content::read_declared_content_file(*resolved);
+  if (!read) {
+    const bool access = read.error().stage == content::ContentFileFailure::Stage::access;
     return Failure(invalid_setting(file, declared.span,
-                                   "could not access declared content file " + declared.value +
-                                       ": " + content::error_text(claimed.error())));
+                                   std::string(access ? "could not access" : "could not read") +
+                                       " declared content file " + declared.value + ": " +
+                                       content::error_text(read.error().error)));
   }
-  auto loaded = content::load_content_file(*resolved, load.context.site_layout.root);
+  claim_file(*resolved, read->modified, definition, newest);
+  auto loaded =
+      content::content_from_text(*resolved, std::move(read->text), load.context.site_layout.root);
   if (!loaded) {
-    if (const auto *read = std::get_if<errors::ContentRead>(&loaded.error().failure)) {
-      return Failure(invalid_setting(file, declared.span,
-                                     "could not read declared content file " + declared.value +
-                                         ": " + content::error_text(read->source.error())));
-    }
     return Failure(std::move(loaded.error()));
   }
   if (loaded->markdown) {
@@ -128,12 +122,14 @@ std::expected<void, errors::SiteError> load_page_renderer_sources(const PageLoad
   }
   for (const auto &[name, source] : *sources) {
     for (const std::filesystem::path &path : source.files) {
-      if (auto claimed = claim_file(path, definition, newest); !claimed) {
+      auto time = content::check_declared_content_file(path);
+      if (!time) {
         return Failure(errors::build_page_diagnostic_from_string(
             file.shown, file.text, {0, 0},
             "could not access declared renderer source " + display_path(path) + ": " +
-                content::error_text(claimed.error())));
+                content::error_text(time.error())));
       }
+      claim_file(path, *time, definition, newest);
     }
   }
   definition.renderer_sources = std::move(*sources);

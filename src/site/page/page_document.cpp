@@ -48,7 +48,7 @@ parse_page_document(const std::filesystem::path &path, const std::filesystem::pa
         path, source->text, read_error(document.error().message, document.error().span),
         site_root));
   }
-  return PageDocument{path, std::move(shown), std::move(source), std::move(*document)};
+  return PageDocument{path, std::move(shown), std::move(source), std::move(*document), {}};
 }
 
 errors::SiteError page_toml_failure(const PageDocument &page, config::ReadError error,

@@ -4,11 +4,13 @@
 
 #include "src/config/parse/read_error.h"
 #include "src/errors/site_error.h"
+#include "src/site/page_content/file_time.h"
 
 #include "lib/toml/document.h"
 
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace zarvo::site {
@@ -20,6 +22,9 @@ struct PageDocument {
   // and every record of the page shares it.
   diagnostics::SharedSource source;
   toml::Document document;
+  // The file's modification time as the descriptor that its text was read
+  // from gave it; unset when not known, and the loader asks for it by path.
+  std::optional<content::FileTime> modified;
 };
 
 // Parses `text`; a syntax error is the page's PageToml failure.

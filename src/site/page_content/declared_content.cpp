@@ -56,25 +56,52 @@ load_content_file(const std::filesystem::path &resolved, const std::filesystem::
     return Failure(errors::ContentError{
         errors::ContentRead{resolved, diagnostics::SystemError(text.error())}});
   }
+  return content_from_text(resolved, std::move(*text), site_root);
+}
+
+std::expected<DeclaredContent, errors::ContentError>
+content_from_text(const std::filesystem::path &resolved, std::string text,
+                  const std::filesystem::path &site_root) {
   if (const auto format = structured::structured_format_of(resolved.filename())) {
-    auto value = structured::parse_structured_text(*format, *text);
+    auto value = structured::parse_structured_text(*format, text);
     if (!value) {
       return Failure(build_content_diagnostic(
-          resolved, format_label(*format), *text, std::move(value.error().message),
+          resolved, format_label(*format), text, std::move(value.error().message),
           {value.error().offset, value.error().length}, site_root));
     }
     return DeclaredContent{std::move(*value), std::nullopt};
   }
-  auto value = read_text_value(resolved, *text, site_root);
+  auto value = read_text_value(resolved, text, site_root);
   if (!value) {
     return Failure(std::move(value.error()));
   }
   DeclaredContent content{std::move(*value), std::nullopt};
   if (site::file_extension(resolved.filename().native()) == "md") {
     content.markdown =
-        MarkdownSource{std::move(*text), site::path_relative_to_root(site_root, resolved)};
+        MarkdownSource{std::move(text), site::path_relative_to_root(site_root, resolved)};
   }
   return content;
+}
+
+std::expected<ContentFileText, ContentFileFailure>
+read_declared_content_file(const std::filesystem::path &path) {
+  using Stage = ContentFileFailure::Stage;
+  auto file = site::SourceFile::open(path, site::LinkRule::refuse);
+  // Without an open file the file system is asked, as the check asks it:
+  // only a regular file that cannot be opened fails as a read.
+  auto time = file && file->status() ? declared_content_time(*file->status())
+                                     : check_declared_content_file(path);
+  if (!time) {
+    return std::unexpected(ContentFileFailure{Stage::access, time.error()});
+  }
+  if (!file) {
+    return std::unexpected(ContentFileFailure{Stage::read, file.error()});
+  }
+  auto text = file->read_utf8();
+  if (!text) {
+    return std::unexpected(ContentFileFailure{Stage::read, text.error()});
+  }
+  return ContentFileText{*time, std::move(*text)};
 }
 
 } // namespace zarvo::content

@@ -6,6 +6,7 @@
 
 #include "src/diagnostics/diagnostic.h"
 #include "src/errors/content_error.h"
+#include "src/site/page_content/file_time.h"
 #include "src/structured/structured_value.h"
 
 #include <expected>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace zarvo::content {
 
@@ -34,6 +36,33 @@ struct DeclaredContent {
 // in diagnostics and in the Markdown source.
 std::expected<DeclaredContent, errors::ContentError>
 load_content_file(const std::filesystem::path &resolved, const std::filesystem::path &site_root);
+
+// load_content_file for a file whose text is read already.
+std::expected<DeclaredContent, errors::ContentError>
+content_from_text(const std::filesystem::path &resolved, std::string text,
+                  const std::filesystem::path &site_root);
+
+// A declared content file as its page claims it: its modification time and
+// its text, from one opening of the file that does not follow a link.
+struct ContentFileText {
+  FileTime modified;
+  std::string text;
+};
+
+// Why a declared content file gave no text: an `access` failure is one that
+// check_declared_content_file reports (nothing there, a link, not a regular
+// file), a `read` failure one that read_utf8_file reports for a regular
+// file (text that is not UTF-8 included).
+struct ContentFileFailure {
+  enum class Stage { access, read };
+  Stage stage;
+  std::error_code error;
+};
+
+// check_declared_content_file, then read_utf8_file, of `path`, with the
+// outcomes those two give in turn, but opening the file only once.
+std::expected<ContentFileText, ContentFileFailure>
+read_declared_content_file(const std::filesystem::path &path);
 
 // The Invalid content error of the file at `path` with format label
 // `format` ("TOML", "JSON", "segmented text"): named relative to

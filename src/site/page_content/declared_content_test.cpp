@@ -2,11 +2,14 @@
 
 #include "src/diagnostics/report.h"
 #include "src/errors/site_error.h"
+#include "src/site/source_files/read_text.h"
 #include "src/site/source_files/test_tree.h"
 
 #include "lib/json/writer.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace zarvo::content {
 namespace {
@@ -91,6 +94,44 @@ TEST_F(DeclaredContentFile, UnreadableTextIsAReadFailure) {
   EXPECT_EQ(read->path, path);
   EXPECT_EQ(read->source.error(), std::errc::illegal_byte_sequence);
   EXPECT_FALSE(load_content_file(tree_ / "content/en/missing.md", tree_.root()));
+}
+
+// One opening of the file must tell what the check and the read, each
+// asking the file system for itself, told.
+TEST(DeclaredContentRead, AgreesWithTheCheckThenTheRead) {
+  TempTree tree;
+  tree.file("a.md", "# A\n");
+  tree.file("empty.md");
+  tree.file("bad.md", "\xc3");
+  tree.file("big.md", std::string(70000, 'x'));
+  tree.folder("folder");
+  tree.link("link.md", "a.md");
+  tree.link("dangling.md", "missing.md");
+  ASSERT_EQ(::mkfifo((tree / "fifo.md").c_str(), 0600), 0);
+  using Stage = ContentFileFailure::Stage;
+  for (const char *name : {"a.md", "empty.md", "bad.md", "big.md", "folder", "link.md",
+                           "dangling.md", "missing.md", "fifo.md"}) {
+    SCOPED_TRACE(name);
+    const std::filesystem::path path = tree / name;
+    auto read = read_declared_content_file(path);
+    auto time = check_declared_content_file(path);
+    if (!time) {
+      ASSERT_FALSE(read);
+      EXPECT_EQ(read.error().stage, Stage::access);
+      EXPECT_EQ(read.error().error, time.error());
+      continue;
+    }
+    auto text = site::read_utf8_file(path);
+    if (!text) {
+      ASSERT_FALSE(read);
+      EXPECT_EQ(read.error().stage, Stage::read);
+      EXPECT_EQ(read.error().error, text.error());
+      continue;
+    }
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->modified, *time);
+    EXPECT_EQ(read->text, *text);
+  }
 }
 
 } // namespace

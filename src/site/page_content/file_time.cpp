@@ -40,18 +40,25 @@ std::expected<FileTime, std::error_code> normalise(std::int64_t seconds, std::in
   return FileTime{total, static_cast<std::uint32_t>(rest)};
 }
 
-std::expected<FileTime, std::error_code> time_of(const struct stat &status) {
-  return normalise(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
+} // namespace
+
+std::expected<FileTime, std::error_code> file_time_of(const struct timespec &time) {
+  return normalise(time.tv_sec, time.tv_nsec);
 }
 
-} // namespace
+std::expected<FileTime, std::error_code> declared_content_time(const struct stat &status) {
+  if (!S_ISREG(status.st_mode)) {
+    return std::unexpected(fault(TimeFault::not_regular_file));
+  }
+  return file_time_of(status.st_mtim);
+}
 
 std::expected<FileTime, std::error_code> file_modified_time(const std::filesystem::path &path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
     return std::unexpected(std::error_code(errno, std::generic_category()));
   }
-  return time_of(status);
+  return file_time_of(status.st_mtim);
 }
 
 std::expected<FileTime, std::error_code>
@@ -60,10 +67,7 @@ check_declared_content_file(const std::filesystem::path &path) {
   if (::lstat(path.c_str(), &status) != 0) {
     return std::unexpected(std::error_code(errno, std::generic_category()));
   }
-  if (!S_ISREG(status.st_mode)) {
-    return std::unexpected(fault(TimeFault::not_regular_file));
-  }
-  return time_of(status);
+  return declared_content_time(status);
 }
 
 std::expected<FileTime, std::error_code> to_file_time(std::filesystem::file_time_type time) {

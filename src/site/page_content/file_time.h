@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace zarvo::content {
 
 // Seconds since 1970-01-01T00:00:00Z and nanoseconds from 0 to 999999999;
@@ -36,6 +38,13 @@ std::expected<FileTime, std::error_code> file_modified_time(const std::filesyste
 // text "declared content is not a regular file".
 std::expected<FileTime, std::error_code>
 check_declared_content_file(const std::filesystem::path &path);
+
+// A modification time as the system's file status gives it.
+std::expected<FileTime, std::error_code> file_time_of(const struct timespec &time);
+
+// What check_declared_content_file makes of a file's status when the status
+// is at hand already (read from an open descriptor, say).
+std::expected<FileTime, std::error_code> declared_content_time(const struct stat &status);
 
 // A time as the standard library's file clock gives it.
 std::expected<FileTime, std::error_code> to_file_time(std::filesystem::file_time_type time);

@@ -10,6 +10,31 @@ namespace {
 
 using Failure = std::unexpected<errors::SiteError>;
 
+struct PageFileText {
+  std::string text;
+  std::optional<content::FileTime> modified;
+};
+
+// The page file's text, and its time from the same opening, which spares
+// the page loader a second look-up of the file.
+std::expected<PageFileText, std::error_code> read_page_file(const std::filesystem::path &path) {
+  auto file = SourceFile::open(path, LinkRule::follow);
+  if (!file) {
+    return std::unexpected(file.error());
+  }
+  auto text = file->read_utf8();
+  if (!text) {
+    return std::unexpected(text.error());
+  }
+  PageFileText read{std::move(*text), std::nullopt};
+  if (file->status()) {
+    if (auto time = content::file_time_of(file->status()->st_mtim)) {
+      read.modified = *time;
+    }
+  }
+  return read;
+}
+
 // A loaded page goes into the map; its task and claimed files to their own
 // lists.
 void file_loaded_page(PageDefinition page, LocalePages &out) {
@@ -46,14 +71,15 @@ std::expected<void, errors::SiteError> load_page_file(const ContentLoadInputs &i
                                                       const LocaleContent &locale,
                                                       const PageLoadContext &context,
                                                       const PageFile &file, LocalePages &out) {
-  auto text = read_utf8_file(file.path);
-  if (!text) {
-    return Failure(errors::Io{file.path, diagnostics::SystemError(text.error())});
+  auto read = read_page_file(file.path);
+  if (!read) {
+    return Failure(errors::Io{file.path, diagnostics::SystemError(read.error())});
   }
-  auto document = parse_page_document(file.path, inputs.layout.root, std::move(*text));
+  auto document = parse_page_document(file.path, inputs.layout.root, std::move(read->text));
   if (!document) {
     return Failure(std::move(document.error()));
   }
+  document->modified = read->modified;
   auto preview = read_page_preview(*document, inputs.layout.root);
   if (!preview) {
     return Failure(std::move(preview.error()));

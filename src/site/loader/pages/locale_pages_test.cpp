@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 
 namespace zarvo::site {
@@ -125,6 +128,25 @@ TEST_F(PageDiscovery, ADraftLoadedWithDraftsKnowsIt) {
   const PageMap &en = catalog->pages.at(*config::parse_locale("en"));
   EXPECT_TRUE(en.at(PageId(*parse_logical_path("draft"))).draft);
   EXPECT_TRUE(catalog->excluded_drafts.at(*config::parse_locale("en")).empty());
+}
+
+// The loader takes the page file's time from the reading of its text; it
+// must be the time the file system keeps, nanoseconds included.
+TEST_F(PageDiscovery, ATaskIsAsNewAsItsNewestFile) {
+  files({{"en/a.page", std::string(renders) + "content.body = \"a.md\"\n"}, {"en/a.md", "x"}});
+  const auto set_time = [&](const char *file, content::FileTime time) {
+    const struct timespec times[2] = {
+        {0, UTIME_OMIT}, {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (tree_ / "content/en" / file).c_str(), times, 0), 0);
+  };
+  const content::FileTime older{1'600'000'000, 5}, newer{1'700'000'000, 123'456'789};
+  for (const auto &[page, markdown] : {std::pair{newer, older}, std::pair{older, newer}}) {
+    set_time("a.page", page);
+    set_time("a.md", markdown);
+    auto catalog = load();
+    ASSERT_TRUE(catalog) << outcome();
+    EXPECT_EQ(catalog->page_tasks.at(0).source_time, newer);
+  }
 }
 
 TEST_F(PageDiscovery, FirstReadingFailures) {

@@ -1,0 +1,85 @@
+#include "src/output/detail/output_tree.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+namespace zarvo::output::detail {
+namespace {
+
+// A folder is opened only to name files and folders inside it, which needs
+// no permission to read it.
+constexpr int folder_flags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// In the category that std::filesystem::create_directories reports in.
+std::error_code last_error() {
+  return {errno, std::generic_category()};
+}
+
+// Makes the folder `name` in `parent`; one that is there already is left
+// for the opening to judge.
+std::error_code make_folder(int parent, const char *name) {
+  if (::mkdirat(parent, name, 0777) != 0 && errno != EEXIST) {
+    return last_error();
+  }
+  return {};
+}
+
+} // namespace
+
+std::expected<int, std::error_code> OutputTree::root_folder() {
+  if (!root_fd_.valid()) {
+    root_fd_ = Descriptor(::open(root_.c_str(), folder_flags));
+    if (!root_fd_.valid()) {
+      return std::unexpected(last_error());
+    }
+  }
+  return root_fd_.get();
+}
+
+std::expected<int, std::error_code> OutputTree::enter(int parent, const std::string &name) const {
+  // In a fresh tree a folder not made yet is missing: no look-up first.
+  if (fresh_) {
+    if (auto error = make_folder(parent, name.c_str())) {
+      return std::unexpected(error);
+    }
+  }
+  int fd = ::openat(parent, name.c_str(), folder_flags);
+  if (fd < 0 && errno == ENOENT && !fresh_) {
+    if (auto error = make_folder(parent, name.c_str())) {
+      return std::unexpected(error);
+    }
+    fd = ::openat(parent, name.c_str(), folder_flags);
+  }
+  if (fd < 0) {
+    return std::unexpected(last_error());
+  }
+  return fd;
+}
+
+std::expected<OutputTree::Place, std::error_code> OutputTree::place_of(const OutputPath &path) {
+  auto root = root_folder();
+  if (!root) {
+    return std::unexpected(root.error());
+  }
+  const std::vector<std::string_view> names = path.components();
+  const std::size_t folders = names.size() - 1;
+  // The folders shared with the previous file stay open.
+  std::size_t kept = 0;
+  while (kept < open_.size() && kept < folders && open_[kept].name == names[kept]) {
+    ++kept;
+  }
+  open_.erase(open_.begin() + static_cast<std::ptrdiff_t>(kept), open_.end());
+  for (std::size_t i = kept; i < folders; ++i) {
+    std::string name(names[i]);
+    auto fd = enter(open_.empty() ? *root : open_.back().fd.get(), name);
+    if (!fd) {
+      return std::unexpected(fd.error());
+    }
+    open_.push_back({std::move(name), Descriptor(*fd)});
+  }
+  return Place{open_.empty() ? *root : open_.back().fd.get(), std::string(names.back())};
+}
+
+} // namespace zarvo::output::detail
