@@ -4,6 +4,7 @@
 
 #include "src/asset/catalog.h"
 #include "src/asset/kit_inventory.h"
+#include "src/site/source_files/path_set.h"
 
 #include <expected>
 #include <filesystem>
@@ -20,7 +21,7 @@ struct LocaleAssetSources {
   std::filesystem::path content_root;               // the locale's content folder
   std::span<const site::WalkEntry> content_entries; // its sorted walk
   // The page inputs (declared contents, renderer sources); never null.
-  const std::set<std::filesystem::path> *consumed_files = nullptr;
+  const site::PathSet *consumed_files = nullptr;
   std::string output_prefix; // "" for the default locale, else the locale's text
   // content/assets; absent when its listing is empty.
   std::optional<std::filesystem::path> site_assets_dir;

@@ -23,7 +23,7 @@ using site::testing::TempTree;
 class Site {
 public:
   TempTree tree;
-  std::set<fs::path> consumed;
+  site::PathSet consumed;
   std::optional<KitAssetInventory> kit;
 
   std::expected<AssetCatalog, AssetError> collect(std::vector<Locale> locales = {en}) {

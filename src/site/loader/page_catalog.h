@@ -6,6 +6,7 @@
 #include "src/site/index/sibling_list.h"
 #include "src/site/page/page_definition.h"
 #include "src/site/page/references.h"
+#include "src/site/source_files/path_set.h"
 #include "src/site/source_files/walk.h"
 
 #include <filesystem>
@@ -36,7 +37,7 @@ struct PageCatalog {
   std::map<config::Locale, std::vector<WalkEntry>> locale_listings;
   // The declared content and renderer source files of every page, drafts
   // left out of the build included: they are not published as assets.
-  std::set<std::filesystem::path> claimed_files;
+  PathSet claimed_files;
 };
 
 } // namespace zarvo::site

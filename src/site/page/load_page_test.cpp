@@ -37,7 +37,8 @@ TEST_F(Loader, LoadsAPageThatRenders) {
   EXPECT_EQ(page->markdown_content_names, (std::set<std::string>{"body"}));
   ASSERT_NE(page->markdown_content("body"), nullptr);
   EXPECT_EQ(page->markdown_content("body")->source_name, "content/en/guide/intro.md");
-  EXPECT_EQ(page->source_files, (std::set<path>{tree_ / "content/en/guide/intro.md"}));
+  EXPECT_EQ(page->source_files.size(), 1u);
+  EXPECT_TRUE(page->source_files.contains(tree_ / "content/en/guide/intro.md"));
   ASSERT_TRUE(page->render_task);
   EXPECT_EQ(page->render_task->page_id, page->page_id);
   EXPECT_EQ(page->render_task->template_selection.name.spelling(), "page.html");

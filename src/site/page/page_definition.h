@@ -13,6 +13,7 @@
 #include "src/site/page_content/declared_content.h"
 #include "src/site/page_content/file_time.h"
 #include "src/site/page_content/renderer_sources.h"
+#include "src/site/source_files/path_set.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -93,7 +94,7 @@ struct PageDefinition {
   bool draft = false;
   std::optional<PageRenderTask> render_task{}; // present exactly with an output path
   // Every declared content file and renderer source file of the page.
-  std::set<std::filesystem::path> source_files{};
+  PathSet source_files{};
 
   // The Markdown source of the declared content `name`, or null when it is
   // not a Markdown file.

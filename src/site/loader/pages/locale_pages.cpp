@@ -43,15 +43,14 @@ void file_loaded_page(PageDefinition page, LocalePages &out) {
     page.render_task.reset();
   }
   out.claimed_files.merge(page.source_files);
-  page.source_files.clear();
   PageId id = page.page_id;
   out.pages.emplace(std::move(id), std::move(page));
 }
 
 std::expected<void, errors::SiteError>
 record_excluded_draft(const PageFile &file, const PageDocument &document,
-                      const PagePreview &preview, std::set<std::filesystem::path> claims,
-                      const LocaleContent &locale, LocalePages &out) {
+                      const PagePreview &preview, PathSet claims, const LocaleContent &locale,
+                      LocalePages &out) {
   auto logical = make_logical_path(std::filesystem::path(file.relative).replace_extension());
   if (!logical) {
     // The walk admits only portable relative paths.
@@ -88,7 +87,7 @@ std::expected<void, errors::SiteError> load_page_file(const ContentLoadInputs &i
   if (!draft) {
     return Failure(std::move(draft.error()));
   }
-  std::set<std::filesystem::path> claims;
+  PathSet claims;
   if (*draft) {
     auto claimed =
         draft_claimed_files(*preview, *document, {inputs.content_root, locale.folder.path});

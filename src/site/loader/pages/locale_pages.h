@@ -5,6 +5,7 @@
 #include "src/site/loader/content_load_inputs.h"
 #include "src/site/loader/locale_content.h"
 #include "src/site/loader/page_catalog.h"
+#include "src/site/source_files/path_set.h"
 
 #include <expected>
 #include <filesystem>
@@ -17,7 +18,7 @@ namespace zarvo::site {
 struct LocalePages {
   PageMap pages;
   std::map<PageId, std::filesystem::path, PageIdOrder> excluded_drafts;
-  std::set<std::filesystem::path> claimed_files;
+  PathSet claimed_files;
   std::vector<PageRenderTask> tasks; // in load order
   bool draft_uses_margin_footnotes = false;
 };

@@ -112,10 +112,11 @@ TEST_F(PageDiscovery, DraftsAreLeftOutButKeepTheirFiles) {
   EXPECT_FALSE(catalog->pages.at(en).contains(PageId(*parse_logical_path("blog/draft"))));
   EXPECT_EQ(catalog->excluded_drafts.at(en).at(PageId(*parse_logical_path("blog/draft"))),
             "content/en/blog/draft.page");
-  EXPECT_EQ(catalog->claimed_files,
-            (std::set<std::filesystem::path>{tree_ / "content/en/blog/body.md",
-                                             tree_ / "content/en/blog/d.svg",
-                                             tree_ / "content/en/blog/post.md"}));
+  EXPECT_EQ(catalog->claimed_files.size(), 3u);
+  for (const char *claimed :
+       {"content/en/blog/body.md", "content/en/blog/d.svg", "content/en/blog/post.md"}) {
+    EXPECT_TRUE(catalog->claimed_files.contains(tree_ / claimed)) << claimed;
+  }
   // With drafts the draft loads like any page, and its schema is read.
   EXPECT_EQ(outcome(true), "invalid TOML in content definition content/en/blog/draft.page | "
                            "zarvo::page::invalid_toml");

@@ -50,9 +50,9 @@ std::expected<bool, errors::SiteError> read_draft_flag(const PagePreview &previe
   return true;
 }
 
-std::expected<std::set<std::filesystem::path>, errors::SiteError>
+std::expected<PathSet, errors::SiteError>
 draft_claimed_files(PagePreview &preview, const PageDocument &page, const DraftFolders &folders) {
-  std::set<std::filesystem::path> claimed;
+  PathSet claimed;
   if (const auto &content = preview.content) {
     if (!content->is_table()) {
       return Failure(invalid(page, content->span(),
@@ -79,7 +79,9 @@ draft_claimed_files(PagePreview &preview, const PageDocument &page, const DraftF
     return Failure(std::move(sources.error()));
   }
   for (auto &[name, source] : *sources) {
-    claimed.insert(source.files.begin(), source.files.end());
+    for (const std::filesystem::path &file : source.files) {
+      claimed.insert(file);
+    }
   }
   return claimed;
 }

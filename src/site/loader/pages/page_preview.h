@@ -6,6 +6,7 @@
 #include "src/site/loader/policy/directory_record.h"
 #include "src/site/page/page_document.h"
 #include "src/site/page_content/renderer_sources.h"
+#include "src/site/source_files/path_set.h"
 
 #include <expected>
 #include <filesystem>
@@ -43,7 +44,7 @@ struct DraftFolders {
 // The declared content files and renderer source files of a draft. Its
 // `content` must be a table of strings that resolve inside the locale
 // folder; its renderer sources are checked as for any page.
-std::expected<std::set<std::filesystem::path>, errors::SiteError>
+std::expected<PathSet, errors::SiteError>
 draft_claimed_files(PagePreview &preview, const PageDocument &page, const DraftFolders &folders);
 
 // Whether a draft would render margin footnotes: its own `footnotes`

@@ -1,0 +1,30 @@
+// A set of file paths that answers membership in constant time. Two paths
+// are the same member exactly when std::filesystem::path compares them
+// equal: the same root and the same components, so "a//b" and "a/b" are one
+// member. It has no order; ask it, do not walk it.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <unordered_set>
+
+namespace zarvo::site {
+
+class PathSet {
+public:
+  void insert(const std::filesystem::path &path) { keys_.insert(key_of(path)); }
+  // Takes every member of `other`, which is left empty.
+  void merge(PathSet &other);
+  bool contains(const std::filesystem::path &path) const { return keys_.contains(key_of(path)); }
+  std::size_t size() const { return keys_.size(); }
+  bool empty() const { return keys_.empty(); }
+
+private:
+  // The root, then each component after a NUL byte, which no component holds.
+  static std::string key_of(const std::filesystem::path &path);
+
+  std::unordered_set<std::string> keys_;
+};
+
+} // namespace zarvo::site
