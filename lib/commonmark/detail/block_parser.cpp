@@ -45,9 +45,7 @@ public:
   BlockTree run() {
     std::size_t pos = 0;
     while (pos < source_.size()) {
-      std::size_t end = pos;
-      while (end < source_.size() && !is_line_end(source_[end]))
-        ++end;
+      std::size_t end = line_end(pos);
       std::size_t eol = end;
       if (eol < source_.size())
         eol +=
@@ -58,6 +56,14 @@ public:
     while (tip_ != no_node)
       finalize(tip_);
     return std::move(tree_);
+  }
+
+  // The end of the line content that starts at `pos`. Carriage returns are
+  // rare, so the next one is found once and kept until the lines pass it.
+  std::size_t line_end(std::size_t pos) {
+    if (next_cr_ < pos)
+      next_cr_ = std::min(source_.find('\r', pos), source_.size());
+    return std::min(std::min(source_.find('\n', pos), source_.size()), next_cr_);
   }
 
   // StartHost
@@ -104,6 +110,7 @@ private:
   BlockTree tree_;
   LineCursor cursor_;
   std::size_t line_number_ = 0;
+  std::size_t next_cr_ = std::min(source_.find('\r'), source_.size());
   std::uint32_t tip_ = 0;
   std::uint32_t old_tip_ = 0;
   std::uint32_t last_matched_ = 0;

@@ -4,8 +4,6 @@
 #include "lib/commonmark/detail/emit_table.h"
 #include "lib/commonmark/detail/inline_parser.h"
 
-#include <algorithm>
-
 namespace commonmark::detail {
 namespace {
 
@@ -47,10 +45,33 @@ bool is_leaf(NodeKind k) {
          k != NodeKind::item && k != NodeKind::footnote_definition;
 }
 
+// A generous guess at the number of events of `tree`: memory reserved but
+// never used costs nothing, while growing the list would move every event.
+// Inline markup is unknown before inline parsing; a share of the text's
+// length stands for it.
+std::size_t estimated_events(const BlockTree &tree) {
+  std::size_t events = 16;
+  for (const Node &n : tree.nodes) {
+    switch (n.kind) {
+    case NodeKind::paragraph:
+    case NodeKind::heading:
+      events += 3 + 2 * n.lines.size();
+      for (const Line &l : n.lines)
+        events += (l.end - l.start) / 64;
+      break;
+    case NodeKind::table:
+      events += 4 + n.lines.size() * (2 + 3 * n.alignments.size());
+      break;
+    default:
+      events += 3;
+      break;
+    }
+  }
+  return events;
+}
+
 std::vector<Event> Emitter::run() {
-  // About two events a line; memory reserved but never used costs nothing,
-  // while growing the list would move every event.
-  out_.reserve(2 * static_cast<std::size_t>(std::count(source_.begin(), source_.end(), '\n')) + 16);
+  out_.reserve(estimated_events(tree_));
   // Depth-first without recursion: documents may nest containers deeply.
   std::uint32_t i = tree_.nodes[0].first_child;
   while (i != no_node) {
