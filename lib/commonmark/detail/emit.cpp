@@ -2,6 +2,7 @@
 
 #include "lib/commonmark/detail/chars.h"
 #include "lib/commonmark/detail/emit_table.h"
+#include "lib/commonmark/detail/event_append.h"
 #include "lib/commonmark/detail/inline_parser.h"
 
 namespace commonmark::detail {
@@ -103,17 +104,16 @@ void Emitter::enter(std::uint32_t i) {
   const Node &n = tree_.nodes[i];
   static constexpr Tag tags[] = {Tag::paragraph, Tag::block_quote, Tag::list, Tag::item,
                                  Tag::footnote_definition};
-  Event e = Event::open(tags[static_cast<int>(n.kind)], node_range(n));
+  open_.push_back(out_.size());
+  Event &e = append_start(out_, tags[static_cast<int>(n.kind)], node_range(n));
   e.ordered = n.ordered;
   e.tight = n.tight;
   e.start_number = n.start_number;
   e.text = n.info;
-  open_.push_back(out_.size());
-  out_.push_back(std::move(e));
 }
 
 void Emitter::leave(std::uint32_t) {
-  out_.push_back(Event::close(out_[open_.back()]));
+  append_end(out_, open_.back());
   open_.pop_back();
 }
 
@@ -126,30 +126,29 @@ bool Emitter::in_tight_list(const Node &n) const {
 void Emitter::leaf(const Node &n) {
   switch (n.kind) {
   case NodeKind::heading: {
-    Event start = Event::open(Tag::heading, node_range(n));
-    start.level = n.level;
-    out_.push_back(start);
+    std::size_t start = out_.size();
+    append_start(out_, Tag::heading, node_range(n)).level = n.level;
     inlines(n.lines, n.lines.empty() ? 0 : n.lines[0].start);
-    out_.push_back(Event::close(start));
+    append_end(out_, start);
     break;
   }
   case NodeKind::thematic_break:
-    out_.push_back(Event::leaf(Kind::rule, {}, node_range(n)));
+    append_event(out_, Kind::rule, node_range(n));
     break;
   case NodeKind::code_block: {
-    Event start = Event::open(Tag::code_block, node_range(n));
-    start.fenced = n.fenced;
-    start.text = n.info;
-    out_.push_back(start);
+    std::size_t start = out_.size();
+    Event &e = append_start(out_, Tag::code_block, node_range(n));
+    e.fenced = n.fenced;
+    e.text = n.info;
     literal_lines(n, Kind::text);
-    out_.push_back(Event::close(start));
+    append_end(out_, start);
     break;
   }
   case NodeKind::html_block: {
-    Event start = Event::open(Tag::html_block, node_range(n));
-    out_.push_back(start);
+    std::size_t start = out_.size();
+    append_start(out_, Tag::html_block, node_range(n));
     literal_lines(n, Kind::html);
-    out_.push_back(Event::close(start));
+    append_end(out_, start);
     break;
   }
   case NodeKind::table:
@@ -161,11 +160,10 @@ void Emitter::leaf(const Node &n) {
 }
 
 void Emitter::paragraph(const Node &n, std::uint32_t i) {
-  Event start = Event::open(Tag::paragraph, node_range(n));
-  start.tight = in_tight_list(n);
-  out_.push_back(start);
+  std::size_t start = out_.size();
+  append_start(out_, Tag::paragraph, node_range(n)).tight = in_tight_list(n);
   inlines(n.lines, task_marker(n, i));
-  out_.push_back(Event::close(start));
+  append_end(out_, start);
 }
 
 // A task-list marker opens the first paragraph of a list item: "[ ]", "[x]"
@@ -181,9 +179,7 @@ std::size_t Emitter::task_marker(const Node &n, std::uint32_t i) {
       (line[1] != ' ' && line[1] != 'x' && line[1] != 'X') ||
       (line.size() > 3 && !is_space_or_tab(line[3])))
     return start;
-  Event marker = Event::leaf(Kind::task_list_marker, {}, {start, start + 3});
-  marker.checked = line[1] != ' ';
-  out_.push_back(std::move(marker));
+  append_event(out_, Kind::task_list_marker, {start, start + 3}).checked = line[1] != ' ';
   std::size_t text = 3;
   while (text < line.size() && is_space_or_tab(line[text]))
     ++text;

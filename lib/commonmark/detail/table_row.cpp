@@ -30,11 +30,17 @@ std::optional<Alignment> cell_alignment(std::string_view cell) {
 } // namespace
 
 std::vector<CellSpan> split_row(std::string_view row) {
+  std::vector<CellSpan> cells;
+  split_row(row, cells);
+  return cells;
+}
+
+void split_row(std::string_view row, std::vector<CellSpan> &cells) {
   std::size_t end = row.size();
   while (end > 0 && is_space_or_tab(row[end - 1]))
     --end;
   std::size_t start = !row.empty() && row[0] == '|' ? 1 : 0;
-  std::vector<CellSpan> cells;
+  cells.clear();
   std::size_t cell_start = start;
   bool trailing_pipe = false;
   for (std::size_t i = start; i < end; ++i) {
@@ -48,7 +54,6 @@ std::vector<CellSpan> split_row(std::string_view row) {
   }
   if (!trailing_pipe && (cell_start < end || cells.empty()))
     cells.push_back(trimmed(row, cell_start, end));
-  return cells;
 }
 
 std::optional<std::vector<Alignment>> parse_delimiter_row(std::string_view row) {
