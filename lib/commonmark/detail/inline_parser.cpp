@@ -6,30 +6,11 @@
 #include "lib/utf8/utf8.h"
 
 namespace commonmark::detail {
-namespace {
-
-// The bytes that may start an inline construct, by whether strikethrough
-// and math are on.
-constexpr std::array<bool, 256> special_table(bool strikethrough, bool math) {
-  std::array<bool, 256> special{};
-  for (unsigned char c : std::string_view("\n\\`*_[]!<&\0", 11))
-    special[c] = true;
-  special['~'] = strikethrough;
-  special['$'] = math;
-  return special;
-}
-
-constexpr std::array<bool, 256> special_bytes[] = {
-    special_table(false, false), special_table(true, false), special_table(false, true),
-    special_table(true, true)};
-
-} // namespace
 
 InlineScanner::InlineScanner(const InlineSource &source, const BlockTree &tree,
                              const Options &options, InlineScratch &scratch)
     : source_(source), text_(source.text()), tree_(tree), options_(options), nodes_(scratch.nodes),
-      delimiters_(scratch.delimiters), brackets_(scratch.brackets),
-      special_(special_bytes[(options.strikethrough ? 1 : 0) + (options.math ? 2 : 0)]) {
+      delimiters_(scratch.delimiters), brackets_(scratch.brackets), special_(options) {
   nodes_.clear();
   delimiters_.clear();
   brackets_.clear();
@@ -88,9 +69,7 @@ void InlineScanner::run(std::vector<Event> &out) {
 // Text up to the next byte that may start a construct; the byte at `pos`
 // itself is taken as text whatever it is.
 std::size_t InlineScanner::plain_text(std::size_t pos) {
-  std::size_t end = pos + 1;
-  while (end < text_.size() && !special_[static_cast<unsigned char>(text_[end])])
-    ++end;
+  std::size_t end = special_.find(text_, pos + 1);
   nodes_.append_text(pos, end);
   return end;
 }
