@@ -38,6 +38,9 @@ class BlockParser final : public StartHost {
 public:
   BlockParser(std::string_view source, const Options &options)
       : source_(source), options_(options) {
+    // Blocks take a few dozen bytes at the least; a generous reserve keeps
+    // the nodes from moving as the tree grows.
+    tree_.nodes.reserve(source.size() / 32 + 16);
     tree_.nodes.emplace_back();
     tree_.nodes[0].end = source.size();
   }
@@ -123,8 +126,8 @@ std::uint32_t BlockParser::add_child(NodeKind kind, std::size_t offset) {
   while (!can_contain(tree_.nodes[tip_].kind, kind))
     finalize(tip_);
   auto index = static_cast<std::uint32_t>(tree_.nodes.size());
+  Node &child = tree_.nodes.emplace_back();
   Node &parent = tree_.nodes[tip_];
-  Node child;
   child.kind = kind;
   child.parent = tip_;
   child.depth = parent.depth + (is_container(kind) ? 1 : 0);
@@ -136,7 +139,6 @@ std::uint32_t BlockParser::add_child(NodeKind kind, std::size_t offset) {
   else
     tree_.nodes[parent.last_child].next = index;
   parent.last_child = index;
-  tree_.nodes.push_back(std::move(child));
   tip_ = index;
   return index;
 }
@@ -279,10 +281,6 @@ void BlockParser::open_new_blocks(std::uint32_t &container) {
     if (kind != NodeKind::paragraph && kind != NodeKind::table && accepts_lines(kind))
       return;
     cursor_.find_next_nonspace();
-    if (!cursor_.indented() && !may_start_block(cursor_.peek(cursor_.next_nonspace()), options_)) {
-      cursor_.advance_to_next_nonspace();
-      return;
-    }
     switch (try_block_starts(*this, container)) {
     case StartResult::container:
       container = tip_;

@@ -6,6 +6,8 @@
 #include "lib/commonmark/detail/html_scan.h"
 #include "lib/commonmark/detail/table_row.h"
 
+#include <initializer_list>
+
 namespace commonmark::detail {
 namespace {
 
@@ -324,18 +326,44 @@ StartResult indented_code(StartHost &h, std::uint32_t &) {
 
 } // namespace
 
-bool may_start_block(int c, const Options &options) {
-  switch (c) {
+StartResult try_block_starts(StartHost &h, std::uint32_t &container) {
+  using Start = StartResult (*)(StartHost &, std::uint32_t &);
+  // Each start needs a particular first byte (an indented line can only
+  // open indented code), so the byte picks the few starts worth trying, in
+  // CommonMark's order.
+  auto first_of = [&](std::initializer_list<Start> starts) {
+    for (Start start : starts)
+      if (StartResult r = start(h, container); r != StartResult::none)
+        return r;
+    return StartResult::none;
+  };
+  LineCursor &c = h.cursor();
+  if (c.indented())
+    return indented_code(h, container);
+  switch (c.peek(c.next_nonspace())) {
+  case '>':
+    return block_quote(h, container);
   case '#':
+    return atx_heading(h, container);
   case '`':
   case '~':
-  case '*':
-  case '+':
-  case '_':
-  case '=':
+    return fenced_code(h, container);
   case '<':
-  case '>':
+    return html_block(h, container);
+  case '=':
+    return setext_heading(h, container);
   case '-':
+    return first_of({setext_heading, table, thematic_break, list_item});
+  case '*':
+    return first_of({thematic_break, list_item});
+  case '_':
+    return thematic_break(h, container);
+  case '|':
+  case ':':
+    return table(h, container);
+  case '[':
+    return footnote_definition(h, container);
+  case '+':
   case '0':
   case '1':
   case '2':
@@ -346,29 +374,10 @@ bool may_start_block(int c, const Options &options) {
   case '7':
   case '8':
   case '9':
-    return true;
-  case '|':
-  case ':':
-    return options.tables;
-  case '[':
-    return options.footnotes;
+    return list_item(h, container);
   default:
-    return false;
+    return StartResult::none;
   }
-}
-
-StartResult try_block_starts(StartHost &h, std::uint32_t &container) {
-  using Start = StartResult (*)(StartHost &, std::uint32_t &);
-  static constexpr Start starts[] = {
-      block_quote, atx_heading,    fenced_code,         html_block, setext_heading,
-      table,       thematic_break, footnote_definition, list_item,  indented_code};
-
-  for (Start start : starts) {
-    StartResult r = start(h, container);
-    if (r != StartResult::none)
-      return r;
-  }
-  return StartResult::none;
 }
 
 } // namespace commonmark::detail
