@@ -164,9 +164,9 @@ void BlockParser::finalize(std::uint32_t i) {
   Node &n = tree_.nodes[i];
   n.open = false;
   if (n.kind == NodeKind::paragraph)
-    extract_definitions(source_, n, tree_.references);
+    extract_definitions(source_, tree_, n);
   else if (n.kind == NodeKind::code_block && !n.fenced)
-    trim_trailing_blank_lines(source_, n);
+    trim_trailing_blank_lines(source_, tree_, n);
   else if (n.kind == NodeKind::list)
     close_list(n);
   std::uint32_t parent = n.parent;
@@ -308,7 +308,7 @@ void BlockParser::add_line(std::uint32_t i, bool strip_leading) {
     line.spaces = static_cast<std::uint32_t>(4 - c.column() % 4);
   }
   line.start = c.line_start() + std::min(pos, c.length());
-  n.lines.push_back(line);
+  tree_.add_line(n, line);
   n.end = c.eol();
   n.last_line = line_number_;
 }

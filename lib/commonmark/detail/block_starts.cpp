@@ -67,7 +67,7 @@ StartResult atx_heading(StartHost &h, std::uint32_t &) {
   h.close_unmatched();
   Node &n = h.node(h.add_child(NodeKind::heading, at));
   n.level = static_cast<std::uint8_t>(level);
-  n.lines.push_back(atx_content(c, at + level));
+  h.tree().add_line(n, atx_content(c, at + level));
   c.advance(c.length() - c.offset(), false);
   return StartResult::leaf;
 }
@@ -123,7 +123,7 @@ StartResult setext_heading(StartHost &h, std::uint32_t &container) {
     return StartResult::none;
   h.close_unmatched();
   Node &para = h.node(container);
-  if (!extract_definitions(h.source(), para, h.tree().references)) {
+  if (!extract_definitions(h.source(), h.tree(), para)) {
     std::uint32_t parent = para.parent;
     h.finalize(container);
     container = parent;
@@ -145,7 +145,7 @@ StartResult table(StartHost &h, std::uint32_t &container) {
   auto alignments = parse_delimiter_row(c.line().substr(c.next_nonspace()));
   if (!alignments)
     return StartResult::none;
-  Line header = h.node(container).lines.back();
+  Line header = h.tree().lines_of(h.node(container)).back();
   std::string_view header_text = h.source().substr(header.start, header.end - header.start);
   if (split_row(header_text).size() != alignments->size())
     return StartResult::none;
@@ -153,15 +153,15 @@ StartResult table(StartHost &h, std::uint32_t &container) {
   std::uint32_t table = container;
   if (h.node(container).lines.size() > 1) {
     Node &para = h.node(container);
-    para.lines.pop_back();
-    para.end = para.lines.back().eol_end;
+    para.lines.end -= 1;
+    para.end = h.tree().lines_of(para).back().eol_end;
     para.last_line -= 1;
     h.finalize(container);
     table = h.add_child(NodeKind::table, 0);
   }
   Node &n = h.node(table);
   n.kind = NodeKind::table;
-  n.lines.assign(1, header);
+  n.lines = {h.tree().lines.size() - 1, h.tree().lines.size()};
   n.start = header.start;
   n.first_line = h.line_number() - 1;
   n.last_line = h.line_number();

@@ -23,7 +23,7 @@ private:
   void paragraph(const Node &n, std::uint32_t i);
   void literal_lines(const Node &n, Kind kind);
   std::size_t task_marker(const Node &n, std::uint32_t i);
-  void inlines(const std::vector<Line> &lines, std::size_t first_start);
+  void inlines(std::span<const Line> lines, std::size_t first_start);
   bool in_tight_list(const Node &n) const;
 
   std::string_view source_;
@@ -57,7 +57,7 @@ std::size_t estimated_events(const BlockTree &tree) {
     case NodeKind::paragraph:
     case NodeKind::heading:
       events += 3 + 2 * n.lines.size();
-      for (const Line &l : n.lines)
+      for (const Line &l : tree.lines_of(n))
         events += (l.end - l.start) / 64;
       break;
     case NodeKind::table:
@@ -128,7 +128,7 @@ void Emitter::leaf(const Node &n) {
   case NodeKind::heading: {
     std::size_t start = out_.size();
     append_start(out_, Tag::heading, node_range(n)).level = n.level;
-    inlines(n.lines, n.lines.empty() ? 0 : n.lines[0].start);
+    inlines(tree_.lines_of(n), n.lines.empty() ? 0 : tree_.lines_of(n)[0].start);
     append_end(out_, start);
     break;
   }
@@ -162,7 +162,7 @@ void Emitter::leaf(const Node &n) {
 void Emitter::paragraph(const Node &n, std::uint32_t i) {
   std::size_t start = out_.size();
   append_start(out_, Tag::paragraph, node_range(n)).tight = in_tight_list(n);
-  inlines(n.lines, task_marker(n, i));
+  inlines(tree_.lines_of(n), task_marker(n, i));
   append_end(out_, start);
 }
 
@@ -170,11 +170,12 @@ void Emitter::paragraph(const Node &n, std::uint32_t i) {
 // or "[X]" followed by a space, a tab or the line's end. Gives where the
 // paragraph's text starts.
 std::size_t Emitter::task_marker(const Node &n, std::uint32_t i) {
-  std::size_t start = n.lines[0].start;
+  const Line &first = tree_.lines_of(n)[0];
+  std::size_t start = first.start;
   if (!options_.task_lists || tree_.nodes[n.parent].kind != NodeKind::item ||
       tree_.nodes[n.parent].first_child != i)
     return start;
-  std::string_view line = source_.substr(start, n.lines[0].end - start);
+  std::string_view line = source_.substr(start, first.end - start);
   if (line.size() < 3 || line[0] != '[' || line[2] != ']' ||
       (line[1] != ' ' && line[1] != 'x' && line[1] != 'X') ||
       (line.size() > 3 && !is_space_or_tab(line[3])))
@@ -186,7 +187,7 @@ std::size_t Emitter::task_marker(const Node &n, std::uint32_t i) {
   return start + text;
 }
 
-void Emitter::inlines(const std::vector<Line> &lines, std::size_t first_start) {
+void Emitter::inlines(std::span<const Line> lines, std::size_t first_start) {
   std::vector<Piece> &pieces = pieces_;
   pieces.clear();
   for (const Line &l : lines)
@@ -206,7 +207,7 @@ void Emitter::inlines(const std::vector<Line> &lines, std::size_t first_start) {
 // Code and HTML block lines: one event per run of lines that touch in the
 // source, each line with a line feed.
 void Emitter::literal_lines(const Node &n, Kind kind) {
-  for (const Line &l : n.lines) {
+  for (const Line &l : tree_.lines_of(n)) {
     Range range{l.spaces > 0 ? l.start - 1 : l.start, l.eol_end};
     bool join = !out_.empty() && out_.back().kind == kind && out_.back().range.end == range.start;
     if (!join) {

@@ -10,16 +10,17 @@ namespace commonmark::detail {
 void TableEmitter::emit(const Node &table, std::vector<Event> &out) {
   std::size_t start = out.size();
   append_start(out, Tag::table, {table.start, table.end}).alignments = table.alignments;
-  const Line &header = table.lines.front();
+  std::span<const Line> lines = tree_.lines_of(table);
+  const Line &header = lines.front();
   std::size_t head = out.size();
   append_start(out, Tag::table_head, {header.start, header.eol_end});
   row(table, header, true, out);
   append_end(out, head);
-  if (table.lines.size() > 1) {
+  if (lines.size() > 1) {
     std::size_t body = out.size();
-    append_start(out, Tag::table_body, {table.lines[1].start, table.lines.back().eol_end});
-    for (std::size_t i = 1; i < table.lines.size(); ++i)
-      row(table, table.lines[i], false, out);
+    append_start(out, Tag::table_body, {lines[1].start, lines.back().eol_end});
+    for (std::size_t i = 1; i < lines.size(); ++i)
+      row(table, lines[i], false, out);
     append_end(out, body);
   }
   append_end(out, start);
