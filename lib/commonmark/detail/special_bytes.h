@@ -1,6 +1,5 @@
 // The bytes at which inline parsing stops to look: every other byte is plain
-// text. Skipping plain text is most of the work on prose, so the search
-// looks at sixteen bytes at a time where the processor allows it.
+// text, and skipping it is most of the work on prose.
 #pragma once
 
 #include "lib/commonmark/options.h"
