@@ -84,6 +84,8 @@ void DelimiterStack::match(std::int32_t opener, std::int32_t closer, InlineList 
 }
 
 void DelimiterStack::process(std::int32_t bottom, InlineList &nodes) {
+  if (top_ == bottom || top_ == stack_bottom)
+    return; // nothing to match
   for (std::int32_t &f : floors_)
     f = bottom;
   std::int32_t closer = stack_bottom;

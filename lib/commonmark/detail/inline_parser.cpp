@@ -3,7 +3,6 @@
 #include "lib/commonmark/detail/chars.h"
 #include "lib/commonmark/detail/escape.h"
 #include "lib/commonmark/detail/inline_scanner.h"
-#include "lib/utf8/utf8.h"
 
 namespace commonmark::detail {
 
@@ -133,7 +132,7 @@ std::size_t InlineScanner::delimiter_run(std::size_t pos) {
     ++end;
   auto count = static_cast<std::uint32_t>(end - pos);
   char32_t before = decode_before(text_, pos);
-  char32_t after = end < text_.size() ? utf8::decode(text_, end).scalar : U'\n';
+  char32_t after = end < text_.size() ? decode_at(text_, end) : U'\n';
   bool ws_before = is_unicode_whitespace(before), ws_after = is_unicode_whitespace(after);
   bool punct_before = is_unicode_punctuation(before), punct_after = is_unicode_punctuation(after);
   bool left = !ws_after && (!punct_after || ws_before || punct_before);

@@ -1,6 +1,5 @@
 #include "lib/commonmark/detail/chars.h"
 #include "lib/commonmark/detail/inline_scanner.h"
-#include "lib/utf8/utf8.h"
 
 namespace commonmark::detail {
 namespace {
@@ -106,7 +105,7 @@ std::size_t InlineScanner::math(std::size_t pos) {
     ++run;
   bool display = run == 2;
   bool opens = run <= 2 && pos + run < text_.size() &&
-               (display || !is_unicode_whitespace(utf8::decode(text_, pos + 1).scalar));
+               (display || !is_unicode_whitespace(decode_at(text_, pos + 1)));
   std::size_t close = opens ? find_math_closer(pos + run, display) : npos;
   if (close == npos) {
     nodes_.append_text(pos, pos + run);
