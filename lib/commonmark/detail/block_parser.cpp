@@ -38,9 +38,10 @@ class BlockParser final : public StartHost {
 public:
   BlockParser(std::string_view source, const Options &options)
       : source_(source), options_(options) {
-    // Blocks take a few dozen bytes at the least; a generous reserve keeps
-    // the nodes from moving as the tree grows.
+    // Blocks and lines take a few dozen bytes at the least; a generous
+    // reserve keeps the tree's lists from moving as they grow.
     tree_.nodes.reserve(source.size() / 32 + 16);
+    tree_.lines.reserve(source.size() / 32 + 16);
     tree_.nodes.emplace_back();
     tree_.nodes[0].end = source.size();
   }
