@@ -40,8 +40,8 @@ public:
       : source_(source), options_(options) {
     // Blocks and lines take a few dozen bytes at the least; a generous
     // reserve keeps the tree's lists from moving as they grow.
-    tree_.nodes.reserve(source.size() / 32 + 16);
-    tree_.lines.reserve(source.size() / 32 + 16);
+    tree_.nodes.reserve(source.size() / 32 + 4);
+    tree_.lines.reserve(source.size() / 32 + 4);
     tree_.nodes.emplace_back();
     tree_.nodes[0].end = source.size();
   }

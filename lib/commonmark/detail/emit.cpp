@@ -51,7 +51,7 @@ bool is_leaf(NodeKind k) {
 // Inline markup is unknown before inline parsing; a share of the text's
 // length stands for it.
 std::size_t estimated_events(const BlockTree &tree) {
-  std::size_t events = 16;
+  std::size_t events = 4;
   for (const Node &n : tree.nodes) {
     switch (n.kind) {
     case NodeKind::paragraph:
