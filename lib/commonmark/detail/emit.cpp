@@ -12,7 +12,10 @@ class Emitter {
 public:
   Emitter(std::string_view source, const BlockTree &tree, const Options &options)
       : source_(source), tree_(tree), options_(options),
-        table_(source, tree, options, scratch_, padding_budget_) {}
+        table_(source, tree, options, scratch_, padding_budget_) {
+    // Enough inline nodes for most paragraphs from the start.
+    scratch_.nodes.reserve(16);
+  }
 
   std::vector<Event> run();
 

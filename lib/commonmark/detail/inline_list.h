@@ -57,6 +57,8 @@ class InlineList {
 public:
   /// Empties the list, keeping its memory.
   void clear();
+  /// Makes room for `nodes` nodes.
+  void reserve(std::size_t nodes) { nodes_.reserve(nodes); }
   /// Appends a node of `type` over the inline text [begin, end).
   std::uint32_t append(InlineType type, std::size_t begin, std::size_t end);
   /// Appends a node of `type` over [begin, end) whose content is `literal`.
