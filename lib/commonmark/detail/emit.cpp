@@ -51,25 +51,28 @@ bool is_leaf(NodeKind k) {
 
 // A generous guess at the number of events of `tree`: memory reserved but
 // never used costs nothing, while growing the list would move every event.
-// Inline markup is unknown before inline parsing; a share of the text's
-// length stands for it.
+// Inline markup is unknown before inline parsing; an event for every 32
+// bytes of inline text stands for it.
 std::size_t estimated_events(const BlockTree &tree) {
   std::size_t events = 4;
   for (const Node &n : tree.nodes) {
+    std::size_t per_line = 0;
     switch (n.kind) {
     case NodeKind::paragraph:
     case NodeKind::heading:
-      events += 3 + 2 * n.lines.size();
-      for (const Line &l : tree.lines_of(n))
-        events += (l.end - l.start) / 64;
+      events += 3;
+      per_line = 2;
       break;
     case NodeKind::table:
-      events += 4 + n.lines.size() * (2 + 3 * n.alignments.size());
+      events += 4;
+      per_line = 2 + 3 * n.alignments.size();
       break;
     default:
       events += 3;
-      break;
+      continue;
     }
+    for (const Line &l : tree.lines_of(n))
+      events += per_line + (l.end - l.start) / 32;
   }
   return events;
 }
