@@ -1,6 +1,7 @@
 #include "lib/commonmark/detail/table_row.h"
 
 #include "lib/commonmark/detail/chars.h"
+#include "lib/commonmark/detail/find_any.h"
 
 namespace commonmark::detail {
 namespace {
@@ -43,14 +44,16 @@ void split_row(std::string_view row, std::vector<CellSpan> &cells) {
   cells.clear();
   std::size_t cell_start = start;
   bool trailing_pipe = false;
-  for (std::size_t i = start; i < end; ++i) {
-    if (row[i] == '\\' && i + 1 < end) {
-      ++i;
-    } else if (row[i] == '|') {
-      cells.push_back(trimmed(row, cell_start, i));
-      cell_start = i + 1;
-      trailing_pipe = i + 1 == end;
+  std::string_view content = row.substr(0, end);
+  for (std::size_t i = find_any<'\\', '|'>(content, start); i < end;
+       i = find_any<'\\', '|'>(content, i + 1)) {
+    if (row[i] == '\\') {
+      i += i + 1 < end ? 1 : 0; // the escaped byte is cell content
+      continue;
     }
+    cells.push_back(trimmed(row, cell_start, i));
+    cell_start = i + 1;
+    trailing_pipe = i + 1 == end;
   }
   if (!trailing_pipe && (cell_start < end || cells.empty()))
     cells.push_back(trimmed(row, cell_start, end));
