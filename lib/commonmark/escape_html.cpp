@@ -1,5 +1,7 @@
 #include "lib/commonmark/html.h"
 
+#include "lib/commonmark/detail/find_any.h"
+
 #include <array>
 
 namespace commonmark {
@@ -22,27 +24,24 @@ constexpr auto href_safe = href_safe_table();
 
 void escape_html(std::string &out, std::string_view text) {
   std::size_t from = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::string_view replacement;
-    switch (text[i]) {
+  for (std::size_t at = detail::find_any<'&', '<', '>', '"'>(text, 0); at < text.size();
+       at = detail::find_any<'&', '<', '>', '"'>(text, from)) {
+    out.append(text.substr(from, at - from));
+    switch (text[at]) {
     case '&':
-      replacement = "&amp;";
+      out.append("&amp;");
       break;
     case '<':
-      replacement = "&lt;";
+      out.append("&lt;");
       break;
     case '>':
-      replacement = "&gt;";
-      break;
-    case '"':
-      replacement = "&quot;";
+      out.append("&gt;");
       break;
     default:
-      continue;
+      out.append("&quot;");
+      break;
     }
-    out.append(text.substr(from, i - from));
-    out.append(replacement);
-    from = i + 1;
+    from = at + 1;
   }
   out.append(text.substr(from));
 }

@@ -1,5 +1,7 @@
 #include "lib/commonmark/event.h"
 
+#include "lib/commonmark/detail/event_append.h"
+
 #include <utility>
 
 namespace commonmark {
@@ -22,6 +24,13 @@ Event Event::open(Tag tag, Range range) {
 
 Event Event::close(const Event &start) {
   Event e;
+  detail::fill_end(e, start);
+  return e;
+}
+
+namespace detail {
+
+void fill_end(Event &e, const Event &start) {
   e.kind = Kind::end;
   e.tag = start.tag;
   e.level = start.level;
@@ -34,7 +43,7 @@ Event Event::close(const Event &start) {
   e.range = start.range;
   if (start.tag == Tag::image)
     e.title = start.title;
-  return e;
 }
 
+} // namespace detail
 } // namespace commonmark

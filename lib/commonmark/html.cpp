@@ -277,6 +277,12 @@ void HtmlWriter::leaf(const Event &e) {
 }
 
 void write_html(std::string &out, std::span<const Event> events) {
+  // The text of the events and a little markup each, so that the output
+  // grows once rather than by doubling.
+  std::size_t size = out.size();
+  for (const Event &e : events)
+    size += e.text.size() + e.destination.size() + 8;
+  out.reserve(size);
   HtmlWriter writer(out);
   for (const Event &e : events)
     writer.write(e);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace commonmark {
 namespace {
 
@@ -88,6 +90,34 @@ TEST(HtmlWriter, EscapesTextAndUrls) {
   std::string out;
   escape_html(out, "a<b>&\"c'");
   EXPECT_EQ(out, "a&lt;b&gt;&amp;&quot;c'");
+}
+
+// Text is searched for what to escape sixteen bytes at a time where the
+// processor allows; the result must be that of escaping byte by byte, with
+// the escapes anywhere in a block or in the tail after the last block.
+TEST(HtmlWriter, EscapingAgreesWithByteByByte) {
+  auto escaped_one_by_one = [](std::string_view text) {
+    std::string out;
+    for (char c : text)
+      out += c == '&'   ? "&amp;"
+             : c == '<' ? "&lt;"
+             : c == '>' ? "&gt;"
+             : c == '"' ? "&quot;"
+                        : std::string(1, c);
+    return out;
+  };
+  std::mt19937 random(11);
+  const std::string_view alphabet("&<>\"'a \n\0\xC3\xA9", 11);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(random() % 60, 'x');
+    std::size_t odds = 1 + random() % 30;
+    for (char &c : text)
+      if (random() % odds == 0)
+        c = alphabet[random() % alphabet.size()];
+    std::string out = "kept:";
+    escape_html(out, text);
+    ASSERT_EQ(out, "kept:" + escaped_one_by_one(text)) << text;
+  }
 }
 
 } // namespace

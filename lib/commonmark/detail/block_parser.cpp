@@ -38,6 +38,10 @@ class BlockParser final : public StartHost {
 public:
   BlockParser(std::string_view source, const Options &options)
       : source_(source), options_(options) {
+    // Blocks and lines take a few dozen bytes at the least; a generous
+    // reserve keeps the tree's lists from moving as they grow.
+    tree_.nodes.reserve(source.size() / 32 + 4);
+    tree_.lines.reserve(source.size() / 32 + 4);
     tree_.nodes.emplace_back();
     tree_.nodes[0].end = source.size();
   }
@@ -45,9 +49,7 @@ public:
   BlockTree run() {
     std::size_t pos = 0;
     while (pos < source_.size()) {
-      std::size_t end = pos;
-      while (end < source_.size() && !is_line_end(source_[end]))
-        ++end;
+      std::size_t end = line_end(pos);
       std::size_t eol = end;
       if (eol < source_.size())
         eol +=
@@ -58,6 +60,14 @@ public:
     while (tip_ != no_node)
       finalize(tip_);
     return std::move(tree_);
+  }
+
+  // The end of the line content that starts at `pos`. Carriage returns are
+  // rare, so the next one is found once and kept until the lines pass it.
+  std::size_t line_end(std::size_t pos) {
+    if (next_cr_ < pos)
+      next_cr_ = std::min(source_.find('\r', pos), source_.size());
+    return std::min(std::min(source_.find('\n', pos), source_.size()), next_cr_);
   }
 
   // StartHost
@@ -104,6 +114,7 @@ private:
   BlockTree tree_;
   LineCursor cursor_;
   std::size_t line_number_ = 0;
+  std::size_t next_cr_ = std::min(source_.find('\r'), source_.size());
   std::uint32_t tip_ = 0;
   std::uint32_t old_tip_ = 0;
   std::uint32_t last_matched_ = 0;
@@ -116,8 +127,8 @@ std::uint32_t BlockParser::add_child(NodeKind kind, std::size_t offset) {
   while (!can_contain(tree_.nodes[tip_].kind, kind))
     finalize(tip_);
   auto index = static_cast<std::uint32_t>(tree_.nodes.size());
+  Node &child = tree_.nodes.emplace_back();
   Node &parent = tree_.nodes[tip_];
-  Node child;
   child.kind = kind;
   child.parent = tip_;
   child.depth = parent.depth + (is_container(kind) ? 1 : 0);
@@ -129,7 +140,6 @@ std::uint32_t BlockParser::add_child(NodeKind kind, std::size_t offset) {
   else
     tree_.nodes[parent.last_child].next = index;
   parent.last_child = index;
-  tree_.nodes.push_back(std::move(child));
   tip_ = index;
   return index;
 }
@@ -155,9 +165,9 @@ void BlockParser::finalize(std::uint32_t i) {
   Node &n = tree_.nodes[i];
   n.open = false;
   if (n.kind == NodeKind::paragraph)
-    extract_definitions(source_, n, tree_.references);
+    extract_definitions(source_, tree_, n);
   else if (n.kind == NodeKind::code_block && !n.fenced)
-    trim_trailing_blank_lines(source_, n);
+    trim_trailing_blank_lines(source_, tree_, n);
   else if (n.kind == NodeKind::list)
     close_list(n);
   std::uint32_t parent = n.parent;
@@ -272,10 +282,6 @@ void BlockParser::open_new_blocks(std::uint32_t &container) {
     if (kind != NodeKind::paragraph && kind != NodeKind::table && accepts_lines(kind))
       return;
     cursor_.find_next_nonspace();
-    if (!cursor_.indented() && !may_start_block(cursor_.peek(cursor_.next_nonspace()), options_)) {
-      cursor_.advance_to_next_nonspace();
-      return;
-    }
     switch (try_block_starts(*this, container)) {
     case StartResult::container:
       container = tip_;
@@ -303,7 +309,7 @@ void BlockParser::add_line(std::uint32_t i, bool strip_leading) {
     line.spaces = static_cast<std::uint32_t>(4 - c.column() % 4);
   }
   line.start = c.line_start() + std::min(pos, c.length());
-  n.lines.push_back(line);
+  tree_.add_line(n, line);
   n.end = c.eol();
   n.last_line = line_number_;
 }

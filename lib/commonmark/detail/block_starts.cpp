@@ -6,6 +6,8 @@
 #include "lib/commonmark/detail/html_scan.h"
 #include "lib/commonmark/detail/table_row.h"
 
+#include <initializer_list>
+
 namespace commonmark::detail {
 namespace {
 
@@ -65,7 +67,7 @@ StartResult atx_heading(StartHost &h, std::uint32_t &) {
   h.close_unmatched();
   Node &n = h.node(h.add_child(NodeKind::heading, at));
   n.level = static_cast<std::uint8_t>(level);
-  n.lines.push_back(atx_content(c, at + level));
+  h.tree().add_line(n, atx_content(c, at + level));
   c.advance(c.length() - c.offset(), false);
   return StartResult::leaf;
 }
@@ -121,7 +123,7 @@ StartResult setext_heading(StartHost &h, std::uint32_t &container) {
     return StartResult::none;
   h.close_unmatched();
   Node &para = h.node(container);
-  if (!extract_definitions(h.source(), para, h.tree().references)) {
+  if (!extract_definitions(h.source(), h.tree(), para)) {
     std::uint32_t parent = para.parent;
     h.finalize(container);
     container = parent;
@@ -143,7 +145,7 @@ StartResult table(StartHost &h, std::uint32_t &container) {
   auto alignments = parse_delimiter_row(c.line().substr(c.next_nonspace()));
   if (!alignments)
     return StartResult::none;
-  Line header = h.node(container).lines.back();
+  Line header = h.tree().lines_of(h.node(container)).back();
   std::string_view header_text = h.source().substr(header.start, header.end - header.start);
   if (split_row(header_text).size() != alignments->size())
     return StartResult::none;
@@ -151,15 +153,15 @@ StartResult table(StartHost &h, std::uint32_t &container) {
   std::uint32_t table = container;
   if (h.node(container).lines.size() > 1) {
     Node &para = h.node(container);
-    para.lines.pop_back();
-    para.end = para.lines.back().eol_end;
+    para.lines.end -= 1;
+    para.end = h.tree().lines_of(para).back().eol_end;
     para.last_line -= 1;
     h.finalize(container);
     table = h.add_child(NodeKind::table, 0);
   }
   Node &n = h.node(table);
   n.kind = NodeKind::table;
-  n.lines.assign(1, header);
+  n.lines = {h.tree().lines.size() - 1, h.tree().lines.size()};
   n.start = header.start;
   n.first_line = h.line_number() - 1;
   n.last_line = h.line_number();
@@ -324,18 +326,44 @@ StartResult indented_code(StartHost &h, std::uint32_t &) {
 
 } // namespace
 
-bool may_start_block(int c, const Options &options) {
-  switch (c) {
+StartResult try_block_starts(StartHost &h, std::uint32_t &container) {
+  using Start = StartResult (*)(StartHost &, std::uint32_t &);
+  // Each start needs a particular first byte (an indented line can only
+  // open indented code), so the byte picks the few starts worth trying, in
+  // CommonMark's order.
+  auto first_of = [&](std::initializer_list<Start> starts) {
+    for (Start start : starts)
+      if (StartResult r = start(h, container); r != StartResult::none)
+        return r;
+    return StartResult::none;
+  };
+  LineCursor &c = h.cursor();
+  if (c.indented())
+    return indented_code(h, container);
+  switch (c.peek(c.next_nonspace())) {
+  case '>':
+    return block_quote(h, container);
   case '#':
+    return atx_heading(h, container);
   case '`':
   case '~':
-  case '*':
-  case '+':
-  case '_':
-  case '=':
+    return fenced_code(h, container);
   case '<':
-  case '>':
+    return html_block(h, container);
+  case '=':
+    return setext_heading(h, container);
   case '-':
+    return first_of({setext_heading, table, thematic_break, list_item});
+  case '*':
+    return first_of({thematic_break, list_item});
+  case '_':
+    return thematic_break(h, container);
+  case '|':
+  case ':':
+    return table(h, container);
+  case '[':
+    return footnote_definition(h, container);
+  case '+':
   case '0':
   case '1':
   case '2':
@@ -346,29 +374,10 @@ bool may_start_block(int c, const Options &options) {
   case '7':
   case '8':
   case '9':
-    return true;
-  case '|':
-  case ':':
-    return options.tables;
-  case '[':
-    return options.footnotes;
+    return list_item(h, container);
   default:
-    return false;
+    return StartResult::none;
   }
-}
-
-StartResult try_block_starts(StartHost &h, std::uint32_t &container) {
-  using Start = StartResult (*)(StartHost &, std::uint32_t &);
-  static constexpr Start starts[] = {
-      block_quote, atx_heading,    fenced_code,         html_block, setext_heading,
-      table,       thematic_break, footnote_definition, list_item,  indented_code};
-
-  for (Start start : starts) {
-    StartResult r = start(h, container);
-    if (r != StartResult::none)
-      return r;
-  }
-  return StartResult::none;
 }
 
 } // namespace commonmark::detail

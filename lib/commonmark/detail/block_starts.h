@@ -38,11 +38,7 @@ protected:
 
 enum class StartResult { none, container, leaf };
 
-/// Whether a line whose first non-space byte is `c` can open any block other
-/// than a paragraph or indented code.
-bool may_start_block(int c, const Options &options);
-
-/// Tries every block start on the current line inside `container`, which a
+/// Tries the block starts on the current line inside `container`, which a
 /// start may change (a setext underline closes a paragraph of definitions).
 StartResult try_block_starts(StartHost &host, std::uint32_t &container);
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,15 @@ struct Line {
   std::uint32_t spaces = 0;
 };
 
+/// Where a leaf block's lines lie in BlockTree::lines: [begin, end).
+struct LineSpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+
+  std::size_t size() const { return end - begin; }
+  bool empty() const { return begin == end; }
+};
+
 struct Node {
   NodeKind kind = NodeKind::document;
   bool open = true;
@@ -68,7 +78,7 @@ struct Node {
   std::uint32_t next = no_node;
   std::string info; // code block info string; footnote label
   std::vector<Alignment> alignments;
-  std::vector<Line> lines;
+  LineSpan lines;
 };
 
 struct LinkTarget {
@@ -78,9 +88,24 @@ struct LinkTarget {
 
 /// The block tree with what inline parsing needs from the whole document.
 struct BlockTree {
-  std::vector<Node> nodes;                                   // nodes[0] is the document
+  std::vector<Node> nodes; // nodes[0] is the document
+  /// The lines of all leaf blocks. Only the open leaf gains lines, so each
+  /// block's lines lie together, and an open block's at the end; one list
+  /// for all saves a list a block.
+  std::vector<Line> lines;
   std::map<std::string, LinkTarget, std::less<>> references; // by normalised label
   std::set<std::string, std::less<>> footnote_labels;
+
+  std::span<const Line> lines_of(const Node &n) const {
+    return std::span<const Line>(lines).subspan(n.lines.begin, n.lines.size());
+  }
+  /// Adds `line` to `n`, the open leaf block.
+  void add_line(Node &n, const Line &line) {
+    if (n.lines.empty())
+      n.lines.begin = lines.size();
+    lines.push_back(line);
+    n.lines.end = lines.size();
+  }
 };
 
 } // namespace commonmark::detail

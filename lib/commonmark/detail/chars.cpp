@@ -1,7 +1,5 @@
 #include "lib/commonmark/detail/chars.h"
 
-#include "lib/utf8/utf8.h"
-
 #include <unicode/uchar.h>
 
 namespace commonmark::detail {
@@ -9,10 +7,6 @@ namespace commonmark::detail {
 bool is_ascii_punctuation(char c) {
   return (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') ||
          (c >= '{' && c <= '~');
-}
-
-char32_t decode_before(std::string_view s, std::size_t pos) {
-  return pos == 0 ? U'\n' : utf8::decode_before(s, pos).scalar;
 }
 
 bool is_unicode_whitespace(char32_t cp) {

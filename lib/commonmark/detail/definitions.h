@@ -12,13 +12,12 @@
 namespace commonmark::detail {
 
 /// Moves the link reference definitions at the start of `paragraph` into
-/// `references` (the first definition of a label wins) and drops their
-/// lines. A paragraph left empty becomes NodeKind::definitions. Gives
+/// the tree's references (the first definition of a label wins) and drops
+/// their lines. A paragraph left empty becomes NodeKind::definitions. Gives
 /// whether any content remains.
-bool extract_definitions(std::string_view source, Node &paragraph,
-                         std::map<std::string, LinkTarget, std::less<>> &references);
+bool extract_definitions(std::string_view source, BlockTree &tree, Node &paragraph);
 
 /// Drops the blank lines at the end of an indented code block.
-void trim_trailing_blank_lines(std::string_view source, Node &code);
+void trim_trailing_blank_lines(std::string_view source, const BlockTree &tree, Node &code);
 
 } // namespace commonmark::detail

@@ -2,9 +2,8 @@
 
 #include "lib/commonmark/detail/chars.h"
 #include "lib/commonmark/detail/emit_table.h"
+#include "lib/commonmark/detail/event_append.h"
 #include "lib/commonmark/detail/inline_parser.h"
-
-#include <algorithm>
 
 namespace commonmark::detail {
 namespace {
@@ -13,7 +12,10 @@ class Emitter {
 public:
   Emitter(std::string_view source, const BlockTree &tree, const Options &options)
       : source_(source), tree_(tree), options_(options),
-        table_(source, tree, options, scratch_, padding_budget_) {}
+        table_(source, tree, options, scratch_, padding_budget_) {
+    // Enough inline nodes for most paragraphs from the start.
+    scratch_.nodes.reserve(16);
+  }
 
   std::vector<Event> run();
 
@@ -24,7 +26,7 @@ private:
   void paragraph(const Node &n, std::uint32_t i);
   void literal_lines(const Node &n, Kind kind);
   std::size_t task_marker(const Node &n, std::uint32_t i);
-  void inlines(const std::vector<Line> &lines, std::size_t first_start);
+  void inlines(std::span<const Line> lines, std::size_t first_start);
   bool in_tight_list(const Node &n) const;
 
   std::string_view source_;
@@ -47,10 +49,36 @@ bool is_leaf(NodeKind k) {
          k != NodeKind::item && k != NodeKind::footnote_definition;
 }
 
+// A generous guess at the number of events of `tree`: memory reserved but
+// never used costs nothing, while growing the list would move every event.
+// Inline markup is unknown before inline parsing; an event for every 32
+// bytes of inline text stands for it.
+std::size_t estimated_events(const BlockTree &tree) {
+  std::size_t events = 4;
+  for (const Node &n : tree.nodes) {
+    std::size_t per_line = 0;
+    switch (n.kind) {
+    case NodeKind::paragraph:
+    case NodeKind::heading:
+      events += 3;
+      per_line = 2;
+      break;
+    case NodeKind::table:
+      events += 4;
+      per_line = 2 + 3 * n.alignments.size();
+      break;
+    default:
+      events += 3;
+      continue;
+    }
+    for (const Line &l : tree.lines_of(n))
+      events += per_line + (l.end - l.start) / 32;
+  }
+  return events;
+}
+
 std::vector<Event> Emitter::run() {
-  // About two events a line; memory reserved but never used costs nothing,
-  // while growing the list would move every event.
-  out_.reserve(2 * static_cast<std::size_t>(std::count(source_.begin(), source_.end(), '\n')) + 16);
+  out_.reserve(estimated_events(tree_));
   // Depth-first without recursion: documents may nest containers deeply.
   std::uint32_t i = tree_.nodes[0].first_child;
   while (i != no_node) {
@@ -82,17 +110,16 @@ void Emitter::enter(std::uint32_t i) {
   const Node &n = tree_.nodes[i];
   static constexpr Tag tags[] = {Tag::paragraph, Tag::block_quote, Tag::list, Tag::item,
                                  Tag::footnote_definition};
-  Event e = Event::open(tags[static_cast<int>(n.kind)], node_range(n));
+  open_.push_back(out_.size());
+  Event &e = append_start(out_, tags[static_cast<int>(n.kind)], node_range(n));
   e.ordered = n.ordered;
   e.tight = n.tight;
   e.start_number = n.start_number;
   e.text = n.info;
-  open_.push_back(out_.size());
-  out_.push_back(std::move(e));
 }
 
 void Emitter::leave(std::uint32_t) {
-  out_.push_back(Event::close(out_[open_.back()]));
+  append_end(out_, open_.back());
   open_.pop_back();
 }
 
@@ -105,30 +132,29 @@ bool Emitter::in_tight_list(const Node &n) const {
 void Emitter::leaf(const Node &n) {
   switch (n.kind) {
   case NodeKind::heading: {
-    Event start = Event::open(Tag::heading, node_range(n));
-    start.level = n.level;
-    out_.push_back(start);
-    inlines(n.lines, n.lines.empty() ? 0 : n.lines[0].start);
-    out_.push_back(Event::close(start));
+    std::size_t start = out_.size();
+    append_start(out_, Tag::heading, node_range(n)).level = n.level;
+    inlines(tree_.lines_of(n), n.lines.empty() ? 0 : tree_.lines_of(n)[0].start);
+    append_end(out_, start);
     break;
   }
   case NodeKind::thematic_break:
-    out_.push_back(Event::leaf(Kind::rule, {}, node_range(n)));
+    append_event(out_, Kind::rule, node_range(n));
     break;
   case NodeKind::code_block: {
-    Event start = Event::open(Tag::code_block, node_range(n));
-    start.fenced = n.fenced;
-    start.text = n.info;
-    out_.push_back(start);
+    std::size_t start = out_.size();
+    Event &e = append_start(out_, Tag::code_block, node_range(n));
+    e.fenced = n.fenced;
+    e.text = n.info;
     literal_lines(n, Kind::text);
-    out_.push_back(Event::close(start));
+    append_end(out_, start);
     break;
   }
   case NodeKind::html_block: {
-    Event start = Event::open(Tag::html_block, node_range(n));
-    out_.push_back(start);
+    std::size_t start = out_.size();
+    append_start(out_, Tag::html_block, node_range(n));
     literal_lines(n, Kind::html);
-    out_.push_back(Event::close(start));
+    append_end(out_, start);
     break;
   }
   case NodeKind::table:
@@ -140,36 +166,34 @@ void Emitter::leaf(const Node &n) {
 }
 
 void Emitter::paragraph(const Node &n, std::uint32_t i) {
-  Event start = Event::open(Tag::paragraph, node_range(n));
-  start.tight = in_tight_list(n);
-  out_.push_back(start);
-  inlines(n.lines, task_marker(n, i));
-  out_.push_back(Event::close(start));
+  std::size_t start = out_.size();
+  append_start(out_, Tag::paragraph, node_range(n)).tight = in_tight_list(n);
+  inlines(tree_.lines_of(n), task_marker(n, i));
+  append_end(out_, start);
 }
 
 // A task-list marker opens the first paragraph of a list item: "[ ]", "[x]"
 // or "[X]" followed by a space, a tab or the line's end. Gives where the
 // paragraph's text starts.
 std::size_t Emitter::task_marker(const Node &n, std::uint32_t i) {
-  std::size_t start = n.lines[0].start;
+  const Line &first = tree_.lines_of(n)[0];
+  std::size_t start = first.start;
   if (!options_.task_lists || tree_.nodes[n.parent].kind != NodeKind::item ||
       tree_.nodes[n.parent].first_child != i)
     return start;
-  std::string_view line = source_.substr(start, n.lines[0].end - start);
+  std::string_view line = source_.substr(start, first.end - start);
   if (line.size() < 3 || line[0] != '[' || line[2] != ']' ||
       (line[1] != ' ' && line[1] != 'x' && line[1] != 'X') ||
       (line.size() > 3 && !is_space_or_tab(line[3])))
     return start;
-  Event marker = Event::leaf(Kind::task_list_marker, {}, {start, start + 3});
-  marker.checked = line[1] != ' ';
-  out_.push_back(std::move(marker));
+  append_event(out_, Kind::task_list_marker, {start, start + 3}).checked = line[1] != ' ';
   std::size_t text = 3;
   while (text < line.size() && is_space_or_tab(line[text]))
     ++text;
   return start + text;
 }
 
-void Emitter::inlines(const std::vector<Line> &lines, std::size_t first_start) {
+void Emitter::inlines(std::span<const Line> lines, std::size_t first_start) {
   std::vector<Piece> &pieces = pieces_;
   pieces.clear();
   for (const Line &l : lines)
@@ -189,7 +213,7 @@ void Emitter::inlines(const std::vector<Line> &lines, std::size_t first_start) {
 // Code and HTML block lines: one event per run of lines that touch in the
 // source, each line with a line feed.
 void Emitter::literal_lines(const Node &n, Kind kind) {
-  for (const Line &l : n.lines) {
+  for (const Line &l : tree_.lines_of(n)) {
     Range range{l.spaces > 0 ? l.start - 1 : l.start, l.eol_end};
     bool join = !out_.empty() && out_.back().kind == kind && out_.back().range.end == range.start;
     if (!join) {

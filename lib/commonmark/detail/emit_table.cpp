@@ -1,5 +1,7 @@
 #include "lib/commonmark/detail/emit_table.h"
 
+#include "lib/commonmark/detail/event_append.h"
+#include "lib/commonmark/detail/find_any.h"
 #include "lib/commonmark/detail/inline_parser.h"
 #include "lib/commonmark/detail/inline_source.h"
 #include "lib/commonmark/detail/table_row.h"
@@ -7,60 +9,63 @@
 namespace commonmark::detail {
 
 void TableEmitter::emit(const Node &table, std::vector<Event> &out) {
-  Event start = Event::open(Tag::table, {table.start, table.end});
-  start.alignments = table.alignments;
-  out.push_back(start);
-  const Line &header = table.lines.front();
-  Event head = Event::open(Tag::table_head, {header.start, header.eol_end});
-  out.push_back(head);
+  std::size_t start = out.size();
+  append_start(out, Tag::table, {table.start, table.end}).alignments = table.alignments;
+  std::span<const Line> lines = tree_.lines_of(table);
+  const Line &header = lines.front();
+  std::size_t head = out.size();
+  append_start(out, Tag::table_head, {header.start, header.eol_end});
   row(table, header, true, out);
-  out.push_back(Event::close(head));
-  if (table.lines.size() > 1) {
-    Event body = Event::open(Tag::table_body, {table.lines[1].start, table.lines.back().eol_end});
-    out.push_back(body);
-    for (std::size_t i = 1; i < table.lines.size(); ++i)
-      row(table, table.lines[i], false, out);
-    out.push_back(Event::close(body));
+  append_end(out, head);
+  if (lines.size() > 1) {
+    std::size_t body = out.size();
+    append_start(out, Tag::table_body, {lines[1].start, lines.back().eol_end});
+    for (std::size_t i = 1; i < lines.size(); ++i)
+      row(table, lines[i], false, out);
+    append_end(out, body);
   }
-  out.push_back(Event::close(start));
+  append_end(out, start);
 }
 
 void TableEmitter::row(const Node &table, const Line &line, bool head, std::vector<Event> &out) {
-  Event start = Event::open(Tag::table_row, {line.start, line.eol_end});
-  out.push_back(start);
+  std::size_t start = out.size();
+  append_start(out, Tag::table_row, {line.start, line.eol_end});
   std::string_view text = source_.substr(line.start, line.end - line.start);
-  std::vector<CellSpan> cells = split_row(text);
+  split_row(text, cells_);
   std::size_t columns = table.alignments.size();
-  for (std::size_t c = 0; c < columns && c < cells.size(); ++c)
-    cell(line.start + cells[c].start, line.start + cells[c].end, table.alignments[c], head, out);
-  for (std::size_t c = cells.size(); c < columns && padding_budget_ > 0; ++c, --padding_budget_)
+  std::size_t count = cells_.size();
+  for (std::size_t c = 0; c < columns && c < count; ++c)
+    cell(line.start + cells_[c].start, line.start + cells_[c].end, table.alignments[c], head, out);
+  for (std::size_t c = count; c < columns && padding_budget_ > 0; ++c, --padding_budget_)
     cell(line.end, line.end, table.alignments[c], head, out);
-  out.push_back(Event::close(start));
+  append_end(out, start);
 }
 
 // A cell's content, with the backslash of each "\|" removed (even inside
 // code spans), as GitHub's tables read it.
 void TableEmitter::cell(std::size_t start, std::size_t end, Alignment alignment, bool head,
                         std::vector<Event> &out) {
-  Event e = Event::open(Tag::table_cell, {start, end});
+  std::size_t open = out.size();
+  Event &e = append_start(out, Tag::table_cell, {start, end});
   e.alignment = alignment;
   e.in_head = head;
-  out.push_back(e);
-  std::vector<Piece> pieces;
+  pieces_.clear();
   std::size_t from = start;
-  for (std::size_t p = start; p + 1 < end; ++p) {
-    if (source_[p] == '\\' && source_[p + 1] == '|') {
-      pieces.push_back({from, p, p, false});
+  std::string_view upto_end = source_.substr(0, end);
+  for (std::size_t p = find_any<'\\'>(upto_end, start); p + 1 < end;
+       p = find_any<'\\'>(upto_end, p + 1)) {
+    if (source_[p + 1] == '|') {
+      pieces_.push_back({from, p, p, false});
       from = p + 1;
       ++p;
     }
   }
-  pieces.push_back({from, end, end, false});
+  pieces_.push_back({from, end, end, false});
   if (end > start) {
-    InlineSource inline_source(source_, pieces);
+    InlineSource inline_source(source_, pieces_);
     parse_inlines(inline_source, tree_, options_, scratch_, out);
   }
-  out.push_back(Event::close(e));
+  append_end(out, open);
 }
 
 } // namespace commonmark::detail

@@ -4,6 +4,8 @@
 
 #include "lib/commonmark/detail/block_tree.h"
 #include "lib/commonmark/detail/inline_parser.h"
+#include "lib/commonmark/detail/inline_source.h"
+#include "lib/commonmark/detail/table_row.h"
 #include "lib/commonmark/event.h"
 #include "lib/commonmark/options.h"
 
@@ -35,6 +37,8 @@ private:
   const Options &options_;
   InlineScratch &scratch_;
   std::size_t &padding_budget_;
+  std::vector<CellSpan> cells_; // of the current row
+  std::vector<Piece> pieces_;   // of the current cell
 };
 
 } // namespace commonmark::detail

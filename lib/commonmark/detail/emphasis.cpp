@@ -73,8 +73,8 @@ void DelimiterStack::match(std::int32_t opener, std::int32_t closer, InlineList 
   c.count -= use;
   InlineNode close = open;
   close.type = InlineType::close;
-  close.partner = nodes.insert_after(o.node, std::move(open));
-  nodes.insert_before(c.node, std::move(close));
+  close.partner = nodes.insert_after(o.node, open);
+  nodes.insert_before(c.node, close);
   while (delimiters_[opener].next != closer)
     remove(delimiters_[opener].next);
   if (delimiters_[opener].count == 0) {
@@ -84,6 +84,8 @@ void DelimiterStack::match(std::int32_t opener, std::int32_t closer, InlineList 
 }
 
 void DelimiterStack::process(std::int32_t bottom, InlineList &nodes) {
+  if (top_ == bottom || top_ == stack_bottom)
+    return; // nothing to match
   for (std::int32_t &f : floors_)
     f = bottom;
   std::int32_t closer = stack_bottom;

@@ -1,6 +1,7 @@
 #include "lib/commonmark/detail/escape.h"
 
 #include "lib/commonmark/detail/chars.h"
+#include "lib/commonmark/detail/find_any.h"
 #include "lib/entities/entities.h"
 #include "lib/utf8/utf8.h"
 
@@ -57,24 +58,27 @@ std::size_t append_char_ref(std::string &out, std::string_view s, std::size_t po
 std::string unescape(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    char c = s[i];
-    if (c == '\\' && i + 1 < s.size() && is_ascii_punctuation(s[i + 1])) {
+  std::size_t from = 0;
+  for (std::size_t i = find_any<'\\', '&', '\0'>(s, 0); i < s.size();
+       i = find_any<'\\', '&', '\0'>(s, from)) {
+    out.append(s.substr(from, i - from));
+    from = i + 1;
+    if (s[i] == '\\' && i + 1 < s.size() && is_ascii_punctuation(s[i + 1])) {
       out += s[i + 1];
-      i += 2;
-    } else if (c == '&') {
+      from = i + 2;
+    } else if (s[i] == '&') {
       std::size_t n = append_char_ref(out, s, i);
       if (n == 0)
         out += '&';
-      i += n == 0 ? 1 : n;
-    } else if (c == '\0') {
+      else
+        from = i + n;
+    } else if (s[i] == '\0') {
       out += "\xEF\xBF\xBD";
-      ++i;
     } else {
-      out += c;
-      ++i;
+      out += '\\';
     }
   }
+  out.append(s.substr(from));
   return out;
 }
 

@@ -8,11 +8,8 @@ namespace commonmark::detail {
 
 std::size_t InlineScanner::open_bracket(std::size_t pos, bool image) {
   std::size_t end = pos + (image ? 2 : 1);
-  InlineNode n;
-  n.begin = pos;
-  n.end = end;
-  n.pinned = true;
-  std::uint32_t node = nodes_.append(std::move(n));
+  std::uint32_t node = nodes_.append(InlineType::text, pos, end);
+  nodes_[node].pinned = true;
   if (!brackets_.empty())
     brackets_.back().bracket_after = true;
   brackets_.push_back({node, pos, delimiters_.top(), image});
@@ -60,12 +57,7 @@ std::size_t InlineScanner::close_bracket(std::size_t pos) {
   open.tag = opener.image ? Tag::image : Tag::link;
   open.end = end;
   open.link = nodes_.add_link(std::move(*link));
-  InlineNode close;
-  close.type = InlineType::close;
-  close.partner = opener.node;
-  close.begin = opener.pos;
-  close.end = end;
-  nodes_.append(std::move(close));
+  nodes_[nodes_.append(InlineType::close, opener.pos, end)].partner = opener.node;
   delimiters_.process(opener.previous_delimiter, nodes_);
   if (!opener.image)
     deactivate_links();
@@ -84,9 +76,8 @@ bool InlineScanner::footnote_reference(const Bracket &opener, std::size_t pos) {
   nodes_.truncate_after(opener.node);
   InlineNode &n = nodes_[opener.node];
   n.type = InlineType::footnote;
-  n.has_literal = true;
-  n.literal = std::string(label);
   n.end = pos + 1;
+  nodes_.set_literal(opener.node, label);
   return true;
 }
 

@@ -1,41 +1,56 @@
 #include "lib/commonmark/detail/inline_list.h"
 
 #include "lib/commonmark/detail/chars.h"
+#include "lib/commonmark/detail/event_append.h"
 
 namespace commonmark::detail {
 
-void InlineList::link_in(std::uint32_t i, std::uint32_t prev, std::uint32_t next) {
-  nodes_[i].prev = prev;
-  nodes_[i].next = next;
+std::uint32_t InlineList::push(const InlineNode &node, std::uint32_t prev, std::uint32_t next) {
+  auto i = static_cast<std::uint32_t>(nodes_.size());
+  InlineNode &n = nodes_.emplace_back(node);
+  n.prev = prev;
+  n.next = next;
   (prev == no_inline ? head_ : nodes_[prev].next) = i;
   (next == no_inline ? tail_ : nodes_[next].prev) = i;
+  return i;
 }
 
 void InlineList::clear() {
   nodes_.clear();
   links_.clear();
+  literals_.clear();
   head_ = tail_ = no_inline;
 }
 
-std::uint32_t InlineList::append(InlineNode node) {
-  auto i = static_cast<std::uint32_t>(nodes_.size());
-  nodes_.push_back(std::move(node));
-  link_in(i, tail_, no_inline);
+std::uint32_t InlineList::append(InlineType type, std::size_t begin, std::size_t end) {
+  InlineNode n;
+  n.type = type;
+  n.begin = begin;
+  n.end = end;
+  return push(n, tail_, no_inline);
+}
+
+std::uint32_t InlineList::append_literal(InlineType type, std::size_t begin, std::size_t end,
+                                         std::string_view literal) {
+  std::uint32_t i = append(type, begin, end);
+  set_literal(i, literal);
   return i;
 }
 
-std::uint32_t InlineList::insert_after(std::uint32_t at, InlineNode node) {
-  auto i = static_cast<std::uint32_t>(nodes_.size());
-  nodes_.push_back(std::move(node));
-  link_in(i, at, nodes_[at].next);
-  return i;
+void InlineList::set_literal(std::uint32_t i, std::string_view literal) {
+  InlineNode &n = nodes_[i];
+  n.has_literal = true;
+  n.literal_begin = literals_.size();
+  literals_.append(literal);
+  n.literal_end = literals_.size();
 }
 
-std::uint32_t InlineList::insert_before(std::uint32_t at, InlineNode node) {
-  auto i = static_cast<std::uint32_t>(nodes_.size());
-  nodes_.push_back(std::move(node));
-  link_in(i, nodes_[at].prev, at);
-  return i;
+std::uint32_t InlineList::insert_after(std::uint32_t at, const InlineNode &node) {
+  return push(node, at, nodes_[at].next);
+}
+
+std::uint32_t InlineList::insert_before(std::uint32_t at, const InlineNode &node) {
+  return push(node, nodes_[at].prev, at);
 }
 
 void InlineList::unlink(std::uint32_t i) {
@@ -58,10 +73,7 @@ void InlineList::append_text(std::size_t begin, std::size_t end) {
       return;
     }
   }
-  InlineNode n;
-  n.begin = begin;
-  n.end = end;
-  append(std::move(n));
+  append(InlineType::text, begin, end);
 }
 
 std::uint32_t InlineList::add_link(LinkData data) {
@@ -69,39 +81,38 @@ std::uint32_t InlineList::add_link(LinkData data) {
   return static_cast<std::uint32_t>(links_.size() - 1);
 }
 
-Event InlineList::make_event(const InlineSource &source, const InlineNode &n) const {
+// Every node but text and close: one event each.
+void InlineList::emit_node(const InlineSource &source, const InlineNode &n,
+                           std::vector<Event> &out) {
   static constexpr Kind kinds[] = {Kind::text,        Kind::soft_break,        Kind::hard_break,
                                    Kind::code,        Kind::inline_math,       Kind::display_math,
                                    Kind::inline_html, Kind::footnote_reference};
   Range range = source.range(n.begin, n.end);
   if (n.type == InlineType::open) {
-    Event e = Event::open(n.tag, range);
+    Event &e = append_start(out, n.tag, range);
     if (n.link != no_inline) {
-      const LinkData &l = links_[n.link];
+      LinkData &l = links_[n.link];
       e.link_type = l.type;
-      e.destination = l.destination;
-      e.title = l.title;
-      e.id = l.id;
+      e.destination = std::move(l.destination);
+      e.title = std::move(l.title);
+      e.id = std::move(l.id);
     }
-    return e;
+    return;
   }
-  Event e;
-  e.kind = kinds[static_cast<int>(n.type)];
-  e.range = range;
+  Event &e = append_event(out, kinds[static_cast<int>(n.type)], range);
   if (n.has_literal)
-    append_replacing_nul(e.text, n.literal);
+    append_replacing_nul(e.text, literal(n));
   else if (n.type != InlineType::soft_break && n.type != InlineType::hard_break)
     append_replacing_nul(e.text, source.text().substr(n.begin, n.end - n.begin));
-  return e;
 }
 
-void InlineList::emit(const InlineSource &source, std::vector<Event> &out) const {
-  std::vector<std::size_t> open_events;
+void InlineList::emit(const InlineSource &source, std::vector<Event> &out) {
+  open_events_.clear();
   for (std::uint32_t i = head_; i != no_inline; i = nodes_[i].next) {
     const InlineNode &n = nodes_[i];
     if (n.type == InlineType::close) {
-      out.push_back(Event::close(out[open_events.back()]));
-      open_events.pop_back();
+      append_end(out, open_events_.back());
+      open_events_.pop_back();
       continue;
     }
     if (n.type == InlineType::text) {
@@ -112,14 +123,14 @@ void InlineList::emit(const InlineSource &source, std::vector<Event> &out) const
       if (out.empty() || out.back().kind != Kind::text || out.back().range.end != range.start)
         out.emplace_back().range.start = range.start;
       Event &e = out.back();
-      append_replacing_nul(e.text, n.has_literal ? std::string_view(n.literal)
+      append_replacing_nul(e.text, n.has_literal ? literal(n)
                                                  : source.text().substr(n.begin, n.end - n.begin));
       e.range.end = range.end;
       continue;
     }
     if (n.type == InlineType::open)
-      open_events.push_back(out.size());
-    out.push_back(make_event(source, n));
+      open_events_.push_back(out.size());
+    emit_node(source, n, out);
   }
 }
 

@@ -3,21 +3,16 @@
 #include "lib/commonmark/detail/chars.h"
 #include "lib/commonmark/detail/escape.h"
 #include "lib/commonmark/detail/inline_scanner.h"
-#include "lib/utf8/utf8.h"
 
 namespace commonmark::detail {
 
 InlineScanner::InlineScanner(const InlineSource &source, const BlockTree &tree,
                              const Options &options, InlineScratch &scratch)
     : source_(source), text_(source.text()), tree_(tree), options_(options), nodes_(scratch.nodes),
-      delimiters_(scratch.delimiters), brackets_(scratch.brackets) {
+      delimiters_(scratch.delimiters), brackets_(scratch.brackets), special_(options) {
   nodes_.clear();
   delimiters_.clear();
   brackets_.clear();
-  for (unsigned char c : std::string_view("\n\\`*_[]!<&\0", 11))
-    special_[c] = true;
-  special_['~'] = options.strikethrough;
-  special_['$'] = options.math;
 }
 
 void InlineScanner::run(std::vector<Event> &out) {
@@ -58,7 +53,7 @@ void InlineScanner::run(std::vector<Event> &out) {
       pos = math(pos);
       break;
     case '\0':
-      literal_node(InlineType::text, pos, pos + 1, "\xEF\xBF\xBD");
+      nodes_.append_literal(InlineType::text, pos, pos + 1, "\xEF\xBF\xBD");
       ++pos;
       break;
     default:
@@ -73,22 +68,9 @@ void InlineScanner::run(std::vector<Event> &out) {
 // Text up to the next byte that may start a construct; the byte at `pos`
 // itself is taken as text whatever it is.
 std::size_t InlineScanner::plain_text(std::size_t pos) {
-  std::size_t end = pos + 1;
-  while (end < text_.size() && !special_[static_cast<unsigned char>(text_[end])])
-    ++end;
+  std::size_t end = special_.find(text_, pos + 1);
   nodes_.append_text(pos, end);
   return end;
-}
-
-std::uint32_t InlineScanner::literal_node(InlineType type, std::size_t begin, std::size_t end,
-                                          std::string literal) {
-  InlineNode n;
-  n.type = type;
-  n.begin = begin;
-  n.end = end;
-  n.has_literal = true;
-  n.literal = std::move(literal);
-  return nodes_.append(std::move(n));
 }
 
 std::size_t InlineScanner::skip_line_start(std::size_t pos) const {
@@ -108,26 +90,20 @@ std::size_t InlineScanner::line_break(std::size_t pos) {
       --spaces_start;
     nodes_[last].end = spaces_start;
   }
-  InlineNode n;
-  n.type = pos - spaces_start >= 2 ? InlineType::hard_break : InlineType::soft_break;
-  n.begin = n.type == InlineType::hard_break ? spaces_start : pos;
-  n.end = pos + 1;
-  nodes_.append(std::move(n));
+  bool hard = pos - spaces_start >= 2;
+  nodes_.append(hard ? InlineType::hard_break : InlineType::soft_break, hard ? spaces_start : pos,
+                pos + 1);
   return skip_line_start(pos + 1);
 }
 
 std::size_t InlineScanner::backslash(std::size_t pos) {
   char next = pos + 1 < text_.size() ? text_[pos + 1] : '\0';
   if (next == '\n') {
-    InlineNode n;
-    n.type = InlineType::hard_break;
-    n.begin = pos;
-    n.end = pos + 2;
-    nodes_.append(std::move(n));
+    nodes_.append(InlineType::hard_break, pos, pos + 2);
     return skip_line_start(pos + 2);
   }
   if (pos + 1 < text_.size() && is_ascii_punctuation(next)) {
-    literal_node(InlineType::text, pos, pos + 2, std::string(1, next));
+    nodes_.append_literal(InlineType::text, pos, pos + 2, text_.substr(pos + 1, 1));
     return pos + 2;
   }
   nodes_.append_text(pos, pos + 1);
@@ -141,7 +117,7 @@ std::size_t InlineScanner::entity(std::size_t pos) {
     nodes_.append_text(pos, pos + 1);
     return pos + 1;
   }
-  literal_node(InlineType::text, pos, pos + length, std::move(replacement));
+  nodes_.append_literal(InlineType::text, pos, pos + length, replacement);
   return pos + length;
 }
 
@@ -156,7 +132,7 @@ std::size_t InlineScanner::delimiter_run(std::size_t pos) {
     ++end;
   auto count = static_cast<std::uint32_t>(end - pos);
   char32_t before = decode_before(text_, pos);
-  char32_t after = end < text_.size() ? utf8::decode(text_, end).scalar : U'\n';
+  char32_t after = end < text_.size() ? decode_at(text_, end) : U'\n';
   bool ws_before = is_unicode_whitespace(before), ws_after = is_unicode_whitespace(after);
   bool punct_before = is_unicode_punctuation(before), punct_after = is_unicode_punctuation(after);
   bool left = !ws_after && (!punct_after || ws_before || punct_before);
@@ -165,11 +141,8 @@ std::size_t InlineScanner::delimiter_run(std::size_t pos) {
   bool can_close = ch == '_' ? right && (!left || punct_after) : right;
   if (ch == '~' && count > 2)
     can_open = can_close = false;
-  InlineNode n;
-  n.begin = pos;
-  n.end = end;
-  n.pinned = true;
-  std::uint32_t node = nodes_.append(std::move(n));
+  std::uint32_t node = nodes_.append(InlineType::text, pos, end);
+  nodes_[node].pinned = true;
   if (can_open || can_close)
     delimiters_.push({node, ch, count, count, can_open, can_close});
   return end;

@@ -10,6 +10,7 @@
 #include "lib/commonmark/detail/inline_list.h"
 #include "lib/commonmark/detail/inline_parser.h"
 #include "lib/commonmark/detail/inline_source.h"
+#include "lib/commonmark/detail/special_bytes.h"
 #include "lib/commonmark/options.h"
 
 #include <array>
@@ -34,8 +35,6 @@ private:
   std::size_t backslash(std::size_t pos);
   std::size_t entity(std::size_t pos);
   std::size_t delimiter_run(std::size_t pos);
-  std::uint32_t literal_node(InlineType type, std::size_t begin, std::size_t end,
-                             std::string literal);
   std::size_t skip_line_start(std::size_t pos) const;
 
   // inline_links.cpp
@@ -59,10 +58,10 @@ private:
   std::string_view text_;
   const BlockTree &tree_;
   const Options &options_;
-  std::array<bool, 256> special_{};
   InlineList &nodes_;
   DelimiterStack &delimiters_;
   std::vector<Bracket> &brackets_;
+  SpecialBytes special_;
   std::size_t links_inactive_below_ = 0; // "[" openers below this index are inactive
   InlineHtmlScanner html_;
   std::optional<std::unordered_map<std::size_t, std::size_t>> last_backtick_run_;

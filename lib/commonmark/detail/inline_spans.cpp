@@ -1,20 +1,22 @@
 #include "lib/commonmark/detail/chars.h"
 #include "lib/commonmark/detail/inline_scanner.h"
-#include "lib/utf8/utf8.h"
 
 namespace commonmark::detail {
 namespace {
 
 constexpr auto npos = std::string_view::npos;
 
+// A code span's content: line endings as spaces, and one space stripped
+// from both ends unless the content is only spaces.
 std::string code_content(std::string_view raw) {
+  bool all_spaces = raw.find_first_not_of(" \n") == std::string_view::npos;
+  auto space = [](char c) { return c == ' ' || c == '\n'; };
+  if (!all_spaces && raw.size() >= 2 && space(raw.front()) && space(raw.back()))
+    raw = raw.substr(1, raw.size() - 2);
   std::string content(raw);
   for (char &c : content)
     if (c == '\n')
       c = ' ';
-  bool all_spaces = content.find_first_not_of(' ') == std::string::npos;
-  if (!all_spaces && content.size() >= 2 && content.front() == ' ' && content.back() == ' ')
-    content = content.substr(1, content.size() - 2);
   return content;
 }
 
@@ -60,8 +62,8 @@ std::size_t InlineScanner::code_span(std::size_t pos) {
     nodes_.append_text(pos, open_end);
     return open_end;
   }
-  literal_node(InlineType::code, pos, close + length,
-               code_content(text_.substr(open_end, close - open_end)));
+  nodes_.append_literal(InlineType::code, pos, close + length,
+                        code_content(text_.substr(open_end, close - open_end)));
   return close + length;
 }
 
@@ -103,14 +105,14 @@ std::size_t InlineScanner::math(std::size_t pos) {
     ++run;
   bool display = run == 2;
   bool opens = run <= 2 && pos + run < text_.size() &&
-               (display || !is_unicode_whitespace(utf8::decode(text_, pos + 1).scalar));
+               (display || !is_unicode_whitespace(decode_at(text_, pos + 1)));
   std::size_t close = opens ? find_math_closer(pos + run, display) : npos;
   if (close == npos) {
     nodes_.append_text(pos, pos + run);
     return pos + run;
   }
-  literal_node(display ? InlineType::display_math : InlineType::inline_math, pos, close + run,
-               std::string(text_.substr(pos + run, close - pos - run)));
+  nodes_.append_literal(display ? InlineType::display_math : InlineType::inline_math, pos,
+                        close + run, text_.substr(pos + run, close - pos - run));
   return close + run;
 }
 
@@ -118,31 +120,18 @@ std::size_t InlineScanner::angle_bracket(std::size_t pos) {
   bool email = false;
   if (std::size_t length = scan_autolink(text_, pos, email)) {
     std::string_view url = text_.substr(pos + 1, length - 2);
-    InlineNode open;
-    open.type = InlineType::open;
-    open.tag = Tag::link;
-    open.begin = pos;
-    open.end = pos + length;
-    open.link = nodes_.add_link({email ? LinkType::email : LinkType::autolink,
-                                 (email ? "mailto:" : "") + std::string(url),
-                                 {},
-                                 {}});
-    std::uint32_t open_node = nodes_.append(std::move(open));
-    literal_node(InlineType::text, pos + 1, pos + length - 1, std::string(url));
-    InlineNode close;
-    close.type = InlineType::close;
-    close.partner = open_node;
-    close.begin = pos;
-    close.end = pos + length;
-    nodes_.append(std::move(close));
+    std::uint32_t open = nodes_.append(InlineType::open, pos, pos + length);
+    nodes_[open].tag = Tag::link;
+    nodes_[open].link = nodes_.add_link({email ? LinkType::email : LinkType::autolink,
+                                         (email ? "mailto:" : "") + std::string(url),
+                                         {},
+                                         {}});
+    nodes_.append_literal(InlineType::text, pos + 1, pos + length - 1, url);
+    nodes_[nodes_.append(InlineType::close, pos, pos + length)].partner = open;
     return pos + length;
   }
   if (std::size_t length = html_.scan(text_, pos)) {
-    InlineNode n;
-    n.type = InlineType::html;
-    n.begin = pos;
-    n.end = pos + length;
-    nodes_.append(std::move(n));
+    nodes_.append(InlineType::html, pos, pos + length);
     return pos + length;
   }
   nodes_.append_text(pos, pos + 1);

@@ -29,26 +29,39 @@ void LineCursor::find_next_nonspace() {
 }
 
 void LineCursor::advance(std::size_t count, bool columns) {
+  if (!columns) {
+    advance_bytes(count);
+    return;
+  }
   while (count > 0 && offset_ < line_.size()) {
     if (line_[offset_] == '\t') {
       std::size_t to_tab = 4 - column_ % 4;
-      if (columns) {
-        partially_consumed_tab_ = to_tab > count;
-        std::size_t step = to_tab < count ? to_tab : count;
-        column_ += step;
-        offset_ += partially_consumed_tab_ ? 0 : 1;
-        count -= step;
-      } else {
-        partially_consumed_tab_ = false;
-        column_ += to_tab;
-        ++offset_;
-        --count;
-      }
+      partially_consumed_tab_ = to_tab > count;
+      std::size_t step = to_tab < count ? to_tab : count;
+      column_ += step;
+      offset_ += partially_consumed_tab_ ? 0 : 1;
+      count -= step;
     } else {
       partially_consumed_tab_ = false;
       ++offset_;
       ++column_;
       --count;
+    }
+  }
+}
+
+// Bytes are often the rest of the line; only tabs need a look of their own.
+void LineCursor::advance_bytes(std::size_t count) {
+  std::string_view line = line_.substr(0, offset_ + std::min(count, line_.size() - offset_));
+  if (offset_ < line.size())
+    partially_consumed_tab_ = false;
+  while (offset_ < line.size()) {
+    std::size_t tab = std::min(line.find('\t', offset_), line.size());
+    column_ += tab - offset_;
+    offset_ = tab;
+    if (offset_ < line.size()) {
+      column_ += 4 - column_ % 4;
+      ++offset_;
     }
   }
 }

@@ -47,6 +47,8 @@ public:
   bool only_blank_from(std::size_t pos) const;
 
 private:
+  void advance_bytes(std::size_t count);
+
   std::string_view line_;
   std::size_t start_ = 0;
   std::size_t eol_ = 0;

@@ -1,6 +1,7 @@
 #include "lib/commonmark/detail/table_row.h"
 
 #include "lib/commonmark/detail/chars.h"
+#include "lib/commonmark/detail/find_any.h"
 
 namespace commonmark::detail {
 namespace {
@@ -30,25 +31,32 @@ std::optional<Alignment> cell_alignment(std::string_view cell) {
 } // namespace
 
 std::vector<CellSpan> split_row(std::string_view row) {
+  std::vector<CellSpan> cells;
+  split_row(row, cells);
+  return cells;
+}
+
+void split_row(std::string_view row, std::vector<CellSpan> &cells) {
   std::size_t end = row.size();
   while (end > 0 && is_space_or_tab(row[end - 1]))
     --end;
   std::size_t start = !row.empty() && row[0] == '|' ? 1 : 0;
-  std::vector<CellSpan> cells;
+  cells.clear();
   std::size_t cell_start = start;
   bool trailing_pipe = false;
-  for (std::size_t i = start; i < end; ++i) {
-    if (row[i] == '\\' && i + 1 < end) {
-      ++i;
-    } else if (row[i] == '|') {
-      cells.push_back(trimmed(row, cell_start, i));
-      cell_start = i + 1;
-      trailing_pipe = i + 1 == end;
+  std::string_view content = row.substr(0, end);
+  for (std::size_t i = find_any<'\\', '|'>(content, start); i < end;
+       i = find_any<'\\', '|'>(content, i + 1)) {
+    if (row[i] == '\\') {
+      i += i + 1 < end ? 1 : 0; // the escaped byte is cell content
+      continue;
     }
+    cells.push_back(trimmed(row, cell_start, i));
+    cell_start = i + 1;
+    trailing_pipe = i + 1 == end;
   }
   if (!trailing_pipe && (cell_start < end || cells.empty()))
     cells.push_back(trimmed(row, cell_start, end));
-  return cells;
 }
 
 std::optional<std::vector<Alignment>> parse_delimiter_row(std::string_view row) {

@@ -20,6 +20,8 @@ struct CellSpan {
 /// pipes that no backslash escapes; a leading and a trailing pipe delimit no
 /// cell.
 std::vector<CellSpan> split_row(std::string_view row);
+/// The same into `cells`, whose memory is reused.
+void split_row(std::string_view row, std::vector<CellSpan> &cells);
 
 /// The column alignments of a delimiter row such as "| :-- | --: |", or
 /// nothing when the line is not one. A delimiter row must hold a pipe.

@@ -17,11 +17,14 @@ highlight_fenced_code_blocks(EventList events, const HighlightingSetup *highligh
   if (!highlighting || std::ranges::none_of(events, has_code)) {
     return events;
   }
-  EventList out;
-  out.reserve(events.size());
-  for (std::size_t i = 0; i < events.size(); ++i) {
+  // Compacted in place: a block's events give way to one, and the events
+  // after it move up, so that the list is not copied.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < events.size(); ++i, ++kept) {
     if (!events[i].is_start(Tag::code_block)) {
-      out.push_back(std::move(events[i]));
+      if (kept != i) {
+        events[kept] = std::move(events[i]);
+      }
       continue;
     }
     const Event &start = events[i];
@@ -38,10 +41,11 @@ highlight_fenced_code_blocks(EventList events, const HighlightingSetup *highligh
       return std::unexpected(
           FenceLanguage{start.range, std::string(language), html.error().message()});
     }
-    out.push_back(raw_html_block(std::move(*html), start.range));
+    events[kept] = raw_html_block(std::move(*html), start.range);
     i = j;
   }
-  return out;
+  events.erase(events.begin() + static_cast<std::ptrdiff_t>(kept), events.end());
+  return events;
 }
 
 EventList wrap_tables_for_scrolling(EventList events, std::string_view message) {

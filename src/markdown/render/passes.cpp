@@ -24,11 +24,10 @@ rewrite_all(EventList events, const RewriteContext &context, HeadingCursor headi
     const bool opens = event.is_start(Tag::footnote_definition);
     const bool closes = event.is_end(Tag::footnote_definition);
     auto rewritten =
-        rewrite_markdown_events(std::move(event), context, headings, labels, depth == 0, footnotes);
+        rewrite_markdown_event(event, context, headings, labels, depth == 0, footnotes);
     if (!rewritten) {
       return std::unexpected(std::move(rewritten.error()));
     }
-    event = std::move(*rewritten);
     depth += opens ? 1 : 0;
     depth -= closes && depth > 0 ? 1 : 0;
   }

@@ -16,24 +16,25 @@ std::string footnote_id(std::size_t n) {
   return "__zarvo-footnote-definition-" + std::to_string(n);
 }
 
-std::expected<Event, MarkdownError> rewrite_start(Event event, const RewriteContext &context,
-                                                  HeadingCursor &headings, bool outside,
-                                                  FootnoteNumbering *footnotes) {
+std::expected<void, MarkdownError> rewrite_start(Event &event, const RewriteContext &context,
+                                                 HeadingCursor &headings, bool outside,
+                                                 FootnoteNumbering *footnotes) {
   switch (event.tag) {
   case Tag::heading: {
     const std::string *fragment = outside ? headings.next() : nullptr;
     event.id = fragment ? *fragment : std::string();
-    return event;
+    return {};
   }
   case Tag::footnote_definition: {
     if (!footnotes) {
-      return event;
+      return {};
     }
     const std::size_t n = footnotes->number(event.text);
-    return raw_html_block("<div class=\"footnote-definition\" id=\"" + footnote_id(n) +
-                              "\"><sup class=\"footnote-definition-label\">" + std::to_string(n) +
-                              "</sup>",
-                          event.range);
+    event = raw_html_block("<div class=\"footnote-definition\" id=\"" + footnote_id(n) +
+                               "\"><sup class=\"footnote-definition-label\">" + std::to_string(n) +
+                               "</sup>",
+                           event.range);
+    return {};
   }
   case Tag::link:
   case Tag::image: {
@@ -46,30 +47,32 @@ std::expected<Event, MarkdownError> rewrite_start(Event event, const RewriteCont
       return std::unexpected(std::move(destination.error()));
     }
     event.destination = std::move(*destination);
-    return event;
+    return {};
   }
   default:
-    return event;
+    return {};
   }
 }
 
-std::expected<Event, MarkdownError> rewrite_math(Event event, config::MathMode mode) {
+std::expected<void, MarkdownError> rewrite_math(Event &event, config::MathMode mode) {
   const bool display = event.kind == Kind::display_math;
   if (mode == config::MathMode::tex) {
     const std::string_view dollars = display ? "$$" : "$";
     std::string text = std::string(dollars) + event.text + std::string(dollars);
-    return Event::leaf(Kind::text, std::move(text), event.range);
+    event = Event::leaf(Kind::text, std::move(text), event.range);
+    return {};
   }
   if (mode != config::MathMode::mathml) {
-    return event;
+    return {};
   }
   auto mathml =
       render_tex_to_mathml(event.text, display, display ? "display" : "inline", event.range);
   if (!mathml) {
     return std::unexpected(std::move(mathml.error()));
   }
-  return display ? raw_html_block(std::move(*mathml), event.range)
-                 : inline_html(std::move(*mathml), event.range);
+  event = display ? raw_html_block(std::move(*mathml), event.range)
+                  : inline_html(std::move(*mathml), event.range);
+  return {};
 }
 
 } // namespace
@@ -88,38 +91,39 @@ std::string task_checkbox_html(bool checked, const std::optional<std::string> &l
   return html;
 }
 
-std::expected<Event, MarkdownError>
-rewrite_markdown_events(Event event, const RewriteContext &context, HeadingCursor &headings,
-                        TaskLabelCursor &task_labels, bool outside_footnote_definition,
-                        FootnoteNumbering *footnotes) {
+std::expected<void, MarkdownError>
+rewrite_markdown_event(Event &event, const RewriteContext &context, HeadingCursor &headings,
+                       TaskLabelCursor &task_labels, bool outside_footnote_definition,
+                       FootnoteNumbering *footnotes) {
   switch (event.kind) {
   case Kind::start:
-    return rewrite_start(std::move(event), context, headings, outside_footnote_definition,
-                         footnotes);
+    return rewrite_start(event, context, headings, outside_footnote_definition, footnotes);
   case Kind::end:
     if (footnotes && event.tag == Tag::footnote_definition) {
-      return raw_html_block("</div>\n", event.range);
+      event = raw_html_block("</div>\n", event.range);
     }
-    return event;
+    return {};
   case Kind::footnote_reference: {
     if (!footnotes) {
-      return event;
+      return {};
     }
     const std::size_t n = footnotes->number(event.text);
-    return raw_html_block("<sup class=\"footnote-reference\"><a href=\"#" + footnote_id(n) + "\">" +
-                              std::to_string(n) + "</a></sup>",
-                          event.range);
+    event = raw_html_block("<sup class=\"footnote-reference\"><a href=\"#" + footnote_id(n) +
+                               "\">" + std::to_string(n) + "</a></sup>",
+                           event.range);
+    return {};
   }
   case Kind::inline_math:
   case Kind::display_math:
-    return rewrite_math(std::move(event), context.math);
+    return rewrite_math(event, context.math);
   case Kind::task_list_marker: {
     const std::optional<std::string> *label = task_labels.next();
-    return raw_html_block(task_checkbox_html(event.checked, label ? *label : std::nullopt),
-                          event.range);
+    event = raw_html_block(task_checkbox_html(event.checked, label ? *label : std::nullopt),
+                           event.range);
+    return {};
   }
   default:
-    return event;
+    return {};
   }
 }
 

@@ -50,14 +50,14 @@ private:
   std::map<std::string, std::size_t, std::less<>> numbers_;
 };
 
-// Rewrites one event. Headings take the next heading id when outside a
-// footnote definition; footnote definitions and references become numbered
-// HTML when `footnotes` is given (and pass unchanged otherwise). The result
-// keeps the event's range.
-std::expected<commonmark::Event, MarkdownError>
-rewrite_markdown_events(commonmark::Event event, const RewriteContext &context,
-                        HeadingCursor &headings, TaskLabelCursor &task_labels,
-                        bool outside_footnote_definition, FootnoteNumbering *footnotes);
+// Rewrites one event in place. Headings take the next heading id when
+// outside a footnote definition; footnote definitions and references become
+// numbered HTML when `footnotes` is given (and stay unchanged otherwise).
+// The event keeps its range; on failure it is left as it was.
+std::expected<void, MarkdownError>
+rewrite_markdown_event(commonmark::Event &event, const RewriteContext &context,
+                       HeadingCursor &headings, TaskLabelCursor &task_labels,
+                       bool outside_footnote_definition, FootnoteNumbering *footnotes);
 
 // The checkbox of a task-list marker:
 //   <input disabled="" type="checkbox" checked="" aria-label="...">
