@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 namespace zarvo::output {
 namespace {
@@ -80,24 +81,36 @@ ClaimError collision_error(const OutputClaim &first, const OutputClaim &second) 
 
 using KeyMap = std::map<std::string, const OutputClaim *, std::less<>>;
 
+// The ancestor folders already found to hold no claim, together with every
+// folder above them: most claims share a few folders, and each is looked up
+// once instead of once per claim below it.
+using ClearFolders = std::unordered_set<std::string>;
+
 // The first claim whose key an ancestor folder of `claim` shares, nearest
 // parent first.
-const OutputClaim *ancestor_collision(const OutputClaim &claim, const KeyMap &keys) {
+const OutputClaim *ancestor_collision(const OutputClaim &claim, const KeyMap &keys,
+                                      ClearFolders &clear) {
   const std::vector<std::string_view> names = claim.path.components();
+  std::vector<std::string> visited;
   for (std::size_t count = names.size() - 1; count > 0; --count) {
     std::string ancestor;
     for (std::size_t i = 0; i < count; ++i) {
       ancestor += (i ? "/" : "");
       ancestor += names[i];
     }
-    auto valid = validate_output_path(std::move(ancestor));
+    if (clear.contains(ancestor)) {
+      break;
+    }
+    auto valid = validate_output_path(ancestor);
     if (!valid) {
       detail::invariant_broken("ancestors of validated output paths remain validated");
     }
     if (const auto hit = keys.find(portable_path_key(valid->text())); hit != keys.end()) {
       return hit->second;
     }
+    visited.push_back(std::move(ancestor));
   }
+  clear.insert(std::make_move_iterator(visited.begin()), std::make_move_iterator(visited.end()));
   return nullptr;
 }
 
@@ -126,14 +139,16 @@ plan_output_claims(std::span<const OutputClaim> claims) {
   }
   std::ranges::stable_sort(
       ordered, [](const OutputClaim *a, const OutputClaim *b) { return a->path < b->path; });
+  ClearFolders clear;
   for (const OutputClaim *claim : ordered) {
-    if (const OutputClaim *holder = ancestor_collision(*claim, keys)) {
+    if (const OutputClaim *holder = ancestor_collision(*claim, keys, clear)) {
       return std::unexpected(collision_error(*holder, *claim));
     }
   }
+  // The claims are distinct and in order already, so each goes in at the end.
   OutputPlan::Paths paths;
-  for (const OutputClaim &claim : claims) {
-    paths.insert(claim.path);
+  for (const OutputClaim *claim : ordered) {
+    paths.insert(paths.end(), claim->path);
   }
   return OutputPlan(std::move(paths));
 }

@@ -130,6 +130,13 @@ TEST(OutputPlan, TheEarliestFailingClaimWins) {
   const auto ancestor = plan_output_claims(std::vector{page("b/c/d.html"), page("B/C")});
   EXPECT_EQ(ancestor.error().message(),
             "output path b/c/d.html is claimed by page x and another producer");
+  // Folders found clear below b/ for one claim do not hide a deeper one.
+  const auto deeper = plan_output_claims(
+      std::vector{page("b/c/a.html"), page("b/c/e/f.html"), page("B/C/E"), page("b/c/z.html")});
+  EXPECT_EQ(deeper.error().message(),
+            "output path b/c/e/f.html is claimed by page x and another producer");
+  EXPECT_TRUE(plan_output_claims(
+      std::vector{page("b/c/a.html"), page("b/c/e/f.html"), page("b/c/e/g.html"), page("b/h")}));
 }
 
 TEST(OutputPlan, CollisionReportListsEveryOtherOrigin) {
