@@ -16,8 +16,8 @@ namespace zarvo::templates {
 class ViewMap {
 public:
   explicit ViewMap(std::size_t capacity = 0) : map_(capacity) {}
-  // A copy of the entries of `base`, with room for `extra` more.
-  ViewMap(const vexa::Map &base, std::size_t extra);
+  // A copy of `base`, with room for `extra` more keys.
+  ViewMap(const vexa::Map &base, std::size_t extra) : map_(base, extra) {}
 
   ViewMap &set(std::string_view key, vexa::Value value) {
     map_.insert(vexa::serialize_map_key(key), std::move(value));
@@ -45,12 +45,6 @@ public:
 private:
   vexa::Map map_;
 };
-
-inline ViewMap::ViewMap(const vexa::Map &base, std::size_t extra) : map_(base.size() + extra) {
-  for (const vexa::MapEntry &entry : base.entries()) {
-    map_.insert(entry.key, entry.value);
-  }
-}
 
 // The number of present values among `optionals`: the room that the keys
 // left out when absent take.
