@@ -57,7 +57,11 @@ Value build_render_context(const RenderContextInput &input, const PageRecords &r
       "locale",
       ViewMap(2).text("code", input.locale_code).text("direction", input.direction).finish());
   context.set("page", input.page ? page_value(*input.page, locale, records) : Value::none());
-  context.set("taxonomy", optional_view(input.taxonomy, taxonomy_view_value));
+  context.set(
+      "taxonomy", optional_view(input.taxonomy, [&](const site::taxonomy::TaxonomyView &view) {
+        return taxonomy_view_value(view, input.taxonomy_terms ? *input.taxonomy_terms
+                                                              : term_list_value(view.terms));
+      }));
   context.set("series", optional_view(input.series, series_view_value));
   context.set("pagination", optional_view(input.pagination, [&](const site::PaginationView &view) {
                 return pagination_view_value(view, records, locale);

@@ -120,14 +120,22 @@ Value term_view_value(const site::taxonomy::TermView &view) {
   return map.set("counterparts", counterparts.finish()).finish();
 }
 
+Value term_list_value(const std::vector<site::taxonomy::TermView> &terms) {
+  return list_value(terms, term_view_value);
+}
+
 Value taxonomy_view_value(const site::taxonomy::TaxonomyView &view) {
+  return taxonomy_view_value(view, term_list_value(view.terms));
+}
+
+Value taxonomy_view_value(const site::taxonomy::TaxonomyView &view, Value terms) {
   ViewMap map(2 + count_present(view.url, view.absolute_url, view.relative_url, view.term));
   map.text("name", view.name);
   optional_urls(map, view.url, view.absolute_url, view.relative_url);
   if (view.term) {
     map.set("term", term_view_value(*view.term));
   }
-  return map.set("terms", list_value(view.terms, term_view_value)).finish();
+  return map.set("terms", std::move(terms)).finish();
 }
 
 Value series_view_value(const site::series::SeriesView &view) {
