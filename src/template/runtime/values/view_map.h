@@ -1,6 +1,9 @@
 // Building the maps through which templates see records: each view map is
 // made with room for the keys it will hold, and fixes for every optional
-// value whether it is left out or present as none.
+// value whether it is left out or present as none. A key that comes after
+// the ones before it in key order is appended; any other is moved into its
+// sorted place, which costs more in a large map, so the builders of the
+// larger maps write their keys in key order.
 #pragma once
 
 #include "vexa/src/value/map.h"

@@ -168,20 +168,21 @@ Value pagination_view_value(const site::PaginationView &view, const PageRecords 
         .text("relative_url", member.relative_url)
         .finish();
   };
+  // In key order (see ViewMap).
   return ViewMap(13)
       .text("collection", view.collection)
-      .set("pages", list_value(view.pages, item))
-      .number("item_count", view.item_count)
-      .number("per_page", view.per_page)
-      .number("first_item_number", view.first_item_number)
-      .number("page_number", view.page_number)
-      .number("page_count", view.page_count)
       .set("current", pagination_link_value(view.current))
       .set("first", pagination_link_value(view.first))
+      .number("first_item_number", view.first_item_number)
+      .number("item_count", view.item_count)
       .set("last", pagination_link_value(view.last))
-      .set("previous", optional_pager_link(view.prev))
-      .set("next", optional_pager_link(view.next))
       .set("navigation", list_value(view.navigation, navigation_value))
+      .set("next", optional_pager_link(view.next))
+      .number("page_count", view.page_count)
+      .number("page_number", view.page_number)
+      .set("pages", list_value(view.pages, item))
+      .number("per_page", view.per_page)
+      .set("previous", optional_pager_link(view.prev))
       .finish();
 }
 
