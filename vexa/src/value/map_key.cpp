@@ -219,18 +219,14 @@ std::expected<MapKey, Error> value_to_key(const Value &value) {
   case ValueKind::I128:
     return MapKey::from_i128(value.as_i128());
   case ValueKind::String:
-    if (value.is_inline_string())
-      return MapKey::from_string(value.as_string());
-    else {
-      // Share the long string's buffer: it starts with the same header.
+    if (detail::SharedString *shared = value.shared_text()) {
       MapKey key;
       key.kind_ = MapKey::Kind::String;
-      const char *text = value.as_string().data();
-      key.u_.shared = const_cast<detail::SharedString *>(
-          reinterpret_cast<const detail::SharedString *>(text) - 1);
-      detail::retain(key.u_.shared);
+      key.u_.shared = shared;
+      detail::retain(shared);
       return key;
     }
+    return MapKey::from_string(value.as_string());
   default:
     return std::unexpected(make_msg_error("Not a valid key type"));
   }

@@ -19,10 +19,11 @@ vexa::Value heading_value(const markdown::PageHeading &heading) {
       .finish();
 }
 
-vexa::Value content_value(const std::map<std::string, structured::StructuredValue> &content) {
+vexa::Value content_value(const std::map<std::string, structured::StructuredValue> &content,
+                          const std::shared_ptr<const void> &text_owner) {
   ViewMap map(content.size());
   for (const auto &[name, value] : content) {
-    map.set(name, structured_value(value));
+    map.set(name, structured_value(value, text_owner));
   }
   return map.finish();
 }
@@ -105,10 +106,11 @@ std::size_t page_context_field_count(const site::ResolvedPage &page) {
 }
 
 // In key order, so that every key is appended (see ViewMap).
-void write_page_context_fields(ViewMap &map, const site::ResolvedPage &page) {
+void write_page_context_fields(ViewMap &map, const site::ResolvedPage &page,
+                               const std::shared_ptr<const void> &text_owner) {
   map.text_if_present("absolute_url", page.absolute_url)
       .set("authors", authors_value(page.authors))
-      .set("content", content_value(page.content))
+      .set("content", content_value(page.content, text_owner))
       .text_or_none("description", page.description)
       .text("dir", page.dir)
       .set("directory", directory_view_value(page.directory))
