@@ -44,20 +44,26 @@ std::string percent_decode(std::string_view input) {
 }
 
 std::string percent_encode_path_segment(std::string_view segment) {
-  static constexpr std::string_view digits = "0123456789ABCDEF";
   std::string out;
   out.reserve(segment.size());
-  for (const char c : segment) {
-    const auto byte = static_cast<unsigned char>(c);
+  append_percent_encoded_path_segment(out, segment);
+  return out;
+}
+
+void append_percent_encoded_path_segment(std::string &out, std::string_view segment) {
+  static constexpr std::string_view digits = "0123456789ABCDEF";
+  // Runs of bytes that stay as they are go in whole.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < segment.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(segment[i]);
     if (encoded_in_segment(byte)) {
-      out += '%';
-      out += digits[byte >> 4];
-      out += digits[byte & 0x0F];
-    } else {
-      out += c;
+      out.append(segment.substr(kept, i - kept));
+      const char escape[] = {'%', digits[byte >> 4], digits[byte & 0x0F]};
+      out.append(escape, sizeof escape);
+      kept = i + 1;
     }
   }
-  return out;
+  out.append(segment.substr(kept));
 }
 
 } // namespace url

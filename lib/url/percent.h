@@ -19,4 +19,7 @@ std::string percent_decode(std::string_view input);
 /// to `segment`, so a text that already looks like an escape stays literal.
 std::string percent_encode_path_segment(std::string_view segment);
 
+/// Appends percent_encode_path_segment(segment) to `out`.
+void append_percent_encoded_path_segment(std::string &out, std::string_view segment);
+
 } // namespace url

@@ -22,13 +22,22 @@ void append_url_path(std::string &out, std::string_view path_text) {
   std::size_t start = 0;
   while (true) {
     const std::size_t slash = path_text.find('/', start);
-    out += url::percent_encode_path_segment(path_text.substr(start, slash - start));
+    url::append_percent_encoded_path_segment(out, path_text.substr(start, slash - start));
     if (slash == std::string_view::npos) {
       return;
     }
     out += '/';
     start = slash + 1;
   }
+}
+
+// `prefix` followed by `text`, in one allocation.
+std::string concatenated(std::string_view prefix, std::string_view text) {
+  std::string out;
+  out.reserve(prefix.size() + text.size());
+  out += prefix;
+  out += text;
+  return out;
 }
 
 std::string joined(std::string_view prefix, std::string_view path_text) {
@@ -77,11 +86,14 @@ std::string relative_root_prefix(std::string_view path_text) {
   return prefix;
 }
 
+// The path is encoded once: the other two forms reuse the URL text that
+// follows the base path in `url`.
 UrlForms url_forms(const UrlInputs &inputs, std::string_view path_text) {
-  UrlForms forms{site_url(inputs.base_path, path_text), relative_url(inputs.root_prefix, path_text),
-                 std::nullopt};
+  UrlForms forms{site_url(inputs.base_path, path_text), {}, std::nullopt};
+  const std::string_view text = std::string_view(forms.url).substr(inputs.base_path.size());
+  forms.relative_url = concatenated(inputs.root_prefix, text);
   if (inputs.origin) {
-    forms.absolute_url = absolute_url(*inputs.origin, inputs.base_path, path_text);
+    forms.absolute_url = concatenated(trimmed_origin(*inputs.origin), forms.url);
   }
   return forms;
 }

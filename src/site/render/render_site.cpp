@@ -16,8 +16,10 @@
 #include "src/site/taxonomy/taxonomy_views.h"
 #include "src/template/runtime/environment.h"
 #include "src/template/runtime/render_task.h"
+#include "src/template/runtime/values/views.h"
 
-#include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace zarvo::site::render {
 namespace {
@@ -87,6 +89,7 @@ private:
   memberships(const config::Locale &locale, const PageId &page, const UrlInputs &urls) const;
   Result<bool> stale(const content::FileTime &time, const output::OutputPath &path) const;
   Result<void> render_page(const PageTask &task);
+  const vexa::Value &term_list(const taxonomy::TaxonomyTask &task, const UrlInputs &urls);
   Result<void> render_taxonomy(const taxonomy::TaxonomyTask &task);
   Result<void> render_series(const series::SeriesTask &task);
   Result<void> render(const TemplateName &name, const templates::RenderContextInput &input,
@@ -101,6 +104,8 @@ private:
   std::shared_ptr<const asset::AssetIntegrityValues> integrity_;
   std::optional<templates::TemplateEnvironment> environment_;
   Documents documents_;
+  // The converted terms list by locale, taxonomy name and root prefix.
+  std::map<std::tuple<config::Locale, std::string, std::string>, vexa::Value> term_lists_;
 };
 
 std::shared_ptr<const templates::SiteFunctionInputs> SiteRender::engine_inputs() const {
@@ -285,6 +290,34 @@ Result<void> SiteRender::render_page(const PageTask &task) {
                 "page task output was validated in the output plan");
 }
 
+// Sets the URLs and counterparts of a term of `task` as seen from `urls`.
+void complete_term(taxonomy::TermView &term, const taxonomy::TaxonomyTask &task,
+                   const UrlInputs &urls) {
+  static const taxonomy::CounterpartTable no_counterparts;
+  if (!task.term_routes) {
+    invariant_broken("every taxonomy term has its index entry");
+  }
+  taxonomy::build_term_views(term, entry_of(*task.term_routes, term.name),
+                             task.counterparts ? *task.counterparts : no_counterparts, urls);
+}
+
+// The index and every term page of a taxonomy list the same terms, whose
+// URLs differ only by the root prefix: pages at the same depth share one
+// list, completed and converted by the first of them.
+const vexa::Value &SiteRender::term_list(const taxonomy::TaxonomyTask &task,
+                                         const UrlInputs &urls) {
+  auto [entry, fresh] =
+      term_lists_.try_emplace({task.locale, task.view->name, std::string(urls.root_prefix)});
+  if (fresh) {
+    std::vector<taxonomy::TermView> terms = task.view->terms;
+    for (taxonomy::TermView &term : terms) {
+      complete_term(term, task, urls);
+    }
+    entry->second = templates::term_list_value(terms);
+  }
+  return entry->second;
+}
+
 Result<void> SiteRender::render_taxonomy(const taxonomy::TaxonomyTask &task) {
   auto needed = stale(task.source_time, task.output_path);
   if (!needed || !*needed) {
@@ -294,23 +327,17 @@ Result<void> SiteRender::render_taxonomy(const taxonomy::TaxonomyTask &task) {
   const std::string root = relative_root_prefix(portable);
   const UrlInputs urls{base_path_, origin_, root};
   templates::RenderContextInput input = context(task.locale, task.output_path, root);
-  taxonomy::TaxonomyView view = *task.view;
   UrlForms forms = url_forms(urls, portable);
-  view.url = std::move(forms.url);
-  view.relative_url = std::move(forms.relative_url);
-  view.absolute_url = std::move(forms.absolute_url);
-  static const taxonomy::CounterpartTable no_counterparts;
-  const auto complete = [&](taxonomy::TermView &term) {
-    if (!task.term_routes) {
-      invariant_broken("every taxonomy term has its index entry");
-    }
-    taxonomy::build_term_views(term, entry_of(*task.term_routes, term.name),
-                               task.counterparts ? *task.counterparts : no_counterparts, urls);
-  };
-  std::ranges::for_each(view.terms, complete);
+  taxonomy::TaxonomyView view{task.view->name,
+                              std::move(forms.url),
+                              std::move(forms.absolute_url),
+                              std::move(forms.relative_url),
+                              task.view->term,
+                              {}};
   if (view.term) {
-    complete(*view.term);
+    complete_term(*view.term, task, urls);
   }
+  input.taxonomy_terms = term_list(task, urls);
   if (task.pagination) {
     input.pagination = build_pagination_view(*task.pagination, *model_.pages.catalog,
                                              *model_.pages.output_index, task.locale, urls);

@@ -34,7 +34,7 @@ TemplateSources take_sources(CheckedTemplateSources &checked) {
 
 TemplateFunctionContext
 TemplateFunctionContext::create(std::shared_ptr<const SiteFunctionInputs> inputs) {
-  auto records = inputs->pages ? std::make_shared<const PageRecords>(*inputs->pages)
+  auto records = inputs->pages ? std::make_shared<const PageRecords>(inputs->pages)
                                : std::make_shared<const PageRecords>();
   return {std::move(inputs), std::make_shared<MarkdownRenderTracking>(),
           std::make_shared<MarkdownPreparationState>(), std::move(records)};

@@ -32,15 +32,16 @@ Value optional_view(const std::optional<View> &view, Convert convert) {
 
 } // namespace
 
+// Both maps are written in key order (see ViewMap).
 Value runtime_value(const RenderRuntime &runtime) {
   return ViewMap(6)
       .text("locale", runtime.locale)
+      .text("output_path", runtime.output_path)
       .text("page_dir", runtime.page_dir)
       .text_or_none("page_id", runtime.page_id)
-      .text("output_path", runtime.output_path)
-      .text("root", runtime.root)
       .set("pagination_page",
            runtime.pagination_page ? Value::from_u64(*runtime.pagination_page) : Value::none())
+      .text("root", runtime.root)
       .finish();
 }
 
@@ -48,24 +49,28 @@ Value build_render_context(const RenderContextInput &input, const PageRecords &r
   const config::Locale locale =
       config::parse_locale(input.runtime.locale).value_or(config::Locale{});
   ViewMap context(input.kit_extra != nullptr ? 11 : 10);
-  context.set("site",
-              ViewMap(input.site_url ? 1 : 0).text_if_present("url", input.site_url).finish());
+  context.set("__zarvo_runtime", runtime_value(input.runtime));
+  context.set("data", structured_or_empty(input.data));
   if (input.kit_extra != nullptr) {
     context.set("kit", ViewMap(1).set("extra", structured_value(*input.kit_extra)).finish());
   }
   context.set(
       "locale",
       ViewMap(2).text("code", input.locale_code).text("direction", input.direction).finish());
+  context.set("locale_data", structured_or_empty(input.locale_data));
   context.set("page", input.page ? page_value(*input.page, locale, records) : Value::none());
-  context.set("taxonomy", optional_view(input.taxonomy, taxonomy_view_value));
-  context.set("series", optional_view(input.series, series_view_value));
   context.set("pagination", optional_view(input.pagination, [&](const site::PaginationView &view) {
                 return pagination_view_value(view, records, locale);
               }));
-  context.set("data", structured_or_empty(input.data));
-  context.set("locale_data", structured_or_empty(input.locale_data));
   context.text("root", input.root);
-  context.set("__zarvo_runtime", runtime_value(input.runtime));
+  context.set("series", optional_view(input.series, series_view_value));
+  context.set("site",
+              ViewMap(input.site_url ? 1 : 0).text_if_present("url", input.site_url).finish());
+  context.set(
+      "taxonomy", optional_view(input.taxonomy, [&](const site::taxonomy::TaxonomyView &view) {
+        return taxonomy_view_value(view, input.taxonomy_terms ? *input.taxonomy_terms
+                                                              : term_list_value(view.terms));
+      }));
   return context.finish();
 }
 

@@ -10,6 +10,7 @@
 #include "src/site/taxonomy/taxonomy_views.h"
 #include "src/structured/structured_value.h"
 #include "src/template/runtime/values/page_records.h"
+#include "vexa/src/value/value.h"
 
 #include <cstdint>
 #include <optional>
@@ -44,6 +45,10 @@ struct RenderContextInput {
   std::string direction; // "ltr" or "rtl"
   std::optional<PageContextInput> page;
   std::optional<site::taxonomy::TaxonomyView> taxonomy;
+  // When present, taxonomy.terms already converted (term_list_value) and
+  // shared between the tasks that see the same list; taxonomy.terms is then
+  // not read.
+  std::optional<vexa::Value> taxonomy_terms;
   std::optional<site::series::SeriesView> series;
   std::optional<site::PaginationView> pagination;
   const structured::StructuredValue *data = nullptr;

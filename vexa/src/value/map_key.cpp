@@ -2,7 +2,6 @@
 
 #include "vexa/src/value/detail/integer.h"
 #include "vexa/src/value/detail/shared.h"
-#include "vexa/src/value/detail/siphash.h"
 #include "vexa/src/value/value.h"
 
 #include <cassert>
@@ -32,6 +31,47 @@ unsigned __int128 wide_of(const std::uint64_t (&words)[2]) {
 // Ranks for the printing order: bools, then integers, then strings.
 int rank(const MapKey &key) {
   return key.is_string() ? 2 : key.is_integer() ? 1 : 0;
+}
+
+// The hash's mixing step: the 128-bit product folded to 64 bits, which
+// carries every input bit into the low bits the index masks with.
+std::uint64_t fold(std::uint64_t a, std::uint64_t b) {
+  const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+  return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
+
+constexpr std::uint64_t odd_constants[] = {0xa0761d6478bd642fULL, 0xe7037ed1a0b428dbULL,
+                                           0x8ebc6af09c88c6e3ULL, 0x589965cc75374cc3ULL};
+
+std::uint64_t load8(const char *p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+std::uint64_t load4(const char *p) {
+  std::uint32_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// Whole words, then the last (possibly overlapping) bytes; the length is
+// mixed in first, so overlapping reads never make two texts agree.
+std::uint64_t hash_text(const HashKeys &keys, std::string_view text) {
+  const char *p = text.data();
+  std::size_t n = text.size();
+  std::uint64_t h = fold(keys.k0 ^ n, keys.k1 ^ odd_constants[0]);
+  if (n > 8) {
+    for (; n > 8; p += 8, n -= 8)
+      h = fold(h ^ load8(p), odd_constants[1]);
+    h = fold(h ^ load8(p + n - 8), odd_constants[2]);
+  } else if (n >= 4) {
+    h = fold(h ^ (load4(p) << 32 | load4(p + n - 4)), odd_constants[2]);
+  } else if (n > 0) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint64_t>(p[i] & 0xFF); };
+    h = fold(h ^ (byte(0) << 16 | byte(n / 2) << 8 | byte(n - 1)), odd_constants[2]);
+  }
+  return fold(h, odd_constants[3]);
 }
 
 } // namespace
@@ -73,6 +113,13 @@ MapKey MapKey::from_i128(__int128 n) {
 
 MapKey MapKey::from_string(std::string_view text) {
   MapKey key;
+  if (text.size() <= inline_capacity) {
+    key.kind_ = Kind::InlineString;
+    key.inline_size_ = static_cast<std::uint8_t>(text.size());
+    if (!text.empty())
+      std::memcpy(key.u_.inline_text, text.data(), text.size());
+    return key;
+  }
   key.kind_ = Kind::String;
   key.u_.shared = detail::make_shared_string(text);
   return key;
@@ -86,12 +133,14 @@ MapKey MapKey::borrowed(std::string_view text) {
   return key;
 }
 
-MapKey::MapKey(const MapKey &other) noexcept : kind_(other.kind_), u_(other.u_) {
+MapKey::MapKey(const MapKey &other) noexcept
+    : kind_(other.kind_), inline_size_(other.inline_size_), u_(other.u_) {
   if (kind_ == Kind::String)
     detail::retain(u_.shared);
 }
 
-MapKey::MapKey(MapKey &&other) noexcept : kind_(other.kind_), u_(other.u_) {
+MapKey::MapKey(MapKey &&other) noexcept
+    : kind_(other.kind_), inline_size_(other.inline_size_), u_(other.u_) {
   other.kind_ = Kind::Bool;
 }
 
@@ -103,6 +152,7 @@ MapKey &MapKey::operator=(MapKey &&other) noexcept {
   if (this != &other) {
     release();
     kind_ = other.kind_;
+    inline_size_ = other.inline_size_;
     u_ = other.u_;
     other.kind_ = Kind::Bool;
   }
@@ -146,9 +196,14 @@ __int128 MapKey::as_i128() const {
 
 std::string_view MapKey::text() const {
   assert(is_string());
-  if (kind_ == Kind::String)
+  switch (kind_) {
+  case Kind::InlineString:
+    return {u_.inline_text, inline_size_};
+  case Kind::String:
     return u_.shared->text();
-  return {u_.view.data, u_.view.size};
+  default:
+    return {u_.view.data, u_.view.size};
+  }
 }
 
 std::expected<MapKey, Error> value_to_key(const Value &value) {
@@ -164,18 +219,14 @@ std::expected<MapKey, Error> value_to_key(const Value &value) {
   case ValueKind::I128:
     return MapKey::from_i128(value.as_i128());
   case ValueKind::String:
-    if (value.is_inline_string())
-      return MapKey::from_string(value.as_string());
-    else {
-      // Share the long string's buffer: it starts with the same header.
+    if (detail::SharedString *shared = value.shared_text()) {
       MapKey key;
       key.kind_ = MapKey::Kind::String;
-      const char *text = value.as_string().data();
-      key.u_.shared = const_cast<detail::SharedString *>(
-          reinterpret_cast<const detail::SharedString *>(text) - 1);
-      detail::retain(key.u_.shared);
+      key.u_.shared = shared;
+      detail::retain(shared);
       return key;
     }
+    return MapKey::from_string(value.as_string());
   default:
     return std::unexpected(make_msg_error("Not a valid key type"));
   }
@@ -207,36 +258,31 @@ bool keys_equal(const MapKey &a, const MapKey &b) {
 }
 
 int compare_keys(const MapKey &a, const MapKey &b) {
+  if (a.is_string() && b.is_string()) {
+    const int c = a.text().compare(b.text());
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  }
   const int ra = rank(a);
   const int rb = rank(b);
   if (ra != rb)
     return ra < rb ? -1 : 1;
   if (ra == 0)
     return a.as_bool() == b.as_bool() ? 0 : (a.as_bool() ? 1 : -1);
-  if (ra == 1)
-    return detail::compare_integers(integer_of(a), integer_of(b));
-  const int c = a.text().compare(b.text());
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  return detail::compare_integers(integer_of(a), integer_of(b));
 }
 
-std::uint64_t hash_key(const SipKeys &keys, const MapKey &key) {
-  detail::SipHasher hasher(keys.k0, keys.k1);
-  if (key.is_string()) {
-    const std::string_view text = key.text();
-    hasher.write(text.data(), text.size());
-    hasher.write_byte(0xFF);
-  } else if (key.kind() == MapKey::Kind::Bool) {
-    hasher.write_byte(key.as_bool() ? 1 : 0);
-  } else {
-    const detail::Integer n = integer_of(key);
-    hasher.write_byte(n.negative ? 1 : 0);
-    const unsigned __int128 bits = n.bits();
-    std::uint8_t bytes[16];
-    for (int i = 0; i < 16; ++i)
-      bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
-    hasher.write(bytes, sizeof bytes);
-  }
-  return hasher.finish();
+std::uint64_t hash_key(const HashKeys &keys, const MapKey &key) {
+  if (key.is_string())
+    return hash_text(keys, key.text());
+  if (key.kind() == MapKey::Kind::Bool)
+    return fold(keys.k0 ^ (key.as_bool() ? 1 : 2), keys.k1 ^ odd_constants[0]);
+  // Through the common integer form, so that every width of a number agrees.
+  const detail::Integer n = integer_of(key);
+  const unsigned __int128 bits = n.bits();
+  const std::uint64_t low = static_cast<std::uint64_t>(bits);
+  const std::uint64_t high = static_cast<std::uint64_t>(bits >> 64) ^ (n.negative ? 1 : 0);
+  const std::uint64_t h = fold(keys.k0 ^ low, keys.k1 ^ odd_constants[1]);
+  return fold(h ^ high, odd_constants[2]);
 }
 
 std::string key_display(const MapKey &key) {

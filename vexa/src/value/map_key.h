@@ -16,25 +16,38 @@ namespace detail {
 struct SharedString;
 }
 
-/// The pair of SipHash keys a map hashes with.
-struct SipKeys {
+/// The pair of keys a map hashes with.
+struct HashKeys {
   std::uint64_t k0;
   std::uint64_t k1;
 };
 
 /// A map key. Integer keys of different widths that denote the same number are
-/// the same key. A string key holds its text in a shared buffer; a borrowed
-/// string key views text owned elsewhere and serves lookups only.
+/// the same key. A string key holds a short text in the key itself and a
+/// longer one in a shared buffer; a borrowed string key views text owned
+/// elsewhere and serves lookups only.
 class MapKey {
 public:
-  enum class Kind : std::uint8_t { Bool, U64, I64, U128, I128, String, BorrowedString };
+  enum class Kind : std::uint8_t {
+    Bool,
+    U64,
+    I64,
+    U128,
+    I128,
+    // The string kinds come last (see is_string).
+    String,
+    InlineString,
+    BorrowedString
+  };
+  static constexpr std::size_t inline_capacity = 16;
 
   static MapKey from_bool(bool b);
   static MapKey from_u64(std::uint64_t n);
   static MapKey from_i64(std::int64_t n);
   static MapKey from_u128(unsigned __int128 n);
   static MapKey from_i128(__int128 n);
-  /// A string key holding a copy of `text` in a new shared buffer.
+  /// A string key holding a copy of `text`: in the key when it fits
+  /// `inline_capacity`, else in a new shared buffer.
   static MapKey from_string(std::string_view text);
   /// A key that views `text`; it must not outlive the text and is never stored.
   static MapKey borrowed(std::string_view text);
@@ -46,7 +59,7 @@ public:
   ~MapKey();
 
   Kind kind() const { return kind_; }
-  bool is_string() const { return kind_ == Kind::String || kind_ == Kind::BorrowedString; }
+  bool is_string() const { return kind_ >= Kind::String; }
   bool is_integer() const { return !is_string() && kind_ != Kind::Bool; }
 
   // Accessors: each requires the matching kind.
@@ -64,6 +77,7 @@ private:
   void release();
 
   Kind kind_ = Kind::Bool;
+  std::uint8_t inline_size_ = 0;
   union {
     bool boolean;
     std::uint64_t words[2];
@@ -72,12 +86,13 @@ private:
       const char *data;
       std::size_t size;
     } view;
+    char inline_text[inline_capacity];
   } u_{};
 };
 
-/// The key of a bool, integer or string value; a string key shares the
-/// string's buffer and drops its safe mark. Other kinds fail with the Msg error
-/// "Not a valid key type".
+/// The key of a bool, integer or string value; a string key drops the safe
+/// mark, and shares the buffer of a string too long to hold inline. Other kinds fail with the Msg
+/// error "Not a valid key type".
 std::expected<MapKey, Error> value_to_key(const Value &value);
 
 /// The value of a key: the same bool or integer kind, or a normal string.
@@ -90,8 +105,10 @@ bool keys_equal(const MapKey &a, const MapKey &b);
 /// then strings by bytes. Returns -1, 0 or 1.
 int compare_keys(const MapKey &a, const MapKey &b);
 
-/// SipHash-1-3 of the key under a map's keys; equal keys hash alike.
-std::uint64_t hash_key(const SipKeys &keys, const MapKey &key);
+/// The hash of the key under a map's keys; equal keys hash alike. It only
+/// spreads entries over a map's index and decides no visible order, so it is
+/// built for speed: a few multiply-and-fold rounds, eight bytes at a time.
+std::uint64_t hash_key(const HashKeys &keys, const MapKey &key);
 
 /// The key as text: a string unchanged, an integer in decimal, true or false.
 std::string key_display(const MapKey &key);

@@ -200,6 +200,18 @@ Value Value::from_string(std::string_view text, StringKind kind) {
   return v;
 }
 
+Value Value::from_shared_text(std::string_view text, const std::shared_ptr<const void> &owner,
+                              StringKind kind) {
+  if (text.size() <= inline_capacity || !owner)
+    return from_string(text, kind);
+  Value v;
+  v.string_kind_ = kind;
+  v.set_payload_pointer(detail::make_external_string(text, owner));
+  v.size_ = shared_marker;
+  v.kind_ = ValueKind::String;
+  return v;
+}
+
 Value Value::from_array(std::vector<Value> items) {
   Value v;
   auto *block = new SharedArray{};
@@ -276,6 +288,11 @@ const Map &Value::as_map() const {
 std::span<const std::uint8_t> Value::as_bytes() const {
   assert(kind_ == ValueKind::Bytes);
   return static_cast<const SharedBytes *>(payload_pointer())->bytes;
+}
+
+detail::SharedString *Value::shared_text() const {
+  const bool shared = kind_ == ValueKind::String && size_ == shared_marker;
+  return shared ? static_cast<SharedString *>(payload_pointer()) : nullptr;
 }
 
 bool Value::is_shared() const {

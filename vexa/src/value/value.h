@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,10 @@
 namespace vexa {
 
 class Map;
+
+namespace detail {
+struct SharedString;
+}
 
 /// The kinds in declaration order; no operation orders kinds by it.
 enum class ValueKind : std::uint8_t {
@@ -59,6 +64,12 @@ public:
   static Value from_i128(__int128 n);
   /// A string: inline when at most 21 bytes, else in a new shared buffer.
   static Value from_string(std::string_view text, StringKind kind = StringKind::Normal);
+  /// A string that views `text` instead of copying it, for a large text the
+  /// program already holds: `owner` keeps `text` alive and unchanged for as
+  /// long as the value or any copy of it lives. A text that fits inline is
+  /// copied, as by from_string.
+  static Value from_shared_text(std::string_view text, const std::shared_ptr<const void> &owner,
+                                StringKind kind = StringKind::Normal);
   static Value from_array(std::vector<Value> items);
   /// A map value; the map is put in key order first (see `Map::sort`).
   static Value from_map(Map map);
@@ -84,6 +95,9 @@ public:
 
   /// True for a string stored inside the value itself.
   bool is_inline_string() const { return kind_ == ValueKind::String && size_ != shared_marker; }
+  /// The buffer of a string not stored inline, for map keys that share it;
+  /// null for any other value.
+  detail::SharedString *shared_text() const;
   /// True when the payload has other holders (always false for plain kinds).
   bool is_shared() const;
 

@@ -78,6 +78,27 @@ TEST(ValueCopies, AssignFromAnElementOfTheReplacedValue) {
   EXPECT_EQ(display_value(again), "[7]");
 }
 
+TEST(ValueCopies, SharedTextViewsItsOwnersBytesAndKeepsThemAlive) {
+  auto owner = std::make_shared<const std::string>(std::string(40, 'q'));
+  const std::weak_ptr<const std::string> watch = owner;
+  Value text = Value::from_shared_text(*owner, owner, StringKind::Safe);
+  EXPECT_EQ(text.as_string().data(), owner->data());
+  EXPECT_EQ(text.string_kind(), StringKind::Safe);
+  // A text that fits in the value is copied into it.
+  EXPECT_TRUE(
+      Value::from_shared_text(std::string_view(*owner).substr(0, 5), owner).is_inline_string());
+  owner.reset();
+  {
+    auto key = value_to_key(text);
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(text.is_shared()); // the key holds the same block
+    text = Value();
+    EXPECT_FALSE(watch.expired());
+    EXPECT_EQ(key->text(), std::string(40, 'q'));
+  }
+  EXPECT_TRUE(watch.expired());
+}
+
 TEST(ValueKinds, NamesForMessages) {
   EXPECT_EQ(kind_name(Value()), "undefined");
   EXPECT_EQ(kind_name(Value::from_map(Map())), "map/struct");

@@ -19,10 +19,11 @@ vexa::Value heading_value(const markdown::PageHeading &heading) {
       .finish();
 }
 
-vexa::Value content_value(const std::map<std::string, structured::StructuredValue> &content) {
+vexa::Value content_value(const std::map<std::string, structured::StructuredValue> &content,
+                          const std::shared_ptr<const void> &text_owner) {
   ViewMap map(content.size());
   for (const auto &[name, value] : content) {
-    map.set(name, structured_value(value));
+    map.set(name, structured_value(value, text_owner));
   }
   return map.finish();
 }
@@ -104,27 +105,28 @@ std::size_t page_context_field_count(const site::ResolvedPage &page) {
   return 20 + count_present(page.absolute_url);
 }
 
-void write_page_context_fields(ViewMap &map, const site::ResolvedPage &page) {
-  map.text("id", page.id.spelling())
-      .text_if_present("absolute_url", page.absolute_url)
-      .text_or_none("path", page.path)
-      .text("dir", page.dir)
-      .text_or_none("filename", page.filename)
-      .set("subdirs", text_list_value(page.subdirs))
-      .set("content", content_value(page.content))
-      .set("markdown", content_stats_value(page.reading_stats))
-      .set("toc", toc_value(page.toc))
-      .set("footnotes", footnotes_value(page.footnotes))
-      .set("draft", vexa::Value::from_bool(page.draft))
-      .text_or_none("title", page.title)
-      .text_or_none("description", page.description)
-      .text_or_none("summary", page.summary)
+// In key order, so that every key is appended (see ViewMap).
+void write_page_context_fields(ViewMap &map, const site::ResolvedPage &page,
+                               const std::shared_ptr<const void> &text_owner) {
+  map.text_if_present("absolute_url", page.absolute_url)
       .set("authors", authors_value(page.authors))
-      .text_or_none("published", page.published)
-      .text_or_none("updated", page.updated)
-      .set("extra", structured_value(page.extra))
-      .set("translations", translation_links_value(page.translations))
+      .set("content", content_value(page.content, text_owner))
+      .text_or_none("description", page.description)
+      .text("dir", page.dir)
       .set("directory", directory_view_value(page.directory))
+      .set("draft", vexa::Value::from_bool(page.draft))
+      .set("extra", structured_value(page.extra))
+      .text_or_none("filename", page.filename)
+      .set("footnotes", footnotes_value(page.footnotes))
+      .text("id", page.id.spelling())
+      .set("markdown", content_stats_value(page.reading_stats))
+      .text_or_none("path", page.path)
+      .text_or_none("published", page.published)
+      .text_or_none("summary", page.summary)
+      .text_or_none("title", page.title)
+      .set("toc", toc_value(page.toc))
+      .set("translations", translation_links_value(page.translations))
+      .text_or_none("updated", page.updated)
       .set("weight", page.weight ? vexa::Value::from_i64(*page.weight) : vexa::Value::none());
 }
 

@@ -6,6 +6,7 @@
 #include "src/site/model/resolved_page.h"
 #include "src/template/runtime/values/view_map.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,8 +16,10 @@ namespace zarvo::templates {
 // The record keys of `page`, each written into `map`: id, absolute_url
 // (left out without one), path, dir, filename, subdirs, content, markdown,
 // toc, footnotes, draft, title, description, summary, authors, published,
-// updated, extra, translations, directory, weight.
-void write_page_context_fields(ViewMap &map, const site::ResolvedPage &page);
+// updated, extra, translations, directory, weight. With `text_owner`, which
+// keeps `page` alive, the long texts of `content` view the page's own.
+void write_page_context_fields(ViewMap &map, const site::ResolvedPage &page,
+                               const std::shared_ptr<const void> &text_owner = nullptr);
 
 // The number of keys write_page_context_fields writes for `page`.
 std::size_t page_context_field_count(const site::ResolvedPage &page);

@@ -4,12 +4,19 @@
 
 namespace zarvo::templates {
 
-PageRecords::PageRecords(const site::ResolvedPageCatalog &catalog) {
+PageRecords::PageRecords(const site::ResolvedPageCatalog &catalog)
+    : PageRecords(catalog, nullptr) {}
+
+PageRecords::PageRecords(std::shared_ptr<const site::ResolvedPageCatalog> catalog)
+    : PageRecords(*catalog, catalog) {}
+
+PageRecords::PageRecords(const site::ResolvedPageCatalog &catalog,
+                         const std::shared_ptr<const void> &owner) {
   for (const auto &[locale, pages] : catalog) {
     auto &records = records_[locale];
     for (const auto &[id, page] : pages) {
       ViewMap map(page_context_field_count(page));
-      write_page_context_fields(map, page);
+      write_page_context_fields(map, page, owner);
       records.emplace(id.spelling(), map.finish());
     }
   }

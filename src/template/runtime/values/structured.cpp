@@ -6,6 +6,11 @@
 namespace zarvo::templates {
 
 vexa::Value structured_value(const structured::StructuredValue &value) {
+  return structured_value(value, nullptr);
+}
+
+vexa::Value structured_value(const structured::StructuredValue &value,
+                             const std::shared_ptr<const void> &owner) {
   switch (value.type()) {
   case json::Type::null:
     return vexa::Value::none();
@@ -22,18 +27,18 @@ vexa::Value structured_value(const structured::StructuredValue &value) {
     }
     break;
   case json::Type::string:
-    return vexa::serialize_str_value(value.as_string());
+    return vexa::Value::from_shared_text(value.as_string(), owner);
   case json::Type::array: {
     std::vector<vexa::Value> items = vexa::start_serialized_list(value.as_array().size());
     for (const structured::StructuredValue &item : value.as_array()) {
-      items.push_back(structured_value(item));
+      items.push_back(structured_value(item, owner));
     }
     return vexa::finish_serialized_list(std::move(items));
   }
   case json::Type::object: {
     vexa::Map map(value.as_object().size());
     for (const json::Member &member : value.as_object()) {
-      map.insert(vexa::serialize_map_key(member.key), structured_value(member.value));
+      map.insert(vexa::serialize_map_key(member.key), structured_value(member.value, owner));
     }
     return vexa::finish_serialized_struct(std::move(map));
   }

@@ -1,6 +1,9 @@
 // Building the maps through which templates see records: each view map is
 // made with room for the keys it will hold, and fixes for every optional
-// value whether it is left out or present as none.
+// value whether it is left out or present as none. A key that comes after
+// the ones before it in key order is appended; any other is moved into its
+// sorted place, which costs more in a large map, so the builders of the
+// larger maps write their keys in key order.
 #pragma once
 
 #include "vexa/src/value/map.h"
@@ -16,8 +19,8 @@ namespace zarvo::templates {
 class ViewMap {
 public:
   explicit ViewMap(std::size_t capacity = 0) : map_(capacity) {}
-  // A copy of the entries of `base`, with room for `extra` more.
-  ViewMap(const vexa::Map &base, std::size_t extra);
+  // A copy of `base`, with room for `extra` more keys.
+  ViewMap(const vexa::Map &base, std::size_t extra) : map_(base, extra) {}
 
   ViewMap &set(std::string_view key, vexa::Value value) {
     map_.insert(vexa::serialize_map_key(key), std::move(value));
@@ -45,12 +48,6 @@ public:
 private:
   vexa::Map map_;
 };
-
-inline ViewMap::ViewMap(const vexa::Map &base, std::size_t extra) : map_(base.size() + extra) {
-  for (const vexa::MapEntry &entry : base.entries()) {
-    map_.insert(entry.key, entry.value);
-  }
-}
 
 // The number of present values among `optionals`: the room that the keys
 // left out when absent take.

@@ -16,13 +16,14 @@ template <class T, class Convert> Value list_value(const std::vector<T> &items, 
   return vexa::finish_serialized_list(std::move(values));
 }
 
-// A {name, url, absolute_url, relative_url} link.
+// A {name, url, absolute_url, relative_url} link, written in key order (see
+// ViewMap): one for each term of every page.
 template <class Link> Value term_link_value(const Link &link) {
   return ViewMap(3 + count_present(link.absolute_url))
-      .text("name", link.name)
-      .text("url", link.url)
       .text_if_present("absolute_url", link.absolute_url)
+      .text("name", link.name)
       .text("relative_url", link.relative_url)
+      .text("url", link.url)
       .finish();
 }
 
@@ -47,13 +48,20 @@ Value summary_value(const site::series::SeriesSummaryView &view) {
       .finish();
 }
 
-// The fields of a link to one page of a listing.
-ViewMap &write_pager_link(ViewMap &map, const site::PaginationLinkView &link) {
-  return map.number("page_number", link.page_number)
-      .text("url", link.url)
-      .text_if_present("absolute_url", link.absolute_url)
-      .text("relative_url", link.relative_url)
+// A link to one page of a listing, with the kind of a navigation entry when
+// given; written in key order (see ViewMap): a listing page has many.
+Value pager_link_value(const site::PaginationLinkView &link,
+                       std::optional<std::string_view> kind = std::nullopt) {
+  ViewMap map(4 + count_present(link.absolute_url, kind));
+  map.text_if_present("absolute_url", link.absolute_url)
       .set("current", Value::from_bool(link.current));
+  if (kind) {
+    map.text("kind", *kind);
+  }
+  return map.number("page_number", link.page_number)
+      .text("relative_url", link.relative_url)
+      .text("url", link.url)
+      .finish();
 }
 
 Value optional_pager_link(const std::optional<site::PaginationLinkView> &link) {
@@ -62,9 +70,7 @@ Value optional_pager_link(const std::optional<site::PaginationLinkView> &link) {
 
 Value navigation_value(const site::NavigationEntry &entry) {
   if (const auto *link = std::get_if<site::PaginationLinkView>(&entry)) {
-    ViewMap map(5 + count_present(link->absolute_url));
-    map.text("kind", "link");
-    return write_pager_link(map, *link).finish();
+    return pager_link_value(*link, "link");
   }
   return ViewMap(1).text("kind", "gap").finish();
 }
@@ -120,14 +126,22 @@ Value term_view_value(const site::taxonomy::TermView &view) {
   return map.set("counterparts", counterparts.finish()).finish();
 }
 
+Value term_list_value(const std::vector<site::taxonomy::TermView> &terms) {
+  return list_value(terms, term_view_value);
+}
+
 Value taxonomy_view_value(const site::taxonomy::TaxonomyView &view) {
+  return taxonomy_view_value(view, term_list_value(view.terms));
+}
+
+Value taxonomy_view_value(const site::taxonomy::TaxonomyView &view, Value terms) {
   ViewMap map(2 + count_present(view.url, view.absolute_url, view.relative_url, view.term));
   map.text("name", view.name);
   optional_urls(map, view.url, view.absolute_url, view.relative_url);
   if (view.term) {
     map.set("term", term_view_value(*view.term));
   }
-  return map.set("terms", list_value(view.terms, term_view_value)).finish();
+  return map.set("terms", std::move(terms)).finish();
 }
 
 Value series_view_value(const site::series::SeriesView &view) {
@@ -148,8 +162,7 @@ Value series_view_value(const site::series::SeriesView &view) {
 }
 
 Value pagination_link_value(const site::PaginationLinkView &link) {
-  ViewMap map(4 + count_present(link.absolute_url));
-  return write_pager_link(map, link).finish();
+  return pager_link_value(link);
 }
 
 Value pagination_view_value(const site::PaginationView &view, const PageRecords &records,
@@ -160,20 +173,21 @@ Value pagination_view_value(const site::PaginationView &view, const PageRecords 
         .text("relative_url", member.relative_url)
         .finish();
   };
+  // In key order (see ViewMap).
   return ViewMap(13)
       .text("collection", view.collection)
-      .set("pages", list_value(view.pages, item))
-      .number("item_count", view.item_count)
-      .number("per_page", view.per_page)
-      .number("first_item_number", view.first_item_number)
-      .number("page_number", view.page_number)
-      .number("page_count", view.page_count)
       .set("current", pagination_link_value(view.current))
       .set("first", pagination_link_value(view.first))
+      .number("first_item_number", view.first_item_number)
+      .number("item_count", view.item_count)
       .set("last", pagination_link_value(view.last))
-      .set("previous", optional_pager_link(view.prev))
-      .set("next", optional_pager_link(view.next))
       .set("navigation", list_value(view.navigation, navigation_value))
+      .set("next", optional_pager_link(view.next))
+      .number("page_count", view.page_count)
+      .number("page_number", view.page_number)
+      .set("pages", list_value(view.pages, item))
+      .number("per_page", view.per_page)
+      .set("previous", optional_pager_link(view.prev))
       .finish();
 }
 

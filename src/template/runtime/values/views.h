@@ -22,7 +22,12 @@ vexa::Value series_membership_value(const site::series::SeriesMembershipView &vi
 // {id, title, draft, url, absolute_url, relative_url}, or none.
 vexa::Value page_link_value(const std::optional<site::PageLinkView> &link);
 vexa::Value taxonomy_view_value(const site::taxonomy::TaxonomyView &view);
+// The same with `terms` standing for view.terms (see term_list_value), for a
+// caller that shares one converted list between many tasks.
+vexa::Value taxonomy_view_value(const site::taxonomy::TaxonomyView &view, vexa::Value terms);
 vexa::Value term_view_value(const site::taxonomy::TermView &view);
+// The array of term views that a taxonomy's `terms` holds.
+vexa::Value term_list_value(const std::vector<site::taxonomy::TermView> &terms);
 vexa::Value series_view_value(const site::series::SeriesView &view);
 vexa::Value pagination_link_value(const site::PaginationLinkView &link);
 // The pagination of a listing page of `locale`: each member page with its

@@ -14,11 +14,24 @@ SharedString *make_shared_string(std::string_view text) {
   return block;
 }
 
+SharedString *make_external_string(std::string_view text, std::shared_ptr<const void> owner) {
+  auto *block = new ExternalString{};
+  block->external = true;
+  block->size = text.size();
+  block->bytes = text.data();
+  block->owner = std::move(owner);
+  return block;
+}
+
 void release_shared_string(SharedString *block) {
-  if (release(block)) {
-    block->~SharedString();
-    ::operator delete(block);
+  if (!release(block))
+    return;
+  if (block->external) {
+    delete static_cast<ExternalString *>(block);
+    return;
   }
+  block->~SharedString();
+  ::operator delete(block);
 }
 
 } // namespace vexa::detail

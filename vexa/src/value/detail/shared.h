@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 namespace vexa::detail {
@@ -29,14 +30,30 @@ inline bool is_unique(const Shared *block) {
   return block->refs.load(std::memory_order_acquire) == 1;
 }
 
-/// Immutable text: the header, then `size` bytes right after it.
+/// Immutable text of `size` bytes: right after the header, or, when
+/// `external`, in a buffer that an ExternalString views.
 struct SharedString : Shared {
-  std::size_t size;
-  const char *data() const { return reinterpret_cast<const char *>(this + 1); }
+  bool external = false;
+  std::size_t size = 0;
+  const char *data() const;
   std::string_view text() const { return {data(), size}; }
 };
 
+/// Text that the program already holds: `owner` keeps `bytes` alive and
+/// unchanged for as long as the block lives.
+struct ExternalString : SharedString {
+  const char *bytes = nullptr;
+  std::shared_ptr<const void> owner;
+};
+
+inline const char *SharedString::data() const {
+  return external ? static_cast<const ExternalString *>(this)->bytes
+                  : reinterpret_cast<const char *>(this + 1);
+}
+
 SharedString *make_shared_string(std::string_view text);
+/// A block viewing `text`, which `owner` keeps alive.
+SharedString *make_external_string(std::string_view text, std::shared_ptr<const void> owner);
 void release_shared_string(SharedString *block);
 
 } // namespace vexa::detail

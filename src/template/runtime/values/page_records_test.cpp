@@ -1,0 +1,33 @@
+#include "src/template/runtime/values/page_records.h"
+
+#include <gtest/gtest.h>
+
+namespace zarvo::templates {
+namespace {
+
+// The `content.body` text of the record of the only page of `catalog`.
+std::string_view body_of(const PageRecords &records, const site::ResolvedPageCatalog &catalog) {
+  const auto &[locale, pages] = *catalog.begin();
+  const vexa::Map record = records.record_map(locale, pages.begin()->second, 0).take();
+  return record.find("content")->as_map().find("body")->as_string();
+}
+
+TEST(PageRecords, RecordsOfASharedCatalogueViewItsTexts) {
+  site::ResolvedPage page{.id = site::PageId(*site::parse_logical_path("blog/post"))};
+  const std::string source(200, '*');
+  page.content.emplace("body", structured::StructuredValue(source));
+  auto catalog = std::make_shared<site::ResolvedPageCatalog>();
+  (*catalog)[*config::parse_locale("en")].emplace(page.id, std::move(page));
+  const std::string_view held =
+      catalog->begin()->second.begin()->second.content.at("body").as_string();
+
+  const PageRecords copying(*catalog);
+  const PageRecords sharing(catalog);
+  EXPECT_EQ(body_of(copying, *catalog), source);
+  EXPECT_NE(body_of(copying, *catalog).data(), held.data());
+  EXPECT_EQ(body_of(sharing, *catalog), source);
+  EXPECT_EQ(body_of(sharing, *catalog).data(), held.data());
+}
+
+} // namespace
+} // namespace zarvo::templates
