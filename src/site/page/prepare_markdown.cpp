@@ -92,7 +92,8 @@ std::optional<MarkdownError> check_requests(const std::vector<RendererRequest> &
 }
 
 struct ContentResult {
-  std::string prepared;
+  // Absent without requests: the analysed text stands as it is.
+  std::optional<std::string> prepared;
   std::vector<markdown::RendererMarker> markers;
 };
 
@@ -103,7 +104,11 @@ std::expected<ContentResult, errors::SiteError>
 run_requests(const PageDefinition &page, const ContentWork &work,
              const std::vector<RendererRequest> &requests, const PagePreparationContext &context,
              std::vector<RendererResourceFile> &resources) {
-  ContentResult result{std::string(work.analysed), {}};
+  ContentResult result;
+  if (requests.empty()) {
+    return result;
+  }
+  result.prepared = std::string(work.analysed);
   diagnostics::SharedSource source;
   if (std::ranges::any_of(requests,
                           [](const auto &r) { return r.output == OutputForm::resource; })) {
@@ -123,17 +128,17 @@ run_requests(const PageDefinition &page, const ContentWork &work,
   for (std::size_t i = requests.size(); i-- > 0;) {
     const markdown::SourceRange span = requests[i].span;
     const markdown::RendererMarker &marker = result.markers[i];
-    result.prepared.replace(span.start, span.end - span.start,
-                            marker.block ? "\n\n" + marker.marker + "\n\n" : marker.marker);
+    result.prepared->replace(span.start, span.end - span.start,
+                             marker.block ? "\n\n" + marker.marker + "\n\n" : marker.marker);
   }
   return result;
 }
 
-// Steps of one content; its results go into `prepared` under its name.
-std::expected<std::string, errors::SiteError> prepare_content(PageDefinition &page,
-                                                              ContentWork work,
-                                                              const PagePreparationContext &context,
-                                                              PreparedPageMarkdown &prepared) {
+// Steps of one content; its results go into `prepared` under its name. Gives
+// the prepared text, or none when it is the source text unchanged.
+std::expected<std::optional<std::string>, errors::SiteError>
+prepare_content(PageDefinition &page, ContentWork work, const PagePreparationContext &context,
+                PreparedPageMarkdown &prepared) {
   auto plan = markdown::plan_markdown_components(work.source.text);
   if (!plan) {
     return std::unexpected(
@@ -171,6 +176,9 @@ std::expected<std::string, errors::SiteError> prepare_content(PageDefinition &pa
   if (prepared.search_sections) {
     prepared.search_sections->emplace(work.name, std::move(analysis->sections));
   }
+  if (!result->prepared && work.analysed.data() != work.source.text.data()) {
+    result->prepared = std::string(work.analysed);
+  }
   return std::move(result->prepared);
 }
 
@@ -182,7 +190,7 @@ prepare_page_markdown(PageDefinition &page, const PagePreparationContext &contex
   if (context.collect_search_sections) {
     prepared.search_sections.emplace();
   }
-  std::map<std::string, std::string> texts;
+  std::map<std::string, std::optional<std::string>> texts;
   for (const std::string &name : page.markdown_content_names) {
     const content::MarkdownSource *source = page.markdown_content(name);
     if (!source) {
@@ -194,8 +202,14 @@ prepare_page_markdown(PageDefinition &page, const PagePreparationContext &contex
     }
     texts.emplace(name, std::move(*text));
   }
+  // Preparation is the last reader of the sources: each value takes over its
+  // source's text where preparation left it unchanged, and no copy of a page's
+  // text outlives this step but the one templates see.
   for (auto &[name, text] : texts) {
-    page.declared_contents.at(name).value = structured::StructuredValue(std::move(text));
+    content::DeclaredContent &declared = page.declared_contents.at(name);
+    std::string value = text ? std::move(*text) : std::move(declared.markdown->text);
+    std::string().swap(declared.markdown->text);
+    declared.value = structured::StructuredValue(std::move(value));
   }
   return prepared;
 }

@@ -64,7 +64,8 @@ struct PagePreparationContext {
 
 // Prepares every Markdown content of `page` in name order; the first
 // failure ends it. On success each prepared content's declared value holds
-// its prepared text (requests replaced by markers). A margin-footnote plan
+// its prepared text (requests replaced by markers) and its Markdown source
+// no longer holds the text, which it hands over. A margin-footnote plan
 // made again for a content stays in `page` even when a later content fails.
 std::expected<PreparedPageMarkdown, errors::SiteError>
 prepare_page_markdown(PageDefinition &page, const PagePreparationContext &context);

@@ -19,7 +19,9 @@
 namespace zarvo::content {
 
 struct MarkdownSource {
-  std::string text;                  // the whole file, segment markers included
+  // The whole file, segment markers included. Markdown preparation is its
+  // last reader and takes it over (the content's value becomes the text).
+  std::string text;
   std::filesystem::path source_name; // relative to the site root when below it
 };
 
