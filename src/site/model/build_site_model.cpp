@@ -133,10 +133,11 @@ std::expected<void, errors::SiteError> ModelBuild::load() {
     return std::unexpected(std::move(content.error()));
   }
   content_ = std::move(*content);
+  page_tasks_.reserve(content_.page_tasks.size());
   for (PageRenderTask &task : content_.page_tasks) {
     page_tasks_.push_back(make_page_task(std::move(task)));
   }
-  content_.page_tasks.clear();
+  std::vector<PageRenderTask>().swap(content_.page_tasks);
   raise_to_site_inputs(page_tasks_, inputs_.data, *catalog_);
   return {};
 }
@@ -179,6 +180,11 @@ std::expected<void, errors::SiteError> ModelBuild::collect_copied_assets() {
     return std::unexpected(errors::SiteError(std::move(assets.error())));
   }
   assets_ = std::make_shared<asset::AssetCatalog>(std::move(*assets));
+  // The walks of the content folders and the claimed files served only to
+  // find the copied assets; a large site holds an entry for every file.
+  content_.locale_listings.clear();
+  content_.assets_listing = {};
+  content_.claimed_files = {};
   return license_assets();
 }
 

@@ -101,14 +101,24 @@ ResolvedPages resolve_page_catalog(std::map<config::Locale, PageMap> pages, Prep
     auto &index = (*outputs)[locale];
     auto *locale_prepared = find_in(prepared, locale);
     auto *locale_translations = find_in(translations, locale);
-    for (auto &[id, page] : map) {
+    // Each loaded page goes as soon as its resolved form exists, so that the
+    // two forms of the whole site are never held at once.
+    for (auto it = map.begin(); it != map.end(); it = map.erase(it)) {
+      auto &[id, page] = *it;
       if (page.output_path) {
         index.emplace(id, *page.output_path);
       }
+      PreparedPageMarkdown *page_prepared = nullptr;
+      if (locale_prepared) {
+        page_prepared = find_in(*locale_prepared, id);
+      }
       resolved.emplace(
           id,
-          resolve_page(page, locale_prepared ? find_in(*locale_prepared, id) : nullptr,
+          resolve_page(page, page_prepared,
                        locale_translations ? find_in(*locale_translations, id) : nullptr, urls));
+      if (page_prepared) {
+        locale_prepared->erase(id);
+      }
     }
   }
   return {std::move(catalog), std::move(outputs), std::move(excluded_drafts)};

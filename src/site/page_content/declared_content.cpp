@@ -19,12 +19,14 @@ std::string_view format_label(structured::StructuredTextFormat format) {
 }
 
 // Text that is not structured: one string, or the object of its segments.
+// Without `copy_whole`, text without segments gives an empty string instead
+// of a copy.
 std::expected<structured::StructuredValue, errors::ContentError>
 read_text_value(const std::filesystem::path &resolved, std::string_view text,
-                const std::filesystem::path &site_root) {
+                const std::filesystem::path &site_root, bool copy_whole) {
   auto segments = read_segments(text);
   if (!segments) {
-    return structured::StructuredValue(std::string(text));
+    return structured::StructuredValue(copy_whole ? std::string(text) : std::string());
   }
   if (!*segments) {
     const SegmentFailure &failure = segments->error();
@@ -71,16 +73,19 @@ content_from_text(const std::filesystem::path &resolved, std::string text,
     }
     return DeclaredContent{std::move(*value), std::nullopt};
   }
-  auto value = read_text_value(resolved, text, site_root);
+  const bool markdown = site::file_extension(resolved.filename().native()) == "md";
+  auto value = read_text_value(resolved, text, site_root, !markdown);
   if (!value) {
     return Failure(std::move(value.error()));
   }
-  DeclaredContent content{std::move(*value), std::nullopt};
-  if (site::file_extension(resolved.filename().native()) == "md") {
-    content.markdown =
-        MarkdownSource{std::move(text), site::path_relative_to_root(site_root, resolved)};
+  if (markdown) {
+    // What templates see of Markdown is what its preparation makes of the
+    // text; until then the text is held once, by its source.
+    return DeclaredContent{
+        std::move(*value),
+        MarkdownSource{std::move(text), site::path_relative_to_root(site_root, resolved)}};
   }
-  return content;
+  return DeclaredContent{std::move(*value), std::nullopt};
 }
 
 std::expected<ContentFileText, ContentFileFailure>

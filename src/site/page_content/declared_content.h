@@ -26,7 +26,10 @@ struct MarkdownSource {
 };
 
 struct DeclaredContent {
-  structured::StructuredValue value;      // what templates see
+  // What templates see. For a Markdown file, until Markdown preparation sets
+  // the prepared text: the object of its segments, or an empty string when
+  // it has none (its text is held once, by `markdown`).
+  structured::StructuredValue value;
   std::optional<MarkdownSource> markdown; // present exactly for a .md file
 };
 

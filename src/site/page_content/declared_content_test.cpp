@@ -55,10 +55,13 @@ TEST_F(DeclaredContentFile, ReadsByExtension) {
       {"content/en/notes.JSON", "{}", R"("{}")"},
       {"content/en/.json", "{}", R"("{}")"},
       {"content/en/notes.txt", "a\r\nb\r\n", R"("a\r\nb\r\n")"},
+      // A Markdown file's text becomes its value when it is prepared; until
+      // then the value tells only whether it has segments.
       {"content/en/empty.md", "", R"("" | md:content/en/empty.md)"},
-      {"content/en/body.md", "# Title\n", R"("# Title\n" | md:content/en/body.md)"},
+      {"content/en/body.md", "# Title\n", R"("" | md:content/en/body.md)"},
       {"content/en/parts.md", "<!-- segment: intro -->\nHi\n",
        R"({"intro":"Hi"} | md:content/en/parts.md)"},
+      {"content/en/parts.txt", "<!-- segment: intro -->\nHi\n", R"({"intro":"Hi"})"},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(load(c.file, c.text), c.expected) << c.file;
@@ -74,7 +77,9 @@ TEST_F(DeclaredContentFile, InvalidContentPointsIntoTheFile) {
                                                     "  |     ^ expected a value\n"
                                                     "  |");
   EXPECT_EQ(load("content/en/notes.md", "x\n<!-- segment: a -->\n"),
-            R"("x\n<!-- segment: a -->\n" | md:content/en/notes.md)");
+            R"("" | md:content/en/notes.md)");
+  EXPECT_EQ(load("content/en/notes.txt", "x\n<!-- segment: a -->\n"),
+            R"("x\n<!-- segment: a -->\n")");
   EXPECT_EQ(load("content/en/notes.md", "<!-- segment: a -->\nx\n<!-- segment: x-y -->\n"),
             "invalid segmented text content in content/en/notes.md\n"
             "  code: zarvo::content::invalid\n"

@@ -13,13 +13,12 @@ Value structured_or_empty(const structured::StructuredValue *value) {
   return value != nullptr ? structured_value(*value) : vexa::finish_serialized_struct(vexa::Map());
 }
 
-Value page_value(const PageContextInput &input, const config::Locale &locale,
-                 const PageRecords &records) {
+Value page_value(const PageContextInput &input, const PageRecords &records) {
   std::vector<Value> series = vexa::start_serialized_list(input.series.size());
   for (const site::series::SeriesMembershipView &membership : input.series) {
     series.push_back(series_membership_value(membership));
   }
-  return records.record_map(locale, *input.page, 2)
+  return records.record_map(*input.page, 2)
       .set("taxonomies", page_term_links_value(input.taxonomies))
       .set("series", vexa::finish_serialized_list(std::move(series)))
       .finish();
@@ -46,8 +45,6 @@ Value runtime_value(const RenderRuntime &runtime) {
 }
 
 Value build_render_context(const RenderContextInput &input, const PageRecords &records) {
-  const config::Locale locale =
-      config::parse_locale(input.runtime.locale).value_or(config::Locale{});
   ViewMap context(input.kit_extra != nullptr ? 11 : 10);
   context.set("__zarvo_runtime", runtime_value(input.runtime));
   context.set("data", structured_or_empty(input.data));
@@ -58,9 +55,9 @@ Value build_render_context(const RenderContextInput &input, const PageRecords &r
       "locale",
       ViewMap(2).text("code", input.locale_code).text("direction", input.direction).finish());
   context.set("locale_data", structured_or_empty(input.locale_data));
-  context.set("page", input.page ? page_value(*input.page, locale, records) : Value::none());
+  context.set("page", input.page ? page_value(*input.page, records) : Value::none());
   context.set("pagination", optional_view(input.pagination, [&](const site::PaginationView &view) {
-                return pagination_view_value(view, records, locale);
+                return pagination_view_value(view, records);
               }));
   context.text("root", input.root);
   context.set("series", optional_view(input.series, series_view_value));

@@ -72,9 +72,7 @@ TEST(RenderContext, PageTaskShowsTheRecordWithItsTermsAndSeries) {
   page.title = "Hello";
   page.path = "blog/post.html";
   page.content.emplace("body", structured::StructuredValue("*hi*"));
-  site::ResolvedPageCatalog catalog;
-  catalog[*config::parse_locale("en")].emplace(page.id, page);
-  const PageRecords records(catalog);
+  const PageRecords records;
 
   RenderContextInput input = taxonomy_task();
   input.taxonomy.reset();

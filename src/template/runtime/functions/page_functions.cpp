@@ -65,7 +65,7 @@ FunctionResult page_view_value(const TemplateFunctionContext &context,
   if (page == nullptr) {
     return fail("Zarvo page catalog is inconsistent");
   }
-  return context.records->record_map(reference.locale, *page, 3)
+  return context.records->record_map(*page, 3)
       .text("url", reference.url)
       .text("relative_url", site::relative_url(root, reference.output_path))
       .set("taxonomies", page_terms_value(context, reference, root))

@@ -7,8 +7,7 @@ namespace {
 
 // The `content.body` text of the record of the only page of `catalog`.
 std::string_view body_of(const PageRecords &records, const site::ResolvedPageCatalog &catalog) {
-  const auto &[locale, pages] = *catalog.begin();
-  const vexa::Map record = records.record_map(locale, pages.begin()->second, 0).take();
+  const vexa::Map record = records.record_map(catalog.begin()->second.begin()->second, 0).take();
   return record.find("content")->as_map().find("body")->as_string();
 }
 
@@ -21,7 +20,7 @@ TEST(PageRecords, RecordsOfASharedCatalogueViewItsTexts) {
   const std::string_view held =
       catalog->begin()->second.begin()->second.content.at("body").as_string();
 
-  const PageRecords copying(*catalog);
+  const PageRecords copying;
   const PageRecords sharing(catalog);
   EXPECT_EQ(body_of(copying, *catalog), source);
   EXPECT_NE(body_of(copying, *catalog).data(), held.data());

@@ -165,10 +165,9 @@ Value pagination_link_value(const site::PaginationLinkView &link) {
   return pager_link_value(link);
 }
 
-Value pagination_view_value(const site::PaginationView &view, const PageRecords &records,
-                            const config::Locale &locale) {
+Value pagination_view_value(const site::PaginationView &view, const PageRecords &records) {
   const auto item = [&](const site::PaginationMemberView &member) {
-    return records.record_map(locale, *member.page, 2)
+    return records.record_map(*member.page, 2)
         .text("url", member.url)
         .text("relative_url", member.relative_url)
         .finish();

@@ -30,9 +30,8 @@ vexa::Value term_view_value(const site::taxonomy::TermView &view);
 vexa::Value term_list_value(const std::vector<site::taxonomy::TermView> &terms);
 vexa::Value series_view_value(const site::series::SeriesView &view);
 vexa::Value pagination_link_value(const site::PaginationLinkView &link);
-// The pagination of a listing page of `locale`: each member page with its
-// record keys (from `records`), url and relative_url.
-vexa::Value pagination_view_value(const site::PaginationView &view, const PageRecords &records,
-                                  const config::Locale &locale);
+// The pagination of a listing page: each member page with its record keys
+// (from `records`), url and relative_url.
+vexa::Value pagination_view_value(const site::PaginationView &view, const PageRecords &records);
 
 } // namespace zarvo::templates
