@@ -107,6 +107,9 @@ void plan_page_listings(std::vector<PageTask> &tasks,
     plan_listing(task, {settings, collection.members, listing_routes(task, settings, count)}, times,
                  later);
   }
+  // The tasks stay until rendering ends: room for exactly them, not for the
+  // doubling growth of appending.
+  tasks.reserve(tasks.size() + later.size());
   std::move(later.begin(), later.end(), std::back_inserter(tasks));
   std::stable_sort(tasks.begin(), tasks.end(), page_task_before);
 }
