@@ -1,6 +1,7 @@
 #include "src/output/files.h"
 
 #include "src/output/detail/posix_file.h"
+#include "src/output/document_packing.h"
 
 namespace zarvo::output {
 namespace {
@@ -61,6 +62,7 @@ copy_file_to_output(detail::OutputTree &tree, const fs::path &source, const Outp
 std::expected<void, OutputError> write_output_documents(detail::OutputTree &tree,
                                                         std::vector<RenderedDocument> documents,
                                                         bool check_links) {
+  DocumentUnpacker unpacker;
   for (RenderedDocument &document : documents) {
     if (check_links) {
       if (auto checked = check_output_target_links(tree.root(), document.path); !checked) {
@@ -71,8 +73,8 @@ std::expected<void, OutputError> write_output_documents(detail::OutputTree &tree
     if (!place) {
       return std::unexpected(std::move(place.error()));
     }
-    if (auto error =
-            detail::write_file_no_follow(place->folder, place->name.c_str(), document.bytes)) {
+    if (auto error = detail::write_file_no_follow(place->folder, place->name.c_str(),
+                                                  unpacker.bytes(document))) {
       return std::unexpected(io(document.path.below(tree.root()), error));
     }
     // Each document's bytes are released as soon as they are on disk.

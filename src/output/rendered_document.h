@@ -8,8 +8,9 @@
 namespace zarvo::output {
 
 struct RenderedDocument {
-  OutputPath path; // accepted by the build's output plan
-  std::string bytes;
+  OutputPath path;     // accepted by the build's output plan
+  std::string bytes;   // the document, or one zstd frame of it when packed
+  bool packed = false; // see document_packing.h
 };
 
 } // namespace zarvo::output

@@ -40,6 +40,13 @@ void file_locale(LocaleContent locale, LocalePages pages, PageCatalog &catalog) 
   catalog.excluded_drafts.emplace(key, std::move(pages.excluded_drafts));
   catalog.locale_listings.emplace(key, std::move(locale.entries));
   catalog.claimed_files.merge(pages.claimed_files);
+  // The first locale's tasks are taken whole: appending them would hold two
+  // copies of every task for a moment, at the build's peak of memory.
+  if (catalog.page_tasks.empty()) {
+    catalog.page_tasks = std::move(pages.tasks);
+    return;
+  }
+  catalog.page_tasks.reserve(catalog.page_tasks.size() + pages.tasks.size());
   std::ranges::move(pages.tasks, std::back_inserter(catalog.page_tasks));
 }
 

@@ -3,6 +3,7 @@
 // by locale and then by name, each at the output plan's own path text.
 #pragma once
 
+#include "src/output/document_packing.h"
 #include "src/output/plan.h"
 #include "src/output/rendered_document.h"
 #include "src/site/feed/resolve_feeds.h"
@@ -12,21 +13,22 @@
 
 namespace zarvo::site::render {
 
-void append_sitemaps(std::vector<output::RenderedDocument> &out,
-                     const std::vector<output::RenderedDocument> &sitemaps,
-                     const output::OutputPlan &plan);
+// Where rendering puts its documents: each at the output plan's own path,
+// packed as it arrives, since all of them wait for publication together.
+struct DocumentSink {
+  std::vector<output::RenderedDocument> &out;
+  const output::OutputPlan &plan;
+  output::DocumentPacker &packer;
 
-void append_feeds(std::vector<output::RenderedDocument> &out, const feed::ResolvedFeeds &feeds,
-                  const output::OutputPlan &plan);
+  // Adds the document for `path` with `bytes`; a path the plan does not
+  // hold breaks the guarantee named by `guarantee`.
+  void add(const output::OutputPath &path, std::string bytes, std::string_view guarantee);
+};
 
-void append_search_indexes(std::vector<output::RenderedDocument> &out,
-                           const search::ResolvedSearchIndexes &indexes,
-                           const output::OutputPlan &plan);
+void append_sitemaps(DocumentSink &sink, const std::vector<output::RenderedDocument> &sitemaps);
 
-// The plan's document for `path` with `bytes`; a path the plan does not
-// hold breaks the guarantee named by `guarantee`.
-output::RenderedDocument planned_document(const output::OutputPlan &plan,
-                                          const output::OutputPath &path, std::string bytes,
-                                          std::string_view guarantee);
+void append_feeds(DocumentSink &sink, const feed::ResolvedFeeds &feeds);
+
+void append_search_indexes(DocumentSink &sink, const search::ResolvedSearchIndexes &indexes);
 
 } // namespace zarvo::site::render

@@ -3,6 +3,7 @@
 #include "src/asset/integrity.h"
 #include "src/kit/load.h"
 #include "src/markdown/highlighting/setup.h"
+#include "src/output/document_packing.h"
 #include "src/site/model/invariant.h"
 #include "src/site/model/site_urls.h"
 #include "src/site/pagination/pagination_view.h"
@@ -104,6 +105,8 @@ private:
   std::shared_ptr<const asset::AssetIntegrityValues> integrity_;
   std::optional<templates::TemplateEnvironment> environment_;
   Documents documents_;
+  output::DocumentPacker packer_;
+  DocumentSink sink_{documents_, model_.output_plan, packer_};
   // The converted terms list by locale, taxonomy name and root prefix.
   std::map<std::tuple<config::Locale, std::string, std::string>, vexa::Value> term_lists_;
 };
@@ -248,10 +251,7 @@ Result<void> SiteRender::render(const TemplateName &name,
   if (!bytes) {
     return std::unexpected(errors::SiteError(std::move(bytes.error())));
   }
-  // Every document waits in memory until publication: give back the room the
-  // engine reserved for its output to grow into.
-  bytes->shrink_to_fit();
-  documents_.push_back(planned_document(model_.output_plan, path, std::move(*bytes), guarantee));
+  sink_.add(path, std::move(*bytes), guarantee);
   return {};
 }
 
@@ -377,22 +377,20 @@ Result<void> SiteRender::render_series(const series::SeriesTask &task) {
 // (not with --quick) sitemaps, feeds and search indexes, then renderer
 // resources.
 void SiteRender::append_finished() {
-  const output::OutputPlan &plan = model_.output_plan;
   const auto &highlighting = inputs_.config.markdown.highlighting;
   if (highlighting && inputs_.markdown.highlighting) {
-    documents_.push_back(
-        planned_document(plan, highlighting->stylesheet, inputs_.markdown.highlighting->stylesheet,
-                         "highlighting stylesheet was validated in the output plan"));
+    sink_.add(highlighting->stylesheet, inputs_.markdown.highlighting->stylesheet,
+              "highlighting stylesheet was validated in the output plan");
   }
   if (!inputs_.quick) {
     if (model_.sitemaps) {
-      append_sitemaps(documents_, *model_.sitemaps, plan);
+      append_sitemaps(sink_, *model_.sitemaps);
     }
     if (model_.feeds) {
-      append_feeds(documents_, *model_.feeds, plan);
+      append_feeds(sink_, *model_.feeds);
     }
     if (model_.search_indexes) {
-      append_search_indexes(documents_, *model_.search_indexes, plan);
+      append_search_indexes(sink_, *model_.search_indexes);
     }
   }
   for (const RendererResourceFile &resource : model_.renderer_resources) {
@@ -400,8 +398,7 @@ void SiteRender::append_finished() {
     if (!path) {
       invariant_broken("renderer resource output was validated in the output plan");
     }
-    documents_.push_back(planned_document(
-        plan, *path, resource.bytes, "renderer resource output was validated in the output plan"));
+    sink_.add(*path, resource.bytes, "renderer resource output was validated in the output plan");
   }
 }
 

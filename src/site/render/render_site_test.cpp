@@ -2,6 +2,7 @@
 
 #include "src/licensing/license_texts.h"
 #include "src/markdown/highlighting/setup.h"
+#include "src/output/document_packing.h"
 #include "src/site/model/testing/model_site.h"
 
 #include <fcntl.h>
@@ -38,7 +39,7 @@ protected:
   static std::vector<std::string> listing(const std::vector<output::RenderedDocument> &documents) {
     std::vector<std::string> lines;
     for (const auto &document : documents) {
-      lines.push_back(document.path.text() + ": " + document.bytes);
+      lines.push_back(document.path.text() + ": " + output::document_text(document));
     }
     return lines;
   }
@@ -108,9 +109,9 @@ TEST_F(RenderSite, HighlightCssGivesTheStylesheetTextThatIsWrittenOut) {
   ASSERT_TRUE(documents) << testing::describe(documents.error());
   ASSERT_EQ(documents->size(), 2u);
   EXPECT_EQ((*documents)[1].path.text(), "css/code.css");
-  const std::string &stylesheet = (*documents)[1].bytes;
+  const std::string stylesheet = output::document_text((*documents)[1]);
   EXPECT_NE(stylesheet.find(".zarvo-l-"), std::string::npos);
-  EXPECT_EQ((*documents)[0].bytes, stylesheet + "|" + stylesheet);
+  EXPECT_EQ(output::document_text((*documents)[0]), stylesheet + "|" + stylesheet);
 }
 
 TEST_F(RenderSite, QuickBuildsSkipPagesWhoseOutputIsNewer) {
