@@ -9,6 +9,7 @@
 #include "src/markdown/headings/headings.h"
 #include "src/markdown/margin_footnotes/plan.h"
 #include "src/output/output_path.h"
+#include "src/site/page/boxed_optional.h"
 #include "src/site/page/field_rules.h"
 #include "src/site/page_content/declared_content.h"
 #include "src/site/page_content/file_time.h"
@@ -74,12 +75,12 @@ struct PageDefinition {
   // Absent: the page does not render.
   std::optional<TemplateSelection> template_selection{};
   std::optional<markdown::PageTableOfContents> table_of_contents{};
-  std::optional<markdown::MarginFootnotePlan> margin_footnote_plan{};
+  BoxedOptional<markdown::MarginFootnotePlan> margin_footnote_plan{};
   std::string suffix{};                         // the output extension, without leading dots
   std::vector<TaxonomyAssignment> taxonomies{}; // by taxonomy name
   std::vector<CollectionMembership> collections{};
   std::vector<SeriesMembership> series{}; // as written
-  std::optional<PagePagination> pagination{};
+  BoxedOptional<PagePagination> pagination{};
   // Absent: the page takes no part in sibling ordering.
   std::optional<std::int64_t> weight{};
   std::optional<diagnostics::Span> weight_span{};
@@ -92,7 +93,7 @@ struct PageDefinition {
   std::set<std::string> markdown_content_names{}; // the contents that are Markdown files
   content::RendererSourceMap renderer_sources{};
   bool draft = false;
-  std::optional<PageRenderTask> render_task{}; // present exactly with an output path
+  BoxedOptional<PageRenderTask> render_task{}; // present exactly with an output path
   // Every declared content file and renderer source file of the page.
   PathSet source_files{};
 
