@@ -17,24 +17,37 @@ void append_by_locale(DocumentSink &sink, const Map &records, std::string_view g
 
 } // namespace
 
-void DocumentSink::add(const output::OutputPath &path, std::string bytes,
-                       std::string_view guarantee) {
-  const output::OutputPath *planned = plan.find(path.text());
-  if (!planned) {
+const output::OutputPath &DocumentSink::planned(const output::OutputPath &path,
+                                                std::string_view guarantee) const {
+  const output::OutputPath *found = plan.find(path.text());
+  if (!found) {
     invariant_broken(guarantee);
   }
-  output::RenderedDocument &document = out.emplace_back(*planned, std::move(bytes));
-  packer.pack(document);
-  if (!document.packed) {
+  return *found;
+}
+
+void DocumentSink::add(const output::OutputPath &path, std::string bytes,
+                       std::string_view guarantee) {
+  keep({planned(path, guarantee), std::move(bytes)});
+}
+
+void DocumentSink::add(output::RenderedDocument document, std::string_view guarantee) {
+  document.path = planned(document.path, guarantee);
+  keep(std::move(document));
+}
+
+void DocumentSink::keep(output::RenderedDocument document) {
+  output::RenderedDocument &kept = out.emplace_back(std::move(document));
+  packer.pack(kept);
+  if (!kept.packed) {
     // Give back the room a growing text reserved: it waits for publication.
-    document.bytes.shrink_to_fit();
+    kept.bytes.shrink_to_fit();
   }
 }
 
 void append_sitemaps(DocumentSink &sink, const std::vector<output::RenderedDocument> &sitemaps) {
   for (const output::RenderedDocument &document : sitemaps) {
-    sink.add(document.path, output::document_text(document),
-             "sitemap output paths were validated before rendering");
+    sink.add(document, "sitemap output paths were validated before rendering");
   }
 }
 

@@ -23,6 +23,13 @@ struct DocumentSink {
   // Adds the document for `path` with `bytes`; a path the plan does not
   // hold breaks the guarantee named by `guarantee`.
   void add(const output::OutputPath &path, std::string bytes, std::string_view guarantee);
+  // The same for a finished document, packed or not.
+  void add(output::RenderedDocument document, std::string_view guarantee);
+
+private:
+  const output::OutputPath &planned(const output::OutputPath &path,
+                                    std::string_view guarantee) const;
+  void keep(output::RenderedDocument document);
 };
 
 void append_sitemaps(DocumentSink &sink, const std::vector<output::RenderedDocument> &sitemaps);

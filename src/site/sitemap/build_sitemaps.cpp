@@ -1,5 +1,6 @@
 #include "src/site/sitemap/build_sitemaps.h"
 
+#include "src/output/document_packing.h"
 #include "src/site/feed/rfc3339.h"
 #include "src/site/model/invariant.h"
 #include "src/site/model/site_urls.h"
@@ -178,9 +179,11 @@ Result<SitemapOutput>
 SitemapBuild::write(const std::vector<std::vector<const SitemapEntry *>> &sets) const {
   const bool hreflang = inputs_.config.hreflang;
   SitemapOutput output;
+  // Packed at once: the documents wait in the model until publication.
+  output::DocumentPacker packer;
   auto add = [&](output::OutputPath path, std::string bytes) {
     output.claims.push_back(claim(path));
-    output.documents.push_back({std::move(path), std::move(bytes)});
+    packer.pack(output.documents.emplace_back(std::move(path), std::move(bytes)));
   };
   if (sets.size() == 1) {
     add(checked_path("sitemap.xml"), write_sitemap_urlset(sets.front(), hreflang));
