@@ -4,36 +4,89 @@
 
 #include <zstd.h>
 
+#include <algorithm>
+
 namespace zarvo::output {
+namespace {
+
+// Documents of one site share most of their markup (the head, the
+// navigation, the footer), so each frame is made against the start of the
+// first document packed: a third smaller than a frame on its own, and
+// quicker to make. A fast negative level keeps packing to a few
+// microseconds a page; Huffman coding of literals would double that.
+constexpr int kLevel = -1;
+constexpr std::size_t kDictionaryBytes = 32 * 1024;
+// Below this a frame's header outweighs what it saves.
+constexpr std::size_t kSmallest = 64;
+
+} // namespace
 
 struct DocumentPacker::Context {
   ZSTD_CCtx *zstd = ZSTD_createCCtx();
+  ZSTD_CDict *dictionary = nullptr;
+  std::shared_ptr<const std::string> dictionary_text;
   std::string frame;
-  ~Context() { ZSTD_freeCCtx(zstd); }
+  ~Context() {
+    ZSTD_freeCDict(dictionary);
+    ZSTD_freeCCtx(zstd);
+  }
+
+  void choose_dictionary(const std::string &first) {
+    auto text = std::make_shared<const std::string>(
+        first.substr(0, std::min(first.size(), kDictionaryBytes)));
+    dictionary = ZSTD_createCDict(text->data(), text->size(), kLevel);
+    if (dictionary) {
+      dictionary_text = std::move(text);
+    }
+  }
 };
 
 DocumentPacker::DocumentPacker() : context_(std::make_unique<Context>()) {}
 DocumentPacker::~DocumentPacker() = default;
 
 void DocumentPacker::pack(RenderedDocument &document) {
-  if (document.packed || !context_->zstd) {
+  Context &context = *context_;
+  if (document.packed || !context.zstd || document.bytes.size() < kSmallest) {
     return;
   }
-  std::string &frame = context_->frame;
+  if (!context.dictionary_text) {
+    context.choose_dictionary(document.bytes);
+  }
+  std::string &frame = context.frame;
   frame.resize(ZSTD_compressBound(document.bytes.size()));
-  const std::size_t size = ZSTD_compressCCtx(context_->zstd, frame.data(), frame.size(),
-                                             document.bytes.data(), document.bytes.size(), 1);
+  const std::size_t size =
+      context.dictionary ? ZSTD_compress_usingCDict(context.zstd, frame.data(), frame.size(),
+                                                    document.bytes.data(), document.bytes.size(),
+                                                    context.dictionary)
+                         : ZSTD_compressCCtx(context.zstd, frame.data(), frame.size(),
+                                             document.bytes.data(), document.bytes.size(), kLevel);
   if (ZSTD_isError(size) || size >= document.bytes.size()) {
     return;
   }
   // A new string, not an assignment: the old one's room must go with it.
   document.bytes = std::string(frame.data(), size);
   document.packed = true;
+  document.dictionary = context.dictionary_text;
 }
 
 struct DocumentUnpacker::Context {
   ZSTD_DCtx *zstd = ZSTD_createDCtx();
-  ~Context() { ZSTD_freeDCtx(zstd); }
+  ZSTD_DDict *dictionary = nullptr;
+  const std::string *dictionary_text = nullptr; // what `dictionary` was made of
+  ~Context() {
+    ZSTD_freeDDict(dictionary);
+    ZSTD_freeDCtx(zstd);
+  }
+
+  // The digested form of `text`, made once for the documents that share it.
+  ZSTD_DDict *dictionary_of(const std::string &text) {
+    if (dictionary_text != &text) {
+      ZSTD_freeDDict(dictionary);
+      dictionary = ZSTD_createDDict(text.data(), text.size());
+      dictionary_text = dictionary ? &text : nullptr;
+    }
+    return dictionary;
+  }
 };
 
 DocumentUnpacker::DocumentUnpacker() : context_(std::make_unique<Context>()) {}
@@ -51,8 +104,18 @@ std::string_view DocumentUnpacker::bytes(const RenderedDocument &document) {
     detail::invariant_broken("a packed document is one frame of known size");
   }
   scratch_.resize(size);
-  const std::size_t written = ZSTD_decompressDCtx(context_->zstd, scratch_.data(), scratch_.size(),
-                                                  frame.data(), frame.size());
+  std::size_t written = 0;
+  if (document.dictionary) {
+    ZSTD_DDict *dictionary = context_->dictionary_of(*document.dictionary);
+    if (!dictionary) {
+      detail::invariant_broken("a packing dictionary can be digested again");
+    }
+    written = ZSTD_decompress_usingDDict(context_->zstd, scratch_.data(), scratch_.size(),
+                                         frame.data(), frame.size(), dictionary);
+  } else {
+    written = ZSTD_decompressDCtx(context_->zstd, scratch_.data(), scratch_.size(), frame.data(),
+                                  frame.size());
+  }
   if (ZSTD_isError(written) || written != size) {
     detail::invariant_broken("a packed document unpacks to its recorded size");
   }

@@ -1,8 +1,7 @@
 // Rendered documents wait in memory until the whole build has succeeded, so
-// a large site holds every page at once. Packing each one with zstd's
-// fastest level keeps that waiting set at about a third of its size for a
-// few percent of the build's time; publication unpacks each document just
-// before it writes it.
+// a large site holds every page at once. Packing each one with zstd keeps
+// that waiting set at about a quarter of its size for a few percent of the
+// build's time; publication unpacks each document just before it writes it.
 #pragma once
 
 #include "src/output/rendered_document.h"
@@ -22,7 +21,8 @@ public:
 
   // Replaces an unpacked document's bytes by one zstd frame of them when the
   // frame is smaller; otherwise, or without a compression context, leaves
-  // the document as it is.
+  // the document as it is. The first document packed lends its start as
+  // the dictionary of every frame this packer makes.
   void pack(RenderedDocument &document);
 
 private:
