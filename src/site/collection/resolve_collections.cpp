@@ -3,6 +3,8 @@
 #include "src/site/model/invariant.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace zarvo::site {
 namespace {
@@ -169,16 +171,23 @@ resolve_locale_collections(const PageMap &pages, const config::CollectionMap &de
   }
   for (auto &[name, collection] : collections) {
     const config::CollectionDefinition &definition = entry_of(definitions, name);
-    for (const PageId &member : collection.members) {
-      if (auto failure = check_requirement(entry_of(pages, member), name, definition)) {
+    // Each member's page is looked up once, not twice per comparison: on a
+    // large site the lookups would cost more than the sort.
+    std::vector<std::pair<const PageDefinition *, PageId>> members;
+    members.reserve(collection.members.size());
+    for (PageId &member : collection.members) {
+      const PageDefinition &page = entry_of(pages, member);
+      if (auto failure = check_requirement(page, name, definition)) {
         return std::unexpected(std::move(*failure));
       }
+      members.emplace_back(&page, std::move(member));
     }
-    std::stable_sort(collection.members.begin(), collection.members.end(),
-                     [&](const PageId &a, const PageId &b) {
-                       return compare_collection_members(entry_of(pages, a), entry_of(pages, b),
-                                                         definition, collator);
-                     });
+    std::stable_sort(members.begin(), members.end(), [&](const auto &a, const auto &b) {
+      return compare_collection_members(*a.first, *b.first, definition, collator);
+    });
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      collection.members[i] = std::move(members[i].second);
+    }
   }
   return collections;
 }
