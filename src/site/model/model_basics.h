@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace zarvo::site {
 
@@ -37,9 +38,19 @@ inline std::optional<SourceTime> later_time(const std::optional<SourceTime> &a,
   return b && *a < *b ? b : a;
 }
 
+// Hashes a page by its spelling, for the tables that are only looked up.
+struct PageIdHash {
+  std::size_t operator()(const PageId &id) const {
+    return std::hash<std::string_view>{}(id.spelling());
+  }
+};
+
 // The source time of every page task by locale and page; a pagination page
-// shares the key of its listing.
-using PageSourceTimes = std::map<config::Locale, std::map<PageId, SourceTime, PageIdOrder>>;
+// shares the key of its listing. Listings look up every member: hashed, a
+// large site's lookups stay cheap where an ordered map's would miss the
+// cache at every level.
+using PageSourceTimes =
+    std::map<config::Locale, std::unordered_map<PageId, SourceTime, PageIdHash>>;
 
 // The source time of one page, or none when it has no task.
 std::optional<SourceTime> newest_member_source_time(const PageSourceTimes &times,
