@@ -134,7 +134,7 @@ std::string navigation(std::uint64_t number, std::uint64_t count, std::uint64_t 
   }
   const PaginationPage page{"c", {}, routes, number, count, 0, 1, window};
   const PaginationView view =
-      build_pagination_view(page, ResolvedPageCatalog{}, PageOutputIndex{}, {}, {"/", nullptr});
+      build_pagination_view(page, ListingMembers({}, {}), {}, {"/", nullptr});
   std::string text;
   for (const NavigationEntry &entry : view.navigation) {
     if (const auto *link = std::get_if<PaginationLinkView>(&entry)) {
@@ -166,9 +166,10 @@ TEST(PaginationView, CountsLinksAndMembersWithTheirUrls) {
   auto routes = std::make_shared<std::vector<std::string>>(
       std::vector<std::string>{"blog/index.html", "blog/page/2.html", "blog/page/3.html"});
   const PaginationPage page{"c", {id("g")}, routes, 3, 3, 7, 3, 1};
+  const ListingMembers members(catalog, outputs);
   const config::SiteOrigin origin{{}, "https://example.org/"};
   const PaginationView view =
-      build_pagination_view(page, catalog, outputs, en, {"/docs/", &origin, "../../"});
+      build_pagination_view(page, members, en, {"/docs/", &origin, "../../"});
   EXPECT_EQ(view.first_item_number, 7u);
   ASSERT_EQ(view.pages.size(), 1u);
   EXPECT_EQ(view.pages[0].page->id.spelling(), "g");
@@ -180,8 +181,7 @@ TEST(PaginationView, CountsLinksAndMembersWithTheirUrls) {
   EXPECT_EQ(view.last.absolute_url, "https://example.org/docs/blog/page/3.html");
   EXPECT_TRUE(view.current.current);
 
-  const PaginationView plain =
-      build_pagination_view(page, catalog, outputs, en, {"/", nullptr, "./"});
+  const PaginationView plain = build_pagination_view(page, members, en, {"/", nullptr, "./"});
   EXPECT_EQ(plain.current.absolute_url, std::nullopt);
   EXPECT_EQ(plain.first.url, "/blog/index.html");
 }

@@ -9,23 +9,14 @@
 namespace zarvo::site {
 namespace {
 
-PaginationMemberView member_view(const PageId &id, const ResolvedPageCatalog &catalog,
-                                 const PageOutputIndex &outputs, const config::Locale &locale,
-                                 const UrlInputs &urls) {
-  const ResolvedPage *page = lookup_page(catalog, locale, id.spelling());
-  if (!page) {
-    invariant_broken("resolved collection IDs remain in page catalog");
-  }
-  const auto locale_outputs = outputs.find(locale);
-  if (locale_outputs == outputs.end()) {
+PaginationMemberView member_view(const PageId &id, const ListingMembers &members,
+                                 const config::Locale &locale, const UrlInputs &urls) {
+  const ListingMembers::Member *member = members.find(locale, id);
+  if (!member) {
     invariant_broken("collection members are validated as rendered pages");
   }
-  const auto output = locale_outputs->second.find(id);
-  if (output == locale_outputs->second.end()) {
-    invariant_broken("collection members are validated as rendered pages");
-  }
-  const std::string text = output->second.portable_text();
-  return {page, site_url(urls.base_path, text), relative_url(urls.root_prefix, text)};
+  const std::string text = member->output->portable_text();
+  return {member->page, site_url(urls.base_path, text), relative_url(urls.root_prefix, text)};
 }
 
 // Page 1, the pages within `window` of the current one, and the last page.
@@ -66,9 +57,35 @@ PaginationLinkView build_pagination_link(const std::vector<std::string> &routes,
           std::move(forms.absolute_url)};
 }
 
-PaginationView build_pagination_view(const PaginationPage &page, const ResolvedPageCatalog &catalog,
-                                     const PageOutputIndex &outputs, const config::Locale &locale,
-                                     const UrlInputs &urls) {
+ListingMembers::ListingMembers(const ResolvedPageCatalog &catalog, const PageOutputIndex &outputs) {
+  for (const auto &[locale, pages] : catalog) {
+    const auto locale_outputs = outputs.find(locale);
+    if (locale_outputs == outputs.end()) {
+      continue;
+    }
+    auto &members = members_[locale];
+    members.reserve(locale_outputs->second.size());
+    for (const auto &[id, output] : locale_outputs->second) {
+      const auto page = pages.find(id);
+      if (page != pages.end()) {
+        members.emplace(id, Member{&page->second, &output});
+      }
+    }
+  }
+}
+
+const ListingMembers::Member *ListingMembers::find(const config::Locale &locale,
+                                                   const PageId &id) const {
+  const auto locale_members = members_.find(locale);
+  if (locale_members == members_.end()) {
+    return nullptr;
+  }
+  const auto found = locale_members->second.find(id);
+  return found == locale_members->second.end() ? nullptr : &found->second;
+}
+
+PaginationView build_pagination_view(const PaginationPage &page, const ListingMembers &members,
+                                     const config::Locale &locale, const UrlInputs &urls) {
   const std::vector<std::string> &routes = *page.routes;
   const std::uint64_t number = page.page_number;
   PaginationView view{page.collection,
@@ -86,7 +103,7 @@ PaginationView build_pagination_view(const PaginationPage &page, const ResolvedP
                       navigation(page, urls)};
   view.pages.reserve(page.items.size());
   for (const PageId &id : page.items) {
-    view.pages.push_back(member_view(id, catalog, outputs, locale, urls));
+    view.pages.push_back(member_view(id, members, locale, urls));
   }
   if (number >= 2) {
     view.prev = build_pagination_link(routes, number, number - 1, urls);

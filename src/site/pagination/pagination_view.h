@@ -4,13 +4,16 @@
 // pages with gaps. Built at render time from the read-only site model.
 #pragma once
 
+#include "src/site/model/model_basics.h"
 #include "src/site/model/resolved_page.h"
 #include "src/site/model/site_urls.h"
 #include "src/site/pagination/pagination_page.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -53,11 +56,30 @@ struct PaginationView {
   std::vector<NavigationEntry> navigation;
 };
 
+// Every page of the catalogue that has an output path, with its record and
+// that path, hashed by locale and page. Listing pages look up each of their
+// members; on a large site ordered lookups would miss the cache at every
+// level, so rendering builds this once and every listing page reads it.
+class ListingMembers {
+public:
+  struct Member {
+    const ResolvedPage *page;
+    const output::OutputPath *output;
+  };
+
+  ListingMembers(const ResolvedPageCatalog &catalog, const PageOutputIndex &outputs);
+
+  // The member `id` of `locale`, or null when it has no output path.
+  const Member *find(const config::Locale &locale, const PageId &id) const;
+
+private:
+  std::map<config::Locale, std::unordered_map<PageId, Member, PageIdHash>> members_;
+};
+
 // The view of `page` for a task of `locale`. Every member is in the
 // catalogue and has an output path.
-PaginationView build_pagination_view(const PaginationPage &page, const ResolvedPageCatalog &catalog,
-                                     const PageOutputIndex &outputs, const config::Locale &locale,
-                                     const UrlInputs &urls);
+PaginationView build_pagination_view(const PaginationPage &page, const ListingMembers &members,
+                                     const config::Locale &locale, const UrlInputs &urls);
 
 // The link to page `number` (1 to routes.size()) of a listing whose page
 // `current` is being rendered.

@@ -90,6 +90,7 @@ private:
   memberships(const config::Locale &locale, const PageId &page, const UrlInputs &urls) const;
   Result<bool> stale(const content::FileTime &time, const output::OutputPath &path) const;
   Result<void> render_page(const PageTask &task);
+  const ListingMembers &listing_members();
   const vexa::Value &term_list(const taxonomy::TaxonomyTask &task, const UrlInputs &urls);
   Result<void> render_taxonomy(const taxonomy::TaxonomyTask &task);
   Result<void> render_series(const series::SeriesTask &task);
@@ -109,7 +110,15 @@ private:
   DocumentSink sink_{documents_, model_.output_plan, packer_};
   // The converted terms list by locale, taxonomy name and root prefix.
   std::map<std::tuple<config::Locale, std::string, std::string>, vexa::Value> term_lists_;
+  std::optional<ListingMembers> listing_members_; // made for the first listing page
 };
+
+const ListingMembers &SiteRender::listing_members() {
+  if (!listing_members_) {
+    listing_members_.emplace(*model_.pages.catalog, *model_.pages.output_index);
+  }
+  return *listing_members_;
+}
 
 std::shared_ptr<const templates::SiteFunctionInputs> SiteRender::engine_inputs() const {
   auto inputs = std::make_shared<templates::SiteFunctionInputs>();
@@ -277,8 +286,8 @@ Result<void> SiteRender::render_page(const PageTask &task) {
   input.page = std::move(page_input);
   std::optional<std::uint64_t> number;
   if (task.pagination) {
-    input.pagination = build_pagination_view(*task.pagination, *model_.pages.catalog,
-                                             *model_.pages.output_index, page_task.locale, urls);
+    input.pagination =
+        build_pagination_view(*task.pagination, listing_members(), page_task.locale, urls);
     number = task.pagination->page_number;
   }
   input.runtime.page_dir = page->dir;
@@ -339,8 +348,8 @@ Result<void> SiteRender::render_taxonomy(const taxonomy::TaxonomyTask &task) {
   }
   input.taxonomy_terms = term_list(task, urls);
   if (task.pagination) {
-    input.pagination = build_pagination_view(*task.pagination, *model_.pages.catalog,
-                                             *model_.pages.output_index, task.locale, urls);
+    input.pagination =
+        build_pagination_view(*task.pagination, listing_members(), task.locale, urls);
     input.runtime.pagination_page = task.pagination->page_number;
   }
   const std::string label = taxonomy_task_label(view.name, task.locale, task.output_path);
@@ -365,8 +374,8 @@ Result<void> SiteRender::render_series(const series::SeriesTask &task) {
     invariant_broken("resolved Series task keeps its corresponding view");
   }
   if (task.pagination) {
-    input.pagination = build_pagination_view(*task.pagination, *model_.pages.catalog,
-                                             *model_.pages.output_index, task.locale, urls);
+    input.pagination =
+        build_pagination_view(*task.pagination, listing_members(), task.locale, urls);
     input.runtime.pagination_page = task.pagination->page_number;
   }
   return render(task.template_name, input, series_task_label(task.locale, task.output_path),
