@@ -93,6 +93,14 @@ std::vector<std::string_view> OutputPath::components() const {
 }
 
 std::string OutputPath::portable_text() const {
+  // Most texts are already their components joined with "/" (no empty and
+  // no "." piece, the only ones a valid text can skip); URLs of every page
+  // and listing member take this form, so it is worth not splitting them.
+  const std::string_view text = text_;
+  if (!text.ends_with('/') && !text.ends_with("/.") && text.find("//") == std::string_view::npos &&
+      text.find("/./") == std::string_view::npos) {
+    return text_;
+  }
   return join(components());
 }
 

@@ -33,6 +33,16 @@ TEST(OutputPath, ValidationKeepsTheTextExactly) {
   const auto path = validate_output_path("a//./b.html/");
   EXPECT_EQ(path->portable_text(), "a/b.html");
   EXPECT_EQ(path->below("/out"), std::filesystem::path("/out/a/b.html"));
+  for (const auto &[text, portable] : std::initializer_list<std::pair<const char *, const char *>>{
+           {"index.html", "index.html"},
+           {"docs/a.b/c.html", "docs/a.b/c.html"},
+           {"a/./b.html", "a/b.html"},
+           {"a/b/.", "a/b"},
+           {"a/.b/c", "a/.b/c"},
+           {"a//b", "a/b"},
+           {"a/b/", "a/b"}}) {
+    EXPECT_EQ(validate_output_path(text)->portable_text(), portable) << text;
+  }
   for (const char *text : {"", "/index.html", "./index.html", ".", "a/../b.html", "a/b:c.html",
                            "a/\xff.html", "a/\xc3", "a/con/b", "a\\b"}) {
     EXPECT_EQ(validate_output_path(text).error(), refusal) << text;
