@@ -44,30 +44,24 @@ MessageUsage analyse(const LocalizationCatalog &catalog, FluentEntryIndex &index
 void assemble_message_catalog(LocalizationCatalog &catalog) {
   UsageTable usages;
   FluentEntryIndex index;
-  // Names come in order, so each table is filled at its end or found with
-  // one search: a large catalogue would otherwise search every table twice
-  // for every name.
+  ByLocale<std::map<std::string, CatalogEntry, std::less<>>> messages;
+  // Names come in order, so each locale's entries are filled at their end
+  // and each usage table is searched once per name: a large catalogue would
+  // otherwise search every table several times for every name.
   for (const auto &[locale, declared] : catalog.declarations) {
     // `providers` lists every declared ID; a gap is a broken invariant.
     const auto &providers = catalog.providers.at(locale);
+    auto &entries = messages[locale];
     for (const auto &[id, origin] : declared) {
       const errors::Locale &provider = providers.at(id);
       auto &of_provider = usages[provider];
-      const auto place = of_provider.lower_bound(id);
+      auto place = of_provider.lower_bound(id);
       if (place == of_provider.end() || place->first != id) {
-        of_provider.emplace_hint(
+        place = of_provider.emplace_hint(
             place, id,
             std::make_shared<const MessageUsage>(analyse(catalog, index, provider, id, origin)));
       }
-    }
-  }
-  ByLocale<std::map<std::string, CatalogEntry, std::less<>>> messages;
-  for (const auto &[locale, declared] : catalog.declarations) {
-    auto &entries = messages[locale];
-    const auto &providers = catalog.providers.at(locale);
-    for (const auto &[id, origin] : declared) {
-      const errors::Locale &provider = providers.at(id);
-      entries.emplace_hint(entries.end(), id, CatalogEntry{provider, usages.at(provider).at(id)});
+      entries.emplace_hint(entries.end(), id, CatalogEntry{provider, place->second});
     }
   }
   catalog.messages = std::move(messages);

@@ -88,6 +88,22 @@ bool is_loaded(const LoadedLocales &loaded, const errors::Locale &locale) {
 }
 
 // Fills the catalogue's maps for one locale.
+// Sets `name` to `value` in `map`, searching onwards from `from`, which no
+// greater name than `name` precedes: names given in order merge into the
+// map in one pass instead of one search each. Gives the entry of `name`.
+template <class Map, class Value>
+typename Map::iterator assign_in_order(Map &map, typename Map::iterator from,
+                                       const std::string &name, const Value &value) {
+  while (from != map.end() && from->first < name) {
+    ++from;
+  }
+  if (from != map.end() && from->first == name) {
+    from->second = value;
+    return from;
+  }
+  return map.emplace_hint(from, name, value);
+}
+
 std::optional<Error> add_locale(LocalizationCatalog &catalog, const LoadedLocales &loaded,
                                 const errors::Locale &locale, const path &locales_dir,
                                 const KitMessages *kit) {
@@ -119,9 +135,12 @@ std::optional<Error> add_locale(LocalizationCatalog &catalog, const LoadedLocale
           catalog.newest_modified.try_emplace(locale, *files.newest_modified);
       entry->second = content::newest(entry->second, *files.newest_modified);
     }
+    const errors::Locale &provider = i < 2 ? fallback : locale;
+    auto declared = declarations.begin();
+    auto provided = providers.begin();
     for (const auto &[name, origin] : files.declarations) {
-      declarations.insert_or_assign(name, origin);
-      providers.insert_or_assign(name, i < 2 ? fallback : locale);
+      declared = assign_in_order(declarations, declared, name, origin);
+      provided = assign_in_order(providers, provided, name, provider);
     }
   }
   catalog.bundles.emplace(locale, std::move(*bundle));
