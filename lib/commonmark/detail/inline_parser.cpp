@@ -9,7 +9,7 @@ namespace commonmark::detail {
 InlineScanner::InlineScanner(const InlineSource &source, const BlockTree &tree,
                              const Options &options, InlineScratch &scratch)
     : source_(source), text_(source.text()), tree_(tree), options_(options), nodes_(scratch.nodes),
-      delimiters_(scratch.delimiters), brackets_(scratch.brackets), special_(options) {
+      delimiters_(scratch.delimiters), brackets_(scratch.brackets), stop_(options) {
   nodes_.clear();
   delimiters_.clear();
   brackets_.clear();
@@ -68,7 +68,7 @@ void InlineScanner::run(std::vector<Event> &out) {
 // Text up to the next byte that may start a construct; the byte at `pos`
 // itself is taken as text whatever it is.
 std::size_t InlineScanner::plain_text(std::size_t pos) {
-  std::size_t end = special_.find(text_, pos + 1);
+  std::size_t end = stop_.find(text_, pos + 1);
   nodes_.append_text(pos, end);
   return end;
 }

@@ -10,7 +10,7 @@
 #include "lib/commonmark/detail/inline_list.h"
 #include "lib/commonmark/detail/inline_parser.h"
 #include "lib/commonmark/detail/inline_source.h"
-#include "lib/commonmark/detail/special_bytes.h"
+#include "lib/commonmark/detail/stop_bytes.h"
 #include "lib/commonmark/options.h"
 
 #include <array>
@@ -61,7 +61,7 @@ private:
   InlineList &nodes_;
   DelimiterStack &delimiters_;
   std::vector<Bracket> &brackets_;
-  SpecialBytes special_;
+  StopBytes stop_;
   std::size_t links_inactive_below_ = 0; // "[" openers below this index are inactive
   InlineHtmlScanner html_;
   std::optional<std::unordered_map<std::size_t, std::size_t>> last_backtick_run_;

@@ -15,8 +15,10 @@ PaginationMemberView member_view(const PageId &id, const ListingMembers &members
   if (!member) {
     invariant_broken("collection members are validated as rendered pages");
   }
-  const std::string text = member->output->portable_text();
-  return {member->page, site_url(urls.base_path, text), relative_url(urls.root_prefix, text)};
+  // Members carry no absolute URL; without an origin none is made.
+  UrlForms forms =
+      url_forms({urls.base_path, nullptr, urls.root_prefix}, member->output->portable_text());
+  return {member->page, std::move(forms.url), std::move(forms.relative_url)};
 }
 
 // Page 1, the pages within `window` of the current one, and the last page.

@@ -19,8 +19,6 @@ namespace zarvo::templates {
 class ViewMap {
 public:
   explicit ViewMap(std::size_t capacity = 0) : map_(capacity) {}
-  // A copy of `base`, with room for `extra` more keys.
-  ViewMap(const vexa::Map &base, std::size_t extra) : map_(base, extra) {}
 
   ViewMap &set(std::string_view key, vexa::Value value) {
     map_.insert(vexa::serialize_map_key(key), std::move(value));

@@ -10,15 +10,15 @@
 
 namespace commonmark::detail {
 
-class SpecialBytes {
+class StopBytes {
 public:
   /// The bytes that may start an inline construct: line feed, NUL, '\\',
   /// '`', '*', '_', '[', ']', '!', '<' and '&', with '~' under strikethrough
   /// and '$' under math.
-  explicit SpecialBytes(const Options &options);
+  explicit StopBytes(const Options &options);
 
   bool contains(char c) const { return (*table_)[static_cast<unsigned char>(c)]; }
-  /// The position of the first special byte of `text` at or after `from`,
+  /// The position of the first stop byte of `text` at or after `from`,
   /// or the size of `text` when there is none.
   std::size_t find(std::string_view text, std::size_t from) const;
 
