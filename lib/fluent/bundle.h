@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -100,7 +101,9 @@ private:
   NumberFormatter number_formatter_;
   std::unique_ptr<detail::LocaleServices> services_;
   std::vector<std::shared_ptr<const Resource>> resources_;
-  std::map<std::string, Entry, std::less<>> entries_;
+  // Keyed by names inside `resources_`, which keep them alive. Hashed: a
+  // bundle of many messages spends its set-up entering them.
+  std::unordered_map<std::string_view, Entry> entries_;
   std::map<std::string, Function, std::less<>> functions_;
 };
 

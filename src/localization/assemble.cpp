@@ -5,9 +5,6 @@
 namespace zarvo::localization {
 namespace {
 
-using UsageTable =
-    ByLocale<std::map<std::string, std::shared_ptr<const MessageUsage>, std::less<>>>;
-
 // The first message of that name in the declaring file, if any.
 const fluent::Message *find_message(FluentEntryIndex &index, const fluent::Resource &resource,
                                     std::string_view id) {
@@ -42,29 +39,31 @@ MessageUsage analyse(const LocalizationCatalog &catalog, FluentEntryIndex &index
 } // namespace
 
 void assemble_message_catalog(LocalizationCatalog &catalog) {
-  UsageTable usages;
+  // A locale is analysed in its own declarations, and a name it takes from
+  // the default locale shares the default locale's record of that name.
+  const errors::Locale &fallback = catalog.default_locale;
   FluentEntryIndex index;
-  ByLocale<std::map<std::string, CatalogEntry, std::less<>>> messages;
-  // Names come in order, so each locale's entries are filled at their end
-  // and each usage table is searched once per name: a large catalogue would
-  // otherwise search every table several times for every name.
-  for (const auto &[locale, declared] : catalog.declarations) {
-    // `providers` lists every declared ID; a gap is a broken invariant.
-    const auto &providers = catalog.providers.at(locale);
-    auto &entries = messages[locale];
-    for (const auto &[id, origin] : declared) {
-      const errors::Locale &provider = providers.at(id);
-      auto &of_provider = usages[provider];
-      auto place = of_provider.lower_bound(id);
-      if (place == of_provider.end() || place->first != id) {
-        place = of_provider.emplace_hint(
-            place, id,
-            std::make_shared<const MessageUsage>(analyse(catalog, index, provider, id, origin)));
+  const auto analysed = [&](const errors::Locale &provider, const std::string &id) {
+    const MessageOrigin &origin = *catalog.declarations.at(provider).at(id);
+    return std::make_shared<const MessageUsage>(analyse(catalog, index, provider, id, origin));
+  };
+  for (auto &[locale, entries] : catalog.messages) {
+    for (auto &[id, entry] : entries) {
+      if (entry.usage) {
+        continue;
       }
-      entries.emplace_hint(entries.end(), id, CatalogEntry{provider, place->second});
+      if (!entry.from_default_locale || locale == fallback) {
+        entry.usage = analysed(locale, id);
+        continue;
+      }
+      // The default locale's entry, analysed now when its turn comes later.
+      CatalogEntry &shared = catalog.messages.at(fallback).at(id);
+      if (!shared.usage) {
+        shared.usage = analysed(fallback, id);
+      }
+      entry.usage = shared.usage;
     }
   }
-  catalog.messages = std::move(messages);
 }
 
 } // namespace zarvo::localization

@@ -6,12 +6,12 @@
 
 namespace zarvo::localization {
 
-// Fills `messages` from `declarations` and `providers`, which must list the
-// same locales and IDs. Each (provider, ID) is analysed once, at the first
-// locale that lists it, and every locale that falls back to it shares the
-// record. A part that breaks the plural-selector rule keeps its failure
-// text; assembly itself never fails. A term's key gets an empty record: a
-// term is never formatted by itself.
+// Fills the usage of every entry of `messages`, whose names and providers
+// are set and match `declarations`. Each (provider, ID) is analysed once and
+// every locale that falls back to it shares the record. A part that breaks
+// the plural-selector rule keeps its failure text; assembly itself never
+// fails. A term's key gets an empty record: a term is never formatted by
+// itself.
 void assemble_message_catalog(LocalizationCatalog &catalog);
 
 } // namespace zarvo::localization

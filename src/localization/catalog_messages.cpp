@@ -21,15 +21,15 @@ CatalogMessages::format_localized_message(const config::Locale &locale, std::str
 
 std::optional<site::MessageDefinition>
 CatalogMessages::find_definition(const config::Locale &locale, std::string_view id) const {
-  const auto providers = catalog_.providers.find(locale);
-  if (providers == catalog_.providers.end()) {
+  const auto entries = catalog_.messages.find(locale);
+  if (entries == catalog_.messages.end()) {
     return std::nullopt;
   }
-  const auto provider = providers->second.find(id);
-  if (provider == providers->second.end() || provider->second != locale) {
+  const auto entry = entries->second.find(id);
+  if (entry == entries->second.end() || provider_of(catalog_, locale, entry->second) != locale) {
     return std::nullopt;
   }
-  const MessageOrigin &origin = catalog_.declarations.at(locale).at(std::string(id));
+  const MessageOrigin &origin = *catalog_.declarations.at(locale).find(id)->second;
   return site::MessageDefinition{{*origin.text, site::display_path(origin.path), "Fluent"},
                                  origin.span};
 }

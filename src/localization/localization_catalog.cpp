@@ -15,8 +15,7 @@ using std::filesystem::path;
 
 // The kit's and the site's files of every configured locale.
 struct LoadedLocales {
-  ByLocale<LocaleResources> kit;
-  ByLocale<LocaleResources> site;
+  ByLocale<LocaleSources> files;
   std::set<std::string, std::less<>> kit_names; // declared by the kit for any locale
 };
 
@@ -63,57 +62,39 @@ std::expected<LoadedLocales, Error> load_locales(const path &locales_dir, const 
     if (!site_files) {
       return std::unexpected(std::move(site_files.error()));
     }
-    loaded.kit.insert_or_assign(locale, std::move(kit_files));
-    loaded.site.insert_or_assign(locale, std::move(*site_files));
+    loaded.files.insert_or_assign(locale,
+                                  LocaleSources{std::move(kit_files), std::move(*site_files)});
   }
   return loaded;
 }
 
 // The four file sets of a locale's bundle in override order: the default
 // locale's kit and site files, then, for another locale, its own.
-std::vector<const LocaleResources *> sources_of(const LoadedLocales &loaded,
+std::vector<const LocaleResources *> sources_of(const ByLocale<LocaleSources> &files,
                                                 const errors::Locale &locale,
                                                 const errors::Locale &default_locale) {
-  std::vector<const LocaleResources *> sources{&loaded.kit.at(default_locale),
-                                               &loaded.site.at(default_locale)};
+  const LocaleSources &fallback = files.at(default_locale);
+  std::vector<const LocaleResources *> sources{&fallback.kit, &fallback.site};
   if (locale != default_locale) {
-    sources.push_back(&loaded.kit.at(locale));
-    sources.push_back(&loaded.site.at(locale));
+    const LocaleSources &own = files.at(locale);
+    sources.push_back(&own.kit);
+    sources.push_back(&own.site);
   }
   return sources;
 }
 
-bool is_loaded(const LoadedLocales &loaded, const errors::Locale &locale) {
-  return loaded.kit.contains(locale) && loaded.site.contains(locale);
-}
-
-// Fills the catalogue's maps for one locale.
-// Sets `name` to `value` in `map`, searching onwards from `from`, which no
-// greater name than `name` precedes: names given in order merge into the
-// map in one pass instead of one search each. Gives the entry of `name`.
-template <class Map, class Value>
-typename Map::iterator assign_in_order(Map &map, typename Map::iterator from,
-                                       const std::string &name, const Value &value) {
-  while (from != map.end() && from->first < name) {
-    ++from;
-  }
-  if (from != map.end() && from->first == name) {
-    from->second = value;
-    return from;
-  }
-  return map.emplace_hint(from, name, value);
-}
-
-std::optional<Error> add_locale(LocalizationCatalog &catalog, const LoadedLocales &loaded,
+// Fills the catalogue's tables for one locale.
+std::optional<Error> add_locale(LocalizationCatalog &catalog, const ByLocale<LocaleSources> &files,
+                                const std::set<std::string, std::less<>> &kit_names,
                                 const errors::Locale &locale, const path &locales_dir,
                                 const KitMessages *kit) {
   const errors::Locale &fallback = catalog.default_locale;
-  if (!is_loaded(loaded, locale)) {
+  if (!files.contains(locale)) {
     return Error::MissingResolvedLocale{locale};
   }
   if (kit != nullptr) {
-    if (auto refused = detail::check_root_overrides(loaded.site.at(locale).declarations,
-                                                    kit->message_prefix, loaded.kit_names)) {
+    if (auto refused = detail::check_root_overrides(files.at(locale).site.declarations,
+                                                    kit->message_prefix, kit_names)) {
       return refused;
     }
   }
@@ -121,26 +102,30 @@ std::optional<Error> add_locale(LocalizationCatalog &catalog, const LoadedLocale
   if (!bundle) {
     return std::move(bundle.error());
   }
-  if (!is_loaded(loaded, fallback)) {
+  if (!files.contains(fallback)) {
     return Error::MissingResolvedLocale{fallback};
   }
-  DeclarationMap &declarations = catalog.declarations[locale];
-  auto &providers = catalog.providers[locale];
-  const auto sources = sources_of(loaded, locale, fallback);
+  const auto sources = sources_of(files, locale, fallback);
+  std::size_t declared_count = 0;
+  for (const LocaleResources *source : sources) {
+    declared_count += source->declarations.size();
+  }
+  DeclarationTable &declarations = catalog.declarations[locale];
+  auto &entries = catalog.messages[locale];
+  declarations.reserve(declared_count);
+  entries.reserve(declared_count);
   for (std::size_t i = 0; i < sources.size(); ++i) {
-    const LocaleResources &files = *sources[i];
-    add_locale_resources(*bundle, files.files);
-    if (files.newest_modified) {
+    const LocaleResources &source = *sources[i];
+    add_locale_resources(*bundle, source.files);
+    if (source.newest_modified) {
       const auto [entry, added] =
-          catalog.newest_modified.try_emplace(locale, *files.newest_modified);
-      entry->second = content::newest(entry->second, *files.newest_modified);
+          catalog.newest_modified.try_emplace(locale, *source.newest_modified);
+      entry->second = content::newest(entry->second, *source.newest_modified);
     }
-    const errors::Locale &provider = i < 2 ? fallback : locale;
-    auto declared = declarations.begin();
-    auto provided = providers.begin();
-    for (const auto &[name, origin] : files.declarations) {
-      declared = assign_in_order(declarations, declared, name, origin);
-      provided = assign_in_order(providers, provided, name, provider);
+    const bool from_default_locale = i < 2;
+    for (const auto &[name, origin] : source.declarations) {
+      declarations.insert_or_assign(name, &origin);
+      entries.insert_or_assign(name, CatalogEntry{from_default_locale, nullptr});
     }
   }
   catalog.bundles.emplace(locale, std::move(*bundle));
@@ -167,8 +152,10 @@ build_localization_catalog(const path &locales_dir, const KitMessages *kit,
     return std::unexpected(std::move(loaded.error()));
   }
   LocalizationCatalog catalog{std::move(time_zone), std::move(default_locale), {}, {}, {}, {}, {}};
+  catalog.sources = std::make_shared<const ByLocale<LocaleSources>>(std::move(loaded->files));
   for (const errors::Locale &locale : locales) {
-    if (auto refused = add_locale(catalog, *loaded, locale, locales_dir, kit)) {
+    if (auto refused =
+            add_locale(catalog, *catalog.sources, loaded->kit_names, locale, locales_dir, kit)) {
       return std::unexpected(std::move(*refused));
     }
   }

@@ -16,6 +16,7 @@
 #include <expected>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,23 +26,37 @@ namespace zarvo::localization {
 // Every map keyed by locale follows the configuration's order of locales.
 template <class T> using ByLocale = std::map<errors::Locale, T>;
 
+// The kit's and the site's files of one locale.
+struct LocaleSources {
+  LocaleResources kit;
+  LocaleResources site;
+};
+
 struct LocalizationCatalog {
   // site.time_zone, for the dates and times of messages; absent without it.
   std::optional<config::SiteTimeZone> time_zone;
   errors::Locale default_locale;
+  // Every configured locale's files, which the declarations point into.
+  std::shared_ptr<const ByLocale<LocaleSources>> sources;
   // The default locale's kit and site files, then the locale's own (kit,
   // then site), later entries replacing earlier ones of the same name.
   ByLocale<fluent::Bundle> bundles;
   // The declaration used in each locale, in the bundles' override order.
-  ByLocale<DeclarationMap> declarations;
-  // The locale itself when its own files declare the name, else the
-  // default locale.
-  ByLocale<std::map<std::string, errors::Locale, std::less<>>> providers;
-  ByLocale<std::map<std::string, CatalogEntry, std::less<>>> messages;
+  ByLocale<DeclarationTable> declarations;
+  // Every declared name of each locale; the provider is the locale itself
+  // when its own files declare the name, else the default locale.
+  ByLocale<NameTable<CatalogEntry>> messages;
   // The newest file time of the default locale's and the locale's files;
   // no entry when none of them has a file.
   ByLocale<content::FileTime> newest_modified;
 };
+
+// The locale that provides `entry` of `locale`: the locale itself or the
+// default locale.
+inline const errors::Locale &provider_of(const LocalizationCatalog &catalog,
+                                         const errors::Locale &locale, const CatalogEntry &entry) {
+  return entry.from_default_locale ? catalog.default_locale : locale;
+}
 
 // What the loader reads of a selected kit.
 struct KitMessages {

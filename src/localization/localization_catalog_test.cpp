@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -24,11 +26,12 @@ std::string format(const LocalizationCatalog &catalog, const errors::Locale &whe
   return text ? *text : "error: " + text.error();
 }
 
-std::vector<std::string> names(const DeclarationMap &declarations) {
+std::vector<std::string> names(const DeclarationTable &declarations) {
   std::vector<std::string> out;
   for (const auto &[name, origin] : declarations) {
-    out.push_back(name + "@" + origin.path.native());
+    out.push_back(name + "@" + origin->path.native());
   }
+  std::ranges::sort(out);
   return out;
 }
 
@@ -61,9 +64,8 @@ TEST(LocalizationCatalog, FallsBackToTheDefaultLocaleWithinEachBundle) {
   EXPECT_EQ(format(catalog, de, "hello"), "Hallo");
   EXPECT_EQ(format(catalog, de, "bye"), "Bye");
   EXPECT_EQ(format(catalog, en, "hello"), "Hello");
-  EXPECT_EQ(catalog.providers.at(de).at("bye"), en);
-  EXPECT_EQ(catalog.providers.at(de).at("hello"), de);
-  EXPECT_EQ(catalog.messages.at(de).at("bye").provider, en);
+  EXPECT_EQ(provider_of(catalog, de, catalog.messages.at(de).at("hello")), de);
+  EXPECT_EQ(provider_of(catalog, de, catalog.messages.at(de).at("bye")), en);
   EXPECT_EQ(catalog.messages.at(de).at("bye").usage, catalog.messages.at(en).at("bye").usage)
       << "a message of the default locale is analysed once and shared";
   EXPECT_EQ(names(catalog.declarations.at(de)),
@@ -95,7 +97,7 @@ TEST(LocalizationCatalog, KitMessagesJoinTheBundlesBeforeTheSites) {
   const LocalizationCatalog catalog = site.catalog();
   EXPECT_EQ(format(catalog, en, "shop-title"), "Site title");
   EXPECT_EQ(format(catalog, de, "shop-cart"), "Shop cart");
-  EXPECT_EQ(catalog.declarations.at(en).at("shop-title").path, "locales/en/main.ftl");
+  EXPECT_EQ(catalog.declarations.at(en).at("shop-title")->path, "locales/en/main.ftl");
   EXPECT_EQ(format(catalog, en, "shop-brand"),
             "error: message shop-brand is not defined for locale en");
   EXPECT_EQ(format(catalog, en, "-shop-brand"),

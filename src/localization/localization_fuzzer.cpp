@@ -40,14 +40,17 @@ void read_dates(std::string_view text) {
 // Every part of every message: the walk must end, and the bundle must
 // format it without crashing.
 void walk_messages(const ParsedFluentResource &parsed, std::string_view text) {
-  LocaleDeclarations declarations;
-  DeclarationMap &declared = declarations[english];
+  DeclarationMap declared;
   const auto shared = std::make_shared<const std::string>(text);
   for (const FluentDeclaration &declaration : parsed.declarations) {
     check(declaration.span.offset + declaration.span.length <= text.size());
     check(text.substr(declaration.span.offset, declaration.span.length) == declaration.id);
     declared.try_emplace(declaration.name,
                          MessageOrigin{"f.ftl", shared, parsed.resource, declaration.span});
+  }
+  LocaleDeclarations declarations;
+  for (const auto &[name, origin] : declared) {
+    declarations[english].emplace(name, &origin);
   }
   auto bundle = make_locale_bundle(english, std::nullopt, "locales");
   check(bundle.has_value());

@@ -141,12 +141,14 @@ format_localized_message(const LocalizationCatalog &catalog, const errors::Local
                          std::string_view id, std::optional<std::string_view> attribute,
                          const MessageArguments &arguments) {
   const errors::Locale &fallback = catalog.default_locale;
+  const errors::Locale *found_in = &locale;
   const CatalogEntry *entry = find_entry(catalog, locale, id);
   if (entry == nullptr) {
     return Failure(undefined(id, locale));
   }
   const PartCheck *check = find_check(*entry->usage, attribute);
   if (check == nullptr && locale != fallback) {
+    found_in = &fallback;
     entry = find_entry(catalog, fallback, id);
     if (entry == nullptr) {
       return Failure(undefined(id, locale));
@@ -167,10 +169,11 @@ format_localized_message(const LocalizationCatalog &catalog, const errors::Local
   if (!converted) {
     return Failure(converted.error());
   }
-  if (auto formatted = format_fluent_pattern(catalog, entry->provider, id, attribute, *converted)) {
+  const errors::Locale &provider = provider_of(catalog, *found_in, *entry);
+  if (auto formatted = format_fluent_pattern(catalog, provider, id, attribute, *converted)) {
     return std::move(*formatted);
   }
-  if (entry->provider == fallback) {
+  if (provider == fallback) {
     return Failure(undefined(id, locale));
   }
   if (auto formatted = format_fluent_pattern(catalog, fallback, id, attribute, *converted)) {

@@ -62,10 +62,12 @@ struct MessageUsage {
   std::map<std::string, PartCheck, std::less<>> attributes;
 };
 
-// One ID of one locale: the locale whose declaration is used and its
-// usage, shared by every locale that falls back to the same declaration.
+// One ID of one locale: whose declaration is used, and its usage, shared by
+// every locale that falls back to the same declaration.
 struct CatalogEntry {
-  errors::Locale provider;
+  // The default locale's files declare the name and the locale's own do
+  // not: the default locale provides it.
+  bool from_default_locale = false;
   std::shared_ptr<const MessageUsage> usage;
 };
 

@@ -121,7 +121,7 @@ private:
       return nullptr;
     }
     const auto found = in_locale->second.find(id.starts_with('-') ? id.substr(1) : id);
-    return found == in_locale->second.end() ? nullptr : &found->second;
+    return found == in_locale->second.end() ? nullptr : found->second;
   }
 
   void expression(const fluent::Expression &expression, const VariableBindings &bindings,

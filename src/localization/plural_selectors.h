@@ -18,7 +18,7 @@
 namespace zarvo::localization {
 
 // The declarations used in each locale, as the catalogue holds them.
-using LocaleDeclarations = std::map<errors::Locale, DeclarationMap>;
+using LocaleDeclarations = std::map<errors::Locale, DeclarationTable>;
 
 // The messages and terms of Fluent files by name, each file indexed on its
 // first use: searching a whole file for every part made a large file

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "src/errors/localization_error.h"
+#include "src/localization/name_table.h"
 #include "src/site/page_content/file_time.h"
 
 #include "lib/fluent/ast.h"
@@ -36,6 +37,9 @@ struct MessageOrigin {
 
 // Names ordered by their bytes: a message's name, a term's without "-".
 using DeclarationMap = std::map<std::string, MessageOrigin, std::less<>>;
+
+// Declarations by name, held by the LocaleResources that declare them.
+using DeclarationTable = NameTable<const MessageOrigin *>;
 
 struct LocaleResources {
   std::vector<LocaleFile> files; // in walk order
