@@ -29,7 +29,7 @@ std::string format(const LocalizationCatalog &catalog, const errors::Locale &whe
 std::vector<std::string> names(const DeclarationTable &declarations) {
   std::vector<std::string> out;
   for (const auto &[name, origin] : declarations) {
-    out.push_back(name + "@" + origin->path.native());
+    out.push_back(name + "@" + origin->path->native());
   }
   std::ranges::sort(out);
   return out;
@@ -97,7 +97,7 @@ TEST(LocalizationCatalog, KitMessagesJoinTheBundlesBeforeTheSites) {
   const LocalizationCatalog catalog = site.catalog();
   EXPECT_EQ(format(catalog, en, "shop-title"), "Site title");
   EXPECT_EQ(format(catalog, de, "shop-cart"), "Shop cart");
-  EXPECT_EQ(catalog.declarations.at(en).at("shop-title")->path, "locales/en/main.ftl");
+  EXPECT_EQ(*catalog.declarations.at(en).at("shop-title")->path, "locales/en/main.ftl");
   EXPECT_EQ(format(catalog, en, "shop-brand"),
             "error: message shop-brand is not defined for locale en");
   EXPECT_EQ(format(catalog, en, "-shop-brand"),

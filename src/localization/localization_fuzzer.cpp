@@ -42,11 +42,12 @@ void read_dates(std::string_view text) {
 void walk_messages(const ParsedFluentResource &parsed, std::string_view text) {
   DeclarationMap declared;
   const auto shared = std::make_shared<const std::string>(text);
+  const auto file = std::make_shared<const std::filesystem::path>("f.ftl");
   for (const FluentDeclaration &declaration : parsed.declarations) {
     check(declaration.span.offset + declaration.span.length <= text.size());
     check(text.substr(declaration.span.offset, declaration.span.length) == declaration.id);
     declared.try_emplace(declaration.name,
-                         MessageOrigin{"f.ftl", shared, parsed.resource, declaration.span});
+                         MessageOrigin{file, shared, parsed.resource, declaration.span});
   }
   LocaleDeclarations declarations;
   for (const auto &[name, origin] : declared) {

@@ -226,7 +226,7 @@ std::string place_of(const MessageOrigin &origin) {
   for (std::size_t i = line_start; i < offset; i += utf8::decode(text, i).length) {
     ++column;
   }
-  return site::display_path(origin.path) + ":" + std::to_string(line) + ":" +
+  return site::display_path(*origin.path) + ":" + std::to_string(line) + ":" +
          std::to_string(column);
 }
 

@@ -7,10 +7,11 @@ namespace {
 
 errors::LocalizationError kit_message(std::string message, const MessageOrigin &origin,
                                       std::string help) {
-  return errors::KitMessageDiagnostic{std::move(message),
-                                      {*origin.text, site::display_path(origin.path), std::nullopt},
-                                      origin.span,
-                                      std::move(help)};
+  return errors::KitMessageDiagnostic{
+      std::move(message),
+      {*origin.text, site::display_path(*origin.path), std::nullopt},
+      origin.span,
+      std::move(help)};
 }
 
 } // namespace

@@ -73,7 +73,7 @@ Loaded<void> check_names(const path &directory, const std::vector<path> &files) 
 
 diagnostics::DiagnosticSource source_of(const MessageOrigin &origin,
                                         std::optional<std::string> language) {
-  return {*origin.text, site::display_path(origin.path), std::move(language)};
+  return {*origin.text, site::display_path(*origin.path), std::move(language)};
 }
 
 Error duplicate(const FluentDeclaration &second, const MessageOrigin &origin,
@@ -105,8 +105,9 @@ Loaded<void> load_file(const path &file, const errors::Locale &locale, const pat
   LocaleFile loaded{site::path_relative_to_root(site_root, file),
                     std::make_shared<const std::string>(std::move(*text)),
                     std::move(parsed->resource)};
+  const auto shared_path = std::make_shared<const path>(loaded.path);
   for (const FluentDeclaration &declaration : parsed->declarations) {
-    MessageOrigin origin{loaded.path, loaded.text, loaded.resource, declaration.span};
+    MessageOrigin origin{shared_path, loaded.text, loaded.resource, declaration.span};
     const auto found = resources.declarations.find(declaration.name);
     if (found != resources.declarations.end()) {
       return std::unexpected(duplicate(declaration, origin, found->second, locale));

@@ -29,7 +29,8 @@ struct LocaleFile {
 
 // Where a message or term is declared.
 struct MessageOrigin {
-  std::filesystem::path path; // as in LocaleFile
+  // As in LocaleFile; shared by the file's declarations, which are many.
+  std::shared_ptr<const std::filesystem::path> path;
   std::shared_ptr<const std::string> text;
   std::shared_ptr<const fluent::Resource> resource;
   diagnostics::Span span; // the declaration's line start, the identifier's length

@@ -75,7 +75,7 @@ TEST_F(LocaleResourcesTest, FilesLoadInWalkOrderWithTheirDeclarations) {
   const auto loaded = load();
   std::vector<std::string> names;
   for (const auto &[name, origin] : loaded->declarations) {
-    names.push_back(name + "@" + origin.path.native());
+    names.push_back(name + "@" + origin.path->native());
   }
   EXPECT_EQ(names, (std::vector<std::string>{"a@locales/en/a.ftl", "brand@locales/en/b/c.ftl",
                                              "c@locales/en/b/c.ftl", "d@locales/en/d.ftl"}));
