@@ -2,6 +2,7 @@
 
 #include <zstd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -16,14 +17,24 @@ Error zstd_error(std::size_t code) {
   return {Error::Kind::Decompress, ZSTD_getErrorName(code)};
 }
 
-} // namespace
+using Stream = std::unique_ptr<ZSTD_DStream, DStreamFree>;
 
-std::expected<std::string, Error> decompress(std::string_view compressed) {
-  std::unique_ptr<ZSTD_DStream, DStreamFree> stream(ZSTD_createDStream());
+std::expected<Stream, Error> open_stream() {
+  Stream stream(ZSTD_createDStream());
   if (!stream)
     return std::unexpected(Error{Error::Kind::Decompress, "cannot create a decompression context"});
   if (auto rc = ZSTD_initDStream(stream.get()); ZSTD_isError(rc))
     return std::unexpected(zstd_error(rc));
+  return stream;
+}
+
+} // namespace
+
+std::expected<std::string, Error> decompress(std::string_view compressed) {
+  auto opened = open_stream();
+  if (!opened)
+    return std::unexpected(opened.error());
+  Stream stream = std::move(*opened);
 
   // The frame records its size; writing straight into a buffer of that size
   // saves copying. Without it the buffer grows as needed.
@@ -52,6 +63,34 @@ std::expected<std::string, Error> decompress(std::string_view compressed) {
   if (in.pos < in.size) // a second frame: not ours
     return std::unexpected(Error{Error::Kind::Decompress, "data after the end of the frame"});
   out.resize(written);
+  return out;
+}
+
+std::expected<std::string, Error> decompress_range(std::string_view compressed, std::size_t offset,
+                                                   std::size_t size) {
+  auto opened = open_stream();
+  if (!opened)
+    return std::unexpected(opened.error());
+  Stream stream = std::move(*opened);
+  std::string out;
+  out.reserve(size);
+  std::string window(ZSTD_DStreamOutSize(), '\0');
+  std::size_t window_start = 0; // of `window` in the unpacked stream
+  ZSTD_inBuffer in{compressed.data(), compressed.size(), 0};
+  while (out.size() < size) {
+    ZSTD_outBuffer o{window.data(), window.size(), 0};
+    std::size_t rc = ZSTD_decompressStream(stream.get(), &o, &in);
+    if (ZSTD_isError(rc))
+      return std::unexpected(zstd_error(rc));
+    // The part of [offset, offset + size) that this window holds.
+    const std::size_t from = std::max(offset + out.size(), window_start);
+    const std::size_t to = std::min(offset + size, window_start + o.pos);
+    if (from < to)
+      out.append(window, from - window_start, to - from);
+    window_start += o.pos;
+    if (out.size() < size && (rc == 0 || (o.pos == 0 && in.pos == in.size)))
+      return std::unexpected(Error{Error::Kind::Decompress, "truncated frame"});
+  }
   return out;
 }
 

@@ -28,11 +28,24 @@ std::expected<std::shared_ptr<const Registry>, Error> Registry::from_bundle(std:
   return registry;
 }
 
-std::expected<std::shared_ptr<const Registry>, Error> Registry::builtin() {
-  auto bytes = decompress(builtin_bundle());
+std::expected<std::shared_ptr<const Registry>, Error> Registry::from_frame(std::string_view frame) {
+  auto bytes = decompress(frame);
   if (!bytes)
     return std::unexpected(bytes.error());
-  return from_bundle(std::move(*bytes));
+  auto registry = from_bundle(std::move(*bytes));
+  if (registry)
+    std::const_pointer_cast<Registry>(*registry)->frame_ = frame;
+  return registry;
+}
+
+std::expected<std::shared_ptr<const Registry>, Error> Registry::builtin() {
+  return from_frame(builtin_bundle());
+}
+
+void Registry::release_bundle() const {
+  std::lock_guard lock(mutex_);
+  if (!frame_.empty())
+    std::string().swap(bytes_);
 }
 
 std::shared_ptr<const Registry>
@@ -42,11 +55,12 @@ Registry::from_values(std::vector<std::pair<LanguageInfo, Value>> grammars,
   for (auto &[info, value] : grammars) {
     registry->languages_.push_back(std::move(info));
     registry->grammar_entries_.push_back(
-        Entry{{}, std::make_shared<const Value>(std::move(value))});
+        Entry{0, 0, std::make_shared<const Value>(std::move(value))});
   }
   for (auto &[info, value] : themes) {
     registry->themes_.push_back(std::move(info));
-    registry->theme_entries_.push_back(Entry{{}, std::make_shared<const Value>(std::move(value))});
+    registry->theme_entries_.push_back(
+        Entry{0, 0, std::make_shared<const Value>(std::move(value))});
   }
   registry->build_lookup();
   return registry;
@@ -86,7 +100,7 @@ std::expected<void, Error> Registry::read_index() {
     if (!body)
       return std::unexpected(invalid("truncated grammar '" + info.name + "'"));
     languages_.push_back(std::move(info));
-    grammar_entries_.push_back(Entry{*body, nullptr});
+    grammar_entries_.push_back(entry_of(*body));
   }
 
   auto theme_count = in.varint();
@@ -100,11 +114,15 @@ std::expected<void, Error> Registry::read_index() {
     if (!name || !display || !type || !body)
       return std::unexpected(invalid("truncated theme index"));
     themes_.push_back(ThemeInfo{std::string(*name), std::string(*display), *type == "dark"});
-    theme_entries_.push_back(Entry{*body, nullptr});
+    theme_entries_.push_back(entry_of(*body));
   }
   if (!in.at_end())
     return std::unexpected(invalid("trailing bytes"));
   return {};
+}
+
+Registry::Entry Registry::entry_of(std::string_view body) const {
+  return Entry{static_cast<std::size_t>(body.data() - bytes_.data()), body.size(), nullptr};
 }
 
 void Registry::build_lookup() {
@@ -129,7 +147,18 @@ std::expected<std::shared_ptr<const Value>, Error> Registry::decoded(const Entry
                                                                      std::string_view what) const {
   std::lock_guard lock(mutex_);
   if (!entry.decoded) {
-    auto value = decode_value(entry.encoded);
+    std::string unpacked;
+    std::string_view encoded;
+    if (bytes_.empty() && !frame_.empty()) {
+      auto part = decompress_range(frame_, entry.offset, entry.size);
+      if (!part)
+        return std::unexpected(part.error());
+      unpacked = std::move(*part);
+      encoded = unpacked;
+    } else {
+      encoded = std::string_view(bytes_).substr(entry.offset, entry.size);
+    }
+    auto value = decode_value(encoded);
     if (!value)
       return std::unexpected(invalid(std::string(what) + ": " + value.error()));
     entry.decoded = std::make_shared<const Value>(std::move(*value));

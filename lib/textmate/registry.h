@@ -43,8 +43,18 @@ public:
   // decoding. A bundle that does not read gives an InvalidBundle error.
   static std::expected<std::shared_ptr<const Registry>, Error> from_bundle(std::string bytes);
 
+  // Decompresses a bundle's zstd frame, which must outlive the registry, and
+  // reads it as from_bundle does.
+  static std::expected<std::shared_ptr<const Registry>, Error> from_frame(std::string_view frame);
+
   // Decompresses the built-in bundle and reads it.
   static std::expected<std::shared_ptr<const Registry>, Error> builtin();
+
+  // Drops the decompressed bundle of a registry read from a frame (else
+  // does nothing). A grammar or theme not decoded yet is then unpacked from
+  // the frame again when first asked for, alone: a build uses few of them,
+  // and the whole bundle is several megabytes.
+  void release_bundle() const;
 
   // A registry of grammars and themes given as value trees, each paired with
   // its index entry (a theme's value in the format of a VS Code theme).
@@ -75,17 +85,22 @@ private:
   Registry() = default;
 
   struct Entry {
-    std::string_view encoded; // into bytes_; empty when `decoded` was given
+    // The encoded body's place in the decompressed bundle; nothing when
+    // `decoded` was given.
+    std::size_t offset = 0;
+    std::size_t size = 0;
     mutable std::shared_ptr<const Value> decoded;
   };
 
   std::expected<std::shared_ptr<const Value>, Error> decoded(const Entry &entry,
                                                              std::string_view what) const;
   std::shared_ptr<const Value> raw_grammar(std::string_view scope) const;
+  Entry entry_of(std::string_view body) const;
   std::expected<void, Error> read_index();
   void build_lookup();
 
-  std::string bytes_;
+  std::string_view frame_;    // the compressed bundle, when read from one
+  mutable std::string bytes_; // the decompressed bundle, until released
   std::vector<LanguageInfo> languages_;
   std::vector<Entry> grammar_entries_; // parallel to languages_
   std::vector<ThemeInfo> themes_;

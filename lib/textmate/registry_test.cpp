@@ -1,9 +1,12 @@
 #include "lib/textmate/registry.h"
 
 #include "lib/textmate/bundle.h"
+#include "lib/textmate/highlight.h"
 #include "lib/textmate/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace textmate {
 namespace {
@@ -73,6 +76,45 @@ TEST(Registry, DecompressReportsZstdErrors) {
   auto cut = decompress(whole.substr(0, whole.size() / 2));
   ASSERT_FALSE(cut);
   EXPECT_EQ(cut.error().kind, Error::Kind::Decompress);
+}
+
+TEST(Registry, DecompressRangeGivesThatPartOfTheStreamAlone) {
+  const auto whole = decompress(builtin_bundle());
+  ASSERT_TRUE(whole);
+  const std::size_t size = whole->size();
+  const std::size_t window = 128 * 1024; // crossing zstd's output blocks
+  struct Case {
+    std::size_t offset;
+    std::size_t size;
+  };
+  for (const Case c : {Case{0, 0}, Case{0, 10}, Case{window - 5, 10}, Case{window, 3 * window + 7},
+                       Case{size / 2, 1000}, Case{size - 10, 10}, Case{size, 0}}) {
+    auto part = decompress_range(builtin_bundle(), c.offset, c.size);
+    ASSERT_TRUE(part) << c.offset << "+" << c.size << ": " << part.error().message();
+    EXPECT_EQ(*part, whole->substr(c.offset, c.size)) << c.offset << "+" << c.size;
+  }
+  auto beyond = decompress_range(builtin_bundle(), size - 10, 11);
+  ASSERT_FALSE(beyond);
+  EXPECT_EQ(beyond.error().kind, Error::Kind::Decompress);
+}
+
+TEST(Registry, AReleasedBundleStillGivesEveryGrammarAndTheme) {
+  auto released = Registry::builtin();
+  ASSERT_TRUE(released) << released.error().message();
+  (*released)->release_bundle();
+  // HTML reaches CSS and JavaScript through includes by scope name, which
+  // are unpacked one at a time after the release.
+  for (auto [language, code] : {std::pair{"python", "def f(x):\n    return x + 1\n"},
+                                std::pair{"html", "<style>a { color: red }</style>\n"
+                                                  "<script>let x = 1;</script>\n"}}) {
+    auto html = highlight_html(**released, code, language, "github-light", "github-dark", {});
+    auto expected =
+        highlight_html(testing::builtin(), code, language, "github-light", "github-dark", {});
+    ASSERT_TRUE(html && expected) << language;
+    EXPECT_EQ(*html, *expected) << language;
+  }
+  auto theme = (*released)->theme("nord");
+  ASSERT_TRUE(theme) << theme.error().message();
 }
 
 TEST(Registry, DamagedGrammarBodyFailsWhenFirstUsed) {

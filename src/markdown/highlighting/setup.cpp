@@ -67,13 +67,20 @@ HighlightingConfigError config_error(const config::HighlightingSettings &setting
           "'s bundled themes, or correct the highlighting configuration"});
 }
 
-std::expected<std::shared_ptr<const HighlightingSetup>, textmate::Error>
-build_setup(const config::HighlightingSettings &settings, std::string_view compressed) {
+using LoadedRegistry = std::expected<std::shared_ptr<const textmate::Registry>, textmate::Error>;
+
+// A given frame may not outlive the call, so its registry keeps its own
+// copy of the decompressed bundle.
+LoadedRegistry registry_of_copy(std::string_view compressed) {
   auto bytes = textmate::decompress(compressed);
   if (!bytes) {
     return std::unexpected(std::move(bytes.error()));
   }
-  auto registry = textmate::Registry::from_bundle(std::move(*bytes));
+  return textmate::Registry::from_bundle(std::move(*bytes));
+}
+
+std::expected<std::shared_ptr<const HighlightingSetup>, textmate::Error>
+build_setup(const config::HighlightingSettings &settings, LoadedRegistry registry) {
   if (!registry) {
     return std::unexpected(std::move(registry.error()));
   }
@@ -91,23 +98,31 @@ build_setup(const config::HighlightingSettings &settings, std::string_view compr
   setup->dark_theme = settings.dark;
   setup->stylesheet = theme_stylesheet(**light, **dark);
   setup->missing_language = settings.missing_language;
+  // The themes are decoded; grammars are unpacked from the frame as the
+  // build's code blocks name them.
+  setup->registry->release_bundle();
   return setup;
 }
 
-} // namespace
-
 std::expected<std::shared_ptr<const HighlightingSetup>, HighlightingConfigError>
-set_up_highlighting(const config::HighlightingSettings &settings, std::string_view compressed) {
-  auto setup = build_setup(settings, compressed);
+set_up_from(const config::HighlightingSettings &settings, LoadedRegistry registry) {
+  auto setup = build_setup(settings, std::move(registry));
   if (!setup) {
     return std::unexpected(config_error(settings, std::move(setup.error())));
   }
   return std::move(*setup);
 }
 
+} // namespace
+
+std::expected<std::shared_ptr<const HighlightingSetup>, HighlightingConfigError>
+set_up_highlighting(const config::HighlightingSettings &settings, std::string_view compressed) {
+  return set_up_from(settings, registry_of_copy(compressed));
+}
+
 std::expected<std::shared_ptr<const HighlightingSetup>, HighlightingConfigError>
 set_up_highlighting(const config::HighlightingSettings &settings) {
-  return set_up_highlighting(settings, textmate::builtin_bundle());
+  return set_up_from(settings, textmate::Registry::builtin());
 }
 
 } // namespace zarvo::markdown
