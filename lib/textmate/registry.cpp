@@ -19,23 +19,26 @@ Error invalid(std::string what) {
 
 Registry::~Registry() = default;
 
-std::expected<std::shared_ptr<const Registry>, Error> Registry::from_bundle(std::string bytes) {
+std::expected<std::shared_ptr<const Registry>, Error> Registry::read(std::string bytes,
+                                                                     std::string_view frame) {
   std::shared_ptr<Registry> registry(new Registry());
   registry->bytes_ = std::move(bytes);
+  registry->frame_ = frame;
   if (auto ok = registry->read_index(); !ok)
     return std::unexpected(ok.error());
   registry->build_lookup();
   return registry;
 }
 
+std::expected<std::shared_ptr<const Registry>, Error> Registry::from_bundle(std::string bytes) {
+  return read(std::move(bytes), {});
+}
+
 std::expected<std::shared_ptr<const Registry>, Error> Registry::from_frame(std::string_view frame) {
   auto bytes = decompress(frame);
   if (!bytes)
     return std::unexpected(bytes.error());
-  auto registry = from_bundle(std::move(*bytes));
-  if (registry)
-    std::const_pointer_cast<Registry>(*registry)->frame_ = frame;
-  return registry;
+  return read(std::move(*bytes), frame);
 }
 
 std::expected<std::shared_ptr<const Registry>, Error> Registry::builtin() {

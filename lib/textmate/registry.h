@@ -84,6 +84,11 @@ public:
 private:
   Registry() = default;
 
+  // Reads `bytes`, unpacked from `frame` (empty when they were given as
+  // they are).
+  static std::expected<std::shared_ptr<const Registry>, Error> read(std::string bytes,
+                                                                    std::string_view frame);
+
   struct Entry {
     // The encoded body's place in the decompressed bundle; nothing when
     // `decoded` was given.
