@@ -105,11 +105,11 @@ std::string OutputPath::portable_text() const {
 }
 
 std::filesystem::path OutputPath::below(const std::filesystem::path &root) const {
-  std::filesystem::path joined = root;
+  std::string joined = root.native();
   for (const std::string_view name : components()) {
-    joined /= name;
+    site::detail::append_component(joined, name);
   }
-  return joined;
+  return std::filesystem::path(std::move(joined));
 }
 
 bool operator==(const OutputPath &a, const OutputPath &b) {

@@ -33,17 +33,18 @@ std::string display_path(const std::filesystem::path &path) {
 std::optional<std::filesystem::path> relative_path_below(const std::filesystem::path &root,
                                                          const std::filesystem::path &path) {
   const std::string &bytes = path.native();
-  const auto root_parts = detail::split_components(root.native());
-  const auto path_parts = detail::split_components(bytes);
-  if (root_parts.size() > path_parts.size()) {
-    return std::nullopt;
-  }
-  for (std::size_t i = 0; i < root_parts.size(); ++i) {
-    if (!same_component(root_parts[i], path_parts[i])) {
+  // Both paths are walked side by side: every page's files pass through
+  // here, and listing their components would allocate twice a call.
+  detail::ComponentCursor root_parts(root.native());
+  detail::ComponentCursor path_parts(bytes);
+  std::size_t matched_end = 0;
+  while (const std::optional<detail::PathComponent> root_part = root_parts.next()) {
+    const std::optional<detail::PathComponent> path_part = path_parts.next();
+    if (!path_part || !same_component(*root_part, *path_part)) {
       return std::nullopt;
     }
+    matched_end = path_part->end;
   }
-  const std::size_t matched_end = root_parts.empty() ? 0 : path_parts[root_parts.size() - 1].end;
   return std::filesystem::path(trim_leading(std::string_view(bytes).substr(matched_end)));
 }
 

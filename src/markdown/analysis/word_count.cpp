@@ -7,8 +7,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zarvo::markdown {
 namespace {
@@ -60,7 +65,7 @@ bool holds_alphanumeric(std::string_view run) {
 // The words of pure ASCII text. Every segment but a run of word characters
 // (with the middle characters that join them) lacks a letter and a digit,
 // so only such runs can count.
-std::uint64_t count_ascii_words(std::string_view text) {
+std::uint64_t count_ascii_words_one_by_one(std::string_view text) {
   std::uint64_t count = 0;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -82,6 +87,88 @@ std::uint64_t count_ascii_words(std::string_view text) {
     count += holds_alphanumeric(text.substr(start, i - start)) ? 1 : 0;
   }
   return count;
+}
+
+#if defined(__SSE2__)
+// One bit per byte of a 64-byte window, for each class the count reads.
+struct WindowBits {
+  std::uint64_t letters = 0;
+  std::uint64_t digits = 0;
+  std::uint64_t joins_letters = 0;
+  std::uint64_t joins_digits = 0;
+};
+
+std::uint64_t bits_of(__m128i hits) {
+  return static_cast<std::uint16_t>(_mm_movemask_epi8(hits));
+}
+
+__m128i in_range(__m128i bytes, char low, char high) {
+  return _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(low - 1))),
+                       _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(high + 1))));
+}
+
+// The classes of 64 ASCII bytes.
+WindowBits classify(const char *bytes) {
+  WindowBits bits;
+  for (int part = 0; part < 4; ++part) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + 16 * part));
+    const __m128i lower = _mm_or_si128(block, _mm_set1_epi8(0x20));
+    const __m128i dot_or_quote = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('.')),
+                                              _mm_cmpeq_epi8(block, _mm_set1_epi8('\'')));
+    const __m128i comma_or_semicolon = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(',')),
+                                                    _mm_cmpeq_epi8(block, _mm_set1_epi8(';')));
+    const int shift = 16 * part;
+    bits.letters |= bits_of(in_range(lower, 'a', 'z')) << shift;
+    bits.digits |= bits_of(in_range(block, '0', '9')) << shift;
+    bits.joins_letters |= bits_of(dot_or_quote) << shift;
+    bits.joins_digits |= bits_of(_mm_or_si128(dot_or_quote, comma_or_semicolon)) << shift;
+  }
+  return bits;
+}
+
+// Bit 0 of a window is the byte before the 62 bytes it counts and bit 63
+// the byte after them, so that every counted byte sees both neighbours.
+constexpr std::size_t window_step = 62;
+
+// The words of ASCII text without "_" or "@": then every word character is
+// a letter or a digit, so every run of them counts, and a joining character
+// between two runs makes them one. The words are the runs less the joins.
+std::uint64_t count_letter_and_digit_words(std::string_view text) {
+  std::int64_t count = 0;
+  std::array<char, 64> padded{};
+  for (std::size_t start = 0; start < text.size(); start += window_step) {
+    const char *window = padded.data();
+    if (start > 0 && start - 1 + padded.size() <= text.size()) {
+      window = text.data() + (start - 1);
+    } else {
+      // Past either end the text reads as spaces, which join nothing.
+      padded.fill(' ');
+      const std::size_t from = start == 0 ? 0 : start - 1;
+      const std::size_t to = std::min(text.size(), start + padded.size() - 1);
+      std::memcpy(padded.data() + (from + 1 - start), text.data() + from, to - from);
+    }
+    const WindowBits bits = classify(window);
+    const std::uint64_t word_bits = bits.letters | bits.digits;
+    const std::uint64_t run_starts = word_bits & ~(word_bits << 1);
+    const std::uint64_t joins = (bits.joins_letters & (bits.letters << 1) & (bits.letters >> 1)) |
+                                (bits.joins_digits & (bits.digits << 1) & (bits.digits >> 1));
+    const std::size_t counted = std::min(window_step, text.size() - start);
+    const std::uint64_t inner = ((std::uint64_t{1} << counted) - 1) << 1;
+    count += std::popcount(run_starts & inner) - std::popcount(joins & inner);
+  }
+  return static_cast<std::uint64_t>(count);
+}
+#endif
+
+std::uint64_t count_ascii_words(std::string_view text) {
+#if defined(__SSE2__)
+  // Prose rarely holds either; where it does, the byte-wise count tells
+  // runs that hold no letter or digit.
+  if (text.find('_') == std::string_view::npos && text.find('@') == std::string_view::npos) {
+    return count_letter_and_digit_words(text);
+  }
+#endif
+  return count_ascii_words_one_by_one(text);
 }
 
 bool is_ascii(char c) {

@@ -73,5 +73,29 @@ TEST(WordCount, AgreesWithIcuOnRandomTexts) {
   }
 }
 
+// Texts of many windows of the wide count, in prose of letters and digits
+// (no "_" or "@") and with every ASCII class, so that runs and joins meet
+// at every offset of a window's edges.
+TEST(WordCount, AgreesWithIcuOnLongAsciiTexts) {
+  std::vector<std::string> prose;
+  for (const std::string &piece : ascii_classes) {
+    if (piece != "_" && piece != "@") {
+      prose.push_back(piece);
+    }
+  }
+  prose.insert(prose.end(), {"word", "42", "a.b", "1,0", "x'y", "3;4", "Word ", " "});
+  std::vector<std::string> every_class = prose;
+  every_class.insert(every_class.end(), {"_", "@", "a_b", "@.@"});
+  std::mt19937 random(20261212);
+  for (int round = 0; round < 2000; ++round) {
+    const std::vector<std::string> &alphabet = round % 4 == 0 ? every_class : prose;
+    std::string text;
+    for (std::size_t n = random() % 400; n > 0; --n) {
+      text += alphabet[random() % alphabet.size()];
+    }
+    ASSERT_EQ(count_words(text), count_words_with_icu(text)) << '"' << text << '"';
+  }
+}
+
 } // namespace
 } // namespace zarvo::markdown

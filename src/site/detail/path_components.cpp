@@ -46,4 +46,11 @@ std::vector<PathComponent> split_components(std::string_view path) {
   return components;
 }
 
+void append_component(std::string &path, std::string_view name) {
+  if (!path.empty() && !path.ends_with('/')) {
+    path += '/';
+  }
+  path += name;
+}
+
 } // namespace zarvo::site::detail

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,5 +35,11 @@ private:
   bool started_ = false;
   bool done_ = false;
 };
+
+// Appends `name`, a relative name that is not empty, to the path text
+// `path` as std::filesystem's `/=` would: a "/" first unless the text is
+// empty or already ends with one. Joining the text and making one path of
+// it at the end spares the component list every intermediate path builds.
+void append_component(std::string &path, std::string_view name);
 
 } // namespace zarvo::site::detail

@@ -1,10 +1,28 @@
 #include "src/site/page_content/resolve_path.h"
 
+#include "src/site/detail/path_components.h"
 #include "src/site/path_display.h"
 
 #include <vector>
 
 namespace zarvo::content {
+namespace {
+
+// The pieces of `text` between its separators, empty ones left out.
+std::vector<std::string_view> pieces_of(std::string_view text) {
+  std::vector<std::string_view> pieces;
+  while (!text.empty()) {
+    const std::size_t slash = text.find('/');
+    const std::string_view piece = text.substr(0, slash);
+    if (!piece.empty()) {
+      pieces.push_back(piece);
+    }
+    text.remove_prefix(slash == std::string_view::npos ? text.size() : slash + 1);
+  }
+  return pieces;
+}
+
+} // namespace
 
 std::expected<std::filesystem::path, std::string>
 resolve_content_file_path(const std::filesystem::path &locale_folder,
@@ -15,27 +33,29 @@ resolve_content_file_path(const std::filesystem::path &locale_folder,
   if (!below) {
     return std::unexpected("page is outside content root");
   }
-  std::vector<std::filesystem::path> relative(below->begin(), below->end());
-  std::erase(relative, std::filesystem::path());
-  const std::string text(declared);
-  for (const std::filesystem::path &component : std::filesystem::path(text)) {
-    if (component.has_root_directory()) {
-      return std::unexpected("content file " + text + " must be relative to its page file");
-    }
+  // Worked on as text: every page declares its content, and paths would
+  // build a component list at every step.
+  std::vector<std::string_view> relative = pieces_of(below->native());
+  if (declared.starts_with('/')) {
+    return std::unexpected("content file " + std::string(declared) +
+                           " must be relative to its page file");
+  }
+  for (const std::string_view component : pieces_of(declared)) {
     if (component == "..") {
       if (relative.empty()) {
-        return std::unexpected("content file " + text + " escapes the content directory");
+        return std::unexpected("content file " + std::string(declared) +
+                               " escapes the content directory");
       }
       relative.pop_back();
-    } else if (!component.empty() && component != ".") {
+    } else if (component != ".") {
       relative.push_back(component);
     }
   }
-  std::filesystem::path resolved = locale_folder;
-  for (const std::filesystem::path &component : relative) {
-    resolved /= component;
+  std::string resolved = locale_folder.native();
+  for (const std::string_view component : relative) {
+    site::detail::append_component(resolved, component);
   }
-  return resolved;
+  return std::filesystem::path(std::move(resolved));
 }
 
 } // namespace zarvo::content

@@ -1,5 +1,7 @@
 #include "src/site/source_files/walk.h"
 
+#include "src/site/detail/path_components.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
@@ -80,7 +82,9 @@ std::expected<void, errors::WalkError> walk_below(const std::filesystem::path &d
     return std::unexpected(errors::WalkError::io(dir, listing.error()));
   }
   for (DirectoryEntry &entry : *listing) {
-    out.push_back({dir / entry.name, entry.type, depth});
+    std::string joined = dir.native();
+    detail::append_component(joined, entry.name);
+    out.push_back({std::filesystem::path(std::move(joined)), entry.type, depth});
     if (entry.type == FileType::directory) {
       // Copied: the recursion may grow `out` and move the stored path.
       const std::filesystem::path child = out.back().path;
