@@ -51,6 +51,29 @@ find_grammar(const Registry &registry, std::string_view language, bool plain_fal
   return *grammar;
 }
 
+// What a highlighting call names, found in the order its failures are
+// reported: the light theme, the dark theme, then the language.
+struct Names {
+  std::shared_ptr<const Theme> light;
+  std::shared_ptr<const Theme> dark;
+  std::optional<std::shared_ptr<detail::CompiledGrammar>> grammar; // nothing: plain text
+};
+
+std::expected<Names, Error> look_up(const Registry &registry, std::string_view language,
+                                    std::string_view light_theme, std::string_view dark_theme,
+                                    const HighlightOptions &options) {
+  auto light = registry.theme(light_theme);
+  if (!light)
+    return std::unexpected(light.error());
+  auto dark = registry.theme(dark_theme);
+  if (!dark)
+    return std::unexpected(dark.error());
+  auto grammar = find_grammar(registry, language, options.plain_fallback);
+  if (!grammar)
+    return std::unexpected(grammar.error());
+  return Names{std::move(*light), std::move(*dark), std::move(*grammar)};
+}
+
 // Styles of scope paths for both themes, resolved once per path.
 class StyleCache {
 public:
@@ -91,26 +114,31 @@ bool is_plain_language(std::string_view name) {
   return name == "plain" || name == "text" || name == "txt" || name == "plaintext";
 }
 
+std::expected<void, Error> check_highlight_names(const Registry &registry,
+                                                 std::string_view language,
+                                                 std::string_view light_theme,
+                                                 std::string_view dark_theme,
+                                                 const HighlightOptions &options) {
+  if (auto found = look_up(registry, language, light_theme, dark_theme, options); !found)
+    return std::unexpected(found.error());
+  return {};
+}
+
 std::expected<std::string, Error> highlight_html(const Registry &registry, std::string_view code,
                                                  std::string_view language,
                                                  std::string_view light_theme,
                                                  std::string_view dark_theme,
                                                  const HighlightOptions &options) {
-  auto light = registry.theme(light_theme);
-  if (!light)
-    return std::unexpected(light.error());
-  auto dark = registry.theme(dark_theme);
-  if (!dark)
-    return std::unexpected(dark.error());
-  auto grammar = find_grammar(registry, language, options.plain_fallback);
-  if (!grammar)
-    return std::unexpected(grammar.error());
+  auto found = look_up(registry, language, light_theme, dark_theme, options);
+  if (!found)
+    return std::unexpected(found.error());
+  const Names &names = *found;
 
   std::string out;
   out.reserve(code.size() * 3 + 128);
   HtmlWriter writer(out, options.class_prefix);
   auto add_break = [&](std::string_view brk) { writer.add_plain(brk); };
-  if (!*grammar) {
+  if (!names.grammar) {
     for_each_line(
         code, [&](std::string_view line) { writer.add_plain(line); }, add_break);
     writer.finish();
@@ -118,8 +146,8 @@ std::expected<std::string, Error> highlight_html(const Registry &registry, std::
   }
 
   ScopePool pool;
-  Tokenizer tokenizer(**grammar, pool);
-  StyleCache styles(**light, **dark);
+  Tokenizer tokenizer(*names.grammar, pool);
+  StyleCache styles(*names.light, *names.dark);
   std::vector<Token> tokens;
   for_each_line(
       code,

@@ -20,6 +20,14 @@ struct HighlightOptions {
   bool plain_fallback = false;   // an unknown language is written as plain text
 };
 
+// Looks up what highlight_html would, in the same order and with the same
+// failures, without highlighting: a check of the names alone.
+std::expected<void, Error> check_highlight_names(const Registry &registry,
+                                                 std::string_view language,
+                                                 std::string_view light_theme,
+                                                 std::string_view dark_theme,
+                                                 const HighlightOptions &options);
+
 // Highlights `code` as `language` (a name or alias, or a plain-text name)
 // with the two themes, named exactly, and writes it with HtmlWriter. Fails
 // with ThemeNotFound (the light theme is looked up first), or with

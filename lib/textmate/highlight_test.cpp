@@ -100,6 +100,29 @@ TEST(Highlight, ThemesAreLookedUpLightFirst) {
   EXPECT_EQ(order.error().kind, Error::Kind::ThemeNotFound);
 }
 
+TEST(Highlight, CheckingTheNamesFailsAsHighlightingDoes) {
+  auto r = small_registry();
+  const struct {
+    const char *language, *light, *dark;
+    bool fallback;
+  } cases[] = {
+      {"t", "day", "night", false},      {"plain", "day", "night", false},
+      {"klingon", "day", "night", true}, {"klingon", "day", "night", false},
+      {"t", "Day", "dusk", false},       {"t", "day", "dusk", false},
+      {"klingon", "dusk", "day", false},
+  };
+  for (const auto &c : cases) {
+    const HighlightOptions options{"p-", c.fallback};
+    auto html = highlight_html(*r, "if 1\n", c.language, c.light, c.dark, options);
+    auto checked = check_highlight_names(*r, c.language, c.light, c.dark, options);
+    ASSERT_EQ(checked.has_value(), html.has_value()) << c.language << " " << c.light;
+    if (!html) {
+      EXPECT_EQ(checked.error().kind, html.error().kind);
+      EXPECT_EQ(checked.error().message(), html.error().message());
+    }
+  }
+}
+
 TEST(Highlight, KeepsEveryByteOfTheCode) {
   // CRLF breaks, a missing final break, and bytes that are not UTF-8.
   auto r = small_registry();

@@ -12,15 +12,38 @@ namespace {
 using site::detail::PathComponent;
 using site::detail::split_components;
 
-constexpr std::string_view forbidden_characters = ":<>\"/\\|?*";
-
 const char *const refusal =
     "output paths must be non-empty relative paths with portable filename components";
 
-bool has_control_character(std::string_view text) {
+// The ASCII characters no component may hold: the controls and the
+// characters some file system refuses in a name.
+constexpr std::array<bool, 0x80> refused_ascii = [] {
+  std::array<bool, 0x80> refused{};
+  for (int c = 0; c < 0x20; ++c) {
+    refused[c] = true;
+  }
+  refused[0x7F] = true;
+  for (const char c : std::string_view(":<>\"/\\|?*")) {
+    refused[static_cast<unsigned char>(c)] = true;
+  }
+  return refused;
+}();
+
+// Whether `text` holds a refused ASCII character or a C1 control. One pass:
+// only characters beyond ASCII are decoded, and every output path's
+// components are judged once each.
+bool has_refused_character(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+      if (refused_ascii[byte]) {
+        return true;
+      }
+      ++pos;
+      continue;
+    }
     const utf8::Decoded step = utf8::decode(text, pos);
-    if (step.scalar < 0x20 || (step.scalar >= 0x7F && step.scalar <= 0x9F)) {
+    if (step.scalar >= 0x80 && step.scalar <= 0x9F) {
       return true;
     }
     pos += step.length;
@@ -127,8 +150,7 @@ bool is_portable_path_component(std::string_view component) {
   if (component.back() == ' ' || component.back() == '.') {
     return false;
   }
-  if (component.find_first_of(forbidden_characters) != std::string_view::npos ||
-      has_control_character(component)) {
+  if (has_refused_character(component)) {
     return false;
   }
   return !is_device_name(component.substr(0, component.find('.')));

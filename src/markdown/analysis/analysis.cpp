@@ -131,9 +131,9 @@ std::expected<void, MarkdownError> Walk::check(const Event &e) const {
   }
   if (e.is_start(Tag::code_block) && inputs_.highlighting) {
     if (const auto language = fence_language(e)) {
-      if (auto html = highlight_code(*inputs_.highlighting, "", *language); !html) {
+      if (auto known = check_code_language(*inputs_.highlighting, *language); !known) {
         return std::unexpected(
-            FenceLanguage{e.range, std::string(*language), html.error().message()});
+            FenceLanguage{e.range, std::string(*language), known.error().message()});
       }
     }
   }

@@ -20,14 +20,29 @@ std::optional<std::string_view> fence_language(const commonmark::Event &code_blo
   return info.substr(begin, end == std::string_view::npos ? end : end - begin);
 }
 
-std::expected<std::string, textmate::Error>
-highlight_code(const HighlightingSetup &setup, std::string_view code, std::string_view language) {
+namespace {
+
+textmate::HighlightOptions options_of(const HighlightingSetup &setup) {
   textmate::HighlightOptions options;
   options.class_prefix = highlight_class_prefix;
   options.plain_fallback = setup.missing_language == config::MissingLanguagePolicy::plain;
+  return options;
+}
+
+} // namespace
+
+std::expected<std::string, textmate::Error>
+highlight_code(const HighlightingSetup &setup, std::string_view code, std::string_view language) {
   return textmate::highlight_html(*setup.registry, code, detail::to_lower(language),
                                   detail::to_lower(setup.light_theme),
-                                  detail::to_lower(setup.dark_theme), options);
+                                  detail::to_lower(setup.dark_theme), options_of(setup));
+}
+
+std::expected<void, textmate::Error> check_code_language(const HighlightingSetup &setup,
+                                                         std::string_view language) {
+  return textmate::check_highlight_names(*setup.registry, detail::to_lower(language),
+                                         detail::to_lower(setup.light_theme),
+                                         detail::to_lower(setup.dark_theme), options_of(setup));
 }
 
 } // namespace zarvo::markdown

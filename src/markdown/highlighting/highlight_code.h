@@ -26,4 +26,9 @@ std::optional<std::string_view> fence_language(const commonmark::Event &code_blo
 std::expected<std::string, textmate::Error>
 highlight_code(const HighlightingSetup &setup, std::string_view code, std::string_view language);
 
+// Fails exactly as highlight_code would for `language`, without
+// highlighting anything: the check a page's analysis makes of its fences.
+std::expected<void, textmate::Error> check_code_language(const HighlightingSetup &setup,
+                                                         std::string_view language);
+
 } // namespace zarvo::markdown
