@@ -41,14 +41,15 @@ std::vector<TermView> term_views(const ResolvedTaxonomy &taxonomy) {
   return views;
 }
 
-TaxonomyTask index_task(const TaxonomyPlan &plan, const PageSourceTimes &page_times) {
+// The index lists every term, so it is as new as the newest of them.
+TaxonomyTask index_task(const TaxonomyPlan &plan, const std::vector<SourceTime> &term_times) {
   const ResolvedTaxonomy &taxonomy = plan.taxonomy;
   auto view = std::make_shared<const TaxonomyView>(
       TaxonomyView{taxonomy.name, {}, {}, {}, std::nullopt, term_views(taxonomy)});
   SourceTime time{};
   raise_time(time, plan.input_time);
-  for (const TaxonomyTerm &term : taxonomy.terms) {
-    raise_time(time, newest_time(plan, term.pages, page_times));
+  for (const SourceTime &term_time : term_times) {
+    raise_time(time, term_time);
   }
   return {route_below(plan.root.portable_text(), "index.html",
                       "taxonomy roots are validated output paths"),
@@ -84,8 +85,8 @@ TaxonomyTask build_term_listing_page(const TaxonomyPlan &plan, const TaxonomyTer
           taxonomy.sitemap};
 }
 
-void append_term_tasks(const TaxonomyPlan &plan, const TaxonomyTerm &term,
-                       const PageSourceTimes &page_times, std::vector<TaxonomyTask> &tasks) {
+void append_term_tasks(const TaxonomyPlan &plan, const TaxonomyTerm &term, SourceTime time,
+                       std::vector<TaxonomyTask> &tasks) {
   if (plan.taxonomy.per_page == 0) {
     invariant_broken("taxonomy per_page is at least 1");
   }
@@ -94,7 +95,6 @@ void append_term_tasks(const TaxonomyPlan &plan, const TaxonomyTerm &term,
   for (std::uint64_t number = 1; number <= count; ++number) {
     routes->push_back(term_listing_route(plan.root, term.term, number).portable_text());
   }
-  const SourceTime time = newest_time(plan, term.pages, page_times);
   const auto view = std::make_shared<const TaxonomyView>(
       TaxonomyView{plan.taxonomy.name, {}, {}, {}, term_view(term), term_views(plan.taxonomy)});
   for (std::uint64_t number = 1; number <= count; ++number) {
@@ -127,9 +127,15 @@ std::vector<TaxonomyTask> plan_taxonomy_tasks(const ResolvedTaxonomies &taxonomi
   for (const auto &[locale, locale_taxonomies] : taxonomies.taxonomies) {
     for (const auto &[name, taxonomy] : locale_taxonomies) {
       const TaxonomyPlan plan = plan_of(taxonomies, locale, taxonomy, input_times);
-      tasks.push_back(index_task(plan, page_times));
+      // Each term's members are looked up once, for its pages and the index.
+      std::vector<SourceTime> term_times;
+      term_times.reserve(taxonomy.terms.size());
       for (const TaxonomyTerm &term : taxonomy.terms) {
-        append_term_tasks(plan, term, page_times, tasks);
+        term_times.push_back(newest_time(plan, term.pages, page_times));
+      }
+      tasks.push_back(index_task(plan, term_times));
+      for (std::size_t i = 0; i < taxonomy.terms.size(); ++i) {
+        append_term_tasks(plan, taxonomy.terms[i], term_times[i], tasks);
       }
     }
   }
