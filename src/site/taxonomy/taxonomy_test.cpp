@@ -193,6 +193,20 @@ TEST_F(Taxonomies, PlansAnIndexAndPaginatedTermPagesPerLocale) {
   EXPECT_EQ(tasks[2].source_time, late);
   // A locale without inputs or terms starts from the epoch.
   EXPECT_EQ(tasks[0].source_time, SourceTime{});
+
+  // Without an input time, a term's pages are as new as its newest member
+  // and the index as the newest member of any term: a (apple, pear) is
+  // oldest, c (apple) newest.
+  PageSourceTimes staggered = times;
+  for (auto &[id, time] : staggered.at(locale("en"))) {
+    time = SourceTime{id.spelling().back() - 'a' + 1, 0};
+  }
+  const LocaleInputTimes no_inputs{{locale("de"), std::nullopt}, {locale("en"), std::nullopt}};
+  const std::vector<TaxonomyTask> by_members = plan_taxonomy_tasks(*resolved, staggered, no_inputs);
+  EXPECT_EQ(by_members[1].source_time, (SourceTime{3, 0})) << lines[1];
+  EXPECT_EQ(by_members[2].source_time, (SourceTime{3, 0})) << lines[2];
+  EXPECT_EQ(by_members[3].source_time, (SourceTime{3, 0})) << lines[3];
+  EXPECT_EQ(by_members[4].source_time, (SourceTime{1, 0})) << lines[4];
 }
 
 TEST_F(Taxonomies, ViewsCarryUrlsAndCounterpartsByLocaleText) {
