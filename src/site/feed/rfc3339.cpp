@@ -1,7 +1,7 @@
 #include "src/site/feed/rfc3339.h"
 
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
 
 namespace zarvo::site::feed {
 namespace {
@@ -37,17 +37,32 @@ std::int64_t floor_div(std::int64_t value, std::int64_t divisor) {
   return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
 }
 
+// Appends `value` as printf's "%0*lld" writes it: zero-padded to `width`
+// characters, a minus sign counted in the width. Every entry and page of a
+// feed or sitemap has its times written, so this avoids printf's parsing.
+void append_padded(std::string &out, std::int64_t value, std::size_t width) {
+  char digits[24];
+  const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+  std::string_view text(digits, static_cast<std::size_t>(written.ptr - digits));
+  if (text.starts_with('-')) {
+    out += '-';
+    text.remove_prefix(1);
+    width = width > 0 ? width - 1 : 0;
+  }
+  if (text.size() < width) {
+    out.append(width - text.size(), '0');
+  }
+  out += text;
+}
+
 void append_fraction(std::string &out, std::uint32_t nanoseconds) {
   if (nanoseconds == 0) {
     return;
   }
-  char digits[16];
-  std::snprintf(digits, sizeof digits, ".%09u", static_cast<unsigned>(nanoseconds));
-  std::string_view text(digits);
-  while (text.ends_with('0')) {
-    text.remove_suffix(1);
-  }
-  out += text;
+  std::string digits;
+  append_padded(digits, nanoseconds, 9);
+  out += '.';
+  out += std::string_view(digits).substr(0, digits.find_last_not_of('0') + 1);
 }
 
 } // namespace
@@ -56,12 +71,19 @@ std::string rfc3339_text(const config::Instant &instant) {
   const std::int64_t days = floor_div(instant.seconds, 86400);
   const std::int64_t of_day = instant.seconds - days * 86400;
   const CivilDate date = civil_from_days(days);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02lld:%02lld:%02lld",
-                static_cast<long long>(date.year), date.month, date.day,
-                static_cast<long long>(of_day / 3600), static_cast<long long>(of_day / 60 % 60),
-                static_cast<long long>(of_day % 60));
-  std::string out(text);
+  std::string out;
+  out.reserve(32);
+  append_padded(out, date.year, 4);
+  out += '-';
+  append_padded(out, date.month, 2);
+  out += '-';
+  append_padded(out, date.day, 2);
+  out += 'T';
+  append_padded(out, of_day / 3600, 2);
+  out += ':';
+  append_padded(out, of_day / 60 % 60, 2);
+  out += ':';
+  append_padded(out, of_day % 60, 2);
   append_fraction(out, instant.nanoseconds);
   out += 'Z';
   return out;

@@ -57,6 +57,11 @@ TEST(Rfc3339, WritesUtcWithAFractionOnlyWhenNeeded) {
       {951782400, 0, "2000-02-29T00:00:00Z"},
       {1709251199, 0, "2024-02-29T23:59:59Z"},
       {253402300799, 999999999, "9999-12-31T23:59:59.999999999Z"},
+      // Years of other widths keep at least four digits, the sign among them.
+      {-62009366400, 7000, "0005-01-01T00:00:00.000007Z"},
+      {-62167219200, 7000, "0000-01-01T00:00:00.000007Z"},
+      {-62198755200, 7000, "-001-01-01T00:00:00.000007Z"},
+      {253402300800, 7000, "10000-01-01T00:00:00.000007Z"},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(rfc3339_text({c.seconds, c.nanoseconds}), c.text);
