@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -34,6 +35,11 @@ int main(int argc, char **argv) {
   // ending the process.
   std::signal(SIGPIPE, SIG_IGN);
   pthread_setname_np(pthread_self(), "main");
+  // A build frees small blocks of every size by the million. Fast bins keep
+  // them apart until a larger request sweeps them all together, and on a
+  // site of 100,000 pages those sweeps through a heap far larger than the
+  // caches cost more than merging each block as it is freed.
+  mallopt(M_MXFAST, 0);
 
   auto result = zarvo::cli::run_command_line({argv, static_cast<std::size_t>(argc)});
   if (result) {
