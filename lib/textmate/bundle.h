@@ -1,5 +1,5 @@
-// The built-in grammar and theme bundle: one zstd frame linked into the
-// library, and its decompression.
+// The built-in grammar and theme bundle as linked into the library, and
+// the decompression of its parts.
 #pragma once
 
 #include "lib/textmate/error.h"
@@ -10,17 +10,12 @@
 
 namespace textmate {
 
-// The compressed bundle as linked into the program.
+// The built-in bundle, its bodies each a zstd frame (made at build time
+// from the vendored data/bundle.zst).
 std::string_view builtin_bundle();
 
 // Unpacks a zstd stream into memory. A context that zstd cannot create or a
 // stream it refuses gives an Error of kind Decompress with zstd's error name.
 std::expected<std::string, Error> decompress(std::string_view compressed);
-
-// The bytes [offset, offset + size) of what a zstd stream unpacks to,
-// unpacking no further than their end and keeping nothing else. A stream
-// that ends before them is a Decompress error.
-std::expected<std::string, Error> decompress_range(std::string_view compressed, std::size_t offset,
-                                                   std::size_t size);
 
 } // namespace textmate

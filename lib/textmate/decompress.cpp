@@ -2,7 +2,6 @@
 
 #include <zstd.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -63,34 +62,6 @@ std::expected<std::string, Error> decompress(std::string_view compressed) {
   if (in.pos < in.size) // a second frame: not ours
     return std::unexpected(Error{Error::Kind::Decompress, "data after the end of the frame"});
   out.resize(written);
-  return out;
-}
-
-std::expected<std::string, Error> decompress_range(std::string_view compressed, std::size_t offset,
-                                                   std::size_t size) {
-  auto opened = open_stream();
-  if (!opened)
-    return std::unexpected(opened.error());
-  Stream stream = std::move(*opened);
-  std::string out;
-  out.reserve(size);
-  std::string window(ZSTD_DStreamOutSize(), '\0');
-  std::size_t window_start = 0; // of `window` in the unpacked stream
-  ZSTD_inBuffer in{compressed.data(), compressed.size(), 0};
-  while (out.size() < size) {
-    ZSTD_outBuffer o{window.data(), window.size(), 0};
-    std::size_t rc = ZSTD_decompressStream(stream.get(), &o, &in);
-    if (ZSTD_isError(rc))
-      return std::unexpected(zstd_error(rc));
-    // The part of [offset, offset + size) that this window holds.
-    const std::size_t from = std::max(offset + out.size(), window_start);
-    const std::size_t to = std::min(offset + size, window_start + o.pos);
-    if (from < to)
-      out.append(window, from - window_start, to - from);
-    window_start += o.pos;
-    if (out.size() < size && (rc == 0 || (o.pos == 0 && in.pos == in.size)))
-      return std::unexpected(Error{Error::Kind::Decompress, "truncated frame"});
-  }
   return out;
 }
 

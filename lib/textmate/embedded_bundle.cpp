@@ -1,9 +1,10 @@
-// Links data/bundle.zst into the library with the assembler's .incbin, so
-// that the bytes never pass through the C++ compiler.
+// Links the packed bundle (made from data/bundle.zst at build time) into the
+// library with the assembler's .incbin, so that the bytes never pass through
+// the C++ compiler.
 #include "lib/textmate/bundle.h"
 
 #ifndef ZARVO_TEXTMATE_BUNDLE_PATH
-#error "ZARVO_TEXTMATE_BUNDLE_PATH must name data/bundle.zst"
+#error "ZARVO_TEXTMATE_BUNDLE_PATH must name the packed bundle"
 #endif
 
 #define ZARVO_TEXTMATE_STR2(x) #x

@@ -1,15 +1,12 @@
 #include "lib/textmate/registry.h"
 
 #include "lib/textmate/bundle.h"
-#include "lib/textmate/detail/byte_reader.h"
+#include "lib/textmate/detail/bundle_index.h"
 #include "lib/textmate/detail/grammar.h"
 #include "lib/textmate/theme.h"
 
 namespace textmate {
 namespace {
-
-constexpr std::string_view kMagic = "ZTMB";
-constexpr std::uint8_t kVersion = 1;
 
 Error invalid(std::string what) {
   return Error{Error::Kind::InvalidBundle, std::move(what)};
@@ -19,11 +16,11 @@ Error invalid(std::string what) {
 
 Registry::~Registry() = default;
 
-std::expected<std::shared_ptr<const Registry>, Error> Registry::read(std::string bytes,
-                                                                     std::string_view frame) {
+std::expected<std::shared_ptr<const Registry>, Error> Registry::read(std::string owned,
+                                                                     std::string_view bytes) {
   std::shared_ptr<Registry> registry(new Registry());
-  registry->bytes_ = std::move(bytes);
-  registry->frame_ = frame;
+  registry->owned_ = std::move(owned);
+  registry->bytes_ = registry->owned_.empty() ? bytes : std::string_view(registry->owned_);
   if (auto ok = registry->read_index(); !ok)
     return std::unexpected(ok.error());
   registry->build_lookup();
@@ -34,21 +31,8 @@ std::expected<std::shared_ptr<const Registry>, Error> Registry::from_bundle(std:
   return read(std::move(bytes), {});
 }
 
-std::expected<std::shared_ptr<const Registry>, Error> Registry::from_frame(std::string_view frame) {
-  auto bytes = decompress(frame);
-  if (!bytes)
-    return std::unexpected(bytes.error());
-  return read(std::move(*bytes), frame);
-}
-
 std::expected<std::shared_ptr<const Registry>, Error> Registry::builtin() {
-  return from_frame(builtin_bundle());
-}
-
-void Registry::release_bundle() const {
-  std::lock_guard lock(mutex_);
-  if (!frame_.empty())
-    std::string().swap(bytes_);
+  return read({}, builtin_bundle());
 }
 
 std::shared_ptr<const Registry>
@@ -70,57 +54,18 @@ Registry::from_values(std::vector<std::pair<LanguageInfo, Value>> grammars,
 }
 
 std::expected<void, Error> Registry::read_index() {
-  detail::ByteReader in(bytes_);
-  auto magic = in.take(kMagic.size());
-  if (!magic || *magic != kMagic)
-    return std::unexpected(invalid("not a grammar bundle"));
-  if (in.byte() != kVersion)
-    return std::unexpected(invalid("unsupported bundle version"));
-
-  auto grammar_count = in.varint();
-  if (!grammar_count || *grammar_count > bytes_.size())
-    return std::unexpected(invalid("truncated grammar index"));
-  for (std::uint64_t i = 0; i < *grammar_count; ++i) {
-    LanguageInfo info;
-    auto name = in.string();
-    auto scope = in.string();
-    auto display = in.string();
-    auto injection = in.byte();
-    auto alias_count = in.varint();
-    if (!name || !scope || !display || !injection || !alias_count || *alias_count > bytes_.size())
-      return std::unexpected(invalid("truncated grammar index"));
-    info.name = *name;
-    info.scope_name = *scope;
-    info.display_name = *display;
-    info.injection_only = *injection != 0;
-    for (std::uint64_t a = 0; a < *alias_count; ++a) {
-      auto alias = in.string();
-      if (!alias)
-        return std::unexpected(invalid("truncated grammar index"));
-      info.aliases.emplace_back(*alias);
-    }
-    auto body = in.string();
-    if (!body)
-      return std::unexpected(invalid("truncated grammar '" + info.name + "'"));
-    languages_.push_back(std::move(info));
-    grammar_entries_.push_back(entry_of(*body));
+  auto index = detail::read_bundle_index(bytes_);
+  if (!index)
+    return std::unexpected(invalid(std::move(index.error())));
+  packed_bodies_ = index->version == detail::kPackedBodies;
+  for (auto &grammar : index->grammars) {
+    languages_.push_back(std::move(grammar.info));
+    grammar_entries_.push_back(entry_of(grammar.body));
   }
-
-  auto theme_count = in.varint();
-  if (!theme_count || *theme_count > bytes_.size())
-    return std::unexpected(invalid("truncated theme index"));
-  for (std::uint64_t i = 0; i < *theme_count; ++i) {
-    auto name = in.string();
-    auto display = in.string();
-    auto type = in.string();
-    auto body = in.string();
-    if (!name || !display || !type || !body)
-      return std::unexpected(invalid("truncated theme index"));
-    themes_.push_back(ThemeInfo{std::string(*name), std::string(*display), *type == "dark"});
-    theme_entries_.push_back(entry_of(*body));
+  for (auto &theme : index->themes) {
+    themes_.push_back(std::move(theme.info));
+    theme_entries_.push_back(entry_of(theme.body));
   }
-  if (!in.at_end())
-    return std::unexpected(invalid("trailing bytes"));
   return {};
 }
 
@@ -150,16 +95,15 @@ std::expected<std::shared_ptr<const Value>, Error> Registry::decoded(const Entry
                                                                      std::string_view what) const {
   std::lock_guard lock(mutex_);
   if (!entry.decoded) {
+    std::string_view encoded = bytes_.substr(entry.offset, entry.size);
     std::string unpacked;
-    std::string_view encoded;
-    if (bytes_.empty() && !frame_.empty()) {
-      auto part = decompress_range(frame_, entry.offset, entry.size);
+    if (packed_bodies_) {
+      auto part = decompress(encoded);
       if (!part)
-        return std::unexpected(part.error());
+        return std::unexpected(
+            Error{Error::Kind::Decompress, std::string(what) + ": " + part.error().subject});
       unpacked = std::move(*part);
       encoded = unpacked;
-    } else {
-      encoded = std::string_view(bytes_).substr(entry.offset, entry.size);
     }
     auto value = decode_value(encoded);
     if (!value)

@@ -39,22 +39,13 @@ struct ThemeInfo {
 
 class Registry : public std::enable_shared_from_this<Registry> {
 public:
-  // Reads the index of a decompressed bundle and keeps the bytes for later
-  // decoding. A bundle that does not read gives an InvalidBundle error.
+  // Reads the index of a bundle and keeps the bytes for later decoding. A
+  // bundle that does not read gives an InvalidBundle error.
   static std::expected<std::shared_ptr<const Registry>, Error> from_bundle(std::string bytes);
 
-  // Decompresses a bundle's zstd frame, which must outlive the registry, and
-  // reads it as from_bundle does.
-  static std::expected<std::shared_ptr<const Registry>, Error> from_frame(std::string_view frame);
-
-  // Decompresses the built-in bundle and reads it.
+  // Reads the built-in bundle, which is linked into the program and stays
+  // where it is: only the grammars and themes asked for are unpacked.
   static std::expected<std::shared_ptr<const Registry>, Error> builtin();
-
-  // Drops the decompressed bundle of a registry read from a frame (else
-  // does nothing). A grammar or theme not decoded yet is then unpacked from
-  // the frame again when first asked for, alone: a build uses few of them,
-  // and the whole bundle is several megabytes.
-  void release_bundle() const;
 
   // A registry of grammars and themes given as value trees, each paired with
   // its index entry (a theme's value in the format of a VS Code theme).
@@ -84,14 +75,13 @@ public:
 private:
   Registry() = default;
 
-  // Reads `bytes`, unpacked from `frame` (empty when they were given as
-  // they are).
-  static std::expected<std::shared_ptr<const Registry>, Error> read(std::string bytes,
-                                                                    std::string_view frame);
+  // Reads `owned`, or when it is empty `bytes`, which outlive the registry.
+  static std::expected<std::shared_ptr<const Registry>, Error> read(std::string owned,
+                                                                    std::string_view bytes);
 
   struct Entry {
-    // The encoded body's place in the decompressed bundle; nothing when
-    // `decoded` was given.
+    // The encoded body's place in the bundle; nothing when `decoded` was
+    // given.
     std::size_t offset = 0;
     std::size_t size = 0;
     mutable std::shared_ptr<const Value> decoded;
@@ -104,8 +94,9 @@ private:
   std::expected<void, Error> read_index();
   void build_lookup();
 
-  std::string_view frame_;    // the compressed bundle, when read from one
-  mutable std::string bytes_; // the decompressed bundle, until released
+  std::string owned_;          // the bundle, when the registry holds it
+  std::string_view bytes_;     // the bundle, wherever it is held
+  bool packed_bodies_ = false; // each body a zstd frame of its own
   std::vector<LanguageInfo> languages_;
   std::vector<Entry> grammar_entries_; // parallel to languages_
   std::vector<ThemeInfo> themes_;

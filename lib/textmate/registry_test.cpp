@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <tuple>
 #include <utility>
 
 namespace textmate {
@@ -51,7 +55,7 @@ TEST(Registry, RefusesBundlesThatDoNotRead) {
     std::string message;
   } cases[] = {
       {"", "invalid grammar and theme bundle: not a grammar bundle"},
-      {"ZTMB\x02", "invalid grammar and theme bundle: unsupported bundle version"},
+      {"ZTMB\x03", "invalid grammar and theme bundle: unsupported bundle version"},
       {std::string("ZTMB\x01\x01\x01", 7),
        "invalid grammar and theme bundle: truncated grammar index"},
       {std::string("ZTMB\x01\x00\x00\x00", 8), "invalid grammar and theme bundle: trailing bytes"},
@@ -66,68 +70,84 @@ TEST(Registry, RefusesBundlesThatDoNotRead) {
   EXPECT_TRUE((*empty)->languages().empty());
 }
 
+// The vendored bundle, one zstd frame; the tests run in lib/textmate.
+std::string vendored_frame() {
+  std::ifstream in("data/bundle.zst", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 TEST(Registry, DecompressReportsZstdErrors) {
   auto bad = decompress("not zstd at all");
   ASSERT_FALSE(bad);
   EXPECT_EQ(bad.error().kind, Error::Kind::Decompress);
   EXPECT_EQ(bad.error().message(),
             "could not decompress the grammar and theme bundle: Unknown frame descriptor");
-  auto whole = builtin_bundle();
-  auto cut = decompress(whole.substr(0, whole.size() / 2));
+  const std::string whole = vendored_frame();
+  ASSERT_FALSE(whole.empty());
+  auto cut = decompress(std::string_view(whole).substr(0, whole.size() / 2));
   ASSERT_FALSE(cut);
   EXPECT_EQ(cut.error().kind, Error::Kind::Decompress);
 }
 
-TEST(Registry, DecompressRangeGivesThatPartOfTheStreamAlone) {
-  const auto whole = decompress(builtin_bundle());
-  ASSERT_TRUE(whole);
-  const std::size_t size = whole->size();
-  const std::size_t window = 128 * 1024; // crossing zstd's output blocks
-  struct Case {
-    std::size_t offset;
-    std::size_t size;
-  };
-  for (const Case c : {Case{0, 0}, Case{0, 10}, Case{window - 5, 10}, Case{window, 3 * window + 7},
-                       Case{size / 2, 1000}, Case{size - 10, 10}, Case{size, 0}}) {
-    auto part = decompress_range(builtin_bundle(), c.offset, c.size);
-    ASSERT_TRUE(part) << c.offset << "+" << c.size << ": " << part.error().message();
-    EXPECT_EQ(*part, whole->substr(c.offset, c.size)) << c.offset << "+" << c.size;
-  }
-  auto beyond = decompress_range(builtin_bundle(), size - 10, 11);
-  ASSERT_FALSE(beyond);
-  EXPECT_EQ(beyond.error().kind, Error::Kind::Decompress);
-}
+TEST(Registry, TheBuiltInBundleReadsAsTheVendoredFrame) {
+  auto bytes = decompress(vendored_frame());
+  ASSERT_TRUE(bytes) << bytes.error().message();
+  auto vendored = Registry::from_bundle(std::move(*bytes));
+  ASSERT_TRUE(vendored) << vendored.error().message();
+  const Registry &built_in = testing::builtin();
+  const Registry &plain = **vendored;
 
-TEST(Registry, AReleasedBundleStillGivesEveryGrammarAndTheme) {
-  auto released = Registry::builtin();
-  ASSERT_TRUE(released) << released.error().message();
-  (*released)->release_bundle();
-  // HTML reaches CSS and JavaScript through includes by scope name, which
-  // are unpacked one at a time after the release.
-  for (auto [language, code] : {std::pair{"python", "def f(x):\n    return x + 1\n"},
-                                std::pair{"html", "<style>a { color: red }</style>\n"
-                                                  "<script>let x = 1;</script>\n"}}) {
-    auto html = highlight_html(**released, code, language, "github-light", "github-dark", {});
-    auto expected =
-        highlight_html(testing::builtin(), code, language, "github-light", "github-dark", {});
-    ASSERT_TRUE(html && expected) << language;
-    EXPECT_EQ(*html, *expected) << language;
+  ASSERT_EQ(built_in.languages().size(), plain.languages().size());
+  for (std::size_t i = 0; i < plain.languages().size(); ++i) {
+    auto &a = built_in.languages()[i];
+    auto &b = plain.languages()[i];
+    EXPECT_EQ(std::tie(a.name, a.scope_name, a.display_name, a.aliases, a.injection_only),
+              std::tie(b.name, b.scope_name, b.display_name, b.aliases, b.injection_only));
   }
-  auto theme = (*released)->theme("nord");
-  ASSERT_TRUE(theme) << theme.error().message();
+  ASSERT_EQ(built_in.themes().size(), plain.themes().size());
+  for (std::size_t i = 0; i < plain.themes().size(); ++i) {
+    auto &a = built_in.themes()[i];
+    auto &b = plain.themes()[i];
+    EXPECT_EQ(std::tie(a.name, a.display_name, a.dark), std::tie(b.name, b.display_name, b.dark));
+  }
+
+  // Every body lands in its own place: each language highlights a line as
+  // the vendored frame's does, under a theme that is not the first.
+  for (auto &language : plain.languages()) {
+    if (language.injection_only)
+      continue;
+    const std::string code = "x = f(\"a\", 1) # b <c>\n";
+    auto a = highlight_html(built_in, code, language.name, "nord", "dracula", {});
+    auto b = highlight_html(plain, code, language.name, "nord", "dracula", {});
+    ASSERT_EQ(a.has_value(), b.has_value()) << language.name;
+    if (a)
+      EXPECT_EQ(*a, *b) << language.name;
+  }
 }
 
 TEST(Registry, DamagedGrammarBodyFailsWhenFirstUsed) {
-  // One grammar "g" whose body is a lone unknown tag.
+  // One grammar "g" whose body, as stored plainly, is a lone unknown tag,
+  // and packed is not a zstd frame.
   std::string bytes("ZTMB\x01\x01", 6);
   for (std::string_view s : {"g", "source.g", "G"})
     bytes += static_cast<char>(s.size()), bytes += s;
   bytes += std::string("\x00\x00\x01\x2a\x00", 5);
-  auto r = Registry::from_bundle(bytes);
-  ASSERT_TRUE(r) << r.error().message();
-  auto grammar = (*r)->grammar(*(*r)->find_language("g"));
-  ASSERT_FALSE(grammar);
-  EXPECT_EQ(grammar.error().message(), "invalid grammar and theme bundle: g: unknown value tag 42");
+  std::string packed = bytes;
+  packed[4] = '\x02';
+  struct Case {
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {bytes, "invalid grammar and theme bundle: g: unknown value tag 42"},
+      {packed, "could not decompress the grammar and theme bundle: g: Unknown frame descriptor"},
+  };
+  for (auto &c : cases) {
+    auto r = Registry::from_bundle(c.bytes);
+    ASSERT_TRUE(r) << r.error().message();
+    auto grammar = (*r)->grammar(*(*r)->find_language("g"));
+    ASSERT_FALSE(grammar);
+    EXPECT_EQ(grammar.error().message(), c.message);
+  }
 }
 
 } // namespace

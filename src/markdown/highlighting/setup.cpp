@@ -98,9 +98,6 @@ build_setup(const config::HighlightingSettings &settings, LoadedRegistry registr
   setup->dark_theme = settings.dark;
   setup->stylesheet = theme_stylesheet(**light, **dark);
   setup->missing_language = settings.missing_language;
-  // The themes are decoded; grammars are unpacked from the frame as the
-  // build's code blocks name them.
-  setup->registry->release_bundle();
   return setup;
 }
 
