@@ -6,9 +6,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <malloc.h>
 #include <pthread.h>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -27,9 +30,56 @@ void reopen_closed_standard_descriptors() {
   }
 }
 
+constexpr const char *kTunables = "GLIBC_TUNABLES";
+constexpr const char *kHugePages = "glibc.malloc.hugetlb=1";
+// Holds GLIBC_TUNABLES as it was before the restart: "-" when it was unset,
+// else "=" and its value.
+constexpr const char *kTunablesBefore = "ZARVO_GLIBC_TUNABLES_BEFORE";
+
+// A build's heap grows to hundreds of megabytes, first touched page by
+// page; on a virtual machine each 4 KB page fault is dear, and they cost
+// about an eighth of a build. glibc backs its heap with 2 MB pages only
+// when told so by the GLIBC_TUNABLES variable, which it reads at start-up,
+// so the program restarts itself once with it set. A user who sets that
+// tunable keeps their choice (hugetlb=0 also keeps a debugger or valgrind
+// on a single process).
+void restart_with_huge_pages(char **argv) {
+  const char *before = std::getenv(kTunables);
+  if (before != nullptr && std::strstr(before, "glibc.malloc.hugetlb") != nullptr)
+    return;
+  const std::string saved = before == nullptr ? "-" : std::string("=") + before;
+  const std::string tunables =
+      before == nullptr || *before == '\0' ? kHugePages : std::string(before) + ":" + kHugePages;
+  if (setenv(kTunablesBefore, saved.c_str(), 1) != 0 || setenv(kTunables, tunables.c_str(), 1) != 0)
+    return;
+  execv("/proc/self/exe", argv);
+  // Could not restart: go on as we are, with the environment as it was.
+  unsetenv(kTunablesBefore);
+  if (before == nullptr)
+    unsetenv(kTunables);
+  else
+    setenv(kTunables, saved.c_str() + 1, 1);
+}
+
+// After the restart, gives renderer commands the environment the user gave.
+// Returns false in the first process, which is still to restart.
+bool restore_environment_after_restart() {
+  const char *saved = std::getenv(kTunablesBefore);
+  if (saved == nullptr)
+    return false;
+  if (*saved == '=')
+    setenv(kTunables, saved + 1, 1);
+  else
+    unsetenv(kTunables);
+  unsetenv(kTunablesBefore);
+  return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
+  if (!restore_environment_after_restart())
+    restart_with_huge_pages(argv);
   reopen_closed_standard_descriptors();
   // Writes to a closed pipe or socket then fail with an error instead of
   // ending the process.
