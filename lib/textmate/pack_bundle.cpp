@@ -5,6 +5,7 @@
 // several megabytes, before any of it could be read.
 //
 // Usage: textmate_pack_bundle <bundle.zst> <output>
+#include "lib/textmate/bundle.h"
 #include "lib/textmate/detail/bundle_index.h"
 
 #include <zstd.h>
@@ -26,15 +27,6 @@ bool read_file(const char *path, std::string &out) {
   return !in.bad() && in.is_open();
 }
 
-bool unpack(const std::string &frame, std::string &out) {
-  auto size = ZSTD_getFrameContentSize(frame.data(), frame.size());
-  if (size == ZSTD_CONTENTSIZE_UNKNOWN || size == ZSTD_CONTENTSIZE_ERROR)
-    return false;
-  out.resize(size);
-  auto written = ZSTD_decompress(out.data(), out.size(), frame.data(), frame.size());
-  return !ZSTD_isError(written) && written == size;
-}
-
 bool pack(std::string_view body, std::string &out) {
   out.resize(ZSTD_compressBound(body.size()));
   auto written = ZSTD_compress(out.data(), out.size(), body.data(), body.size(), kLevel);
@@ -54,12 +46,13 @@ int fail(const std::string &message) {
 int main(int argc, char **argv) {
   if (argc != 3)
     return fail("usage: textmate_pack_bundle <bundle.zst> <output>");
-  std::string frame, bytes;
+  std::string frame;
   if (!read_file(argv[1], frame))
     return fail(std::string("cannot read ") + argv[1]);
-  if (!unpack(frame, bytes))
-    return fail(std::string(argv[1]) + " is not a whole zstd frame");
-  auto index = textmate::detail::read_bundle_index(bytes);
+  auto bytes = textmate::decompress(frame);
+  if (!bytes)
+    return fail(std::string(argv[1]) + ": " + bytes.error().message());
+  auto index = textmate::detail::read_bundle_index(*bytes);
   if (!index)
     return fail(std::string(argv[1]) + ": " + index.error());
   if (index->version != textmate::detail::kPlainBodies)
