@@ -24,6 +24,7 @@ void insertion_sort(std::vector<IndexChild> &children) {
 
 SiblingList make_sibling_list(std::vector<PageId> members) {
   SiblingList list{std::move(members), {}};
+  list.positions.reserve(list.members.size());
   for (std::size_t i = 0; i < list.members.size(); ++i) {
     list.positions.emplace(list.members[i], i);
   }

@@ -19,8 +19,12 @@ bool task_order(const PageRenderTask &a, const PageRenderTask &b) {
 }
 
 // Short lists are the common case; insertion beats the merge's bookkeeping.
+// The walk mostly hands the tasks over sorted already, which one pass sees.
 void sort_tasks(std::vector<PageRenderTask> &tasks) {
   if (tasks.size() > 20) {
+    if (std::ranges::is_sorted(tasks, task_order)) {
+      return;
+    }
     std::ranges::stable_sort(tasks, task_order);
     return;
   }

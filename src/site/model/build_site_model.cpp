@@ -65,7 +65,7 @@ rendered_outputs(const std::map<config::Locale, PageMap> &pages) {
     auto &outputs = index[locale];
     for (const auto &[id, page] : map) {
       if (page.output_path) {
-        outputs.emplace(id, *page.output_path);
+        outputs.emplace_hint(outputs.end(), id, *page.output_path);
       }
     }
   }
@@ -225,6 +225,7 @@ std::expected<void, errors::SiteError> ModelBuild::prepare_pages() {
     const auto asset_scope = scopes.asset_scope(locale);
     const search::SearchMembers searched = search::locale_selection(entry_of(search_, locale));
     const auto rate = config.reading_time.words_per_minute.find(locale);
+    auto &locale_prepared = prepared_[locale];
     for (auto &[id, page] : pages) {
       const PagePreparationContext context{
           config.site.base_path,
@@ -244,7 +245,7 @@ std::expected<void, errors::SiteError> ModelBuild::prepare_pages() {
       }
       std::ranges::move(prepared->renderer_resources, std::back_inserter(resources_));
       prepared->renderer_resources.clear();
-      prepared_[locale].emplace(id, std::move(*prepared));
+      locale_prepared.emplace_hint(locale_prepared.end(), id, std::move(*prepared));
     }
   }
   auto consolidated = consolidate_renderer_resources(std::move(resources_));

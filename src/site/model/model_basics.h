@@ -38,13 +38,6 @@ inline std::optional<SourceTime> later_time(const std::optional<SourceTime> &a,
   return b && *a < *b ? b : a;
 }
 
-// Hashes a page by its spelling, for the tables that are only looked up.
-struct PageIdHash {
-  std::size_t operator()(const PageId &id) const {
-    return std::hash<std::string_view>{}(id.spelling());
-  }
-};
-
 // The source time of every page task by locale and page; a pagination page
 // shares the key of its listing. Listings look up every member: hashed, a
 // large site's lookups stay cheap where an ordered map's would miss the

@@ -1,4 +1,5 @@
 #include "src/site/feed/rfc3339.h"
+#include "src/site/model/ascending_cursor.h"
 #include "src/site/model/resolved_page.h"
 #include "src/site/model/site_urls.h"
 
@@ -67,11 +68,6 @@ void take_contents(ResolvedPage &resolved, PageDefinition &page, PreparedPageMar
   resolved.reading_stats = std::move(prepared->reading_stats);
 }
 
-template <class Map, class Key> auto *find_in(Map &map, const Key &key) {
-  auto found = map.find(key);
-  return found == map.end() ? nullptr : &found->second;
-}
-
 ResolvedPage resolve_page(PageDefinition &page, PreparedPageMarkdown *prepared,
                           Translations *translations, const UrlBase &urls) {
   ResolvedPage resolved{.id = page.page_id};
@@ -99,25 +95,23 @@ ResolvedPages resolve_page_catalog(std::map<config::Locale, PageMap> pages, Prep
   for (auto &[locale, map] : pages) {
     auto &resolved = (*catalog)[locale];
     auto &index = (*outputs)[locale];
-    auto *locale_prepared = find_in(prepared, locale);
-    auto *locale_translations = find_in(translations, locale);
+    // Every table is in page order: one walk takes the pages in turn.
+    auto &locale_prepared = prepared[locale];
+    auto &locale_translations = translations[locale];
+    AscendingCursor prepared_cursor(locale_prepared);
+    AscendingCursor translations_cursor(locale_translations);
     // Each loaded page goes as soon as its resolved form exists, so that the
     // two forms of the whole site are never held at once.
     for (auto it = map.begin(); it != map.end(); it = map.erase(it)) {
       auto &[id, page] = *it;
       if (page.output_path) {
-        index.emplace(id, *page.output_path);
+        index.emplace_hint(index.end(), id, *page.output_path);
       }
-      PreparedPageMarkdown *page_prepared = nullptr;
-      if (locale_prepared) {
-        page_prepared = find_in(*locale_prepared, id);
-      }
-      resolved.emplace(
-          id,
-          resolve_page(page, page_prepared,
-                       locale_translations ? find_in(*locale_translations, id) : nullptr, urls));
+      PreparedPageMarkdown *page_prepared = prepared_cursor.find(id);
+      resolved.emplace_hint(resolved.end(), id,
+                            resolve_page(page, page_prepared, translations_cursor.find(id), urls));
       if (page_prepared) {
-        locale_prepared->erase(id);
+        prepared_cursor.erase_found();
       }
     }
   }

@@ -1,5 +1,6 @@
 #include "src/site/pagination/pagination_view.h"
 
+#include "src/site/model/ascending_cursor.h"
 #include "src/site/model/invariant.h"
 
 #include <algorithm>
@@ -67,10 +68,10 @@ ListingMembers::ListingMembers(const ResolvedPageCatalog &catalog, const PageOut
     }
     auto &members = members_[locale];
     members.reserve(locale_outputs->second.size());
+    AscendingCursor page_cursor(pages);
     for (const auto &[id, output] : locale_outputs->second) {
-      const auto page = pages.find(id);
-      if (page != pages.end()) {
-        members.emplace(id, Member{&page->second, &output});
+      if (const ResolvedPage *page = page_cursor.find(id)) {
+        members.emplace(id, Member{page, &output});
       }
     }
   }

@@ -48,7 +48,7 @@ RenderedPages rendered_pages_of(const PageOutputIndex &index) {
   for (const auto &[locale, outputs] : index) {
     auto &texts = rendered[locale];
     for (const auto &[id, path] : outputs) {
-      texts.emplace(id, path.text());
+      texts.emplace_hint(texts.end(), id, path.text());
     }
   }
   return rendered;

@@ -4,6 +4,7 @@
 #include "src/site/model/invariant.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace zarvo::site::taxonomy {
 namespace {
@@ -152,15 +153,25 @@ resolve_one(const PageMap &pages, const LocaleCollections &collections, const st
   return make_resolved(name, definition, collector.sorted(collator));
 }
 
-PageTerms page_terms_of(const LocaleTaxonomies &taxonomies, std::string_view prefix) {
-  PageTerms terms;
+// Terms list their pages in member order; filling an ordered table in that
+// order would miss the cache at every level on a large site. The links are
+// gathered in a hashed table, then the ordered one is built in page order.
+PageTerms page_terms_of(const PageMap &pages, const LocaleTaxonomies &taxonomies,
+                        std::string_view prefix) {
+  std::unordered_map<PageId, PageTerms::mapped_type, PageIdHash> by_page;
   for (const auto &[name, taxonomy] : taxonomies) {
     const output::OutputPath root = taxonomy_root(prefix, taxonomy.path);
     for (const TaxonomyTerm &term : taxonomy.terms) {
       const output::OutputPath route = term_listing_route(root, term.term, 1);
       for (const PageId &page : term.pages) {
-        terms[page][name].push_back({term.term, route});
+        by_page[page][name].push_back({term.term, route});
       }
+    }
+  }
+  PageTerms terms;
+  for (const auto &[id, page] : pages) {
+    if (auto found = by_page.find(id); found != by_page.end()) {
+      terms.emplace_hint(terms.end(), id, std::move(found->second));
     }
   }
   return terms;
@@ -185,7 +196,8 @@ resolve_taxonomies(const std::map<config::Locale, PageMap> &pages,
       }
       taxonomies.emplace(name, std::move(*taxonomy));
     }
-    resolved.page_terms.emplace(locale, page_terms_of(taxonomies, entry_of(prefixes, locale)));
+    resolved.page_terms.emplace(
+        locale, page_terms_of(locale_pages, taxonomies, entry_of(prefixes, locale)));
     resolved.taxonomies.emplace(locale, std::move(taxonomies));
   }
   auto counterparts = resolve_term_counterparts(resolved.taxonomies, definitions, prefixes);
