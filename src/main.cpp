@@ -12,6 +12,7 @@
 #include <malloc.h>
 #include <pthread.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -31,7 +32,15 @@ void reopen_closed_standard_descriptors() {
 }
 
 constexpr const char *kTunables = "GLIBC_TUNABLES";
-constexpr const char *kHugePages = "glibc.malloc.hugetlb=1";
+constexpr const char *kHugePagesName = "glibc.malloc.hugetlb";
+// What the restart adds, each unless the user set that tunable: the heap on
+// 2 MB pages, and up to 1,000 freed blocks of each small size kept for reuse
+// instead of glibc's 7. A build frees and allocates small blocks by the
+// million; past the per-size cache every request searches the heap's free
+// lists, and on a site of 100,000 pages those lists are spread over a heap
+// far larger than the processor's caches. The larger cache holds a few MB.
+constexpr const char *kAddedTunables[] = {"glibc.malloc.hugetlb=1",
+                                          "glibc.malloc.tcache_count=1000"};
 // Holds GLIBC_TUNABLES as it was before the restart: "-" when it was unset,
 // else "=" and its value.
 constexpr const char *kTunablesBefore = "ZARVO_GLIBC_TUNABLES_BEFORE";
@@ -43,13 +52,20 @@ constexpr const char *kTunablesBefore = "ZARVO_GLIBC_TUNABLES_BEFORE";
 // so the program restarts itself once with it set. A user who sets that
 // tunable keeps their choice (hugetlb=0 also keeps a debugger or valgrind
 // on a single process).
-void restart_with_huge_pages(char **argv) {
+void restart_with_heap_tunables(char **argv) {
   const char *before = std::getenv(kTunables);
-  if (before != nullptr && std::strstr(before, "glibc.malloc.hugetlb") != nullptr)
+  if (before != nullptr && std::strstr(before, kHugePagesName) != nullptr)
     return;
   const std::string saved = before == nullptr ? "-" : std::string("=") + before;
-  const std::string tunables =
-      before == nullptr || *before == '\0' ? kHugePages : std::string(before) + ":" + kHugePages;
+  std::string tunables = before == nullptr ? "" : before;
+  for (const std::string_view added : kAddedTunables) {
+    const std::string_view name = added.substr(0, added.find('='));
+    if (tunables.find(name) != std::string::npos)
+      continue;
+    if (!tunables.empty())
+      tunables += ':';
+    tunables += added;
+  }
   if (setenv(kTunablesBefore, saved.c_str(), 1) != 0 || setenv(kTunables, tunables.c_str(), 1) != 0)
     return;
   execv("/proc/self/exe", argv);
@@ -79,7 +95,7 @@ bool restore_environment_after_restart() {
 
 int main(int argc, char **argv) {
   if (!restore_environment_after_restart())
-    restart_with_huge_pages(argv);
+    restart_with_heap_tunables(argv);
   reopen_closed_standard_descriptors();
   // Writes to a closed pipe or socket then fail with an error instead of
   // ending the process.
