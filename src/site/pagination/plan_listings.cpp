@@ -110,17 +110,15 @@ void plan_page_listings(std::vector<PageTask> &tasks,
   // The tasks stay until rendering ends: room for exactly them, not for the
   // doubling growth of appending.
   tasks.reserve(tasks.size() + later.size());
-  // The page tasks come sorted; merging the sorted listing pages into them
-  // is linear where sorting the whole list again is not.
-  const bool sorted = std::is_sorted(tasks.begin(), tasks.end(), page_task_before);
+  // The page tasks almost always come sorted; merging the sorted listing
+  // pages into them is linear where sorting the whole list again is not.
+  if (!std::is_sorted(tasks.begin(), tasks.end(), page_task_before)) {
+    std::stable_sort(tasks.begin(), tasks.end(), page_task_before);
+  }
   std::stable_sort(later.begin(), later.end(), page_task_before);
   const auto middle = static_cast<std::ptrdiff_t>(tasks.size());
   std::move(later.begin(), later.end(), std::back_inserter(tasks));
-  if (sorted) {
-    std::inplace_merge(tasks.begin(), tasks.begin() + middle, tasks.end(), page_task_before);
-  } else {
-    std::stable_sort(tasks.begin(), tasks.end(), page_task_before);
-  }
+  std::inplace_merge(tasks.begin(), tasks.begin() + middle, tasks.end(), page_task_before);
 }
 
 } // namespace zarvo::site
