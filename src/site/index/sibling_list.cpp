@@ -26,7 +26,7 @@ SiblingList make_sibling_list(std::vector<PageId> members) {
   SiblingList list{std::move(members), {}};
   list.positions.reserve(list.members.size());
   for (std::size_t i = 0; i < list.members.size(); ++i) {
-    list.positions.emplace(list.members[i], i);
+    list.positions.try_emplace(list.members[i], i);
   }
   return list;
 }
@@ -48,11 +48,11 @@ void order_index_children(std::vector<IndexChild> &children) {
 }
 
 std::optional<Neighbors> ordered_neighbors(const SiblingList &list, std::string_view spelling) {
-  const auto found = list.positions.find(spelling);
-  if (found == list.positions.end()) {
+  const std::size_t *found = list.positions.find(spelling);
+  if (!found) {
     return std::nullopt;
   }
-  const std::size_t at = found->second;
+  const std::size_t at = *found;
   Neighbors neighbors;
   if (at > 0) {
     neighbors.previous = list.members[at - 1];

@@ -3,6 +3,7 @@
 // Series keep their member lists in the same shape.
 #pragma once
 
+#include "src/site/index/page_table.h"
 #include "src/site/logical_path.h"
 
 #include <cstddef>
@@ -10,7 +11,6 @@
 #include <map>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace zarvo::site {
@@ -24,32 +24,11 @@ struct PageIdOrder {
   bool operator()(std::string_view a, const PageId &b) const { return a < b.spelling(); }
 };
 
-// Hashes a page by its spelling, for the tables that are only looked up; a
-// spelling alone finds a page too.
-struct PageIdHash {
-  using is_transparent = void;
-  std::size_t operator()(const PageId &id) const {
-    return (*this)(std::string_view(id.spelling()));
-  }
-  std::size_t operator()(std::string_view spelling) const {
-    return std::hash<std::string_view>{}(spelling);
-  }
-};
-
-// Page equality that accepts a spelling on either side, for PageIdHash's tables.
-struct PageIdEqual {
-  using is_transparent = void;
-  bool operator()(const PageId &a, const PageId &b) const { return a == b; }
-  bool operator()(const PageId &a, std::string_view b) const { return a.spelling() == b; }
-  bool operator()(std::string_view a, const PageId &b) const { return a == b.spelling(); }
-};
-
 struct SiblingList {
   std::vector<PageId> members; // in navigation order
-  // Each member's index in `members`, hashed: every page looks up its
-  // neighbours, and on a large site an ordered lookup misses the cache at
-  // every level.
-  std::unordered_map<PageId, std::size_t, PageIdHash, PageIdEqual> positions;
+  // Each member's index in `members`: every page looks up its neighbours,
+  // and on a large site an ordered lookup misses the cache at every level.
+  PageTable<std::size_t> positions;
 };
 
 // The list of `members`, already in their final order.

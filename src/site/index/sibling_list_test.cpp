@@ -60,7 +60,7 @@ TEST(OrderedNeighbors, PreviousAndNextOfAMember) {
   EXPECT_FALSE(ordered_neighbors(one, "a")->next);
 
   const SiblingList three = make_sibling_list({id("c"), id("a"), id("b")});
-  EXPECT_EQ(three.positions.at(id("a")), 1u);
+  EXPECT_EQ(*three.positions.find(id("a")), 1u);
   const auto first = ordered_neighbors(three, "c");
   EXPECT_FALSE(first->previous);
   EXPECT_EQ(first->next->spelling(), "a");

@@ -11,11 +11,11 @@ std::optional<SourceTime> newest_member_source_time(const PageSourceTimes &times
   if (pages == times.end()) {
     return std::nullopt;
   }
-  const auto found = pages->second.find(page);
-  if (found == pages->second.end()) {
+  const SourceTime *found = pages->second.find(page);
+  if (!found) {
     return std::nullopt;
   }
-  return found->second;
+  return *found;
 }
 
 LocalePrefixes make_locale_prefixes(const config::I18nConfig &i18n) {

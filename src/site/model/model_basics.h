@@ -6,6 +6,7 @@
 #include "src/config/i18n_config.h"
 #include "src/diagnostics/diagnostic.h"
 #include "src/output/output_path.h"
+#include "src/site/index/page_table.h"
 #include "src/site/index/sibling_list.h"
 #include "src/site/logical_path.h"
 #include "src/site/page_content/file_time.h"
@@ -14,7 +15,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace zarvo::site {
 
@@ -39,11 +39,10 @@ inline std::optional<SourceTime> later_time(const std::optional<SourceTime> &a,
 }
 
 // The source time of every page task by locale and page; a pagination page
-// shares the key of its listing. Listings look up every member: hashed, a
-// large site's lookups stay cheap where an ordered map's would miss the
-// cache at every level.
-using PageSourceTimes =
-    std::map<config::Locale, std::unordered_map<PageId, SourceTime, PageIdHash>>;
+// shares the key of its listing. Listings look up every member: in a page
+// table, a large site's lookups stay cheap where an ordered map's would miss
+// the cache at every level.
+using PageSourceTimes = std::map<config::Locale, PageTable<SourceTime>>;
 
 // The source time of one page, or none when it has no task.
 std::optional<SourceTime> newest_member_source_time(const PageSourceTimes &times,

@@ -71,7 +71,7 @@ ListingMembers::ListingMembers(const ResolvedPageCatalog &catalog, const PageOut
     AscendingCursor page_cursor(pages);
     for (const auto &[id, output] : locale_outputs->second) {
       if (const ResolvedPage *page = page_cursor.find(id)) {
-        members.emplace(id, Member{page, &output});
+        members.try_emplace(id, Member{page, &output});
       }
     }
   }
@@ -83,8 +83,7 @@ const ListingMembers::Member *ListingMembers::find(const config::Locale &locale,
   if (locale_members == members_.end()) {
     return nullptr;
   }
-  const auto found = locale_members->second.find(id);
-  return found == locale_members->second.end() ? nullptr : &found->second;
+  return locale_members->second.find(id);
 }
 
 PaginationView build_pagination_view(const PaginationPage &page, const ListingMembers &members,

@@ -4,6 +4,7 @@
 // pages with gaps. Built at render time from the read-only site model.
 #pragma once
 
+#include "src/site/index/page_table.h"
 #include "src/site/model/model_basics.h"
 #include "src/site/model/resolved_page.h"
 #include "src/site/model/site_urls.h"
@@ -13,7 +14,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -57,9 +57,9 @@ struct PaginationView {
 };
 
 // Every page of the catalogue that has an output path, with its record and
-// that path, hashed by locale and page. Listing pages look up each of their
+// that path, by locale and page. Listing pages look up each of their
 // members; on a large site ordered lookups would miss the cache at every
-// level, so rendering builds this once and every listing page reads it.
+// level, so rendering builds this table once and every listing page reads it.
 class ListingMembers {
 public:
   struct Member {
@@ -73,7 +73,7 @@ public:
   const Member *find(const config::Locale &locale, const PageId &id) const;
 
 private:
-  std::map<config::Locale, std::unordered_map<PageId, Member, PageIdHash>> members_;
+  std::map<config::Locale, PageTable<Member>> members_;
 };
 
 // The view of `page` for a task of `locale`. Every member is in the

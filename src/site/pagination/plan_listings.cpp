@@ -58,7 +58,14 @@ void plan_listing(PageTask &task, const Listing &listing, const PageSourceTimes 
 } // namespace
 
 PageSourceTimes make_page_source_times(const std::vector<PageTask> &tasks) {
+  std::map<config::Locale, std::size_t> counts;
+  for (const PageTask &task : tasks) {
+    ++counts[task.task.locale];
+  }
   PageSourceTimes times;
+  for (const auto &[locale, count] : counts) {
+    times[locale].reserve(count);
+  }
   for (const PageTask &task : tasks) {
     times[task.task.locale].insert_or_assign(task.task.page_id, task.task.source_time);
   }

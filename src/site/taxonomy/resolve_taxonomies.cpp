@@ -1,10 +1,10 @@
 #include "src/site/taxonomy/resolve_taxonomies.h"
 
 #include "src/site/collection/collation.h"
+#include "src/site/index/page_table.h"
 #include "src/site/model/invariant.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace zarvo::site::taxonomy {
 namespace {
@@ -77,6 +77,11 @@ public:
   explicit TermCollector(const std::string &taxonomy) : taxonomy_(taxonomy) {}
 
   std::optional<Error> add(const PageId &member, const site::TaxonomyTerm &declaration) {
+    // A term seen before has passed the checks below with this very text.
+    if (const auto seen = terms_.find(declaration.term); seen != terms_.end()) {
+      seen->second.pages.push_back(member);
+      return std::nullopt;
+    }
     std::string route = declaration.term + ".html";
     if (!output::validate_output_path(route)) {
       invariant_broken("taxonomy terms are validated as portable output components during page "
@@ -131,6 +136,29 @@ ResolvedTaxonomy make_resolved(const std::string &name,
           definition.sitemap};
 }
 
+// The assignment of the taxonomy `name` by each of `members`, in member
+// order; null for a member without one. The pages are walked once in their
+// own order: looking each member up in the ordered page map would miss the
+// cache at every level on a large site.
+std::vector<const TaxonomyAssignment *> member_assignments(const PageMap &pages,
+                                                           const std::vector<PageId> &members,
+                                                           const std::string &name) {
+  PageTable<std::size_t> positions;
+  positions.reserve(members.size());
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    positions.try_emplace(members[i], i);
+  }
+  std::vector<const TaxonomyAssignment *> assignments(members.size(), nullptr);
+  for (const auto &[id, page] : pages) {
+    if (const TaxonomyAssignment *assignment = assignment_of(page, name)) {
+      if (const std::size_t *at = positions.find(id)) {
+        assignments[*at] = assignment;
+      }
+    }
+  }
+  return assignments;
+}
+
 std::expected<ResolvedTaxonomy, Error>
 resolve_one(const PageMap &pages, const LocaleCollections &collections, const std::string &name,
             const config::TaxonomyDefinition &definition, const LocaleCollator &collator) {
@@ -138,14 +166,15 @@ resolve_one(const PageMap &pages, const LocaleCollections &collections, const st
   if (auto failure = check_memberships(pages, name, definition)) {
     return std::unexpected(std::move(*failure));
   }
+  const std::vector<const TaxonomyAssignment *> assignments =
+      member_assignments(pages, collection.members, name);
   TermCollector collector(name);
-  for (const PageId &member : collection.members) {
-    const TaxonomyAssignment *assignment = assignment_of(entry_of(pages, member), name);
-    if (!assignment) {
+  for (std::size_t i = 0; i < assignments.size(); ++i) {
+    if (!assignments[i]) {
       continue;
     }
-    for (const site::TaxonomyTerm &declaration : assignment->terms) {
-      if (auto failure = collector.add(member, declaration)) {
+    for (const site::TaxonomyTerm &declaration : assignments[i]->terms) {
+      if (auto failure = collector.add(collection.members[i], declaration)) {
         return std::unexpected(std::move(*failure));
       }
     }
@@ -155,10 +184,11 @@ resolve_one(const PageMap &pages, const LocaleCollections &collections, const st
 
 // Terms list their pages in member order; filling an ordered table in that
 // order would miss the cache at every level on a large site. The links are
-// gathered in a hashed table, then the ordered one is built in page order.
+// gathered in a page table, then the ordered one is built in page order.
 PageTerms page_terms_of(const PageMap &pages, const LocaleTaxonomies &taxonomies,
                         std::string_view prefix) {
-  std::unordered_map<PageId, PageTerms::mapped_type, PageIdHash> by_page;
+  PageTable<PageTerms::mapped_type> by_page;
+  by_page.reserve(pages.size());
   for (const auto &[name, taxonomy] : taxonomies) {
     const output::OutputPath root = taxonomy_root(prefix, taxonomy.path);
     for (const TaxonomyTerm &term : taxonomy.terms) {
@@ -170,8 +200,8 @@ PageTerms page_terms_of(const PageMap &pages, const LocaleTaxonomies &taxonomies
   }
   PageTerms terms;
   for (const auto &[id, page] : pages) {
-    if (auto found = by_page.find(id); found != by_page.end()) {
-      terms.emplace_hint(terms.end(), id, std::move(found->second));
+    if (auto *found = by_page.find(id)) {
+      terms.emplace_hint(terms.end(), id, std::move(*found));
     }
   }
   return terms;

@@ -197,9 +197,12 @@ TEST_F(Taxonomies, PlansAnIndexAndPaginatedTermPagesPerLocale) {
   // Without an input time, a term's pages are as new as its newest member
   // and the index as the newest member of any term: a (apple, pear) is
   // oldest, c (apple) newest.
-  PageSourceTimes staggered = times;
-  for (auto &[id, time] : staggered.at(locale("en"))) {
-    time = SourceTime{id.spelling().back() - 'a' + 1, 0};
+  PageSourceTimes staggered;
+  for (const PageTask &task : page_tasks) {
+    const PageId &id = task.task.page_id;
+    staggered[task.task.locale].insert_or_assign(
+        id, task.task.locale == locale("en") ? SourceTime{id.spelling().back() - 'a' + 1, 0}
+                                             : task.task.source_time);
   }
   const LocaleInputTimes no_inputs{{locale("de"), std::nullopt}, {locale("en"), std::nullopt}};
   const std::vector<TaxonomyTask> by_members = plan_taxonomy_tasks(*resolved, staggered, no_inputs);

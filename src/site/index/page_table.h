@@ -1,0 +1,146 @@
+// A table from page IDs to values that is filled once and then only read:
+// listing members, the source times of page tasks, the positions of
+// siblings. On a large site every lookup lands on a random page; a node per
+// entry costs a cache miss for the bucket, one for the node before it and
+// one for the node, where here the slot and the entry are all there is.
+#pragma once
+
+#include "src/site/logical_path.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zarvo::site {
+
+template <class T> class PageTable {
+public:
+  // Room for `count` entries without growing.
+  void reserve(std::size_t count) {
+    entries_.reserve(count);
+    if (slots_for(count) > slots_.size()) {
+      rehash(slots_for(count));
+    }
+  }
+
+  // Adds `value` for `id` unless `id` has a value already; true when added.
+  // Adding may move every entry: pointers from find() do not survive it.
+  bool try_emplace(const PageId &id, T value) {
+    const std::size_t hash = hash_of(id.spelling());
+    if (find_entry(hash, id)) {
+      return false;
+    }
+    add(hash, id, std::move(value));
+    return true;
+  }
+
+  // Sets the value of `id`, added or replaced.
+  void insert_or_assign(const PageId &id, T value) {
+    const std::size_t hash = hash_of(id.spelling());
+    if (Entry *entry = find_entry(hash, id)) {
+      entry->value = std::move(value);
+    } else {
+      add(hash, id, std::move(value));
+    }
+  }
+
+  // The value of `id`, added as T() when `id` has none.
+  T &operator[](const PageId &id) {
+    const std::size_t hash = hash_of(id.spelling());
+    if (Entry *entry = find_entry(hash, id)) {
+      return entry->value;
+    }
+    return add(hash, id, T()).value;
+  }
+
+  // The value of the page `id`, or null.
+  const T *find(const PageId &id) const {
+    const Entry *entry = find_entry(hash_of(id.spelling()), id);
+    return entry ? &entry->value : nullptr;
+  }
+  T *find(const PageId &id) { return const_cast<T *>(std::as_const(*this).find(id)); }
+
+  // The value of the page spelled `spelling`, or null.
+  const T *find(std::string_view spelling) const {
+    const Entry *entry = find_entry(hash_of(spelling), spelling);
+    return entry ? &entry->value : nullptr;
+  }
+
+  std::size_t size() const { return entries_.size(); }
+
+private:
+  struct Entry {
+    std::size_t hash;
+    PageId id;
+    T value;
+  };
+
+  static std::size_t hash_of(std::string_view spelling) {
+    return std::hash<std::string_view>{}(spelling);
+  }
+  static bool same(const PageId &a, const PageId &b) { return a == b; }
+  static bool same(const PageId &a, std::string_view b) { return a.spelling() == b; }
+
+  // A power of two at least twice `count`: probes stay short.
+  static std::size_t slots_for(std::size_t count) {
+    std::size_t slots = 8;
+    while (slots < 2 * count) {
+      slots *= 2;
+    }
+    return slots;
+  }
+
+  template <class Key> const Entry *find_entry(std::size_t hash, const Key &key) const {
+    if (slots_.empty()) {
+      return nullptr;
+    }
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      const std::uint32_t slot = slots_[at];
+      if (slot == 0) {
+        return nullptr;
+      }
+      const Entry &entry = entries_[slot - 1];
+      if (entry.hash == hash && same(entry.id, key)) {
+        return &entry;
+      }
+    }
+  }
+  template <class Key> Entry *find_entry(std::size_t hash, const Key &key) {
+    return const_cast<Entry *>(std::as_const(*this).find_entry(hash, key));
+  }
+
+  Entry &add(std::size_t hash, const PageId &id, T value) {
+    if (slots_for(entries_.size() + 1) > slots_.size()) {
+      rehash(slots_for(entries_.size() + 1));
+    }
+    entries_.push_back(Entry{hash, id, std::move(value)});
+    place(hash, static_cast<std::uint32_t>(entries_.size()));
+    return entries_.back();
+  }
+
+  void rehash(std::size_t count) {
+    slots_.assign(count, 0);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      place(entries_[i].hash, static_cast<std::uint32_t>(i + 1));
+    }
+  }
+
+  void place(std::size_t hash, std::uint32_t slot) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    while (slots_[at] != 0) {
+      at = (at + 1) & mask;
+    }
+    slots_[at] = slot;
+  }
+
+  // One past the index of each slot's entry in `entries_`; 0 is empty.
+  std::vector<std::uint32_t> slots_;
+  std::vector<Entry> entries_; // in the order they were added
+};
+
+} // namespace zarvo::site
