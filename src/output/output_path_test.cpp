@@ -1,6 +1,12 @@
 #include "src/output/output_path.h"
 
+#include "src/site/detail/path_components.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace zarvo::output {
 namespace {
@@ -92,6 +98,38 @@ TEST(OutputPath, OrderIsComponentWise) {
   EXPECT_TRUE(compare_paths("/", "") > 0);
   EXPECT_TRUE(compare_paths("a/../b", "a/b") < 0);
   EXPECT_EQ(*validate_output_path("a//b"), *validate_output_path("a/b"));
+  // Where the texts part decides nothing when one holds an empty, "." or
+  // ".." piece there.
+  EXPECT_TRUE(compare_paths("x//y", "x/a") > 0);
+  EXPECT_TRUE(compare_paths("x/./y", "x/.z") > 0);
+  EXPECT_TRUE(compare_paths("x/../y", "x/.a") < 0);
+  EXPECT_TRUE(compare_paths("x/y/", "x/y") == 0);
+  EXPECT_TRUE(compare_paths("x/yz", "x/y/z") > 0);
+  EXPECT_TRUE(compare_paths("x/y", "x/y/z") < 0);
+}
+
+// Every text of up to five bytes over "a", "b", "." and "/", against the
+// order of the component lists themselves.
+TEST(OutputPath, OrderAgreesWithTheComponentListsOfEveryShortText) {
+  std::vector<std::string> texts{""};
+  for (std::size_t from = 0; from < texts.size() && texts[from].size() < 5; ++from) {
+    for (const char byte : {'a', 'b', '.', '/'}) {
+      texts.push_back(texts[from] + byte);
+    }
+  }
+  const auto components = [](const std::string &text) {
+    std::vector<std::tuple<int, std::string_view>> list;
+    for (const site::detail::PathComponent &c : site::detail::split_components(text)) {
+      list.emplace_back(static_cast<int>(c.kind), c.name);
+    }
+    return list;
+  };
+  for (const std::string &a : texts) {
+    const auto left = components(a);
+    for (const std::string &b : texts) {
+      ASSERT_EQ(compare_paths(a, b), left <=> components(b)) << a << " " << b;
+    }
+  }
 }
 
 } // namespace
