@@ -3,7 +3,7 @@
 #include "src/output/detail/invariant.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace zarvo::output {
@@ -79,7 +79,9 @@ ClaimError collision_error(const OutputClaim &first, const OutputClaim &second) 
                                 std::move(related)}};
 }
 
-using KeyMap = std::map<std::string, const OutputClaim *, std::less<>>;
+// Every claim's collision key; hashed, since a large site's keys are looked
+// up in claim order, and an ordered map would miss the cache at every level.
+using KeyMap = std::unordered_map<std::string, const OutputClaim *>;
 
 // The ancestor folders already found to hold no claim, together with every
 // folder above them: most claims share a few folders, and each is looked up
@@ -114,6 +116,29 @@ const OutputClaim *ancestor_collision(const OutputClaim &claim, const KeyMap &ke
   return nullptr;
 }
 
+// Sorts stably by `less` in one pass over each run already in order, and
+// merges runs pairwise: claims arrive as a few such runs (page tasks by
+// page, taxonomy tasks, assets), and a full sort would compare each path
+// log n times, each comparison a cache miss on a large site.
+template <class It, class Less> void stable_sort_runs(It first, It last, Less less) {
+  std::vector<It> bounds{first};
+  while (bounds.back() != last) {
+    bounds.push_back(std::is_sorted_until(bounds.back(), last, less));
+  }
+  while (bounds.size() > 2) {
+    std::vector<It> merged{first};
+    std::size_t run = 0;
+    for (; run + 2 < bounds.size(); run += 2) {
+      std::inplace_merge(bounds[run], bounds[run + 1], bounds[run + 2], less);
+      merged.push_back(bounds[run + 2]);
+    }
+    if (run + 1 < bounds.size()) {
+      merged.push_back(bounds.back()); // an odd run left over
+    }
+    bounds = std::move(merged);
+  }
+}
+
 } // namespace
 
 const OutputPath *OutputPlan::find(std::string_view path) const {
@@ -124,6 +149,7 @@ const OutputPath *OutputPlan::find(std::string_view path) const {
 std::expected<OutputPlan, errors::OutputError>
 plan_output_claims(std::span<const OutputClaim> claims) {
   KeyMap keys;
+  keys.reserve(claims.size());
   for (const OutputClaim &claim : claims) {
     if (is_reserved_claim(claim)) {
       return std::unexpected(reserved_error(claim));
@@ -137,8 +163,8 @@ plan_output_claims(std::span<const OutputClaim> claims) {
   for (const OutputClaim &claim : claims) {
     ordered.push_back(&claim);
   }
-  std::ranges::stable_sort(
-      ordered, [](const OutputClaim *a, const OutputClaim *b) { return a->path < b->path; });
+  stable_sort_runs(ordered.begin(), ordered.end(),
+                   [](const OutputClaim *a, const OutputClaim *b) { return a->path < b->path; });
   ClearFolders clear;
   for (const OutputClaim *claim : ordered) {
     if (const OutputClaim *holder = ancestor_collision(*claim, keys, clear)) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zarvo::output {
 namespace {
 
@@ -50,6 +52,33 @@ TEST(OutputPlan, AcceptsDistinctPathsAndLooksThemUpByComponents) {
   EXPECT_EQ(plan->find("a//./b.html")->text(), "a/b.html");
   EXPECT_EQ(plan->find("a/B.html"), nullptr);
   EXPECT_TRUE(plan_output_claims({})->paths().empty());
+}
+
+// Claims arrive as runs in order with others between and reversed; the
+// plan lists them all in path order whatever the runs.
+TEST(OutputPlan, ListsClaimsInPathOrderWhateverRunsTheyArriveIn) {
+  const std::vector<std::vector<std::string>> arrivals{
+      {"p/1.html", "p/2.html", "p/3.html", "t/a.html", "t/b.html", "a.css", "p-x.html"},
+      {"z.html", "y.html", "x.html", "w.html", "v.html"},
+      {"b/2.html", "c.html", "b/1.html", "a/9.html", "a-0.html", "a/0.html"},
+  };
+  for (const std::vector<std::string> &texts : arrivals) {
+    std::vector<OutputClaim> claims;
+    for (const std::string &text : texts) {
+      claims.push_back(page(text.c_str()));
+    }
+    const auto plan = plan_output_claims(claims);
+    ASSERT_TRUE(plan);
+    std::vector<std::string> order;
+    for (const OutputPath &path : plan->paths()) {
+      order.push_back(path.text());
+    }
+    std::vector<std::string> expected = texts;
+    std::ranges::sort(expected, [](const std::string &a, const std::string &b) {
+      return compare_paths(a, b) < 0;
+    });
+    EXPECT_EQ(order, expected);
+  }
 }
 
 TEST(OutputPlan, RefusesReservedPaths) {
