@@ -11,17 +11,22 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace zarvo::localization {
 namespace {
 
 using Formatter = std::unique_ptr<icu::DateFormat>;
 
-// The fifteen formatters of one locale, indexed by FormatStyle.
+// The fifteen formatters of one locale, indexed by FormatStyle, each made on
+// its first use: making one costs a site's build milliseconds, and a site
+// formats with one or two.
 struct DateTimeFormatterSet {
-  std::array<Formatter, 3> date;
-  std::array<Formatter, 3> time;
-  std::array<std::array<Formatter, 3>, 3> date_time; // [date style][time style]
+  std::string text; // the locale's BCP 47 text, for messages
+  icu::Locale where;
+  mutable std::array<Formatter, 3> date;
+  mutable std::array<Formatter, 3> time;
+  mutable std::array<std::array<Formatter, 3>, 3> date_time; // [date style][time style]
 };
 
 std::size_t index(FormatStyle style) {
@@ -68,39 +73,28 @@ std::expected<Formatter, UErrorCode> checked(icu::DateFormat *made) {
 }
 
 std::expected<DateTimeFormatterSet, std::string> build_set(const errors::Locale &locale) {
-  const std::string text = errors::to_string(locale);
+  std::string text = errors::to_string(locale);
   UErrorCode status = U_ZERO_ERROR;
-  const icu::Locale where = icu::Locale::forLanguageTag(text, status);
+  icu::Locale where = icu::Locale::forLanguageTag(text, status);
   if (U_FAILURE(status) || where.isBogus()) {
     return std::unexpected(data_message(text, status));
   }
-  DateTimeFormatterSet set;
-  constexpr std::array styles{FormatStyle::Short, FormatStyle::Medium, FormatStyle::Long};
-  for (const FormatStyle style : styles) {
-    auto made = checked(icu::DateFormat::createDateInstance(date_length(style), where));
+  return DateTimeFormatterSet{std::move(text), std::move(where), {}, {}, {}};
+}
+
+// The formatter in `slot`, made by `make` (given the locale) when the slot
+// is empty; a failure leaves the slot empty.
+template <class Make>
+std::expected<const icu::DateFormat *, std::string>
+formatter_in(Formatter &slot, const DateTimeFormatterSet &set, Make make) {
+  if (!slot) {
+    auto made = checked(make(set.where));
     if (!made) {
-      return std::unexpected(data_message(text, made.error()));
+      return std::unexpected(data_message(set.text, made.error()));
     }
-    set.date[index(style)] = std::move(*made);
+    slot = std::move(*made);
   }
-  for (const FormatStyle style : styles) {
-    auto made = checked(icu::DateFormat::createTimeInstance(time_length(style), where));
-    if (!made) {
-      return std::unexpected(data_message(text, made.error()));
-    }
-    set.time[index(style)] = std::move(*made);
-  }
-  for (const FormatStyle date : styles) {
-    for (const FormatStyle time : styles) {
-      auto made = checked(
-          icu::DateFormat::createDateTimeInstance(date_length(date), time_length(time), where));
-      if (!made) {
-        return std::unexpected(data_message(text, made.error()));
-      }
-      set.date_time[index(date)][index(time)] = std::move(*made);
-    }
-  }
-  return set;
+  return slot.get();
 }
 
 UDate wall_clock(const CalendarDate &date, std::int64_t milliseconds_of_day = 0) {
@@ -139,7 +133,11 @@ std::expected<std::string, std::string> format_with(const errors::Locale &locale
   if (!set) {
     return std::unexpected(set.error());
   }
-  return write(*pick(**set), wall_clock(*value));
+  const auto formatter = pick(**set);
+  if (!formatter) {
+    return std::unexpected(formatter.error());
+  }
+  return write(**formatter, wall_clock(*value));
 }
 
 } // namespace
@@ -148,23 +146,33 @@ std::expected<std::string, std::string> format_localized_date(const errors::Loca
                                                               const config::SiteTimeZone *zone,
                                                               std::string_view value,
                                                               FormatStyle style) {
-  return format_with(locale, parse_date_value(zone, value),
-                     [&](const DateTimeFormatterSet &set) { return set.date[index(style)].get(); });
+  return format_with(locale, parse_date_value(zone, value), [&](const DateTimeFormatterSet &set) {
+    return formatter_in(set.date[index(style)], set, [&](const icu::Locale &where) {
+      return icu::DateFormat::createDateInstance(date_length(style), where);
+    });
+  });
 }
 
 std::expected<std::string, std::string> format_localized_time(const errors::Locale &locale,
                                                               const config::SiteTimeZone *zone,
                                                               std::string_view value,
                                                               FormatStyle style) {
-  return format_with(locale, parse_time_value(zone, value),
-                     [&](const DateTimeFormatterSet &set) { return set.time[index(style)].get(); });
+  return format_with(locale, parse_time_value(zone, value), [&](const DateTimeFormatterSet &set) {
+    return formatter_in(set.time[index(style)], set, [&](const icu::Locale &where) {
+      return icu::DateFormat::createTimeInstance(time_length(style), where);
+    });
+  });
 }
 
 std::expected<std::string, std::string>
 format_localized_datetime(const errors::Locale &locale, const config::SiteTimeZone *zone,
                           std::string_view value, FormatStyle date_style, FormatStyle time_style) {
   return format_with(locale, parse_time_value(zone, value), [&](const DateTimeFormatterSet &set) {
-    return set.date_time[index(date_style)][index(time_style)].get();
+    return formatter_in(set.date_time[index(date_style)][index(time_style)], set,
+                        [&](const icu::Locale &where) {
+                          return icu::DateFormat::createDateTimeInstance(
+                              date_length(date_style), time_length(time_style), where);
+                        });
   });
 }
 
