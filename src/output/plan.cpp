@@ -1,6 +1,7 @@
 #include "src/output/plan.h"
 
 #include "src/output/detail/invariant.h"
+#include "src/site/detail/sorted_runs.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -116,29 +117,6 @@ const OutputClaim *ancestor_collision(const OutputClaim &claim, const KeyMap &ke
   return nullptr;
 }
 
-// Sorts stably by `less` in one pass over each run already in order, and
-// merges runs pairwise: claims arrive as a few such runs (page tasks by
-// page, taxonomy tasks, assets), and a full sort would compare each path
-// log n times, each comparison a cache miss on a large site.
-template <class It, class Less> void stable_sort_runs(It first, It last, Less less) {
-  std::vector<It> bounds{first};
-  while (bounds.back() != last) {
-    bounds.push_back(std::is_sorted_until(bounds.back(), last, less));
-  }
-  while (bounds.size() > 2) {
-    std::vector<It> merged{first};
-    std::size_t run = 0;
-    for (; run + 2 < bounds.size(); run += 2) {
-      std::inplace_merge(bounds[run], bounds[run + 1], bounds[run + 2], less);
-      merged.push_back(bounds[run + 2]);
-    }
-    if (run + 1 < bounds.size()) {
-      merged.push_back(bounds.back()); // an odd run left over
-    }
-    bounds = std::move(merged);
-  }
-}
-
 } // namespace
 
 const OutputPath *OutputPlan::find(std::string_view path) const {
@@ -163,8 +141,11 @@ plan_output_claims(std::span<const OutputClaim> claims) {
   for (const OutputClaim &claim : claims) {
     ordered.push_back(&claim);
   }
-  stable_sort_runs(ordered.begin(), ordered.end(),
-                   [](const OutputClaim *a, const OutputClaim *b) { return a->path < b->path; });
+  // Claims arrive as a few runs in path order: page tasks, taxonomy tasks,
+  // Series tasks, assets.
+  site::detail::stable_sort_runs(
+      ordered.begin(), ordered.end(),
+      [](const OutputClaim *a, const OutputClaim *b) { return a->path < b->path; });
   ClearFolders clear;
   for (const OutputClaim *claim : ordered) {
     if (const OutputClaim *holder = ancestor_collision(*claim, keys, clear)) {

@@ -22,12 +22,18 @@ void insertion_sort(std::vector<IndexChild> &children) {
 
 } // namespace
 
+PageTable<std::size_t> member_positions(const std::vector<PageId> &members) {
+  PageTable<std::size_t> positions;
+  positions.reserve(members.size());
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    positions.try_emplace(members[i], i);
+  }
+  return positions;
+}
+
 SiblingList make_sibling_list(std::vector<PageId> members) {
   SiblingList list{std::move(members), {}};
-  list.positions.reserve(list.members.size());
-  for (std::size_t i = 0; i < list.members.size(); ++i) {
-    list.positions.try_emplace(list.members[i], i);
-  }
+  list.positions = member_positions(list.members);
   return list;
 }
 

@@ -31,6 +31,10 @@ struct SiblingList {
   PageTable<std::size_t> positions;
 };
 
+// Each of `members` with its index in the list; a repeated member keeps its
+// first index.
+PageTable<std::size_t> member_positions(const std::vector<PageId> &members);
+
 // The list of `members`, already in their final order.
 SiblingList make_sibling_list(std::vector<PageId> members);
 

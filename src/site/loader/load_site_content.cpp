@@ -1,5 +1,6 @@
 #include "src/site/loader/load_site_content.h"
 
+#include "src/site/detail/sorted_runs.h"
 #include "src/site/loader/discovery/content_root.h"
 #include "src/site/loader/locale_content.h"
 #include "src/site/loader/messages/markdown_messages.h"
@@ -22,10 +23,7 @@ bool task_order(const PageRenderTask &a, const PageRenderTask &b) {
 // The walk mostly hands the tasks over sorted already, which one pass sees.
 void sort_tasks(std::vector<PageRenderTask> &tasks) {
   if (tasks.size() > 20) {
-    if (std::ranges::is_sorted(tasks, task_order)) {
-      return;
-    }
-    std::ranges::stable_sort(tasks, task_order);
+    detail::stable_sort_runs(tasks.begin(), tasks.end(), task_order);
     return;
   }
   for (std::size_t i = 1; i < tasks.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "src/site/pagination/plan_listings.h"
 
+#include "src/site/detail/sorted_runs.h"
 #include "src/site/model/invariant.h"
 
 #include <algorithm>
@@ -117,15 +118,10 @@ void plan_page_listings(std::vector<PageTask> &tasks,
   // The tasks stay until rendering ends: room for exactly them, not for the
   // doubling growth of appending.
   tasks.reserve(tasks.size() + later.size());
-  // The page tasks almost always come sorted; merging the sorted listing
-  // pages into them is linear where sorting the whole list again is not.
-  if (!std::is_sorted(tasks.begin(), tasks.end(), page_task_before)) {
-    std::stable_sort(tasks.begin(), tasks.end(), page_task_before);
-  }
-  std::stable_sort(later.begin(), later.end(), page_task_before);
-  const auto middle = static_cast<std::ptrdiff_t>(tasks.size());
+  // The page tasks and the later listing pages almost always come in order;
+  // merging the two runs is linear where sorting the whole list is not.
   std::move(later.begin(), later.end(), std::back_inserter(tasks));
-  std::inplace_merge(tasks.begin(), tasks.begin() + middle, tasks.end(), page_task_before);
+  detail::stable_sort_runs(tasks.begin(), tasks.end(), page_task_before);
 }
 
 } // namespace zarvo::site

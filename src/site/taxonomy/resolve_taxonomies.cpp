@@ -2,6 +2,7 @@
 
 #include "src/site/collection/collation.h"
 #include "src/site/index/page_table.h"
+#include "src/site/index/sibling_list.h"
 #include "src/site/model/invariant.h"
 
 #include <algorithm>
@@ -143,11 +144,7 @@ ResolvedTaxonomy make_resolved(const std::string &name,
 std::vector<const TaxonomyAssignment *> member_assignments(const PageMap &pages,
                                                            const std::vector<PageId> &members,
                                                            const std::string &name) {
-  PageTable<std::size_t> positions;
-  positions.reserve(members.size());
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    positions.try_emplace(members[i], i);
-  }
+  const PageTable<std::size_t> positions = member_positions(members);
   std::vector<const TaxonomyAssignment *> assignments(members.size(), nullptr);
   for (const auto &[id, page] : pages) {
     if (const TaxonomyAssignment *assignment = assignment_of(page, name)) {
