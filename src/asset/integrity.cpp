@@ -3,7 +3,7 @@
 #include "src/asset/base64.h"
 #include "src/diagnostics/system_error.h"
 
-#include <openssl/evp.h>
+#include "lib/digest/digest.h"
 
 #include <array>
 #include <cerrno>
@@ -15,40 +15,34 @@ namespace {
 
 using errors::AssetError;
 
-const EVP_MD *digest_of(config::IntegrityAlgorithm algorithm) {
+digest::Algorithm digest_algorithm(config::IntegrityAlgorithm algorithm) {
   switch (algorithm) {
   case config::IntegrityAlgorithm::sha256:
-    return EVP_sha256();
+    return digest::Algorithm::sha256;
   case config::IntegrityAlgorithm::sha384:
-    return EVP_sha384();
+    return digest::Algorithm::sha384;
   case config::IntegrityAlgorithm::sha512:
     break;
   }
-  return EVP_sha512();
+  return digest::Algorithm::sha512;
 }
 
-// A digest in progress; OpenSSL's context freed on every path.
+// A digest in progress, named as an integrity value when done.
 class Digest {
 public:
   explicit Digest(config::IntegrityAlgorithm algorithm)
-      : algorithm_(algorithm), context_(EVP_MD_CTX_new()) {
-    EVP_DigestInit_ex(context_.get(), digest_of(algorithm), nullptr);
+      : algorithm_(algorithm), hasher_(digest_algorithm(algorithm)) {}
+  void add(const void *bytes, std::size_t size) {
+    hasher_.update(std::string_view(static_cast<const char *>(bytes), size));
   }
-  void add(const void *bytes, std::size_t size) { EVP_DigestUpdate(context_.get(), bytes, size); }
   std::string text() {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int size = 0;
-    EVP_DigestFinal_ex(context_.get(), digest.data(), &size);
     const auto name = config::integrity_algorithm_names[static_cast<std::size_t>(algorithm_)];
-    return std::string(name) + "-" + base64_encode(std::span(digest.data(), size));
+    return std::string(name) + "-" + base64_encode(hasher_.finish().bytes());
   }
 
 private:
-  struct Free {
-    void operator()(EVP_MD_CTX *context) const { EVP_MD_CTX_free(context); }
-  };
   config::IntegrityAlgorithm algorithm_;
-  std::unique_ptr<EVP_MD_CTX, Free> context_;
+  digest::Hasher hasher_;
 };
 
 // The digest of the file's bytes, read in blocks.

@@ -1,6 +1,6 @@
 #include "src/renderer/check_output.h"
 
-#include "src/renderer/detail/sha256.h"
+#include "lib/digest/digest.h"
 #include "src/renderer/detail/white_space.h"
 
 #include "lib/utf8/utf8.h"
@@ -45,8 +45,8 @@ std::expected<RendererOutput, std::string> check_resource(const RendererResult &
   if (!extension) {
     return fail(std::move(extension.error()));
   }
-  auto path = output::validate_output_path(
-      "zarvo-renderers/sha256-" + detail::hex_digest(detail::sha256(bytes)) + "." + *extension);
+  auto path = output::validate_output_path("zarvo-renderers/sha256-" + digest::sha256(bytes).hex() +
+                                           "." + *extension);
   if (!path) {
     return fail(std::move(path.error()));
   }

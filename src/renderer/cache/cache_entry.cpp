@@ -1,8 +1,8 @@
 #include "src/renderer/cache/cache_entry.h"
 
+#include "lib/digest/digest.h"
 #include "src/renderer/check_output.h"
 #include "src/renderer/detail/file_io.h"
-#include "src/renderer/detail/sha256.h"
 #include "src/renderer/detail/white_space.h"
 
 #include "lib/utf8/utf8.h"
@@ -15,8 +15,7 @@ namespace zarvo::renderer {
 namespace {
 
 std::string check_line(const RendererResult &result, std::string_view bytes) {
-  return "v1 " + std::string(result_kind_name(result)) + " " +
-         detail::hex_digest(detail::sha256(bytes));
+  return "v1 " + std::string(result_kind_name(result)) + " " + digest::sha256(bytes).hex();
 }
 
 std::filesystem::path entry_file(const std::filesystem::path &folder, std::string_view key,

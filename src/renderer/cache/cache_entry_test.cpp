@@ -1,6 +1,6 @@
 #include "src/renderer/cache/cache_entry.h"
 
-#include "src/renderer/detail/sha256.h"
+#include "lib/digest/digest.h"
 #include "src/renderer/testing/temp_folder.h"
 
 namespace zarvo::renderer {
@@ -31,7 +31,7 @@ std::string lookup_text(const RendererCacheLookup &lookup) {
 }
 
 std::string line_for(std::string_view kind, std::string_view bytes) {
-  return "v1 " + std::string(kind) + " " + detail::hex_digest(detail::sha256(bytes));
+  return "v1 " + std::string(kind) + " " + digest::sha256(bytes).hex();
 }
 
 TEST(RendererCacheEntry, WritesBothFilesAndReadsThemBack) {

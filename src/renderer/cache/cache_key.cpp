@@ -1,8 +1,8 @@
 #include "src/renderer/cache/cache_key.h"
 
+#include "lib/digest/digest.h"
 #include "src/renderer/detail/file_io.h"
 #include "src/renderer/detail/relative_below.h"
-#include "src/renderer/detail/sha256.h"
 #include "src/site/page_content/renderer_sources.h"
 
 #include <fcntl.h>
@@ -13,12 +13,12 @@
 namespace zarvo::renderer {
 namespace {
 
-void field(detail::Sha256 &hash, std::string_view text) {
+void field(digest::Hasher &hash, std::string_view text) {
   hash.update(text);
   hash.update(std::string_view("\0", 1));
 }
 
-std::expected<void, std::string> hash_file_content(detail::Sha256 &hash,
+std::expected<void, std::string> hash_file_content(digest::Hasher &hash,
                                                    const std::filesystem::path &path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -43,7 +43,7 @@ std::expected<void, std::string> hash_file_content(detail::Sha256 &hash,
   }
 }
 
-std::expected<void, std::string> hash_source(detail::Sha256 &hash,
+std::expected<void, std::string> hash_source(digest::Hasher &hash,
                                              const content::RendererSource &source) {
   for (const auto &file : source.files) {
     const auto relative = detail::relative_below(file, source.root);
@@ -75,7 +75,7 @@ std::expected<std::string, std::string> compute_renderer_cache_key(std::string_v
   if (!arguments) {
     return std::unexpected(std::move(arguments.error()));
   }
-  detail::Sha256 hash;
+  digest::Hasher hash;
   const RendererProfile &profile = run.profile;
   const std::string_view input_extension =
       profile.input_extension ? std::string_view(*profile.input_extension) : std::string_view();
@@ -97,7 +97,7 @@ std::expected<std::string, std::string> compute_renderer_cache_key(std::string_v
   } else if (auto hashed = hash_source(hash, *input.source); !hashed) {
     return std::unexpected(std::move(hashed.error()));
   }
-  return detail::hex_digest(hash.finish());
+  return hash.finish().hex();
 }
 
 } // namespace zarvo::renderer

@@ -1,6 +1,6 @@
 #include "src/renderer/cache/cache_key.h"
 
-#include "src/renderer/detail/sha256.h"
+#include "lib/digest/digest.h"
 #include "src/renderer/testing/temp_folder.h"
 #include "src/site/page_content/renderer_sources.h"
 
@@ -46,7 +46,7 @@ TEST(RendererCacheKey, HashesTheFieldsInOrderWithTerminators) {
     expected_input.push_back('\0');
   }
   expected_input += "digraph{}";
-  EXPECT_EQ(key_of(profile, "digraph{}"), detail::hex_digest(detail::sha256(expected_input)));
+  EXPECT_EQ(key_of(profile, "digraph{}"), digest::sha256(expected_input).hex());
 }
 
 TEST(RendererCacheKey, ChangesWithEveryPartOfTheRunAndNothingElse) {
@@ -131,7 +131,7 @@ TEST(RendererCacheKey, HashesSourcesByRelativePathAndContent) {
     expected_input.push_back('\0');
   }
   EXPECT_EQ(compute_renderer_cache_key("workspace", run, {{}, &bundle}),
-            detail::hex_digest(detail::sha256(expected_input)));
+            digest::sha256(expected_input).hex());
 
   // A stream run hashes the same file as a body; a file outside the root fails.
   const content::RendererSource file{folder / "b",

@@ -1,9 +1,6 @@
 #include "src/site/page/prepare_markdown.h"
 
-#include <openssl/evp.h>
-
-#include <array>
-#include <cstdlib>
+#include "lib/digest/digest.h"
 
 namespace zarvo::site {
 namespace {
@@ -12,12 +9,12 @@ constexpr std::string_view base64_alphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // Standard Base64 without the "=" padding.
-std::string unpadded_base64(const unsigned char *bytes, std::size_t size) {
+std::string unpadded_base64(std::span<const std::uint8_t> bytes) {
   std::string text;
   std::uint32_t bits = 0;
   int count = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    bits = (bits << 8) | bytes[i];
+  for (const std::uint8_t byte : bytes) {
+    bits = (bits << 8) | byte;
     count += 8;
     while (count >= 6) {
       count -= 6;
@@ -43,13 +40,7 @@ std::string renderer_marker_text(std::uint64_t start, std::uint64_t end, std::st
   append_little_endian(input, start);
   append_little_endian(input, end);
   input.append(html);
-  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-  unsigned int size = 0;
-  if (EVP_Digest(input.data(), input.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1) {
-    // The digest of bytes in memory does not fail short of a broken library.
-    std::abort();
-  }
-  return "\u27e6zarvo-renderer-" + unpadded_base64(digest.data(), size) + "\u27e7";
+  return "\u27e6zarvo-renderer-" + unpadded_base64(digest::sha256(input).bytes()) + "\u27e7";
 }
 
 } // namespace zarvo::site

@@ -2,11 +2,8 @@
 
 #include "src/site/model/invariant.h"
 
+#include "lib/digest/digest.h"
 #include "lib/json/writer.h"
-
-#include <openssl/evp.h>
-
-#include <array>
 
 namespace zarvo::site::search {
 namespace {
@@ -14,19 +11,6 @@ namespace {
 using errors::SearchError;
 
 constexpr std::string_view json_extension = "configured path must end in .json";
-
-std::string sha256_hex(std::string_view bytes) {
-  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-  unsigned int length = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr);
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string text;
-  for (unsigned int i = 0; i < length; ++i) {
-    text.push_back(hex[digest[i] >> 4]);
-    text.push_back(hex[digest[i] & 0xF]);
-  }
-  return text;
-}
 
 void optional_text(json::Writer &writer, std::string_view key,
                    const std::optional<std::string> &text) {
@@ -74,7 +58,7 @@ std::expected<std::string, std::string> versioned_path(const config::SearchDefin
     return std::unexpected(std::string(json_extension));
   }
   const std::string versioned =
-      std::string(name.substr(0, name.size() - 5)) + "." + sha256_hex(document) + ".json";
+      std::string(name.substr(0, name.size() - 5)) + "." + digest::sha256(document).hex() + ".json";
   // The directories stay as written; only the last component changes.
   const std::size_t name_start = static_cast<std::size_t>(name.data() - text.data());
   return text.substr(0, name_start) + versioned + text.substr(name_start + name.size());
