@@ -10,9 +10,7 @@
 namespace zarvo::site {
 namespace {
 
-PaginationMemberView member_view(const PageId &id, const ListingMembers &members,
-                                 const config::Locale &locale, const UrlInputs &urls) {
-  const ListingMembers::Member *member = members.find(locale, id);
+PaginationMemberView member_view(const ListingMembers::Member *member, const UrlInputs &urls) {
   if (!member) {
     invariant_broken("collection members are validated as rendered pages");
   }
@@ -103,9 +101,16 @@ PaginationView build_pagination_view(const PaginationPage &page, const ListingMe
                       std::nullopt,
                       std::nullopt,
                       navigation(page, urls)};
-  view.pages.reserve(page.items.size());
+  // All lookups first: on a large site each one misses the cache, and done
+  // back to back they wait for memory together rather than one by one.
+  std::vector<const ListingMembers::Member *> found;
+  found.reserve(page.items.size());
   for (const PageId &id : page.items) {
-    view.pages.push_back(member_view(id, members, locale, urls));
+    found.push_back(members.find(locale, id));
+  }
+  view.pages.reserve(found.size());
+  for (const ListingMembers::Member *member : found) {
+    view.pages.push_back(member_view(member, urls));
   }
   if (number >= 2) {
     view.prev = build_pagination_link(routes, number, number - 1, urls);
