@@ -1,6 +1,7 @@
 #include "src/site/sitemap/build_sitemaps.h"
 
 #include "src/output/document_packing.h"
+#include "src/site/detail/sorted_runs.h"
 #include "src/site/feed/rfc3339.h"
 #include "src/site/model/invariant.h"
 #include "src/site/model/site_urls.h"
@@ -37,8 +38,8 @@ private:
   bool included(bool in_sitemap, const SharedPaginationPage &pagination) const;
   Result<void> add_page_entries(const AlternatesMap &alternates);
   template <class Task> Result<void> add_listing_entries(const std::vector<Task> &tasks);
-  Result<std::vector<std::vector<const SitemapEntry *>>> split() const;
-  Result<SitemapOutput> write(const std::vector<std::vector<const SitemapEntry *>> &sets) const;
+  Result<std::vector<SitemapSet>> split() const;
+  Result<SitemapOutput> write(const std::vector<SitemapSet> &sets) const;
   output::OutputClaim claim(const output::OutputPath &path) const;
 
   const SitemapInputs &inputs_;
@@ -139,23 +140,21 @@ Result<void> SitemapBuild::add_listing_entries(const std::vector<Task> &tasks) {
 }
 
 // The sorted entries in URL sets, each within the count and byte limits.
-Result<std::vector<std::vector<const SitemapEntry *>>> SitemapBuild::split() const {
+Result<std::vector<SitemapSet>> SitemapBuild::split() const {
   const std::size_t overhead = urlset_overhead(inputs_.config.hreflang);
-  std::vector<std::vector<const SitemapEntry *>> sets(1);
-  std::size_t size = overhead;
+  std::vector<SitemapSet> sets(1, SitemapSet{{}, overhead});
   for (const SitemapEntry &entry : entries_) {
     const std::size_t length = sitemap_entry_length(entry);
     if (overhead + length > limits_.bytes_per_file) {
       return std::unexpected(SitemapError{SitemapError::EntryTooLarge{entry.loc}});
     }
-    auto &current = sets.back();
-    if (current.size() == limits_.urls_per_file ||
-        (!current.empty() && size + length > limits_.bytes_per_file)) {
-      sets.emplace_back();
-      size = overhead;
+    const SitemapSet &current = sets.back();
+    if (current.entries.size() == limits_.urls_per_file ||
+        (!current.entries.empty() && current.bytes + length > limits_.bytes_per_file)) {
+      sets.push_back(SitemapSet{{}, overhead});
     }
-    sets.back().push_back(&entry);
-    size += length;
+    sets.back().entries.push_back(&entry);
+    sets.back().bytes += length;
   }
   return sets;
 }
@@ -175,8 +174,7 @@ output::OutputPath checked_path(std::string text) {
   return std::move(*path);
 }
 
-Result<SitemapOutput>
-SitemapBuild::write(const std::vector<std::vector<const SitemapEntry *>> &sets) const {
+Result<SitemapOutput> SitemapBuild::write(const std::vector<SitemapSet> &sets) const {
   const bool hreflang = inputs_.config.hreflang;
   SitemapOutput output;
   // Packed at once: the documents wait in the model until publication.
@@ -225,7 +223,10 @@ Result<SitemapOutput> SitemapBuild::run() {
   if (!added) {
     return std::unexpected(std::move(added.error()));
   }
-  std::ranges::stable_sort(entries_, {}, &SitemapEntry::loc);
+  // Entries arrive in a few runs already in URL order: pages, then listings.
+  detail::stable_sort_runs(
+      entries_.begin(), entries_.end(),
+      [](const SitemapEntry &a, const SitemapEntry &b) { return a.loc < b.loc; });
   auto sets = split();
   if (!sets) {
     return std::unexpected(std::move(sets.error()));

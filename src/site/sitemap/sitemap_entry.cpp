@@ -69,15 +69,11 @@ std::size_t sitemap_entry_length(const SitemapEntry &entry) {
   return length;
 }
 
-std::string write_sitemap_urlset(const std::vector<const SitemapEntry *> &entries, bool hreflang) {
-  std::size_t length = urlset_overhead(hreflang);
-  for (const SitemapEntry *entry : entries) {
-    length += sitemap_entry_length(*entry);
-  }
+std::string write_sitemap_urlset(const SitemapSet &set, bool hreflang) {
   std::string out;
-  out.reserve(length);
+  out.reserve(set.bytes);
   out.append(declaration).append(hreflang ? urlset_open_xhtml : urlset_open);
-  for (const SitemapEntry *entry : entries) {
+  for (const SitemapEntry *entry : set.entries) {
     write_entry(out, *entry);
   }
   out.append(urlset_close);

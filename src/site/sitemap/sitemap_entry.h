@@ -29,8 +29,15 @@ std::size_t urlset_overhead(bool hreflang);
 // The bytes of the entry's line, escaping included.
 std::size_t sitemap_entry_length(const SitemapEntry &entry);
 
-// The URL set of `entries`, written into a buffer sized exactly up front.
-std::string write_sitemap_urlset(const std::vector<const SitemapEntry *> &entries, bool hreflang);
+// The entries of one URL set and the exact bytes of its document, counted
+// once when the sets are split.
+struct SitemapSet {
+  std::vector<const SitemapEntry *> entries;
+  std::size_t bytes = 0;
+};
+
+// The URL set's document, written into a buffer of its counted size.
+std::string write_sitemap_urlset(const SitemapSet &set, bool hreflang);
 
 // The length of an index over `child_urls`, and the index itself.
 std::size_t sitemap_index_length(const std::vector<std::string> &child_urls);
