@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,6 +91,24 @@ bool restore_environment_after_restart() {
   unsetenv(kTunablesBefore);
   return true;
 }
+
+// The kernel gives the heap a 2 MB page only for an aligned 2 MB stretch
+// that lies wholly inside it, and the program break starts at a random 4 KB
+// boundary: left there, the heap's first stretch, up to 2 MB long, is touched
+// page by page, and those faults are most of a small build's. Moving the
+// break to the next 2 MB boundary before the first allocation costs only
+// address space that is never touched.
+void align_heap_start(int, char **, char **) {
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+  const auto start = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  const std::uintptr_t gap = -start & (kHugePage - 1);
+  if (start != static_cast<std::uintptr_t>(-1) && gap != 0)
+    sbrk(static_cast<intptr_t>(gap));
+}
+
+// Runs before any library's initialisation, so before the first malloc.
+[[gnu::section(".preinit_array"),
+  gnu::used]] constexpr void (*kAlignHeapStart)(int, char **, char **) = align_heap_start;
 
 } // namespace
 
