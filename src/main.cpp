@@ -102,8 +102,9 @@ void align_heap_start(int, char **, char **) {
   constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
   const auto start = reinterpret_cast<std::uintptr_t>(sbrk(0));
   const std::uintptr_t gap = -start & (kHugePage - 1);
-  if (start != static_cast<std::uintptr_t>(-1) && gap != 0)
+  if (start != static_cast<std::uintptr_t>(-1) && gap != 0) {
     sbrk(static_cast<intptr_t>(gap));
+  }
 }
 
 // Runs before any library's initialisation, so before the first malloc.

@@ -34,10 +34,20 @@ void walk(const std::string &dir, std::vector<std::string> &files) {
     if (name == "." || name == "..") {
       continue;
     }
-    if (entry->d_type == DT_DIR) {
-      subdirs.push_back(dir + "/" + name);
-    } else if (entry->d_type == DT_REG) {
-      files.push_back(dir + "/" + name);
+    std::string path = dir + "/" + name;
+    unsigned char type = entry->d_type;
+    // Some file systems do not report types in listings; the build then
+    // asks for each entry's type, and so does this.
+    if (type == DT_UNKNOWN) {
+      struct stat status {};
+      if (::lstat(path.c_str(), &status) == 0) {
+        type = S_ISDIR(status.st_mode) ? DT_DIR : S_ISREG(status.st_mode) ? DT_REG : DT_UNKNOWN;
+      }
+    }
+    if (type == DT_DIR) {
+      subdirs.push_back(std::move(path));
+    } else if (type == DT_REG) {
+      files.push_back(std::move(path));
     }
   }
   ::closedir(stream);
