@@ -50,25 +50,19 @@ const site::TaxonomyTerm &first_term(const TaxonomyAssignment &assignment) {
   return assignment.terms.front();
 }
 
-// Every page that assigns the taxonomy must declare its source collection.
-std::optional<Error> check_memberships(const PageMap &pages, const std::string &name,
-                                       const config::TaxonomyDefinition &definition) {
-  for (const auto &[id, page] : pages) {
-    const TaxonomyAssignment *assignment = assignment_of(page, name);
-    if (!assignment || declares_collection(page, definition.collection)) {
-      continue;
-    }
-    const site::TaxonomyTerm &term = first_term(*assignment);
-    std::vector<errors::SourceCollectionOrigin> origins;
-    if (definition.source) {
-      origins.push_back({definition.source, definition.collection_span});
-    }
-    return Error{Error::OutsideCollection{id.spelling(), name, definition.collection, term.source,
-                                          term.span, std::move(origins),
-                                          "add this page to collection " + definition.collection +
-                                              ", or remove its " + name + " terms"}};
+// A page that assigns the taxonomy without declaring its source collection.
+Error outside_collection(const PageId &id, const std::string &name,
+                         const config::TaxonomyDefinition &definition,
+                         const TaxonomyAssignment &assignment) {
+  const site::TaxonomyTerm &term = first_term(assignment);
+  std::vector<errors::SourceCollectionOrigin> origins;
+  if (definition.source) {
+    origins.push_back({definition.source, definition.collection_span});
   }
-  return std::nullopt;
+  return Error{Error::OutsideCollection{id.spelling(), name, definition.collection, term.source,
+                                        term.span, std::move(origins),
+                                        "add this page to collection " + definition.collection +
+                                            ", or remove its " + name + " terms"}};
 }
 
 // The terms that the collection's members assign, in member order of first
@@ -138,19 +132,26 @@ ResolvedTaxonomy make_resolved(const std::string &name,
 }
 
 // The assignment of the taxonomy `name` by each of `members`, in member
-// order; null for a member without one. The pages are walked once in their
-// own order: looking each member up in the ordered page map would miss the
-// cache at every level on a large site.
-std::vector<const TaxonomyAssignment *> member_assignments(const PageMap &pages,
-                                                           const std::vector<PageId> &members,
-                                                           const std::string &name) {
+// order; null for a member without one. Every page that assigns the
+// taxonomy must declare its source collection; the first in page order that
+// does not is the error. The pages are walked once in their own order:
+// looking each member up in the ordered page map would miss the cache at
+// every level on a large site.
+std::expected<std::vector<const TaxonomyAssignment *>, Error>
+member_assignments(const PageMap &pages, const std::vector<PageId> &members,
+                   const std::string &name, const config::TaxonomyDefinition &definition) {
   const PageTable<std::size_t> positions = member_positions(members);
   std::vector<const TaxonomyAssignment *> assignments(members.size(), nullptr);
   for (const auto &[id, page] : pages) {
-    if (const TaxonomyAssignment *assignment = assignment_of(page, name)) {
-      if (const std::size_t *at = positions.find(id)) {
-        assignments[*at] = assignment;
-      }
+    const TaxonomyAssignment *assignment = assignment_of(page, name);
+    if (!assignment) {
+      continue;
+    }
+    if (!declares_collection(page, definition.collection)) {
+      return std::unexpected(outside_collection(id, name, definition, *assignment));
+    }
+    if (const std::size_t *at = positions.find(id)) {
+      assignments[*at] = assignment;
     }
   }
   return assignments;
@@ -160,17 +161,16 @@ std::expected<ResolvedTaxonomy, Error>
 resolve_one(const PageMap &pages, const LocaleCollections &collections, const std::string &name,
             const config::TaxonomyDefinition &definition, const LocaleCollator &collator) {
   const ResolvedCollection &collection = entry_of(collections, definition.collection);
-  if (auto failure = check_memberships(pages, name, definition)) {
-    return std::unexpected(std::move(*failure));
+  auto assignments = member_assignments(pages, collection.members, name, definition);
+  if (!assignments) {
+    return std::unexpected(std::move(assignments.error()));
   }
-  const std::vector<const TaxonomyAssignment *> assignments =
-      member_assignments(pages, collection.members, name);
   TermCollector collector(name);
-  for (std::size_t i = 0; i < assignments.size(); ++i) {
-    if (!assignments[i]) {
+  for (std::size_t i = 0; i < assignments->size(); ++i) {
+    if (!(*assignments)[i]) {
       continue;
     }
-    for (const site::TaxonomyTerm &declaration : assignments[i]->terms) {
+    for (const site::TaxonomyTerm &declaration : (*assignments)[i]->terms) {
       if (auto failure = collector.add(collection.members[i], declaration)) {
         return std::unexpected(std::move(*failure));
       }
