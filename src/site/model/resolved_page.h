@@ -102,6 +102,14 @@ ResolvedPages resolve_page_catalog(std::map<config::Locale, PageMap> pages, Prep
                                    std::shared_ptr<const ExcludedDrafts> excluded_drafts,
                                    const config::SiteOrigin *origin, std::string_view base_path);
 
+// Starts loading `page` into the cache without waiting for it. A listing
+// page reads the records of members spread over a large site's heap; asked
+// for together, their cache misses overlap instead of following each other.
+void prefetch_page(const ResolvedPage &page);
+// The same for the texts and the nested records that `page` points to. It
+// reads those pointers, so it comes after prefetch_page of the whole batch.
+void prefetch_page_texts(const ResolvedPage &page);
+
 // The record of `id` in `locale`, or null.
 const ResolvedPage *lookup_page(const ResolvedPageCatalog &catalog, const config::Locale &locale,
                                 std::string_view spelling);

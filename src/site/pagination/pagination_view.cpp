@@ -108,6 +108,14 @@ PaginationView build_pagination_view(const PaginationPage &page, const ListingMe
   for (const PageId &id : page.items) {
     found.push_back(members.find(locale, id));
   }
+  // Likewise their records and output paths, read next and by the record
+  // maps that the templates see.
+  for (const ListingMembers::Member *member : found) {
+    if (member) {
+      prefetch_page(*member->page);
+      __builtin_prefetch(member->output);
+    }
+  }
   view.pages.reserve(found.size());
   for (const ListingMembers::Member *member : found) {
     view.pages.push_back(member_view(member, urls));
