@@ -25,10 +25,4 @@ std::string direction_text(const std::optional<config::TextDirection> &direction
   return direction == config::TextDirection::rtl ? "rtl" : "ltr";
 }
 
-const data::DataTree *lookup_locale_record(const data::SiteData &data,
-                                           const config::Locale &locale) {
-  const auto found = data.locales.find(locale);
-  return found == data.locales.end() ? nullptr : &found->second;
-}
-
 } // namespace zarvo::site::render

@@ -1,10 +1,9 @@
-// Render-time lookups: the output plan's own text of a path, a locale's
-// direction and its data tree. Pure reads; absence is none and the caller
-// decides what it means.
+// Render-time lookups: the output plan's own text of a path and a locale's
+// direction. Pure reads; absence is none and the caller decides what it
+// means.
 #pragma once
 
 #include "src/config/i18n_config.h"
-#include "src/data/site_data.h"
 #include "src/output/plan.h"
 
 #include <map>
@@ -27,9 +26,5 @@ lookup_locale_direction(const std::map<config::Locale, config::TextDirection> &l
 
 // "rtl" for a locale configured right-to-left, "ltr" for every other.
 std::string direction_text(const std::optional<config::TextDirection> &direction);
-
-// The locale's own data tree, or null.
-const data::DataTree *lookup_locale_record(const data::SiteData &data,
-                                           const config::Locale &locale);
 
 } // namespace zarvo::site::render

@@ -17,6 +17,7 @@
 #include "src/site/taxonomy/taxonomy_views.h"
 #include "src/template/runtime/environment.h"
 #include "src/template/runtime/render_task.h"
+#include "src/template/runtime/values/structured.h"
 #include "src/template/runtime/values/views.h"
 
 #include <map>
@@ -75,7 +76,15 @@ class SiteRender {
 public:
   explicit SiteRender(const RenderSiteInputs &inputs)
       : inputs_(inputs), model_(inputs.model), base_path_(inputs.config.site.base_path),
-        origin_(inputs.config.site.origin ? &*inputs.config.site.origin : nullptr) {}
+        origin_(inputs.config.site.origin ? &*inputs.config.site.origin : nullptr),
+        data_(templates::structured_value(model_.data.shared.value)) {
+    for (const auto &[locale, tree] : model_.data.locales) {
+      locale_data_.emplace(locale, templates::structured_value(tree.value));
+    }
+    if (inputs_.kit_extra) {
+      kit_extra_ = templates::structured_value(*inputs_.kit_extra);
+    }
+  }
 
   Result<Documents> run();
 
@@ -111,6 +120,11 @@ private:
   // The converted terms list by locale, taxonomy name and root prefix.
   std::map<std::tuple<config::Locale, std::string, std::string>, vexa::Value> term_lists_;
   std::optional<ListingMembers> listing_members_; // made for the first listing page
+  // The data trees and the kit's extra table as every task's context shows
+  // them, converted once.
+  vexa::Value data_;
+  std::map<config::Locale, vexa::Value> locale_data_;
+  std::optional<vexa::Value> kit_extra_;
 };
 
 const ListingMembers &SiteRender::listing_members() {
@@ -215,12 +229,13 @@ templates::RenderContextInput SiteRender::context(const config::Locale &locale,
                                                   const std::string &root) const {
   templates::RenderContextInput input;
   input.site_url = site_base_url(origin_, base_path_);
-  input.kit_extra = inputs_.kit_extra;
+  input.kit_extra = kit_extra_;
   input.locale_code = errors::to_string(locale);
   input.direction = direction_text(lookup_locale_direction(model_.configured_locales, locale));
-  input.data = &model_.data.shared.value;
-  const data::DataTree *locale_data = lookup_locale_record(model_.data, locale);
-  input.locale_data = locale_data ? &locale_data->value : nullptr;
+  input.data = data_;
+  if (const auto locale_data = locale_data_.find(locale); locale_data != locale_data_.end()) {
+    input.locale_data = locale_data->second;
+  }
   input.root = root;
   input.runtime.locale = input.locale_code;
   input.runtime.page_dir = parent_text(path.portable_text());

@@ -94,16 +94,12 @@ TEST(RenderLookups, PlannedOutputIsThePlansOwnText) {
   EXPECT_EQ(lookup_planned_output(plan, "a/bb.html"), std::nullopt);
 }
 
-TEST(RenderLookups, DirectionAndLocaleRecord) {
+TEST(RenderLookups, Direction) {
   const std::map<config::Locale, config::TextDirection> locales{
       {locale("en"), config::TextDirection::ltr}, {locale("ar"), config::TextDirection::rtl}};
   EXPECT_EQ(direction_text(lookup_locale_direction(locales, locale("ar"))), "rtl");
   EXPECT_EQ(direction_text(lookup_locale_direction(locales, locale("en"))), "ltr");
   EXPECT_EQ(lookup_locale_direction(locales, locale("de")), std::nullopt);
-  data::SiteData data;
-  data.locales[locale("en")];
-  EXPECT_NE(lookup_locale_record(data, locale("en")), nullptr);
-  EXPECT_EQ(lookup_locale_record(data, locale("en-GB")), nullptr);
 }
 
 TEST(RenderLookups, LocalesOrderByLanguageThenRegion) {

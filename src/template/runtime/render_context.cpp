@@ -9,8 +9,8 @@ namespace {
 
 using vexa::Value;
 
-Value structured_or_empty(const structured::StructuredValue *value) {
-  return value != nullptr ? structured_value(*value) : vexa::finish_serialized_struct(vexa::Map());
+Value or_empty_map(const Value &value) {
+  return value.is(vexa::ValueKind::Undefined) ? vexa::finish_serialized_struct(vexa::Map()) : value;
 }
 
 Value page_value(const PageContextInput &input, const PageRecords &records) {
@@ -45,16 +45,16 @@ Value runtime_value(const RenderRuntime &runtime) {
 }
 
 Value build_render_context(const RenderContextInput &input, const PageRecords &records) {
-  ViewMap context(input.kit_extra != nullptr ? 11 : 10);
+  ViewMap context(input.kit_extra ? 11 : 10);
   context.set("__zarvo_runtime", runtime_value(input.runtime));
-  context.set("data", structured_or_empty(input.data));
-  if (input.kit_extra != nullptr) {
-    context.set("kit", ViewMap(1).set("extra", structured_value(*input.kit_extra)).finish());
+  context.set("data", or_empty_map(input.data));
+  if (input.kit_extra) {
+    context.set("kit", ViewMap(1).set("extra", *input.kit_extra).finish());
   }
   context.set(
       "locale",
       ViewMap(2).text("code", input.locale_code).text("direction", input.direction).finish());
-  context.set("locale_data", structured_or_empty(input.locale_data));
+  context.set("locale_data", or_empty_map(input.locale_data));
   context.set("page", input.page ? page_value(*input.page, records) : Value::none());
   context.set("pagination", optional_view(input.pagination, [&](const site::PaginationView &view) {
                 return pagination_view_value(view, records);

@@ -39,8 +39,13 @@ struct PageContextInput {
 // One task's inputs; render_site makes one per task. The structured values
 // are borrowed from the build, which outlives the render.
 struct RenderContextInput {
-  std::optional<std::string> site_url;                    // absent without an origin
-  const structured::StructuredValue *kit_extra = nullptr; // null without a kit
+  std::optional<std::string> site_url; // absent without an origin
+  // The kit's extra table (absent without a kit), the site data and the
+  // locale's data, as template values (structured_value). A build converts
+  // each once for all its tasks: converted for every page, a data tree of a
+  // few hundred KB cost more than the page itself. Undefined data stands
+  // for none: the template sees an empty map.
+  std::optional<vexa::Value> kit_extra;
   std::string locale_code;
   std::string direction; // "ltr" or "rtl"
   std::optional<PageContextInput> page;
@@ -51,8 +56,8 @@ struct RenderContextInput {
   std::optional<vexa::Value> taxonomy_terms;
   std::optional<site::series::SeriesView> series;
   std::optional<site::PaginationView> pagination;
-  const structured::StructuredValue *data = nullptr;
-  const structured::StructuredValue *locale_data = nullptr;
+  vexa::Value data;
+  vexa::Value locale_data;
   std::string root;
   RenderRuntime runtime;
 };

@@ -1,4 +1,5 @@
 #include "src/template/runtime/render_context.h"
+#include "src/template/runtime/values/structured.h"
 
 #include "vexa/src/testing/render_fixture.h"
 #include "vexa/src/value/context.h"
@@ -58,8 +59,8 @@ TEST(RenderContext, SiteUrlKitExtraAndDataAreConverted) {
   const structured::StructuredValue extra(json::Value::Object{{"accent", "teal"}, {"columns", 2}});
   const structured::StructuredValue data(json::Value::Object{
       {"menu", json::Value::Array{"a", -1, 1.5, nullptr, structured::StructuredValue(true)}}});
-  input.kit_extra = &extra;
-  input.data = &data;
+  input.kit_extra = structured_value(extra);
+  input.data = structured_value(data);
   EXPECT_EQ(render(input, {},
                    "{{ site.url }}|{{ kit.extra.accent }}{{ kit.extra.columns + 1 }}|"
                    "{% for x in data.menu %}{{ x }};{% endfor %}{{ data.menu[3] is none }}"),
