@@ -36,7 +36,10 @@ std::expected<PageFileText, std::error_code> read_page_file(const std::filesyste
 }
 
 // A loaded page goes into the map; its task and claimed files to their own
-// lists.
+// lists. The walk meets a folder's pages mostly in page-ID order, so the map
+// is asked to add each one at its end first: on a large site a search from
+// the root would compare against a page spelled far away in memory at every
+// level. A page out of that order still goes to its right place.
 void file_loaded_page(PageDefinition page, LocalePages &out) {
   if (page.render_task) {
     out.tasks.push_back(std::move(*page.render_task));
@@ -44,7 +47,7 @@ void file_loaded_page(PageDefinition page, LocalePages &out) {
   }
   out.claimed_files.merge(page.source_files);
   PageId id = page.page_id;
-  out.pages.emplace(std::move(id), std::move(page));
+  out.pages.emplace_hint(out.pages.end(), std::move(id), std::move(page));
 }
 
 std::expected<void, errors::SiteError>
