@@ -1,7 +1,6 @@
 #include "src/template/runtime/render_context.h"
 
 #include "src/config/locale_id.h"
-#include "src/template/runtime/values/structured.h"
 #include "src/template/runtime/values/views.h"
 
 namespace zarvo::templates {

@@ -8,7 +8,6 @@
 #include "src/site/pagination/pagination_view.h"
 #include "src/site/series/series_views.h"
 #include "src/site/taxonomy/taxonomy_views.h"
-#include "src/structured/structured_value.h"
 #include "src/template/runtime/values/page_records.h"
 #include "vexa/src/value/value.h"
 
@@ -36,8 +35,7 @@ struct PageContextInput {
   std::vector<site::series::SeriesMembershipView> series; // in the page's order
 };
 
-// One task's inputs; render_site makes one per task. The structured values
-// are borrowed from the build, which outlives the render.
+// One task's inputs; render_site makes one per task.
 struct RenderContextInput {
   std::optional<std::string> site_url; // absent without an origin
   // The kit's extra table (absent without a kit), the site data and the
