@@ -39,6 +39,10 @@ public:
   // The normal components joined with "/": never empty, no backslash, no
   // ".", ".." or empty segment, no leading or trailing "/".
   const std::string &spelling() const { return data_->spelling; }
+  // std::hash of the spelling, computed once: tables of pages look paths up
+  // by it, and on a large site the spelling's own bytes are one more cache
+  // miss away than the record.
+  std::size_t spelling_hash() const { return data_->spelling_hash; }
 
   friend bool operator==(const LogicalPath &a, const LogicalPath &b) {
     return a.data_ == b.data_ || a.spelling() == b.spelling();
@@ -51,11 +55,14 @@ private:
   struct Data {
     std::filesystem::path path;
     std::string spelling;
+    std::size_t spelling_hash;
   };
 
   friend std::optional<LogicalPath> make_logical_path(const std::filesystem::path &path);
-  LogicalPath(std::filesystem::path path, std::string spelling)
-      : data_(std::make_shared<const Data>(Data{std::move(path), std::move(spelling)})) {}
+  LogicalPath(std::filesystem::path path, std::string spelling) {
+    const std::size_t hash = std::hash<std::string_view>{}(spelling);
+    data_ = std::make_shared<const Data>(Data{std::move(path), std::move(spelling), hash});
+  }
 
   std::shared_ptr<const Data> data_;
 };
@@ -87,6 +94,7 @@ public:
   const LogicalPath &logical_path() const { return path_; }
   const std::filesystem::path &path() const { return path_.path(); }
   const std::string &spelling() const { return path_.spelling(); }
+  std::size_t spelling_hash() const { return path_.spelling_hash(); }
 
   friend bool operator==(const NamedPath &, const NamedPath &) = default;
   friend auto operator<=>(const NamedPath &, const NamedPath &) = default;

@@ -29,7 +29,7 @@ public:
   // Adds `value` for `id` unless `id` has a value already; true when added.
   // Adding may move every entry: pointers from find() do not survive it.
   bool try_emplace(const PageId &id, T value) {
-    const std::size_t hash = hash_of(id.spelling());
+    const std::size_t hash = id.spelling_hash();
     if (find_entry(hash, id)) {
       return false;
     }
@@ -39,7 +39,7 @@ public:
 
   // Sets the value of `id`, added or replaced.
   void insert_or_assign(const PageId &id, T value) {
-    const std::size_t hash = hash_of(id.spelling());
+    const std::size_t hash = id.spelling_hash();
     if (Entry *entry = find_entry(hash, id)) {
       entry->value = std::move(value);
     } else {
@@ -49,7 +49,7 @@ public:
 
   // The value of `id`, added as T() when `id` has none.
   T &operator[](const PageId &id) {
-    const std::size_t hash = hash_of(id.spelling());
+    const std::size_t hash = id.spelling_hash();
     if (Entry *entry = find_entry(hash, id)) {
       return entry->value;
     }
@@ -58,7 +58,7 @@ public:
 
   // The value of the page `id`, or null.
   const T *find(const PageId &id) const {
-    const Entry *entry = find_entry(hash_of(id.spelling()), id);
+    const Entry *entry = find_entry(id.spelling_hash(), id);
     return entry ? &entry->value : nullptr;
   }
   T *find(const PageId &id) { return const_cast<T *>(std::as_const(*this).find(id)); }
@@ -78,6 +78,7 @@ private:
     T value;
   };
 
+  // The same function as a path's spelling_hash(), so that both finds agree.
   static std::size_t hash_of(std::string_view spelling) {
     return std::hash<std::string_view>{}(spelling);
   }
