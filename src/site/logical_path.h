@@ -9,12 +9,19 @@
 
 #include <compare>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace zarvo::site {
+
+// The hash of a path's spelling: what LogicalPath::spelling_hash() holds,
+// and what tables that also find paths by their spelling alone must use.
+inline std::size_t hash_spelling(std::string_view spelling) {
+  return std::hash<std::string_view>{}(spelling);
+}
 
 // A validated relative path with its canonical spelling. Values compare and
 // order by the bytes of their spelling alone (a proper prefix first), so a//b
@@ -39,7 +46,7 @@ public:
   // The normal components joined with "/": never empty, no backslash, no
   // ".", ".." or empty segment, no leading or trailing "/".
   const std::string &spelling() const { return data_->spelling; }
-  // std::hash of the spelling, computed once: tables of pages look paths up
+  // hash_spelling(spelling()), computed once: tables of pages look paths up
   // by it, and on a large site the spelling's own bytes are one more cache
   // miss away than the record.
   std::size_t spelling_hash() const { return data_->spelling_hash; }
@@ -60,7 +67,7 @@ private:
 
   friend std::optional<LogicalPath> make_logical_path(const std::filesystem::path &path);
   LogicalPath(std::filesystem::path path, std::string spelling) {
-    const std::size_t hash = std::hash<std::string_view>{}(spelling);
+    const std::size_t hash = hash_spelling(spelling);
     data_ = std::make_shared<const Data>(Data{std::move(path), std::move(spelling), hash});
   }
 

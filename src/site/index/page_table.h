@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -65,7 +64,7 @@ public:
 
   // The value of the page spelled `spelling`, or null.
   const T *find(std::string_view spelling) const {
-    const Entry *entry = find_entry(hash_of(spelling), spelling);
+    const Entry *entry = find_entry(hash_spelling(spelling), spelling);
     return entry ? &entry->value : nullptr;
   }
 
@@ -78,10 +77,6 @@ private:
     T value;
   };
 
-  // The same function as a path's spelling_hash(), so that both finds agree.
-  static std::size_t hash_of(std::string_view spelling) {
-    return std::hash<std::string_view>{}(spelling);
-  }
   static bool same(const PageId &a, const PageId &b) { return a == b; }
   static bool same(const PageId &a, std::string_view b) { return a.spelling() == b; }
 
