@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -66,6 +67,33 @@ public:
   const T *find(std::string_view spelling) const {
     const Entry *entry = find_entry(hash_spelling(spelling), spelling);
     return entry ? &entry->value : nullptr;
+  }
+
+  // Calls found(i, value) for each of `ids` in order, with the value of
+  // ids[i] or null. One lookup waits on memory three times on a large site:
+  // for the ID's record, its slot and its entry. Over a long list each of
+  // those is asked for a few lookups ahead, so the waits overlap.
+  template <class Found> void find_each(std::span<const PageId> ids, Found &&found) const {
+    constexpr std::size_t kRecordAhead = 12;
+    constexpr std::size_t kSlotAhead = 8;
+    constexpr std::size_t kEntryAhead = 4;
+    const std::size_t mask = slots_.empty() ? 0 : slots_.size() - 1;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      if (!slots_.empty()) {
+        if (i + kRecordAhead < ids.size()) {
+          ids[i + kRecordAhead].prefetch_hash();
+        }
+        if (i + kSlotAhead < ids.size()) {
+          __builtin_prefetch(&slots_[ids[i + kSlotAhead].spelling_hash() & mask]);
+        }
+        if (i + kEntryAhead < ids.size()) {
+          if (const std::uint32_t slot = slots_[ids[i + kEntryAhead].spelling_hash() & mask]) {
+            __builtin_prefetch(&entries_[slot - 1]);
+          }
+        }
+      }
+      found(i, find(ids[i]));
+    }
   }
 
   std::size_t size() const { return entries_.size(); }

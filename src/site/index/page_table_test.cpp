@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace zarvo::site {
 namespace {
@@ -55,6 +56,40 @@ TEST(PageTable, EmptyTableFindsNothing) {
   const PageTable<int> table;
   EXPECT_EQ(table.find(id("a")), nullptr);
   EXPECT_EQ(table.find(std::string_view("a")), nullptr);
+  const std::vector<PageId> ids{id("a"), id("b")};
+  int calls = 0;
+  table.find_each(ids, [&](std::size_t, const int *value) {
+    EXPECT_EQ(value, nullptr);
+    ++calls;
+  });
+  EXPECT_EQ(calls, 2);
+}
+
+// Lists longer and shorter than the lookups run ahead, with absent pages,
+// repeats and separately made IDs: each position gets what find() gives.
+TEST(PageTable, FindEachAnswersEveryPositionInOrder) {
+  PageTable<int> table;
+  for (int i = 0; i < 300; i += 2) {
+    table.try_emplace(id("p" + std::to_string(i)), i);
+  }
+  for (const std::size_t length : {0u, 1u, 3u, 5u, 13u, 200u}) {
+    std::vector<PageId> ids;
+    for (std::size_t i = 0; i < length; ++i) {
+      ids.push_back(id("p" + std::to_string((i * 37) % 300)));
+    }
+    if (length > 2) {
+      ids[1] = ids[0];
+    }
+    std::vector<std::size_t> positions;
+    table.find_each(ids, [&](std::size_t at, const int *value) {
+      positions.push_back(at);
+      EXPECT_EQ(value, table.find(ids[at])) << ids[at].spelling();
+    });
+    EXPECT_EQ(positions.size(), length);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+      EXPECT_EQ(positions[i], i);
+    }
+  }
 }
 
 } // namespace

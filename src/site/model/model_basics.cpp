@@ -4,18 +4,22 @@
 
 namespace zarvo::site {
 
-std::optional<SourceTime> newest_member_source_time(const PageSourceTimes &times,
-                                                    const config::Locale &locale,
-                                                    const PageId &page) {
-  const auto pages = times.find(locale);
-  if (pages == times.end()) {
-    return std::nullopt;
+MemberSourceTimes newest_member_source_time(const PageSourceTimes &times,
+                                            const config::Locale &locale,
+                                            std::span<const PageId> pages) {
+  const auto locale_times = times.find(locale);
+  if (locale_times == times.end()) {
+    return {std::nullopt, pages.empty()};
   }
-  const SourceTime *found = pages->second.find(page);
-  if (!found) {
-    return std::nullopt;
-  }
-  return *found;
+  MemberSourceTimes result;
+  locale_times->second.find_each(pages, [&](std::size_t, const SourceTime *time) {
+    if (time) {
+      result.newest = later_time(result.newest, *time);
+    } else {
+      result.complete = false;
+    }
+  });
+  return result;
 }
 
 LocalePrefixes make_locale_prefixes(const config::I18nConfig &i18n) {

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -44,10 +45,14 @@ inline std::optional<SourceTime> later_time(const std::optional<SourceTime> &a,
 // the cache at every level.
 using PageSourceTimes = std::map<config::Locale, PageTable<SourceTime>>;
 
-// The source time of one page, or none when it has no task.
-std::optional<SourceTime> newest_member_source_time(const PageSourceTimes &times,
-                                                    const config::Locale &locale,
-                                                    const PageId &page);
+// The newest source time of `pages` in `locale`.
+struct MemberSourceTimes {
+  std::optional<SourceTime> newest; // none when no page has a task
+  bool complete = true;             // every page has a task
+};
+MemberSourceTimes newest_member_source_time(const PageSourceTimes &times,
+                                            const config::Locale &locale,
+                                            std::span<const PageId> pages);
 
 // Every configured locale with the newest input that all of its documents
 // depend on (site data, its own data, its and the default locale's Fluent

@@ -39,13 +39,12 @@ SharedPaginationPage listing_page(const Listing &listing, std::uint64_t number) 
 // `later`.
 void plan_listing(PageTask &task, const Listing &listing, const PageSourceTimes &times,
                   std::vector<PageTask> &later) {
-  for (const PageId &member : listing.members) {
-    const auto time = newest_member_source_time(times, task.task.locale, member);
-    if (!time) {
-      invariant_broken("collection members have a source time");
-    }
-    raise_time(task.task.source_time, time);
+  const MemberSourceTimes members =
+      newest_member_source_time(times, task.task.locale, listing.members);
+  if (!members.complete) {
+    invariant_broken("collection members have a source time");
   }
+  raise_time(task.task.source_time, members.newest);
   task.pagination = listing_page(listing, 1);
   for (std::uint64_t number = 2; number <= listing.routes->size(); ++number) {
     PageTask page = task;

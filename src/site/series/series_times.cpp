@@ -16,9 +16,7 @@ SeriesTimes newest_member_times(const SeriesCatalog &catalog, const PageSourceTi
     SourceTime running{};
     for (const auto &[id, series] : locale_series.series) {
       SourceTime newest{};
-      for (const PageId &member : series.members) {
-        raise_time(newest, newest_member_source_time(page_times, locale, member));
-      }
+      raise_time(newest, newest_member_source_time(page_times, locale, series.members).newest);
       times.series.emplace(std::pair(locale, id), newest);
       raise_time(running, newest);
     }

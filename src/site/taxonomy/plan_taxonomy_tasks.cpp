@@ -20,9 +20,7 @@ SourceTime newest_time(const TaxonomyPlan &plan, const std::vector<PageId> &page
                        const PageSourceTimes &page_times) {
   SourceTime time{};
   raise_time(time, plan.input_time);
-  for (const PageId &page : pages) {
-    raise_time(time, newest_member_source_time(page_times, plan.locale, page));
-  }
+  raise_time(time, newest_member_source_time(page_times, plan.locale, pages).newest);
   return time;
 }
 
