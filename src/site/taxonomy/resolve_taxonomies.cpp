@@ -179,27 +179,47 @@ resolve_one(const PageMap &pages, const LocaleCollections &collections, const st
   return make_resolved(name, definition, collector.sorted(collator));
 }
 
-// Terms list their pages in member order; filling an ordered table in that
-// order would miss the cache at every level on a large site. The links are
-// gathered in a page table, then the ordered one is built in page order.
+// Terms list their pages in member order, which on a large site lands on a
+// random page at every step. The links are gathered with each page's
+// position in page order, looked up a term's whole list at a time, and
+// sorted by it; the table is then filled in page order. The sort is stable:
+// a page keeps its links in taxonomy order, then in term order.
 PageTerms page_terms_of(const PageMap &pages, const LocaleTaxonomies &taxonomies,
                         std::string_view prefix) {
-  PageTable<PageTerms::mapped_type> by_page;
-  by_page.reserve(pages.size());
+  PageTable<std::size_t> positions;
+  positions.reserve(pages.size());
+  for (const auto &[id, page] : pages) {
+    positions.try_emplace(id, positions.size());
+  }
+  struct Link {
+    std::size_t position;
+    const std::string *taxonomy;
+    PageTermLink link;
+  };
+  std::vector<Link> links;
   for (const auto &[name, taxonomy] : taxonomies) {
     const output::OutputPath root = taxonomy_root(prefix, taxonomy.path);
     for (const TaxonomyTerm &term : taxonomy.terms) {
       const output::OutputPath route = term_listing_route(root, term.term, 1);
-      for (const PageId &page : term.pages) {
-        by_page[page][name].push_back({term.term, route});
-      }
+      positions.find_each(term.pages, [&](std::size_t, const std::size_t *position) {
+        if (position) {
+          links.push_back({*position, &name, {term.term, route}});
+        }
+      });
     }
   }
+  std::ranges::stable_sort(links, {}, &Link::position);
   PageTerms terms;
+  auto link = links.begin();
+  std::size_t position = 0;
   for (const auto &[id, page] : pages) {
-    if (auto *found = by_page.find(id)) {
-      terms.emplace_hint(terms.end(), id, std::move(*found));
+    if (link != links.end() && link->position == position) {
+      PageTerms::mapped_type &page_terms = terms.try_emplace(terms.end(), id)->second;
+      for (; link != links.end() && link->position == position; ++link) {
+        page_terms[*link->taxonomy].push_back(std::move(link->link));
+      }
     }
+    ++position;
   }
   return terms;
 }
