@@ -14,6 +14,9 @@ namespace zarvo::site {
 class PathSet {
 public:
   void insert(const std::filesystem::path &path) { keys_.insert(key_of(path)); }
+  // Room for `count` members without growing: on a large site each growth
+  // visits every member again, wherever it lies in memory.
+  void reserve(std::size_t count) { keys_.reserve(count); }
   // Takes every member of `other`, which is left empty.
   void merge(PathSet &other);
   bool contains(const std::filesystem::path &path) const { return keys_.contains(key_of(path)); }

@@ -120,6 +120,7 @@ std::expected<LocalePages, errors::SiteError> load_locale_pages(const ContentLoa
                                 inputs.markdown,          inputs.series,         inputs.time_zone,
                                 inputs.sitemap_configured};
   LocalePages out;
+  out.claimed_files.reserve(locale.page_files.size());
   for (const PageFile &file : locale.page_files) {
     if (auto loaded = load_page_file(inputs, locale, context, file, out); !loaded) {
       return Failure(std::move(loaded.error()));
