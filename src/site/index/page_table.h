@@ -71,26 +71,29 @@ public:
 
   // Calls found(i, value) for each of `ids` in order, with the value of
   // ids[i] or null. One lookup waits on memory three times on a large site:
-  // for the ID's record, its slot and its entry. Over a long list each of
-  // those is asked for a few lookups ahead, so the waits overlap.
+  // for the ID's record, its slot and its entry. Here each of those is asked
+  // for a few lookups ahead (the first few before the first lookup, so that
+  // a short list gains too), and the waits overlap.
   template <class Found> void find_each(std::span<const PageId> ids, Found &&found) const {
     constexpr std::size_t kRecordAhead = 12;
     constexpr std::size_t kSlotAhead = 8;
     constexpr std::size_t kEntryAhead = 4;
-    const std::size_t mask = slots_.empty() ? 0 : slots_.size() - 1;
+    if (!slots_.empty()) {
+      for (std::size_t i = 0; i < kRecordAhead; ++i) {
+        prefetch_record(ids, i);
+      }
+      for (std::size_t i = 0; i < kSlotAhead; ++i) {
+        prefetch_slot(ids, i);
+      }
+      for (std::size_t i = 0; i < kEntryAhead; ++i) {
+        prefetch_entry(ids, i);
+      }
+    }
     for (std::size_t i = 0; i < ids.size(); ++i) {
       if (!slots_.empty()) {
-        if (i + kRecordAhead < ids.size()) {
-          ids[i + kRecordAhead].prefetch_hash();
-        }
-        if (i + kSlotAhead < ids.size()) {
-          __builtin_prefetch(&slots_[ids[i + kSlotAhead].spelling_hash() & mask]);
-        }
-        if (i + kEntryAhead < ids.size()) {
-          if (const std::uint32_t slot = slots_[ids[i + kEntryAhead].spelling_hash() & mask]) {
-            __builtin_prefetch(&entries_[slot - 1]);
-          }
-        }
+        prefetch_record(ids, i + kRecordAhead);
+        prefetch_slot(ids, i + kSlotAhead);
+        prefetch_entry(ids, i + kEntryAhead);
       }
       found(i, find(ids[i]));
     }
@@ -107,6 +110,26 @@ private:
 
   static bool same(const PageId &a, const PageId &b) { return a == b; }
   static bool same(const PageId &a, std::string_view b) { return a.spelling() == b; }
+
+  // The steps of find_each(), each for ids[i] when there is one; the table
+  // has slots.
+  static void prefetch_record(std::span<const PageId> ids, std::size_t i) {
+    if (i < ids.size()) {
+      ids[i].prefetch_hash();
+    }
+  }
+  void prefetch_slot(std::span<const PageId> ids, std::size_t i) const {
+    if (i < ids.size()) {
+      __builtin_prefetch(&slots_[ids[i].spelling_hash() & (slots_.size() - 1)]);
+    }
+  }
+  void prefetch_entry(std::span<const PageId> ids, std::size_t i) const {
+    if (i < ids.size()) {
+      if (const std::uint32_t slot = slots_[ids[i].spelling_hash() & (slots_.size() - 1)]) {
+        __builtin_prefetch(&entries_[slot - 1]);
+      }
+    }
+  }
 
   // A power of two at least twice `count`: probes stay short.
   static std::size_t slots_for(std::size_t count) {

@@ -75,13 +75,15 @@ ListingMembers::ListingMembers(const ResolvedPageCatalog &catalog, const PageOut
   }
 }
 
-const ListingMembers::Member *ListingMembers::find(const config::Locale &locale,
-                                                   const PageId &id) const {
+std::vector<const ListingMembers::Member *>
+ListingMembers::find_all(const config::Locale &locale, std::span<const PageId> ids) const {
+  std::vector<const Member *> found(ids.size(), nullptr);
   const auto locale_members = members_.find(locale);
-  if (locale_members == members_.end()) {
-    return nullptr;
+  if (locale_members != members_.end()) {
+    locale_members->second.find_each(
+        ids, [&](std::size_t i, const Member *member) { found[i] = member; });
   }
-  return locale_members->second.find(id);
+  return found;
 }
 
 PaginationView build_pagination_view(const PaginationPage &page, const ListingMembers &members,
@@ -101,15 +103,10 @@ PaginationView build_pagination_view(const PaginationPage &page, const ListingMe
                       std::nullopt,
                       std::nullopt,
                       navigation(page, urls)};
-  // All lookups first: on a large site each one misses the cache, and done
-  // back to back they wait for memory together rather than one by one.
-  std::vector<const ListingMembers::Member *> found;
-  found.reserve(page.items.size());
-  for (const PageId &id : page.items) {
-    found.push_back(members.find(locale, id));
-  }
-  // Likewise their records and output paths, read next and by the record
-  // maps that the templates see.
+  // All lookups first: on a large site each one misses the cache. Then
+  // their records and output paths, read next and by the record maps that
+  // the templates see, are asked for together.
+  const std::vector<const ListingMembers::Member *> found = members.find_all(locale, page.items);
   for (const ListingMembers::Member *member : found) {
     if (member) {
       prefetch_page(*member->page);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -69,8 +70,11 @@ public:
 
   ListingMembers(const ResolvedPageCatalog &catalog, const PageOutputIndex &outputs);
 
-  // The member `id` of `locale`, or null when it has no output path.
-  const Member *find(const config::Locale &locale, const PageId &id) const;
+  // The member of `locale` of each of `ids`, or null for one without an
+  // output path. A listing page looks up all of its members at once, so
+  // that their waits on memory overlap.
+  std::vector<const Member *> find_all(const config::Locale &locale,
+                                       std::span<const PageId> ids) const;
 
 private:
   std::map<config::Locale, PageTable<Member>> members_;
