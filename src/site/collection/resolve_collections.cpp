@@ -3,6 +3,8 @@
 #include "src/site/model/invariant.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -156,8 +158,13 @@ std::expected<LocaleCollections, errors::CollectionError>
 resolve_locale_collections(const PageMap &pages, const config::CollectionMap &definitions,
                            const LocaleCollator &collator) {
   LocaleCollections collections;
+  // Each member is kept with its page from the walk: looking every member
+  // up again in the ordered page map would cost more than the sort on a
+  // large site.
+  std::map<std::string, std::vector<std::pair<const PageDefinition *, PageId>>> members;
   for (const auto &[name, definition] : definitions) {
     collections.emplace(name, ResolvedCollection{name, {}});
+    members[name];
   }
   for (const auto &[id, page] : pages) {
     for (const CollectionMembership &membership : page.collections) {
@@ -166,27 +173,23 @@ resolve_locale_collections(const PageMap &pages, const config::CollectionMap &de
             id.spelling(), membership.name, membership.source, membership.span,
             "give this page a template, or remove it from the collection"}});
       }
-      entry_of(collections, membership.name).members.push_back(id);
+      entry_of(members, membership.name).emplace_back(&page, id);
     }
   }
   for (auto &[name, collection] : collections) {
     const config::CollectionDefinition &definition = entry_of(definitions, name);
-    // Each member's page is looked up once, not twice per comparison: on a
-    // large site the lookups would cost more than the sort.
-    std::vector<std::pair<const PageDefinition *, PageId>> members;
-    members.reserve(collection.members.size());
-    for (PageId &member : collection.members) {
-      const PageDefinition &page = entry_of(pages, member);
-      if (auto failure = check_requirement(page, name, definition)) {
+    auto &pages_of = entry_of(members, name);
+    for (const auto &[page, id] : pages_of) {
+      if (auto failure = check_requirement(*page, name, definition)) {
         return std::unexpected(std::move(*failure));
       }
-      members.emplace_back(&page, std::move(member));
     }
-    std::stable_sort(members.begin(), members.end(), [&](const auto &a, const auto &b) {
+    std::stable_sort(pages_of.begin(), pages_of.end(), [&](const auto &a, const auto &b) {
       return compare_collection_members(*a.first, *b.first, definition, collator);
     });
-    for (std::size_t i = 0; i < members.size(); ++i) {
-      collection.members[i] = std::move(members[i].second);
+    collection.members.reserve(pages_of.size());
+    for (auto &[page, id] : pages_of) {
+      collection.members.push_back(std::move(id));
     }
   }
   return collections;
