@@ -78,23 +78,25 @@ public:
     constexpr std::size_t kRecordAhead = 12;
     constexpr std::size_t kSlotAhead = 8;
     constexpr std::size_t kEntryAhead = 4;
-    if (!slots_.empty()) {
-      for (std::size_t i = 0; i < kRecordAhead; ++i) {
-        prefetch_record(ids, i);
+    if (slots_.empty()) {
+      for (std::size_t i = 0; i < ids.size(); ++i) {
+        found(i, nullptr);
       }
-      for (std::size_t i = 0; i < kSlotAhead; ++i) {
-        prefetch_slot(ids, i);
-      }
-      for (std::size_t i = 0; i < kEntryAhead; ++i) {
-        prefetch_entry(ids, i);
-      }
+      return;
+    }
+    for (std::size_t i = 0; i < kRecordAhead; ++i) {
+      prefetch_record(ids, i);
+    }
+    for (std::size_t i = 0; i < kSlotAhead; ++i) {
+      prefetch_slot(ids, i);
+    }
+    for (std::size_t i = 0; i < kEntryAhead; ++i) {
+      prefetch_entry(ids, i);
     }
     for (std::size_t i = 0; i < ids.size(); ++i) {
-      if (!slots_.empty()) {
-        prefetch_record(ids, i + kRecordAhead);
-        prefetch_slot(ids, i + kSlotAhead);
-        prefetch_entry(ids, i + kEntryAhead);
-      }
+      prefetch_record(ids, i + kRecordAhead);
+      prefetch_slot(ids, i + kSlotAhead);
+      prefetch_entry(ids, i + kEntryAhead);
       found(i, find(ids[i]));
     }
   }
@@ -120,15 +122,19 @@ private:
   }
   void prefetch_slot(std::span<const PageId> ids, std::size_t i) const {
     if (i < ids.size()) {
-      __builtin_prefetch(&slots_[ids[i].spelling_hash() & (slots_.size() - 1)]);
+      __builtin_prefetch(&home_slot(ids[i]));
     }
   }
   void prefetch_entry(std::span<const PageId> ids, std::size_t i) const {
     if (i < ids.size()) {
-      if (const std::uint32_t slot = slots_[ids[i].spelling_hash() & (slots_.size() - 1)]) {
+      if (const std::uint32_t slot = home_slot(ids[i])) {
         __builtin_prefetch(&entries_[slot - 1]);
       }
     }
+  }
+  // The slot where a probe for `id` starts.
+  const std::uint32_t &home_slot(const PageId &id) const {
+    return slots_[id.spelling_hash() & (slots_.size() - 1)];
   }
 
   // A power of two at least twice `count`: probes stay short.
