@@ -20,6 +20,8 @@
 
 namespace zarvo::site {
 
+class SourceFolderCache;
+
 // Each walked folder to the sorted names of its subfolders.
 using ChildDirectoryNames = std::map<std::filesystem::path, std::vector<std::string>>;
 
@@ -38,6 +40,8 @@ struct PageLoadContext {
   const config::SeriesConfig *series;    // null without [series]
   const config::SiteTimeZone *time_zone; // null without site.time_zone
   bool sitemap_configured;
+  // Opens the page's files; null opens each by its whole path.
+  SourceFolderCache *source_folders = nullptr;
 };
 
 // Loads the page file at `path` (as walked), `relative` below the locale

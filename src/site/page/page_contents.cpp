@@ -39,7 +39,7 @@ load_content_entry(const PageLoad &load, const config::Named<config::Spanned<std
   if (!resolved) {
     return Failure(invalid_setting(file, declared.span, std::move(resolved.error())));
   }
-  auto read = content::read_declared_content_file(*resolved);
+  auto read = content::read_declared_content_file(*resolved, load.context.source_folders);
   if (!read) {
     const bool access = read.error().stage == content::ContentFileFailure::Stage::access;
     return Failure(invalid_setting(file, declared.span,

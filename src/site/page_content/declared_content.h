@@ -16,6 +16,10 @@
 #include <string_view>
 #include <system_error>
 
+namespace zarvo::site {
+class SourceFolderCache;
+} // namespace zarvo::site
+
 namespace zarvo::content {
 
 struct MarkdownSource {
@@ -65,9 +69,11 @@ struct ContentFileFailure {
 };
 
 // check_declared_content_file, then read_utf8_file, of `path`, with the
-// outcomes those two give in turn, but opening the file only once.
+// outcomes those two give in turn, but opening the file only once, through
+// `folders` when given.
 std::expected<ContentFileText, ContentFileFailure>
-read_declared_content_file(const std::filesystem::path &path);
+read_declared_content_file(const std::filesystem::path &path,
+                           site::SourceFolderCache *folders = nullptr);
 
 // The Invalid content error of the file at `path` with format label
 // `format` ("TOML", "JSON", "segmented text"): named relative to

@@ -109,6 +109,7 @@ private:
   void append_finished();
 
   const RenderSiteInputs &inputs_;
+  const StaleOutputCheck stale_check_{inputs_.output_dir, inputs_.quick};
   const SiteModel &model_;
   const std::string &base_path_;
   const config::SiteOrigin *origin_;
@@ -264,7 +265,7 @@ std::vector<series::SeriesMembershipView> SiteRender::memberships(const config::
 
 Result<bool> SiteRender::stale(const content::FileTime &time,
                                const output::OutputPath &path) const {
-  return is_output_stale(time, path, inputs_.output_dir, inputs_.quick);
+  return stale_check_.is_stale(time, path);
 }
 
 Result<void> SiteRender::render(const TemplateName &name,

@@ -125,14 +125,20 @@ TEST(StaleOutput, QuickBuildsSkipOnlyStrictlyNewerOutputs) {
       {{99, 999999999}, "a/index.html", true, false},
       {{100, 501}, "a/index.html", true, true},
       {{0, 0}, "missing.html", true, true},
-      {{0, 0}, "a/index.html", false, true}, // a full build renders everything
+      {{0, 0}, "a/index.html", false, true},       // a full build renders everything
+      {{100, 499}, "a/./index.html", true, false}, // the same file, written otherwise
+      {{100, 499}, "a//index.html/", true, false},
   };
   for (const Case &c : cases) {
-    auto stale = is_output_stale(c.source, path(c.output), dir, c.quick);
+    const StaleOutputCheck check(dir, c.quick);
+    auto stale = check.is_stale(c.source, path(c.output));
     ASSERT_TRUE(stale.has_value());
     EXPECT_EQ(*stale, c.stale) << c.source.seconds << "." << c.source.nanoseconds << " "
                                << c.output;
   }
+  // Before the first build there is no output folder: everything is stale.
+  const StaleOutputCheck first(dir / "public", true);
+  EXPECT_EQ(first.is_stale({0, 0}, path("a/index.html")), true);
   std::filesystem::remove_all(dir);
 }
 

@@ -1,26 +1,44 @@
 #include "src/site/render/stale_output.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zarvo::site::render {
 
-std::expected<bool, errors::SiteError> is_output_stale(const content::FileTime &source_time,
-                                                       const output::OutputPath &path,
-                                                       const std::filesystem::path &output_dir,
-                                                       bool quick) {
-  if (!quick) {
+StaleOutputCheck::StaleOutputCheck(const std::filesystem::path &output_dir, bool quick)
+    : output_dir_(output_dir), quick_(quick) {
+  if (quick_) {
+    fd_ = ::open(output_dir_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+}
+
+StaleOutputCheck::~StaleOutputCheck() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+  }
+}
+
+std::expected<bool, errors::SiteError>
+StaleOutputCheck::is_stale(const content::FileTime &source_time,
+                           const output::OutputPath &path) const {
+  if (!quick_) {
     return true;
   }
-  const std::filesystem::path file = path.below(output_dir);
   struct stat status {};
-  if (::stat(file.c_str(), &status) != 0) {
+  // Without the folder held, the whole path finds what it can, which for a
+  // missing folder is nothing.
+  const bool found = fd_ >= 0 ? ::fstatat(fd_, path.portable_text().c_str(), &status, 0) == 0
+                              : ::stat(path.below(output_dir_).c_str(), &status) == 0;
+  if (!found) {
     return true;
   }
   const content::FileTime modified{static_cast<std::int64_t>(status.st_mtim.tv_sec),
                                    static_cast<std::uint32_t>(status.st_mtim.tv_nsec)};
   if (status.st_mtim.tv_nsec < 0 || status.st_mtim.tv_nsec >= 1000000000) {
-    return std::unexpected(errors::SiteError(errors::Io{
-        file, diagnostics::SystemError(std::make_error_code(std::errc::value_too_large))}));
+    return std::unexpected(errors::SiteError(
+        errors::Io{path.below(output_dir_),
+                   diagnostics::SystemError(std::make_error_code(std::errc::value_too_large))}));
   }
   return !(modified > source_time);
 }

@@ -12,13 +12,27 @@
 
 namespace zarvo::site::render {
 
-// With `quick`, the output file is `output_dir` joined with `path`: a file
-// whose metadata cannot be read (a missing file, say) is stale; otherwise
-// it is stale when `source_time` is at least its modification time
-// (seconds first, then nanoseconds).
-std::expected<bool, errors::SiteError> is_output_stale(const content::FileTime &source_time,
-                                                       const output::OutputPath &path,
-                                                       const std::filesystem::path &output_dir,
-                                                       bool quick);
+// The output folder of one render, which a --quick build holds open while
+// it checks every output: each check then looks up the output's own path
+// below the folder, not the folder's path again from the root.
+class StaleOutputCheck {
+public:
+  StaleOutputCheck(const std::filesystem::path &output_dir, bool quick);
+  ~StaleOutputCheck();
+  StaleOutputCheck(const StaleOutputCheck &) = delete;
+  StaleOutputCheck &operator=(const StaleOutputCheck &) = delete;
+
+  // With `quick`, the output file is the output folder joined with `path`:
+  // a file whose metadata cannot be read (a missing file, say) is stale;
+  // otherwise it is stale when `source_time` is at least its modification
+  // time (seconds first, then nanoseconds).
+  std::expected<bool, errors::SiteError> is_stale(const content::FileTime &source_time,
+                                                  const output::OutputPath &path) const;
+
+private:
+  const std::filesystem::path &output_dir_;
+  bool quick_;
+  int fd_ = -1; // the output folder; -1 without quick, or when it is missing
+};
 
 } // namespace zarvo::site::render

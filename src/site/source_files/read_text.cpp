@@ -59,11 +59,16 @@ std::expected<std::string, std::error_code> read_all(int fd, std::size_t claimed
 
 std::expected<SourceFile, std::error_code> SourceFile::open(const std::filesystem::path &path,
                                                             LinkRule links) {
+  return open_at(AT_FDCWD, path.c_str(), links);
+}
+
+std::expected<SourceFile, std::error_code> SourceFile::open_at(int folder, const char *name,
+                                                               LinkRule links) {
   int flags = O_RDONLY | O_CLOEXEC;
   if (links == LinkRule::refuse) {
     flags |= O_NOFOLLOW | O_NONBLOCK;
   }
-  const int fd = ::open(path.c_str(), flags);
+  const int fd = ::openat(folder, name, flags);
   if (fd < 0) {
     return std::unexpected(last_error());
   }
@@ -93,6 +98,34 @@ std::expected<std::string, std::error_code> SourceFile::read_utf8() {
     return std::unexpected(std::error_code(EILSEQ, std::generic_category()));
   }
   return text;
+}
+
+SourceFolderCache::~SourceFolderCache() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+  }
+}
+
+std::expected<SourceFile, std::error_code>
+SourceFolderCache::open(const std::filesystem::path &path, LinkRule links) {
+  const std::string &text = path.native();
+  const std::size_t slash = text.rfind('/');
+  if (slash == std::string::npos || slash + 1 == text.size()) {
+    return SourceFile::open(path, links);
+  }
+  // The root folder is written "/" itself, not by the empty text before it.
+  const std::string_view folder(text.data(), slash == 0 ? 1 : slash);
+  if (folder != folder_) {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+    folder_ = folder;
+    fd_ = ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  if (fd_ < 0) {
+    return SourceFile::open(path, links);
+  }
+  return SourceFile::open_at(fd_, text.c_str() + slash + 1, links);
 }
 
 std::expected<std::string, std::error_code> read_utf8_file(const std::filesystem::path &path) {

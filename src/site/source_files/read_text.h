@@ -44,10 +44,37 @@ public:
   std::expected<std::string, std::error_code> read_utf8();
 
 private:
+  friend class SourceFolderCache;
+  // Opens `name` relative to the folder descriptor `folder` (or AT_FDCWD).
+  static std::expected<SourceFile, std::error_code> open_at(int folder, const char *name,
+                                                            LinkRule links);
   SourceFile(int fd, std::optional<struct stat> status) : fd_(fd), status_(status) {}
 
   int fd_;
   std::optional<struct stat> status_;
+};
+
+// Opens source files through the folder of the file opened before, which
+// it holds open. A loader reads the files of one folder in turn; opened
+// through the held folder, each file's path is looked up from there, not
+// from the root again, which is a large share of opening a file on a deep
+// path. One pass over files holds one cache; a folder moved while it runs
+// is still read where it was when the cache met it.
+class SourceFolderCache {
+public:
+  SourceFolderCache() = default;
+  ~SourceFolderCache();
+  SourceFolderCache(const SourceFolderCache &) = delete;
+  SourceFolderCache &operator=(const SourceFolderCache &) = delete;
+
+  // What SourceFile::open(path, links) gives, the same file or the same
+  // error: a folder that cannot be held leaves its files to SourceFile::open.
+  std::expected<SourceFile, std::error_code> open(const std::filesystem::path &path,
+                                                  LinkRule links);
+
+private:
+  std::string folder_; // the folder last met, as written in its files' paths
+  int fd_ = -1;        // that folder, or -1 when it could not be opened
 };
 
 } // namespace zarvo::site

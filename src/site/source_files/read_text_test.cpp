@@ -78,5 +78,35 @@ TEST(ReadText, Failures) {
   EXPECT_TRUE(S_ISFIFO(fifo->status()->st_mode));
 }
 
+// Opened through the folder it holds, the cache gives what a whole-path
+// opening gives: the same file, or the same error, in any order of folders.
+TEST(ReadText, AFolderCacheOpensWhatTheWholePathOpens) {
+  TempTree tree;
+  tree.file("a/one", "1");
+  tree.file("a/two", "2");
+  tree.file("b/one", "b1");
+  tree.file("a/target", "t");
+  tree.link("a/link", "target");
+  tree.link("linked", "a");
+  tree.file("plain", "p");
+  const std::string root = tree.root().native();
+  SourceFolderCache folders;
+  for (const std::string relative :
+       {"a/one", "a/two", "b/one", "a/one", "a/link", "linked/two", "a/missing", "none/one",
+        "plain/one", "a/../b/one", "a/", "a//two"}) {
+    const std::filesystem::path path = root + "/" + relative;
+    for (const LinkRule rule : {LinkRule::follow, LinkRule::refuse}) {
+      auto expected = SourceFile::open(path, rule);
+      auto got = folders.open(path, rule);
+      ASSERT_EQ(got.has_value(), expected.has_value()) << relative;
+      if (got) {
+        EXPECT_EQ(got->read_utf8(), expected->read_utf8()) << relative;
+      } else {
+        EXPECT_EQ(got.error(), expected.error()) << relative;
+      }
+    }
+  }
+}
+
 } // namespace
 } // namespace zarvo::site

@@ -17,8 +17,9 @@ struct PageFileText {
 
 // The page file's text, and its time from the same opening, which spares
 // the page loader a second look-up of the file.
-std::expected<PageFileText, std::error_code> read_page_file(const std::filesystem::path &path) {
-  auto file = SourceFile::open(path, LinkRule::follow);
+std::expected<PageFileText, std::error_code> read_page_file(const std::filesystem::path &path,
+                                                            SourceFolderCache &folders) {
+  auto file = folders.open(path, LinkRule::follow);
   if (!file) {
     return std::unexpected(file.error());
   }
@@ -73,7 +74,7 @@ std::expected<void, errors::SiteError> load_page_file(const ContentLoadInputs &i
                                                       const LocaleContent &locale,
                                                       const PageLoadContext &context,
                                                       const PageFile &file, LocalePages &out) {
-  auto read = read_page_file(file.path);
+  auto read = read_page_file(file.path, *context.source_folders);
   if (!read) {
     return Failure(errors::Io{file.path, diagnostics::SystemError(read.error())});
   }
@@ -114,11 +115,22 @@ std::expected<void, errors::SiteError> load_page_file(const ContentLoadInputs &i
 
 std::expected<LocalePages, errors::SiteError> load_locale_pages(const ContentLoadInputs &inputs,
                                                                 const LocaleContent &locale) {
-  const PageLoadContext context{inputs.content_root,      locale.folder.path,    inputs.layout,
-                                locale.folder.locale,     locale.folder.segment, locale.subfolders,
-                                locale.descriptors,       inputs.collections,    inputs.taxonomies,
-                                inputs.markdown,          inputs.series,         inputs.time_zone,
-                                inputs.sitemap_configured};
+  // A page file and its declared contents mostly share a folder.
+  SourceFolderCache folders;
+  const PageLoadContext context{inputs.content_root,
+                                locale.folder.path,
+                                inputs.layout,
+                                locale.folder.locale,
+                                locale.folder.segment,
+                                locale.subfolders,
+                                locale.descriptors,
+                                inputs.collections,
+                                inputs.taxonomies,
+                                inputs.markdown,
+                                inputs.series,
+                                inputs.time_zone,
+                                inputs.sitemap_configured,
+                                &folders};
   LocalePages out;
   out.claimed_files.reserve(locale.page_files.size());
   for (const PageFile &file : locale.page_files) {
