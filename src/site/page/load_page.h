@@ -40,8 +40,7 @@ struct PageLoadContext {
   const config::SeriesConfig *series;    // null without [series]
   const config::SiteTimeZone *time_zone; // null without site.time_zone
   bool sitemap_configured;
-  // Opens the page's files; null opens each by its whole path.
-  SourceFolderCache *source_folders = nullptr;
+  SourceFolderCache &source_folders; // opens the page's files
 };
 
 // Loads the page file at `path` (as walked), `relative` below the locale

@@ -89,10 +89,9 @@ content_from_text(const std::filesystem::path &resolved, std::string text,
 }
 
 std::expected<ContentFileText, ContentFileFailure>
-read_declared_content_file(const std::filesystem::path &path, site::SourceFolderCache *folders) {
+read_declared_content_file(const std::filesystem::path &path, site::SourceFolderCache &folders) {
   using Stage = ContentFileFailure::Stage;
-  auto file = folders ? folders->open(path, site::LinkRule::refuse)
-                      : site::SourceFile::open(path, site::LinkRule::refuse);
+  auto file = folders.open(path, site::LinkRule::refuse);
   // Without an open file the file system is asked, as the check asks it:
   // only a regular file that cannot be opened fails as a read.
   auto time = file && file->status() ? declared_content_time(*file->status())

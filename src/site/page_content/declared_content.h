@@ -70,10 +70,9 @@ struct ContentFileFailure {
 
 // check_declared_content_file, then read_utf8_file, of `path`, with the
 // outcomes those two give in turn, but opening the file only once, through
-// `folders` when given.
+// `folders`.
 std::expected<ContentFileText, ContentFileFailure>
-read_declared_content_file(const std::filesystem::path &path,
-                           site::SourceFolderCache *folders = nullptr);
+read_declared_content_file(const std::filesystem::path &path, site::SourceFolderCache &folders);
 
 // The Invalid content error of the file at `path` with format label
 // `format` ("TOML", "JSON", "segmented text"): named relative to

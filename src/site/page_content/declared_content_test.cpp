@@ -118,7 +118,8 @@ TEST(DeclaredContentRead, AgreesWithTheCheckThenTheRead) {
                            "dangling.md", "missing.md", "fifo.md"}) {
     SCOPED_TRACE(name);
     const std::filesystem::path path = tree / name;
-    auto read = read_declared_content_file(path);
+    site::SourceFolderCache folders;
+    auto read = read_declared_content_file(path, folders);
     auto time = check_declared_content_file(path);
     if (!time) {
       ASSERT_FALSE(read);

@@ -25,12 +25,10 @@ StaleOutputCheck::is_stale(const content::FileTime &source_time,
   if (!quick_) {
     return true;
   }
+  // Nothing below a folder that would not open can be read: before the
+  // first build there is no output folder, and everything is stale.
   struct stat status {};
-  // Without the folder held, the whole path finds what it can, which for a
-  // missing folder is nothing.
-  const bool found = fd_ >= 0 ? ::fstatat(fd_, path.portable_text().c_str(), &status, 0) == 0
-                              : ::stat(path.below(output_dir_).c_str(), &status) == 0;
-  if (!found) {
+  if (fd_ < 0 || ::fstatat(fd_, path.portable_text().c_str(), &status, 0) != 0) {
     return true;
   }
   const content::FileTime modified{static_cast<std::int64_t>(status.st_mtim.tv_sec),

@@ -32,7 +32,7 @@ public:
 private:
   const std::filesystem::path &output_dir_;
   bool quick_;
-  int fd_ = -1; // the output folder; -1 without quick, or when it is missing
+  int fd_ = -1; // the output folder; -1 without quick, or when it would not open
 };
 
 } // namespace zarvo::site::render

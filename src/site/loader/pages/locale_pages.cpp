@@ -74,7 +74,7 @@ std::expected<void, errors::SiteError> load_page_file(const ContentLoadInputs &i
                                                       const LocaleContent &locale,
                                                       const PageLoadContext &context,
                                                       const PageFile &file, LocalePages &out) {
-  auto read = read_page_file(file.path, *context.source_folders);
+  auto read = read_page_file(file.path, context.source_folders);
   if (!read) {
     return Failure(errors::Io{file.path, diagnostics::SystemError(read.error())});
   }
@@ -130,7 +130,7 @@ std::expected<LocalePages, errors::SiteError> load_locale_pages(const ContentLoa
                                 inputs.series,
                                 inputs.time_zone,
                                 inputs.sitemap_configured,
-                                &folders};
+                                folders};
   LocalePages out;
   out.claimed_files.reserve(locale.page_files.size());
   for (const PageFile &file : locale.page_files) {

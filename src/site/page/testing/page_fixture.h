@@ -50,6 +50,7 @@ protected:
     const SubfolderLists children = list_subfolders(*entries);
     const config::Locale locale = *config::parse_locale(locale_tag);
     const bool is_default = locale == config_.i18n.default_locale;
+    SourceFolderCache folders; // one per load, as the loader holds one per pass
     const PageLoadContext context{layout_.content,
                                   folder,
                                   layout_,
@@ -62,7 +63,8 @@ protected:
                                   config_.markdown,
                                   config_.series ? &*config_.series : nullptr,
                                   config_.site.time_zone ? &*config_.site.time_zone : nullptr,
-                                  config_.sitemap.has_value()};
+                                  config_.sitemap.has_value(),
+                                  folders};
     auto text = read_utf8_file(path);
     return load_page_definition(context, path, relative, std::move(*text), draft);
   }
