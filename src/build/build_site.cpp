@@ -82,7 +82,8 @@ renderer_state(const site::SiteLayout &layout, const config::SiteConfig &config,
 // What becomes of the site model once the build has published.
 enum class ModelRelease { free, leave_to_exit };
 
-// The model of the build that the process ends with. Never freed.
+// The model left to the end of the process, which nothing frees. Only the
+// last one is kept: a later build's model takes an earlier one's place.
 const site::SiteModel *model_left_to_exit = nullptr;
 
 void release_model(site::SiteModel &model, ModelRelease release) {
