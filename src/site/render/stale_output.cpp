@@ -7,8 +7,8 @@
 namespace zarvo::site::render {
 
 StaleOutputCheck::StaleOutputCheck(const std::filesystem::path &output_dir, bool quick)
-    : output_dir_(output_dir), quick_(quick) {
-  if (quick_) {
+    : output_dir_(output_dir) {
+  if (quick) {
     fd_ = ::open(output_dir_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
 }
@@ -22,11 +22,9 @@ StaleOutputCheck::~StaleOutputCheck() {
 std::expected<bool, errors::SiteError>
 StaleOutputCheck::is_stale(const content::FileTime &source_time,
                            const output::OutputPath &path) const {
-  if (!quick_) {
-    return true;
-  }
-  // Nothing below a folder that would not open can be read: before the
-  // first build there is no output folder, and everything is stale.
+  // Without quick the folder is not held. Nothing below a folder that would
+  // not open can be read: before the first build there is no output folder,
+  // and everything is stale.
   struct stat status {};
   if (fd_ < 0 || ::fstatat(fd_, path.portable_text().c_str(), &status, 0) != 0) {
     return true;

@@ -31,7 +31,6 @@ public:
 
 private:
   const std::filesystem::path &output_dir_;
-  bool quick_;
   int fd_ = -1; // the output folder; -1 without quick, or when it would not open
 };
 
