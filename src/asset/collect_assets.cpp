@@ -33,7 +33,7 @@ struct Collector {
 };
 
 bool is_listed_file(const site::WalkEntry &entry) {
-  return entry.type == FileType::regular && !is_license_sidecar(entry.path);
+  return entry.type == FileType::regular && !is_license_sidecar(entry.name());
 }
 
 // The output path of `id` below `prefix`.
@@ -105,8 +105,7 @@ std::expected<void, AssetError> collect_site(Collector &into, const LocaleAssetS
   return {};
 }
 
-bool is_page_input_name(const fs::path &file) {
-  const std::string name = file.filename().native();
+bool is_page_input_name(std::string_view name) {
   return name == "_directory.toml" || site::file_extension(name) == "page";
 }
 
@@ -123,14 +122,14 @@ std::expected<Candidate, AssetError> page_local_candidate(const LocaleAssetSourc
 std::expected<void, AssetError> collect_page_local(Collector &into,
                                                    const LocaleAssetSources &sources) {
   for (const site::WalkEntry &entry : sources.content_entries) {
-    if (!is_listed_file(entry) || is_page_input_name(entry.path)) {
+    if (!is_listed_file(entry) || is_page_input_name(entry.name())) {
       continue;
     }
     auto relative = asset_path_below(sources.content_root, entry.path);
     if (!relative) {
       return std::unexpected(std::move(relative.error()));
     }
-    if (!site::is_utf8_path_without_backslashes(*relative)) {
+    if (!site::is_utf8_path_without_backslashes(relative->native())) {
       return std::unexpected(AssetError::NonUtf8Path{entry.path});
     }
     if (sources.consumed_files->contains(entry.path)) {

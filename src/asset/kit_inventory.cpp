@@ -41,14 +41,14 @@ listed_files(const fs::path &assets_dir, const std::vector<site::WalkEntry> &ent
   }
   std::set<fs::path> files;
   for (const site::WalkEntry &entry : entries) {
-    if (entry.type != FileType::regular || is_license_sidecar(entry.path)) {
+    if (entry.type != FileType::regular || is_license_sidecar(entry.name())) {
       continue;
     }
     auto relative = asset_path_below(assets_dir, entry.path);
     if (!relative) {
       return std::unexpected(std::move(relative.error()));
     }
-    if (!site::is_utf8_path_without_backslashes(*relative)) {
+    if (!site::is_utf8_path_without_backslashes(relative->native())) {
       return std::unexpected(AssetError::NonUtf8Path{*relative});
     }
     files.insert(std::move(*relative));
@@ -86,8 +86,8 @@ std::expected<fs::path, AssetError> public_file(const kit::PublicPath &declarati
 
 } // namespace
 
-bool is_license_sidecar(const fs::path &file) {
-  return site::file_extension(file.filename().native()) == "license";
+bool is_license_sidecar(std::string_view file_name) {
+  return site::file_extension(file_name) == "license";
 }
 
 std::expected<fs::path, AssetError> asset_path_below(const fs::path &root, const fs::path &file) {

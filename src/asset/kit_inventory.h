@@ -15,6 +15,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zarvo::kit {
@@ -59,6 +60,6 @@ asset_path_below(const std::filesystem::path &root, const std::filesystem::path 
 
 // True for a licence sidecar: a file name whose extension is exactly
 // "license" (".license" alone has none).
-bool is_license_sidecar(const std::filesystem::path &file);
+bool is_license_sidecar(std::string_view file_name);
 
 } // namespace zarvo::asset

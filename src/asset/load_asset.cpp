@@ -98,7 +98,7 @@ std::expected<void, AssetError> load_asset(AssetCatalog &catalog, const errors::
                                            LocaleAssets &locale_assets, site::LogicalPath id,
                                            output::OutputPath output, const fs::path &source,
                                            AssetOrigin origin) {
-  if (!site::is_utf8_path_without_backslashes(id.path()) ||
+  if (!site::is_utf8_path_without_backslashes(id.path().native()) ||
       !site::is_utf8_path_without_backslashes(output.text())) {
     return std::unexpected(AssetError::NonUtf8Path{source});
   }

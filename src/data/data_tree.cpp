@@ -61,7 +61,7 @@ check_file_entry(const site::WalkEntry &entry, const std::filesystem::path &data
       return Failure(DataError::NonUtf8Path{entry.path});
     }
   }
-  if (!structured::structured_format_of(entry.path.filename())) {
+  if (!structured::structured_format_of(entry.name())) {
     return Failure(DataError::UnsupportedFormat{entry.path});
   }
   return key_path(entry.path, *relative);
@@ -81,7 +81,7 @@ std::expected<void, DataError> load_file(const site::WalkEntry &entry,
   if (!text) {
     return Failure(DataError::Read{entry.path, diagnostics::SystemError(text.error())});
   }
-  const auto format = *structured::structured_format_of(entry.path.filename());
+  const auto format = *structured::structured_format_of(entry.name());
   auto value = structured::parse_structured_text(format, *text);
   if (!value) {
     const std::string label = format == structured::StructuredTextFormat::Toml ? "TOML" : "JSON";

@@ -18,7 +18,7 @@ accept_file(const fs::path &deploy_dir, const fs::path &file) {
   if (!relative || relative->empty()) {
     return std::unexpected(DeployError::OutsideRoot{file, deploy_dir});
   }
-  if (!site::is_utf8_path_without_backslashes(*relative)) {
+  if (!site::is_utf8_path_without_backslashes(relative->native())) {
     return std::unexpected(DeployError::NonUtf8Path{file});
   }
   auto output = output::validate_output_path(relative->native());

@@ -28,7 +28,7 @@ bool is_license_stem(std::string_view stem) {
 std::optional<std::string> license_identifier(const Path &directory, const Path &file) {
   const std::optional<Path> relative = site::relative_path_below(directory, file);
   if (!relative || std::distance(relative->begin(), relative->end()) != 1 ||
-      !site::is_utf8_path_without_backslashes(*relative)) {
+      !site::is_utf8_path_without_backslashes(relative->native())) {
     return std::nullopt;
   }
   const std::string name = relative->string();

@@ -32,11 +32,19 @@ std::string display_path(const std::filesystem::path &path) {
 
 std::optional<std::filesystem::path> relative_path_below(const std::filesystem::path &root,
                                                          const std::filesystem::path &path) {
-  const std::string &bytes = path.native();
+  const std::optional<std::string_view> rest = relative_text_below(root, path.native());
+  if (!rest) {
+    return std::nullopt;
+  }
+  return std::filesystem::path(*rest);
+}
+
+std::optional<std::string_view> relative_text_below(const std::filesystem::path &root,
+                                                    std::string_view path) {
   // Both paths are walked side by side: every page's files pass through
   // here, and listing their components would allocate twice a call.
   detail::ComponentCursor root_parts(root.native());
-  detail::ComponentCursor path_parts(bytes);
+  detail::ComponentCursor path_parts(path);
   std::size_t matched_end = 0;
   while (const std::optional<detail::PathComponent> root_part = root_parts.next()) {
     const std::optional<detail::PathComponent> path_part = path_parts.next();
@@ -45,7 +53,7 @@ std::optional<std::filesystem::path> relative_path_below(const std::filesystem::
     }
     matched_end = path_part->end;
   }
-  return std::filesystem::path(trim_leading(std::string_view(bytes).substr(matched_end)));
+  return trim_leading(path.substr(matched_end));
 }
 
 std::filesystem::path path_relative_to_root(const std::filesystem::path &root,

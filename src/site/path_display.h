@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zarvo::site {
 
@@ -23,5 +24,9 @@ std::filesystem::path path_relative_to_root(const std::filesystem::path &root,
 // all leading components of `path`.
 std::optional<std::filesystem::path> relative_path_below(const std::filesystem::path &root,
                                                          const std::filesystem::path &path);
+
+// The same rest of the path text `path`, as a view into it.
+std::optional<std::string_view> relative_text_below(const std::filesystem::path &root,
+                                                    std::string_view path);
 
 } // namespace zarvo::site

@@ -17,8 +17,7 @@ using errors::LicensingError;
 using Path = std::filesystem::path;
 
 bool is_sidecar(const site::WalkEntry &entry) {
-  return entry.type == site::FileType::regular &&
-         site::file_extension(entry.path.filename().string()) == "license";
+  return entry.type == site::FileType::regular && site::file_extension(entry.name()) == "license";
 }
 
 // Everything a failure about one sidecar shows.

@@ -17,8 +17,12 @@ constexpr std::string_view page_extension = "page";
 SubfolderLists list_subfolders(const std::vector<WalkEntry> &entries) {
   SubfolderLists lists;
   for (const WalkEntry &entry : entries) {
-    if (entry.type == FileType::directory && entry.path.has_relative_path()) {
-      lists[entry.path.parent_path()].push_back(entry.path.filename().string());
+    if (entry.type != FileType::directory) {
+      continue;
+    }
+    const std::filesystem::path folder(entry.path);
+    if (folder.has_relative_path()) {
+      lists[folder.parent_path()].push_back(folder.filename().string());
     }
   }
   for (auto &[folder, names] : lists) {
@@ -31,8 +35,7 @@ std::expected<std::vector<PageFile>, errors::SiteError>
 find_page_files(const std::vector<WalkEntry> &entries, const std::filesystem::path &locale_folder) {
   std::vector<PageFile> pages;
   for (const WalkEntry &entry : entries) {
-    if (entry.type != FileType::regular ||
-        file_extension(entry.path.filename().native()) != page_extension) {
+    if (entry.type != FileType::regular || file_extension(entry.name()) != page_extension) {
       continue;
     }
     auto relative = relative_to_content_root(locale_folder, entry.path);

@@ -38,16 +38,15 @@ std::optional<std::string_view> file_extension(std::string_view file_name) {
   return file_name.substr(dot + 1);
 }
 
-bool is_utf8_path_without_backslashes(const std::filesystem::path &path) {
+bool is_utf8_path_without_backslashes(std::string_view path) {
   // Components are cut at "/", which is ASCII, so checking the whole text
   // checks every component.
-  const std::string &text = path.native();
-  return text.find('\\') == std::string::npos && utf8::is_valid(text);
+  return path.find('\\') == std::string_view::npos && utf8::is_valid(path);
 }
 
-std::optional<std::string> normalized_path_key(const std::filesystem::path &path) {
+std::optional<std::string> normalized_path_key(std::string_view path) {
   std::string key;
-  for (const detail::PathComponent &component : detail::split_components(path.native())) {
+  for (const detail::PathComponent &component : detail::split_components(path)) {
     if (component.kind != detail::PathComponent::Kind::Normal || !utf8::is_valid(component.name)) {
       return std::nullopt;
     }
@@ -61,17 +60,24 @@ std::optional<std::string> normalized_path_key(const std::filesystem::path &path
   return key;
 }
 
+std::optional<std::size_t> NormalizationCollisionCheck::add(std::string_view relative,
+                                                            std::size_t position) {
+  std::optional<std::string> key = normalized_path_key(relative);
+  if (!key) {
+    return std::nullopt;
+  }
+  const auto [found, inserted] = first_by_key_.try_emplace(std::move(*key), position);
+  if (inserted) {
+    return std::nullopt;
+  }
+  return found->second;
+}
+
 std::optional<SourcePathPair> detect_normalization_collisions(std::vector<SourcePathPair> pairs) {
-  std::unordered_map<std::string, std::size_t> first_by_key;
-  first_by_key.reserve(pairs.size());
+  NormalizationCollisionCheck check(pairs.size());
   for (std::size_t i = 0; i < pairs.size(); ++i) {
-    std::optional<std::string> key = normalized_path_key(pairs[i].first);
-    if (!key) {
-      continue;
-    }
-    const auto [found, inserted] = first_by_key.try_emplace(std::move(*key), i);
-    if (!inserted) {
-      return SourcePathPair{std::move(pairs[found->second].second), std::move(pairs[i].second)};
+    if (const std::optional<std::size_t> earlier = check.add(pairs[i].first.native(), i)) {
+      return SourcePathPair{std::move(pairs[*earlier].second), std::move(pairs[i].second)};
     }
   }
   return std::nullopt;

@@ -84,7 +84,7 @@ std::expected<void, errors::WalkError> walk_below(const std::filesystem::path &d
   for (DirectoryEntry &entry : *listing) {
     std::string joined = dir.native();
     detail::append_component(joined, entry.name);
-    out.push_back({std::filesystem::path(std::move(joined)), entry.type, depth});
+    out.push_back({std::move(joined), entry.type, depth});
     if (entry.type == FileType::directory) {
       // Copied: the recursion may grow `out` and move the stored path.
       const std::filesystem::path child = out.back().path;
@@ -97,6 +97,12 @@ std::expected<void, errors::WalkError> walk_below(const std::filesystem::path &d
 }
 
 } // namespace
+
+std::string_view WalkEntry::name() const {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string_view(path)
+                                    : std::string_view(path).substr(slash + 1);
+}
 
 std::expected<FileType, std::error_code> file_type_no_follow(const std::filesystem::path &path) {
   struct stat status {};
@@ -130,7 +136,7 @@ walk_directory(const std::filesystem::path &root) {
   if (!root_type) {
     return std::unexpected(errors::WalkError::io(root, root_type.error()));
   }
-  std::vector<WalkEntry> entries{{root, *root_type, 0}};
+  std::vector<WalkEntry> entries{{root.native(), *root_type, 0}};
   std::error_code ignored;
   if (*root_type == FileType::directory ||
       (*root_type == FileType::symlink && std::filesystem::is_directory(root, ignored))) {

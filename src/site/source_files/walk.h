@@ -10,6 +10,7 @@
 #include <expected>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zarvo::site {
@@ -30,11 +31,17 @@ struct DirectoryEntry {
 std::expected<std::vector<DirectoryEntry>, std::error_code>
 list_directory(const std::filesystem::path &directory);
 
-// One object met by a walk.
+// One object met by a walk. The path is kept as text: a walk of a large
+// site holds tens of thousands of entries, and a std::filesystem::path
+// would hold each one's components split out beside it.
 struct WalkEntry {
-  std::filesystem::path path; // the walked root joined with the names below it
+  std::string path; // the walked root joined with the names below it
   FileType type;
   std::size_t depth; // 0 for the root, 1 for its direct entries, ...
+
+  // The last component of the path, as std::filesystem's filename() gives
+  // it: empty when the path ends with "/".
+  std::string_view name() const;
 };
 
 // Every object below `root`, the root itself first: pre-order, depth first,

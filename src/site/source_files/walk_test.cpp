@@ -20,8 +20,8 @@ std::vector<std::string> describe(const std::vector<WalkEntry> &entries,
                        : entry.type == FileType::regular ? "f"
                        : entry.type == FileType::symlink ? "l"
                                                          : "o";
-    out.push_back(std::to_string(entry.depth) + " " + entry.path.lexically_relative(root).string() +
-                  " " + type);
+    out.push_back(std::to_string(entry.depth) + " " +
+                  std::filesystem::path(entry.path).lexically_relative(root).string() + " " + type);
   }
   return out;
 }

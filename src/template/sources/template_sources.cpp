@@ -53,7 +53,7 @@ collect_template_sources(const std::filesystem::path &directory, bool from_kit,
     }
     const std::filesystem::path relative = site::path_relative_to_root(directory, entry.path);
     std::optional<site::LogicalPath> name;
-    if (site::is_utf8_path_without_backslashes(relative)) {
+    if (site::is_utf8_path_without_backslashes(relative.native())) {
       name = site::make_logical_path(relative);
     }
     if (!name) {

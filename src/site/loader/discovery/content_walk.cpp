@@ -10,17 +10,26 @@ errors::SiteError io_error(const std::filesystem::path &path, std::error_code er
   return errors::Io{path, diagnostics::SystemError(error)};
 }
 
-// The relative path of one entry, or the failure that refuses it.
-std::expected<std::filesystem::path, errors::SiteError>
-check_entry(const std::filesystem::path &root, const WalkEntry &entry) {
+errors::SiteError outside_content(const std::filesystem::path &root,
+                                  const std::filesystem::path &path) {
+  return errors::OutsideContent{path, root};
+}
+
+// The relative path of one entry, a view into its path, or the failure that
+// refuses it. Views spare a large walk a second copy of every path.
+std::expected<std::string_view, errors::SiteError> check_entry(const std::filesystem::path &root,
+                                                               const WalkEntry &entry) {
   if (entry.type == FileType::symlink) {
     return std::unexpected(errors::ContentSymlink{entry.path});
   }
-  auto relative = relative_to_content_root(root, entry.path);
-  if (relative && !is_utf8_path_without_backslashes(*relative)) {
+  const std::optional<std::string_view> relative = relative_text_below(root, entry.path);
+  if (!relative) {
+    return std::unexpected(outside_content(root, entry.path));
+  }
+  if (!is_utf8_path_without_backslashes(*relative)) {
     return std::unexpected(errors::NonUtf8Path{entry.path});
   }
-  return relative;
+  return *relative;
 }
 
 } // namespace
@@ -49,20 +58,25 @@ walk_content_directory(const std::filesystem::path &root) {
   if (!entries) {
     return std::unexpected(errors::Walk{std::move(entries.error())});
   }
-  std::vector<SourcePathPair> pairs;
-  pairs.reserve(entries->size());
+  std::vector<std::string_view> relatives;
+  relatives.reserve(entries->size());
   for (const WalkEntry &entry : *entries) {
     auto relative = check_entry(root, entry);
     if (!relative) {
       return std::unexpected(std::move(relative.error()));
     }
-    if (!relative->empty()) {
-      pairs.emplace_back(std::move(*relative), entry.path);
-    }
+    relatives.push_back(*relative);
   }
-  if (auto collision = detect_normalization_collisions(std::move(pairs))) {
-    return std::unexpected(
-        errors::NormalizationCollision{std::move(collision->first), std::move(collision->second)});
+  // Every entry is checked before any two are compared.
+  NormalizationCollisionCheck collisions(relatives.size());
+  for (std::size_t i = 0; i < relatives.size(); ++i) {
+    if (relatives[i].empty()) {
+      continue;
+    }
+    if (const std::optional<std::size_t> earlier = collisions.add(relatives[i], i)) {
+      return std::unexpected(
+          errors::NormalizationCollision{(*entries)[*earlier].path, (*entries)[i].path});
+    }
   }
   return std::move(*entries);
 }
@@ -71,7 +85,7 @@ std::expected<std::filesystem::path, errors::SiteError>
 relative_to_content_root(const std::filesystem::path &root, const std::filesystem::path &path) {
   std::optional<std::filesystem::path> relative = relative_path_below(root, path);
   if (!relative) {
-    return std::unexpected(errors::OutsideContent{path, root});
+    return std::unexpected(outside_content(root, path));
   }
   return std::move(*relative);
 }

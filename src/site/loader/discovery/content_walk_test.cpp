@@ -37,7 +37,7 @@ TEST(WalkContentDirectory, KeepsTheWalkOrder) {
   ASSERT_TRUE(walked);
   std::vector<std::string> names;
   for (const WalkEntry &entry : *walked) {
-    names.push_back(entry.path.lexically_relative(tree / "en").string());
+    names.push_back(std::filesystem::path(entry.path).lexically_relative(tree / "en").string());
   }
   EXPECT_EQ(names,
             (std::vector<std::string>{".", "A.page", "a", "a/index.page", "a-b", "a.page", "b"}));
@@ -82,6 +82,14 @@ TEST(WalkContentDirectory, RefusesWhatLaterStepsCannotName) {
        },
        "paths $T/en/" + decomposed + " and $T/en/" + composed +
            " differ only by Unicode normalization | zarvo::source_path::normalization_collision"},
+      {"every entry is checked before two are compared",
+       [&](TempTree &t) {
+         t.file("en/" + composed + ".page");
+         t.file("en/" + decomposed + ".page");
+         t.file("en/target.page");
+         t.link("en/zz.page", "target.page");
+       },
+       "content path $T/en/zz.page is a symbolic link"},
       {"the root itself as a link",
        [](TempTree &t) {
          t.folder("real");

@@ -120,7 +120,7 @@ std::expected<DescriptorMap, errors::SiteError>
 load_locale_descriptors(const std::vector<WalkEntry> &entries, const DescriptorContext &context) {
   DescriptorMap map;
   for (const WalkEntry &entry : entries) {
-    if (entry.type != FileType::regular || entry.path.filename() != descriptor_file_name) {
+    if (entry.type != FileType::regular || entry.name() != descriptor_file_name) {
       continue;
     }
     auto record = read_descriptor_record(entry.path, context);
