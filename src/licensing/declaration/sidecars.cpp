@@ -1,11 +1,11 @@
 #include "src/licensing/declaration/sidecars.h"
 
+#include "src/asset/kit_inventory.h"
 #include "src/site/diagnostic_source.h"
 #include "src/site/page_content/detail/white_space.h"
 #include "src/site/page_content/file_time.h"
 #include "src/site/path_display.h"
 #include "src/site/source_files/read_text.h"
-#include "src/site/source_files/source_names.h"
 #include "src/site/source_files/walk.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@ using errors::LicensingError;
 using Path = std::filesystem::path;
 
 bool is_sidecar(const site::WalkEntry &entry) {
-  return entry.type == site::FileType::regular && site::file_extension(entry.name()) == "license";
+  return entry.type == site::FileType::regular && asset::is_license_sidecar(entry.name());
 }
 
 // Everything a failure about one sidecar shows.
