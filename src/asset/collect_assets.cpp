@@ -125,18 +125,20 @@ std::expected<void, AssetError> collect_page_local(Collector &into,
     if (!is_listed_file(entry) || is_page_input_name(entry.name())) {
       continue;
     }
-    auto relative = asset_path_below(sources.content_root, entry.path);
+    // Most files here are the pages' own contents, passed over below: their
+    // paths are checked as text and never built.
+    auto relative = asset_text_below(sources.content_root, entry.path);
     if (!relative) {
       return std::unexpected(std::move(relative.error()));
     }
-    if (!site::is_utf8_path_without_backslashes(relative->native())) {
+    if (!site::is_utf8_path_without_backslashes(*relative)) {
       return std::unexpected(AssetError::NonUtf8Path{entry.path});
     }
     if (sources.consumed_files->contains(entry.path)) {
       continue;
     }
-    if (auto added = into.add(page_local_candidate(sources, *relative, entry.path), entry.path,
-                              AssetOrigin::PageLocal);
+    if (auto added = into.add(page_local_candidate(sources, fs::path(*relative), entry.path),
+                              entry.path, AssetOrigin::PageLocal);
         !added) {
       return added;
     }

@@ -110,7 +110,7 @@ TEST(CollectAssets, PageLocalFilesAreEverythingButPageInputs) {
     site.tree.file(fs::path("content/en") / name, "x");
   }
   site.tree.folder("content/en/empty");
-  site.consumed.insert(site.tree / "content/en/body.md");
+  site.consumed.insert((site.tree / "content/en/body.md").native());
   const auto catalog = site.collect();
   ASSERT_TRUE(catalog) << site.shown(catalog.error());
   EXPECT_EQ(outputs(*catalog),

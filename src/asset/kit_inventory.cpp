@@ -91,11 +91,20 @@ bool is_license_sidecar(std::string_view file_name) {
 }
 
 std::expected<fs::path, AssetError> asset_path_below(const fs::path &root, const fs::path &file) {
-  std::optional<fs::path> relative = site::relative_path_below(root, file);
-  if (!relative || relative->empty()) {
-    return std::unexpected(AssetError::OutsideContent{file, root});
+  auto relative = asset_text_below(root, file.native());
+  if (!relative) {
+    return std::unexpected(std::move(relative.error()));
   }
-  return std::move(*relative);
+  return fs::path(*relative);
+}
+
+std::expected<std::string_view, AssetError> asset_text_below(const fs::path &root,
+                                                             std::string_view file) {
+  const std::optional<std::string_view> relative = site::relative_text_below(root, file);
+  if (!relative || relative->empty()) {
+    return std::unexpected(AssetError::OutsideContent{fs::path(file), root});
+  }
+  return *relative;
 }
 
 std::expected<KitAssetInventory, AssetError> list_kit_assets(const KitAssetSources &kit) {

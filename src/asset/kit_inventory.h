@@ -58,6 +58,11 @@ std::expected<KitAssetInventory, errors::AssetError> list_kit_assets(const kit::
 std::expected<std::filesystem::path, errors::AssetError>
 asset_path_below(const std::filesystem::path &root, const std::filesystem::path &file);
 
+// The same path as a view into the text `file`, for a caller that may need
+// no path of it.
+std::expected<std::string_view, errors::AssetError>
+asset_text_below(const std::filesystem::path &root, std::string_view file);
+
 // True for a licence sidecar: a file name whose extension is exactly
 // "license" (".license" alone has none).
 bool is_license_sidecar(std::string_view file_name);

@@ -1,9 +1,15 @@
+#include "src/site/detail/path_components.h"
 #include "src/site/diagnostic_source.h"
 #include "src/site/layout.h"
 #include "src/site/path_display.h"
 #include "src/site/quoted.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace zarvo::site {
 namespace {
@@ -41,6 +47,61 @@ TEST(PathDisplay, RelativeToRoot) {
   EXPECT_EQ(relative_path_below("site", "site/a//b"), path("a//b"));
   EXPECT_EQ(relative_path_below("site", "sitex/a.page"), std::nullopt);
   EXPECT_EQ(relative_path_below("/srv/site", "srv/site/a"), std::nullopt);
+}
+
+// The rest below a root, found by matching components one by one and
+// dropping the separators and "." pieces that lead what is left: what
+// relative_text_below must give for every root, however it is written.
+std::optional<std::string> rest_by_components(std::string_view root, std::string_view text) {
+  const auto root_parts = detail::split_components(root);
+  const auto path_parts = detail::split_components(text);
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < root_parts.size(); ++i) {
+    if (i == path_parts.size() || root_parts[i].kind != path_parts[i].kind ||
+        root_parts[i].name != path_parts[i].name) {
+      return std::nullopt;
+    }
+    end = path_parts[i].end;
+  }
+  std::string_view rest = text.substr(end);
+  while (rest.starts_with('/') || rest == "." || rest.starts_with("./")) {
+    rest.remove_prefix(1);
+  }
+  return std::string(rest);
+}
+
+// Every text of up to five bytes drawn from a name byte, "." and "/": roots,
+// runs of separators, "." and ".." pieces and trailing separators in every
+// combination.
+std::vector<std::string> short_path_texts() {
+  std::vector<std::string> texts = {""};
+  for (std::size_t from = 0; from < texts.size(); ++from) {
+    if (texts[from].size() < 5) {
+      for (const char byte : {'a', '.', '/'}) {
+        texts.push_back(texts[from] + byte);
+      }
+    }
+  }
+  return texts;
+}
+
+// Roots written in every such way, and paths that go on past them or stop
+// short.
+TEST(PathDisplay, RelativeTextFollowsComponentsForEveryShortPath) {
+  const std::vector<std::string> texts = short_path_texts();
+  for (const std::string &root : texts) {
+    for (const std::string &text : texts) {
+      const auto rest = relative_text_below(path(root), text);
+      const auto expected = rest_by_components(root, text);
+      ASSERT_EQ(rest, expected) << '"' << root << "\" below \"" << text << '"';
+    }
+  }
+}
+
+TEST(PathComponents, ParentTextIsTheParentPath) {
+  for (const std::string &text : short_path_texts()) {
+    ASSERT_EQ(detail::parent_text(text), path(text).parent_path().native()) << '"' << text << '"';
+  }
 }
 
 TEST(PathDisplay, DiagnosticSourcesAreNamedForTheUser) {

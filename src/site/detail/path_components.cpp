@@ -53,4 +53,21 @@ void append_component(std::string &path, std::string_view name) {
   path += name;
 }
 
+std::string_view parent_text(std::string_view path) {
+  if (path.find_first_not_of('/') == std::string_view::npos) {
+    return path;
+  }
+  // A trailing separator stands for an empty last component.
+  std::size_t end = path.size();
+  if (!path.ends_with('/')) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) {
+      return {};
+    }
+    end = slash + 1;
+  }
+  const std::size_t kept = path.find_last_not_of('/', end - 1);
+  return path.substr(0, kept == std::string_view::npos ? 1 : kept + 1);
+}
+
 } // namespace zarvo::site::detail

@@ -42,4 +42,9 @@ private:
 // it at the end spares the component list every intermediate path builds.
 void append_component(std::string &path, std::string_view name);
 
+// The text of std::filesystem::path(path).parent_path(): `path` without its
+// last component and the separators before it. A path with nothing after
+// its root is its own parent, and one lone name has the empty parent.
+std::string_view parent_text(std::string_view path);
+
 } // namespace zarvo::site::detail

@@ -38,7 +38,7 @@ TEST_F(Loader, LoadsAPageThatRenders) {
   ASSERT_NE(page->markdown_content("body"), nullptr);
   EXPECT_EQ(page->markdown_content("body")->source_name, "content/en/guide/intro.md");
   EXPECT_EQ(page->source_files.size(), 1u);
-  EXPECT_TRUE(page->source_files.contains(tree_ / "content/en/guide/intro.md"));
+  EXPECT_TRUE(page->source_files.contains((tree_ / "content/en/guide/intro.md").native()));
   ASSERT_TRUE(page->render_task);
   EXPECT_EQ(page->render_task->page_id, page->page_id);
   EXPECT_EQ(page->render_task->template_selection.name.spelling(), "page.html");
@@ -305,7 +305,7 @@ TEST_F(Loader, RendererSourcesAreClaimed) {
   auto page = load("p.page", "render.d.file = \"d.svg\"\n");
   ASSERT_TRUE(page) << describe(page);
   EXPECT_EQ(page->renderer_sources.size(), 1u);
-  EXPECT_TRUE(page->source_files.contains(tree_ / "content/en/d.svg"));
+  EXPECT_TRUE(page->source_files.contains((tree_ / "content/en/d.svg").native()));
 }
 
 TEST_F(Loader, ReportsAsTheReporterShowsIt) {

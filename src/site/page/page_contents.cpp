@@ -19,7 +19,7 @@ using Failure = std::unexpected<errors::SiteError>;
 void claim_file(const std::filesystem::path &path, content::FileTime time,
                 PageDefinition &definition, content::FileTime &newest) {
   newest = content::newest(newest, time);
-  definition.source_files.insert(path);
+  definition.source_files.insert(path.native());
 }
 
 std::expected<void, errors::SiteError>

@@ -27,15 +27,15 @@ std::vector<std::string_view> pieces_of(std::string_view text) {
 std::expected<std::filesystem::path, std::string>
 resolve_content_file_path(const std::filesystem::path &locale_folder,
                           const std::filesystem::path &page_file, std::string_view declared) {
-  const auto below = page_file.has_parent_path()
-                         ? site::relative_path_below(locale_folder, page_file.parent_path())
-                         : std::nullopt;
+  // Worked on as text: every page declares its content, and paths would
+  // build a component list at every step.
+  const std::string_view folder = site::detail::parent_text(page_file.native());
+  const auto below =
+      folder.empty() ? std::nullopt : site::relative_text_below(locale_folder, folder);
   if (!below) {
     return std::unexpected("page is outside content root");
   }
-  // Worked on as text: every page declares its content, and paths would
-  // build a component list at every step.
-  std::vector<std::string_view> relative = pieces_of(below->native());
+  std::vector<std::string_view> relative = pieces_of(*below);
   if (declared.starts_with('/')) {
     return std::unexpected("content file " + std::string(declared) +
                            " must be relative to its page file");

@@ -1,5 +1,7 @@
 #include "src/site/source_files/path_set.h"
 
+#include <algorithm>
+
 namespace zarvo::site {
 
 void PathSet::merge(PathSet &other) {
@@ -11,14 +13,27 @@ void PathSet::merge(PathSet &other) {
   other.keys_.clear();
 }
 
-std::string PathSet::key_of(const std::filesystem::path &path) {
-  std::string key = path.root_name().native();
-  if (path.has_root_directory()) {
+std::string PathSet::key_of(std::string_view text) {
+  // Read from the text as std::filesystem splits it on this system, where a
+  // path has no root name: a leading run of separators is the root, every
+  // piece between separators is a component, "." and ".." included, and a
+  // trailing separator ends the path with an empty one. Every claimed file
+  // passes through here, and a path's own component list would be built
+  // anew, one allocation per component, at each call.
+  std::string key;
+  key.reserve(text.size() + 2);
+  if (text.starts_with('/')) {
     key += '/';
   }
-  for (const std::filesystem::path &component : path.relative_path()) {
+  std::size_t pos = text.find_first_not_of('/');
+  while (pos < text.size()) {
+    const std::size_t slash = std::min(text.find('/', pos), text.size());
     key += '\0';
-    key += component.native();
+    key.append(text, pos, slash - pos);
+    pos = text.find_first_not_of('/', slash);
+    if (slash < text.size() && pos == std::string_view::npos) {
+      key += '\0';
+    }
   }
   return key;
 }

@@ -115,7 +115,7 @@ TEST_F(PageDiscovery, DraftsAreLeftOutButKeepTheirFiles) {
   EXPECT_EQ(catalog->claimed_files.size(), 3u);
   for (const char *claimed :
        {"content/en/blog/body.md", "content/en/blog/d.svg", "content/en/blog/post.md"}) {
-    EXPECT_TRUE(catalog->claimed_files.contains(tree_ / claimed)) << claimed;
+    EXPECT_TRUE(catalog->claimed_files.contains((tree_ / claimed).native())) << claimed;
   }
   // With drafts the draft loads like any page, and its schema is read.
   EXPECT_EQ(outcome(true), "invalid TOML in content definition content/en/blog/draft.page | "

@@ -70,7 +70,7 @@ draft_claimed_files(PagePreview &preview, const PageDocument &page, const DraftF
       if (!resolved) {
         return Failure(invalid(page, content->span(), std::move(resolved.error())));
       }
-      claimed.insert(std::move(*resolved));
+      claimed.insert(resolved->native());
     }
   }
   auto sources = content::load_renderer_sources(std::move(preview.render), folders.content_root,
@@ -80,7 +80,7 @@ draft_claimed_files(PagePreview &preview, const PageDocument &page, const DraftF
   }
   for (auto &[name, source] : *sources) {
     for (const std::filesystem::path &file : source.files) {
-      claimed.insert(file);
+      claimed.insert(file.native());
     }
   }
   return claimed;
