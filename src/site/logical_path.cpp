@@ -50,7 +50,7 @@ std::optional<LogicalPath> make_logical_path(const std::filesystem::path &path) 
   if (!is_portable_relative_path(path)) {
     return std::nullopt;
   }
-  return LogicalPath(path, portable_path_string(path));
+  return LogicalPath(path, portable_path_string(path.native()));
 }
 
 std::optional<LogicalPath> parse_logical_path(std::string_view text) {
@@ -60,9 +60,9 @@ std::optional<LogicalPath> parse_logical_path(std::string_view text) {
   return make_logical_path(std::filesystem::path(text));
 }
 
-std::string portable_path_string(const std::filesystem::path &path) {
+std::string portable_path_string(std::string_view path) {
   std::string out;
-  for (const PathComponent &component : detail::split_components(path.native())) {
+  for (const PathComponent &component : detail::split_components(path)) {
     if (component.kind != PathComponent::Kind::Normal || !utf8::is_valid(component.name)) {
       continue;
     }

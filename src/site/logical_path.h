@@ -89,10 +89,10 @@ std::optional<LogicalPath> make_logical_path(const std::filesystem::path &path);
 // backslash anywhere or is not portable.
 std::optional<LogicalPath> parse_logical_path(std::string_view text);
 
-// The names of the path's normal, valid UTF-8 components joined with "/";
-// root, "." and ".." components and ill-formed names are dropped (a/../b
-// gives a/b). Never fails; may be empty.
-std::string portable_path_string(const std::filesystem::path &path);
+// The names of the normal, valid UTF-8 components of the path text `path`
+// joined with "/"; root, "." and ".." components and ill-formed names are
+// dropped (a/../b gives a/b). Never fails; may be empty.
+std::string portable_path_string(std::string_view path);
 
 namespace detail {
 

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (logical) {
     const std::string &s = logical->spelling();
     if (s.empty() || s.front() == '/' || s.back() == '/' || s.find("//") != std::string::npos ||
-        s.find('\\') != std::string::npos || s != zarvo::site::portable_path_string(path)) {
+        s.find('\\') != std::string::npos ||
+        s != zarvo::site::portable_path_string(path.native())) {
       __builtin_trap();
     }
     (void)zarvo::site::debug_form(*logical, (size & 1) != 0);

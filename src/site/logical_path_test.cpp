@@ -40,7 +40,7 @@ TEST(LogicalPath, TableOfPaths) {
       EXPECT_EQ(logical->path().native(), c.input);
       EXPECT_EQ(logical->spelling(), c.spelling);
     }
-    EXPECT_EQ(portable_path_string(path(c.input)), c.portable_string);
+    EXPECT_EQ(portable_path_string(c.input), c.portable_string);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "src/config/failure.h"
 #include "src/config/names.h"
+#include "src/site/detail/path_components.h"
 #include "src/site/page/detail/steps.h"
 #include "src/site/source_files/read_text.h"
 
@@ -244,8 +245,9 @@ load_parsed_page_definition(const PageLoadContext &context, PageDocument documen
     // The walk admits only portable relative paths.
     return Failure(invalid_setting(page.text, {}, "discovered page IDs remain logical"));
   }
-  const PageLoad load{context, document, page,
-                      collect_descriptor_chain(relative.parent_path(), context.descriptors)};
+  const PageLoad load{
+      context, document, page,
+      collect_descriptor_chain(detail::parent_text(relative.native()), context.descriptors)};
   return load_raw_page(load, std::move(*raw), PageId(std::move(*logical)), relative, draft);
 }
 

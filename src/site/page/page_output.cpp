@@ -2,6 +2,7 @@
 // templates see it.
 #include "src/site/page/detail/steps.h"
 
+#include "src/site/detail/path_components.h"
 #include "src/site/logical_path.h"
 
 namespace zarvo::site::detail {
@@ -25,8 +26,7 @@ derive_page_output_path(const PageLoad &load, const std::filesystem::path &relat
 
 void fill_directory(const PageLoad &load, const std::filesystem::path &relative,
                     PageDefinition &definition) {
-  const std::filesystem::path folder = relative.parent_path();
-  definition.directory = portable_path_string(folder);
+  definition.directory = portable_path_string(parent_text(relative.native()));
   const auto children = load.context.child_directory_names.find(load.document.path.parent_path());
   if (children != load.context.child_directory_names.end()) {
     definition.child_directories = children->second;

@@ -1,6 +1,7 @@
 #include "src/site/loader/pages/locale_pages.h"
 
 #include "src/errors/page_diagnostics.h"
+#include "src/site/detail/path_components.h"
 #include "src/site/loader/pages/page_preview.h"
 #include "src/site/page/load_page.h"
 #include "src/site/source_files/read_text.h"
@@ -64,7 +65,8 @@ record_excluded_draft(const PageFile &file, const PageDocument &document,
   out.excluded_drafts.emplace(PageId(std::move(*logical)), document.shown);
   out.claimed_files.merge(claims);
   if (draft_uses_margin_footnotes(
-          preview, collect_descriptor_chain(file.relative.parent_path(), locale.descriptors))) {
+          preview, collect_descriptor_chain(detail::parent_text(file.relative.native()),
+                                            locale.descriptors))) {
     out.draft_uses_margin_footnotes = true;
   }
   return {};

@@ -65,7 +65,7 @@ check_false_setting(const DirectoryRecord &record,
 std::expected<void, errors::SiteError> check_descriptor_map(const DescriptorMap &map) {
   for (const auto &[folder, record] : map) {
     const std::vector<const DirectoryRecord *> chain =
-        collect_descriptor_chain(record.directory, map);
+        collect_descriptor_chain(record.directory.native(), map);
     if (auto checked = check_directory_requirements(record, chain); !checked) {
       return checked;
     }

@@ -15,14 +15,14 @@ bool FolderOrder::operator()(std::string_view a, std::string_view b) const {
 }
 
 std::string folder_spelling(const std::filesystem::path &directory) {
-  return portable_path_string(directory);
+  return portable_path_string(directory.native());
 }
 
-std::vector<const DirectoryRecord *>
-collect_descriptor_chain(const std::filesystem::path &directory, const DescriptorMap &map) {
+std::vector<const DirectoryRecord *> collect_descriptor_chain(std::string_view directory,
+                                                              const DescriptorMap &map) {
   std::vector<const DirectoryRecord *> chain;
   std::string_view current;
-  const std::string spelling = folder_spelling(directory);
+  const std::string spelling = portable_path_string(directory);
   current = spelling;
   while (true) {
     if (const auto found = map.find(current); found != map.end()) {

@@ -53,10 +53,11 @@ using DescriptorMap = std::map<std::string, DirectoryRecord, FolderOrder>;
 // kept: a//b/ and a/b give a/b.
 std::string folder_spelling(const std::filesystem::path &directory);
 
-// The records of `directory` and of its ancestors up to the locale folder,
-// outermost first and the folder's own last; folders without a descriptor
-// contribute nothing. The pointers live as long as the map.
-std::vector<const DirectoryRecord *>
-collect_descriptor_chain(const std::filesystem::path &directory, const DescriptorMap &map);
+// The records of the folder whose path text is `directory` (relative to the
+// locale folder) and of its ancestors up to the locale folder, outermost
+// first and the folder's own last; folders without a descriptor contribute
+// nothing. The pointers live as long as the map.
+std::vector<const DirectoryRecord *> collect_descriptor_chain(std::string_view directory,
+                                                              const DescriptorMap &map);
 
 } // namespace zarvo::site
