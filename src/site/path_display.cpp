@@ -24,27 +24,6 @@ std::string_view trim_leading(std::string_view rest) {
   return rest;
 }
 
-// Whether the components of the path text `root` end where its text ends
-// and lie each between two separators: no empty or "." piece is skipped
-// and no separator trails. A path whose text starts with such a root, up to
-// a separator or its end, has the root's components first.
-bool splits_at_every_separator(std::string_view root) {
-  if (root.empty() || root.ends_with('/')) {
-    return false;
-  }
-  for (std::size_t start = root.starts_with('/') ? 1 : 0;;) {
-    const std::size_t slash = root.find('/', start);
-    const std::string_view piece = root.substr(start, slash - start);
-    if (piece.empty() || piece == ".") {
-      return false;
-    }
-    if (slash == std::string_view::npos) {
-      return true;
-    }
-    start = slash + 1;
-  }
-}
-
 } // namespace
 
 std::string display_path(const std::filesystem::path &path) {
@@ -63,11 +42,12 @@ std::optional<std::filesystem::path> relative_path_below(const std::filesystem::
 std::optional<std::string_view> relative_text_below(const std::filesystem::path &root,
                                                     std::string_view path) {
   // Every page's files pass through here, mostly below a root written as
-  // their own text begins, which a byte comparison settles.
+  // their own text begins. Such a path has the root's components first, and
+  // what the root's text holds past its last component is separators and
+  // "." pieces, which the trimming drops as well: a byte comparison settles.
   const std::string_view root_text = root.native();
   if (path.starts_with(root_text) &&
-      (path.size() == root_text.size() || path[root_text.size()] == '/') &&
-      splits_at_every_separator(root_text)) {
+      (path.size() == root_text.size() || path[root_text.size()] == '/')) {
     return trim_leading(path.substr(root_text.size()));
   }
   // Otherwise both paths are walked side by side, without listing their

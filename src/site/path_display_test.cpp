@@ -3,6 +3,7 @@
 #include "src/site/layout.h"
 #include "src/site/path_display.h"
 #include "src/site/quoted.h"
+#include "src/site/testing/short_path_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -70,25 +71,10 @@ std::optional<std::string> rest_by_components(std::string_view root, std::string
   return std::string(rest);
 }
 
-// Every text of up to five bytes drawn from a name byte, "." and "/": roots,
-// runs of separators, "." and ".." pieces and trailing separators in every
-// combination.
-std::vector<std::string> short_path_texts() {
-  std::vector<std::string> texts = {""};
-  for (std::size_t from = 0; from < texts.size(); ++from) {
-    if (texts[from].size() < 5) {
-      for (const char byte : {'a', '.', '/'}) {
-        texts.push_back(texts[from] + byte);
-      }
-    }
-  }
-  return texts;
-}
-
-// Roots written in every such way, and paths that go on past them or stop
-// short.
+// Every short root against every short path: roots written in every way,
+// and paths that go on past them or stop short.
 TEST(PathDisplay, RelativeTextFollowsComponentsForEveryShortPath) {
-  const std::vector<std::string> texts = short_path_texts();
+  const std::vector<std::string> texts = testing::short_path_texts();
   for (const std::string &root : texts) {
     for (const std::string &text : texts) {
       const auto rest = relative_text_below(path(root), text);
@@ -99,7 +85,7 @@ TEST(PathDisplay, RelativeTextFollowsComponentsForEveryShortPath) {
 }
 
 TEST(PathComponents, ParentTextIsTheParentPath) {
-  for (const std::string &text : short_path_texts()) {
+  for (const std::string &text : testing::short_path_texts()) {
     ASSERT_EQ(detail::parent_text(text), path(text).parent_path().native()) << '"' << text << '"';
   }
 }

@@ -27,7 +27,7 @@ public:
 
 private:
   // The root, then each component after a NUL byte, which no component holds.
-  static std::string key_of(std::string_view path);
+  static std::string key_of(std::string_view text);
 
   std::unordered_set<std::string> keys_;
 };

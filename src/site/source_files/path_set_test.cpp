@@ -1,4 +1,5 @@
 #include "src/site/source_files/path_set.h"
+#include "src/site/testing/short_path_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -35,18 +36,9 @@ TEST(PathSet, MembershipFollowsPathEquality) {
   }
 }
 
-// Every path of up to five bytes drawn from a name byte, "." and "/" meets
-// every other: roots, runs of separators, "." and ".." pieces and trailing
-// separators in every combination.
+// Every short path meets every other.
 TEST(PathSet, MembershipFollowsPathEqualityForEveryShortPath) {
-  std::vector<std::string> paths = {""};
-  for (std::size_t from = 0; from < paths.size(); ++from) {
-    if (paths[from].size() < 5) {
-      for (const char byte : {'a', '.', '/'}) {
-        paths.push_back(paths[from] + byte);
-      }
-    }
-  }
+  const std::vector<std::string> paths = testing::short_path_texts();
   for (const std::string &first : paths) {
     PathSet set;
     set.insert(first);

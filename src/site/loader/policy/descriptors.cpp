@@ -127,7 +127,7 @@ load_locale_descriptors(const std::vector<WalkEntry> &entries, const DescriptorC
     if (!record) {
       return Failure(std::move(record.error()));
     }
-    std::string key = folder_spelling(record->directory);
+    std::string key = folder_spelling(record->directory.native());
     map.insert_or_assign(std::move(key), std::move(*record));
   }
   if (auto checked = check_descriptor_map(map); !checked) {

@@ -14,15 +14,15 @@ bool FolderOrder::operator()(std::string_view a, std::string_view b) const {
                                               [&](char x, char y) { return rank(x) < rank(y); });
 }
 
-std::string folder_spelling(const std::filesystem::path &directory) {
-  return portable_path_string(directory.native());
+std::string folder_spelling(std::string_view directory) {
+  return portable_path_string(directory);
 }
 
 std::vector<const DirectoryRecord *> collect_descriptor_chain(std::string_view directory,
                                                               const DescriptorMap &map) {
   std::vector<const DirectoryRecord *> chain;
   std::string_view current;
-  const std::string spelling = portable_path_string(directory);
+  const std::string spelling = folder_spelling(directory);
   current = spelling;
   while (true) {
     if (const auto found = map.find(current); found != map.end()) {

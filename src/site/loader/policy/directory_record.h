@@ -51,7 +51,7 @@ using DescriptorMap = std::map<std::string, DirectoryRecord, FolderOrder>;
 
 // The spelling under which `directory` (relative to the locale folder) is
 // kept: a//b/ and a/b give a/b.
-std::string folder_spelling(const std::filesystem::path &directory);
+std::string folder_spelling(std::string_view directory);
 
 // The records of the folder whose path text is `directory` (relative to the
 // locale folder) and of its ancestors up to the locale folder, outermost
