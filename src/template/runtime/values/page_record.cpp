@@ -102,7 +102,7 @@ vexa::Value directory_view_value(const site::PageDirectory &directory) {
 }
 
 std::size_t page_context_field_count(const site::ResolvedPage &page) {
-  return 20 + count_present(page.absolute_url);
+  return 21 + count_present(page.absolute_url);
 }
 
 // In key order, so that every key is appended (see ViewMap).
@@ -122,6 +122,7 @@ void write_page_context_fields(ViewMap &map, const site::ResolvedPage &page,
       .set("markdown", content_stats_value(page.reading_stats))
       .text_or_none("path", page.path)
       .text_or_none("published", page.published)
+      .set("subdirs", text_list_value(page.subdirs))
       .text_or_none("summary", page.summary)
       .text_or_none("title", page.title)
       .set("toc", toc_value(page.toc))
