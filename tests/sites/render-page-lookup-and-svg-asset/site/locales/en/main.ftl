@@ -1,0 +1,2 @@
+series-index = Series
+trip-title = The trip
