@@ -99,6 +99,9 @@
       if (at !== -1 && (first === -1 || at < first)) first = at;
     });
     var start = Math.max(0, first - 60);
+    // Start at a word: after the first space of the cut, if it comes before the match.
+    var space = plain.indexOf(" ", start);
+    if (start > 0 && space !== -1 && space < first) start = space + 1;
     var end = Math.min(plain.length, start + 200);
     var piece = plain.slice(start, end);
     var pieceLow = low.slice(start, end);
