@@ -31,9 +31,17 @@ depends=$(dpkg-deb -f "$deb" Depends)
 # The package names alone, alternatives included.
 dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed 's/^ *//; s/[ (].*//' >"$work/depends"
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-for library in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-  owner=$(dpkg -S "*/$library" | awk -F ': ' -v lib="/lib/$multiarch/$library" \
-    '$2 == lib || $2 == "/usr" lib { sub(/:.*/, "", $1); print $1; exit }')
+libraries=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+# Debian 12 keeps some libraries under /lib and others under /usr/lib; one
+# query for all, as each reads the whole package database.
+paths=
+for library in $libraries; do
+  paths="$paths /lib/$multiarch/$library /usr/lib/$multiarch/$library"
+done
+dpkg -S $paths >"$work/owners" 2>/dev/null || true
+for library in $libraries; do
+  owner=$(awk -F ': ' -v lib="/lib/$multiarch/$library" \
+    '$2 == lib || $2 == "/usr" lib { sub(/:.*/, "", $1); print $1; exit }' "$work/owners")
   [ -n "$owner" ] || { echo "no installed package holds $library"; exit 1; }
   if ! grep -qxF "$owner" "$work/depends"; then
     echo "Depends does not name $owner, which holds $library: $depends"
