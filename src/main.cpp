@@ -37,7 +37,9 @@ void reopen_closed_standard_descriptors() {
 // puts its segments on 2 MB pages when asked (falling back to small pages
 // where the system has none). It then commits each 32 MB segment whole,
 // which a process under a data limit (ulimit -d) may not be allowed: there
-// it commits memory only as the heap uses it.
+// it commits memory only as the heap uses it. Set here, an option reaches
+// the segments made from now on, not the first one, which mimalloc made
+// for the libraries' own start-up before main.
 void configure_allocator() {
 #ifdef ZARVO_MIMALLOC
   rlimit data{};
