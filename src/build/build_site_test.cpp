@@ -156,6 +156,35 @@ TEST(BuildSite, ARenderFailureIsReportedBeforeTheOutputFolderAndLeavesItAsItWas)
   }
 }
 
+// A quick build writes in place, where nothing can be taken back: a page
+// rendered before a later one fails must not reach the output folder.
+TEST(BuildSite, AQuickBuildThatFailsToRenderWritesNothing) {
+  const std::filesystem::path root = new_site();
+  const auto page = [&](const char *name, const char *template_name) {
+    std::ofstream(root / "content/en" / name)
+        << "template = \"" << template_name << "\"\ntitle = \"" << name << "\"\n";
+    const timespec later[2] = {{0, UTIME_OMIT}, {4102444800, 0}}; // 2100-01-01
+    ::utimensat(AT_FDCWD, (root / "content/en" / name).c_str(), later, 0);
+  };
+  std::ofstream(root / "templates/good.html") << "{{ page.title }}";
+  std::ofstream(root / "templates/bad.html") << "{{ nothing.here }}";
+  std::ofstream(root / "content/en/a.page") << "template = \"good.html\"\ntitle = \"old\"\n";
+  std::ofstream(root / "content/en/b.page") << "template = \"good.html\"\ntitle = \"old\"\n";
+  const auto full = build_site(root, BuildFlags{}, nullptr);
+  ASSERT_TRUE(full) << full.error()->message();
+  const std::vector<std::string> before = tree_of(root / "public");
+
+  page("a.page", "good.html");
+  page("b.page", "bad.html");
+  const auto quick = build_site(root, BuildFlags{.quick = true}, nullptr);
+  const std::vector<std::string> after = tree_of(root / "public");
+  std::filesystem::remove_all(root);
+  ASSERT_FALSE(quick);
+  EXPECT_NE(quick.error()->message().find("page b (en) to b.html"), std::string::npos)
+      << quick.error()->message();
+  EXPECT_EQ(after, before);
+}
+
 TEST(BuildSite, LoadsTheContentAfterTheConfiguration) {
   char pattern[] = "/tmp/zarvo-build-test-XXXXXX";
   const std::filesystem::path root = mkdtemp(pattern);
