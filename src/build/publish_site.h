@@ -1,6 +1,9 @@
 // The last steps of a build, after the site model: the outcome values,
-// rendering every document in memory, and publication of the output
-// folder. Nothing is written unless rendering succeeded.
+// rendering every document, and publication of the output folder. A full
+// build writes each document into its staging folder as it is rendered; a
+// quick build, which renders few and writes them in place, keeps them in
+// memory until rendering has succeeded. Either way the output folder is
+// not touched unless every step has succeeded.
 #pragma once
 
 #include "src/build/build_flags.h"
@@ -29,9 +32,10 @@ struct PublishInputs {
 };
 
 // Renders the site and publishes it below the configured output folder;
-// the outcome carries the base path and the output folder. The first
-// failure (a SiteError of rendering, an OutputError of publication) is
-// the report.
+// the outcome carries the base path and the output folder. The report is
+// the first failure in the order of a build that renders everything before
+// it publishes: a SiteError of rendering before any OutputError of
+// publication, even one met while the documents were being written.
 std::expected<BuildOutcome, diagnostics::ErrorReport>
 render_and_publish(const PublishInputs &inputs);
 

@@ -1,7 +1,6 @@
 #include "src/output/files.h"
 
 #include "src/output/detail/posix_file.h"
-#include "src/output/document_packing.h"
 
 namespace zarvo::output {
 namespace {
@@ -62,26 +61,20 @@ copy_file_to_output(detail::OutputTree &tree, const fs::path &source, const Outp
   return {};
 }
 
-std::expected<void, OutputError> write_output_documents(detail::OutputTree &tree,
-                                                        std::vector<RenderedDocument> documents,
-                                                        bool check_links) {
-  DocumentUnpacker unpacker;
-  for (RenderedDocument &document : documents) {
-    if (check_links) {
-      if (auto checked = check_output_target_links(tree.root(), document.path); !checked) {
-        return checked;
-      }
+std::expected<void, OutputError> write_output_document(detail::OutputTree &tree,
+                                                       const OutputPath &path,
+                                                       std::string_view bytes, bool check_links) {
+  if (check_links) {
+    if (auto checked = check_output_target_links(tree.root(), path); !checked) {
+      return checked;
     }
-    auto place = place_in(tree, document.path);
-    if (!place) {
-      return std::unexpected(std::move(place.error()));
-    }
-    if (auto error = detail::write_file_no_follow(place->folder, place->name.c_str(),
-                                                  unpacker.bytes(document))) {
-      return std::unexpected(io(document.path.below(tree.root()), error));
-    }
-    // Each document's bytes are released as soon as they are on disk.
-    std::string().swap(document.bytes);
+  }
+  auto place = place_in(tree, path);
+  if (!place) {
+    return std::unexpected(std::move(place.error()));
+  }
+  if (auto error = detail::write_file_no_follow(place->folder, place->name.c_str(), bytes)) {
+    return std::unexpected(io(path.below(tree.root()), error));
   }
   return {};
 }

@@ -5,11 +5,11 @@
 
 #include "src/errors/output_error.h"
 #include "src/output/detail/output_tree.h"
-#include "src/output/rendered_document.h"
+#include "src/output/output_path.h"
 
 #include <expected>
 #include <filesystem>
-#include <vector>
+#include <string_view>
 
 namespace zarvo::output {
 
@@ -29,12 +29,12 @@ std::expected<void, errors::OutputError> copy_file_to_output(detail::OutputTree 
                                                              const std::filesystem::path &source,
                                                              const OutputPath &path);
 
-// Writes every document into `tree`, in list order, checking its target's
-// links first when `check_links` is set. The first failure stops the list;
-// documents already written stay.
-std::expected<void, errors::OutputError>
-write_output_documents(detail::OutputTree &tree, std::vector<RenderedDocument> documents,
-                       bool check_links);
+// Writes `bytes` as the file `path` in `tree`, making its missing folders
+// first, and checking the links on the way when `check_links` is set.
+std::expected<void, errors::OutputError> write_output_document(detail::OutputTree &tree,
+                                                               const OutputPath &path,
+                                                               std::string_view bytes,
+                                                               bool check_links);
 
 // Removes `dir` and everything below it; a link inside is removed itself,
 // never followed.

@@ -121,8 +121,8 @@ Result refresh_copy(detail::OutputTree &tree, const CopiedFileSet &set, const Ou
   return copy_file_to_output(tree, source, path);
 }
 
-Result quick_branch(const fs::path &out, std::vector<RenderedDocument> documents,
-                    const CopiedSets &sets) {
+Result write_in_place(const fs::path &out, std::vector<RenderedDocument> documents,
+                      const CopiedSets &sets) {
   auto state = inspect_output_directory(out);
   if (!state) {
     return std::unexpected(std::move(state.error()));
@@ -155,7 +155,14 @@ Result quick_branch(const fs::path &out, std::vector<RenderedDocument> documents
       }
     }
   }
-  return write_output_documents(tree, std::move(documents), true);
+  for (RenderedDocument &document : documents) {
+    if (auto written = write_output_document(tree, document.path, document.bytes, true); !written) {
+      return written;
+    }
+    // Each document's bytes are released as soon as they are on disk.
+    std::string().swap(document.bytes);
+  }
+  return {};
 }
 
 // ---- full branch ----------------------------------------------------------
@@ -202,18 +209,20 @@ std::expected<fs::path, OutputError> choose_backup(const Sibling &sibling) {
   return std::unexpected(io(sibling.parent, make_error_code(IoText::backup_names_exhausted)));
 }
 
+} // namespace
+
 // Removes the staging folder when publication ends before it became the
 // output folder; a failure of that removal is not reported.
-class StagingDirectory {
+class detail::StagingFolder {
 public:
-  StagingDirectory(const PublishOps &ops, fs::path path) : ops_(ops), path_(std::move(path)) {}
-  ~StagingDirectory() {
+  StagingFolder(const PublishOps &ops, fs::path path) : ops_(ops), path_(std::move(path)) {}
+  ~StagingFolder() {
     if (!kept_) {
       ops_.remove_tree(path_);
     }
   }
-  StagingDirectory(const StagingDirectory &) = delete;
-  StagingDirectory &operator=(const StagingDirectory &) = delete;
+  StagingFolder(const StagingFolder &) = delete;
+  StagingFolder &operator=(const StagingFolder &) = delete;
 
   const fs::path &path() const { return path_; }
   void keep() { kept_ = true; }
@@ -224,22 +233,9 @@ private:
   bool kept_ = false;
 };
 
-Result fill_staging(const fs::path &staging, std::vector<RenderedDocument> documents,
-                    const CopiedSets &sets) {
-  // The staging folder was just made: every folder in it is made here.
-  detail::OutputTree tree(staging, true);
-  for (const CopiedFileSet *set : in_order(sets)) {
-    for (const OutputPath &path : set->copied_file_output_paths()) {
-      if (auto copied = copy_file_to_output(tree, set->copied_file_source(path), path); !copied) {
-        return copied;
-      }
-    }
-  }
-  if (auto written = write_output_documents(tree, std::move(documents), false); !written) {
-    return written;
-  }
-  return write_output_marker(tree);
-}
+namespace {
+
+using detail::StagingFolder;
 
 // Removes the previous output, which the swap left at `old`.
 Result remove_previous(const PublishOps &ops, const fs::path &out, const fs::path &old) {
@@ -254,7 +250,7 @@ Result remove_previous(const PublishOps &ops, const fs::path &out, const fs::pat
 // Moves the previous output aside, the staging folder in, and removes the
 // previous output; puts it back when the staging folder cannot move in.
 // Between the two renames there is no output folder.
-Result swap_by_renames(const PublishOps &ops, const fs::path &out, StagingDirectory &staging) {
+Result swap_by_renames(const PublishOps &ops, const fs::path &out, StagingFolder &staging) {
   auto sibling = parent_and_name(out);
   if (!sibling) {
     return std::unexpected(std::move(sibling.error()));
@@ -281,7 +277,7 @@ Result swap_by_renames(const PublishOps &ops, const fs::path &out, StagingDirect
 // the output folder never disappears for a server reading it; the previous
 // output ends under the staging name. Where the exchange is refused (a
 // kernel or file system without it), the two renames do the swap.
-Result swap(const PublishOps &ops, const fs::path &out, StagingDirectory &staging) {
+Result swap(const PublishOps &ops, const fs::path &out, StagingFolder &staging) {
   if (ops.exchange(staging.path(), out)) {
     return swap_by_renames(ops, out, staging);
   }
@@ -289,47 +285,9 @@ Result swap(const PublishOps &ops, const fs::path &out, StagingDirectory &stagin
   return remove_previous(ops, out, staging.path());
 }
 
-Result full_branch(const PublishOps &ops, const fs::path &out, bool clean_output,
-                   std::vector<RenderedDocument> documents, const CopiedSets &sets) {
-  auto state = inspect_output_directory(out);
-  if (!state) {
-    return std::unexpected(std::move(state.error()));
-  }
-  if (state->marker == OutputMarkerState::Unrecognized && !clean_output) {
-    return std::unexpected(OutputError::InvalidMarker{out, out / marker_name});
-  }
-  if (state->marker == OutputMarkerState::Missing && state->exists && !state->empty &&
-      !clean_output) {
-    return std::unexpected(OutputError::UnmanagedOutput{out});
-  }
-  auto sibling = parent_and_name(out);
-  if (!sibling) {
-    return std::unexpected(std::move(sibling.error()));
-  }
-  std::error_code error;
-  fs::create_directories(sibling->parent, error);
-  if (error) {
-    return std::unexpected(io(sibling->parent, error));
-  }
-  detail::remove_leftovers(ops, sibling->parent, sibling->name,
-                           state->marker == OutputMarkerState::Valid);
-  auto created = create_staging(*sibling);
-  if (!created) {
-    return std::unexpected(std::move(created.error()));
-  }
-  StagingDirectory staging(ops, std::move(*created));
-  if (auto filled = fill_staging(staging.path(), std::move(documents), sets); !filled) {
-    return filled;
-  }
-  ops.reached(PublishStep::staged);
-  if (state->exists) {
-    return swap(ops, out, staging);
-  }
-  if (auto failed = ops.rename(staging.path(), out)) {
-    return std::unexpected(io(staging.path(), failed));
-  }
-  staging.keep();
-  return {};
+const PublishOps &system_ops() {
+  static const PublishOps ops;
+  return ops;
 }
 
 } // namespace
@@ -357,9 +315,10 @@ std::error_code PublishOps::remove_tree(const fs::path &dir) const {
   return remove_output_tree(dir);
 }
 
-Result publish_with(const PublishOps &ops, const fs::path &site_root, const OutputPath &output_dir,
-                    PublishSwitches switches, std::vector<RenderedDocument> documents,
-                    CopiedSets sets) {
+} // namespace detail
+
+Result publish_in_place(const fs::path &site_root, const OutputPath &output_dir,
+                        std::vector<RenderedDocument> documents, CopiedSets sets) {
   const fs::path out = output_dir.below(site_root);
   if (auto checked = check_ancestors(site_root, output_dir.components()); !checked) {
     return checked;
@@ -367,24 +326,116 @@ Result publish_with(const PublishOps &ops, const fs::path &site_root, const Outp
   if (auto checked = check_reserved(sets); !checked) {
     return checked;
   }
-  Result published = switches.quick
-                         ? quick_branch(out, std::move(documents), sets)
-                         : full_branch(ops, out, switches.clean_output, std::move(documents), sets);
-  if (published) {
-    // The output folder now carries its marker, so no backup is needed.
-    remove_leftovers(ops, out.parent_path(), out.filename().native(), true);
+  if (auto written = write_in_place(out, std::move(documents), sets); !written) {
+    return written;
   }
-  return published;
+  // The output folder carries its marker, so no backup is needed.
+  detail::remove_leftovers(system_ops(), out.parent_path(), out.filename().native(), true);
+  return {};
 }
 
-} // namespace detail
+StagedOutput::StagedOutput(const fs::path &site_root, const OutputPath &output_dir,
+                           bool clean_output, CopiedSets sets)
+    : StagedOutput(system_ops(), site_root, output_dir, clean_output, sets) {}
 
-Result publish_output_directory(const fs::path &site_root, const OutputPath &output_dir,
-                                PublishSwitches switches, std::vector<RenderedDocument> documents,
-                                CopiedSets sets) {
-  static const PublishOps system_ops;
-  return detail::publish_with(system_ops, site_root, output_dir, switches, std::move(documents),
-                              sets);
+StagedOutput::StagedOutput(const PublishOps &ops, const fs::path &site_root,
+                           const OutputPath &output_dir, bool clean_output, CopiedSets sets)
+    : ops_(ops), site_root_(site_root), output_dir_(output_dir), out_(output_dir.below(site_root)),
+      clean_output_(clean_output), sets_(sets) {}
+
+StagedOutput::~StagedOutput() {
+  tree_.reset(); // its folders are closed before the staging folder goes
+}
+
+// Everything up to the documents: the checks, the staging folder, and the
+// copied sets, which come first in the staging folder.
+Result StagedOutput::open() {
+  if (auto checked = check_ancestors(site_root_, output_dir_.components()); !checked) {
+    return checked;
+  }
+  if (auto checked = check_reserved(sets_); !checked) {
+    return checked;
+  }
+  auto state = inspect_output_directory(out_);
+  if (!state) {
+    return std::unexpected(std::move(state.error()));
+  }
+  if (state->marker == OutputMarkerState::Unrecognized && !clean_output_) {
+    return std::unexpected(OutputError::InvalidMarker{out_, out_ / marker_name});
+  }
+  if (state->marker == OutputMarkerState::Missing && state->exists && !state->empty &&
+      !clean_output_) {
+    return std::unexpected(OutputError::UnmanagedOutput{out_});
+  }
+  out_existed_ = state->exists;
+  auto sibling = parent_and_name(out_);
+  if (!sibling) {
+    return std::unexpected(std::move(sibling.error()));
+  }
+  std::error_code error;
+  fs::create_directories(sibling->parent, error);
+  if (error) {
+    return std::unexpected(io(sibling->parent, error));
+  }
+  detail::remove_leftovers(ops_, sibling->parent, sibling->name,
+                           state->marker == OutputMarkerState::Valid);
+  auto created = create_staging(*sibling);
+  if (!created) {
+    return std::unexpected(std::move(created.error()));
+  }
+  staging_ = std::make_unique<StagingFolder>(ops_, std::move(*created));
+  // The staging folder was just made: every folder in it is made here.
+  tree_.emplace(staging_->path(), true);
+  for (const CopiedFileSet *set : in_order(sets_)) {
+    for (const OutputPath &path : set->copied_file_output_paths()) {
+      if (auto copied = copy_file_to_output(*tree_, set->copied_file_source(path), path); !copied) {
+        return copied;
+      }
+    }
+  }
+  return {};
+}
+
+void StagedOutput::add(const OutputPath &path, std::string_view bytes) {
+  if (!opened_) {
+    opened_ = true;
+    status_ = open();
+  }
+  if (status_) {
+    status_ = write_output_document(*tree_, path, bytes, false);
+  }
+}
+
+Result StagedOutput::publish() {
+  if (!opened_) {
+    opened_ = true;
+    status_ = open();
+  }
+  if (!status_) {
+    return std::move(status_);
+  }
+  if (auto marked = write_output_marker(*tree_); !marked) {
+    return marked;
+  }
+  tree_.reset();
+  ops_.reached(PublishStep::staged);
+  if (auto swapped = swap_in(); !swapped) {
+    return swapped;
+  }
+  // The output folder now carries its marker, so no backup is needed.
+  detail::remove_leftovers(ops_, out_.parent_path(), out_.filename().native(), true);
+  return {};
+}
+
+Result StagedOutput::swap_in() {
+  if (out_existed_) {
+    return swap(ops_, out_, *staging_);
+  }
+  if (auto failed = ops_.rename(staging_->path(), out_)) {
+    return std::unexpected(io(staging_->path(), failed));
+  }
+  staging_->keep();
+  return {};
 }
 
 } // namespace zarvo::output

@@ -21,13 +21,21 @@
 
 #include "src/errors/output_error.h"
 #include "src/output/copied_file_set.h"
-#include "src/output/rendered_document.h"
+#include "src/output/detail/output_tree.h"
+#include "src/output/document_sink.h"
 
 #include <expected>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace zarvo::output {
+
+namespace detail {
+class PublishOps;
+class StagingFolder;
+} // namespace detail
 
 // The three copied sets, in the order publication copies them.
 struct CopiedSets {
@@ -36,18 +44,68 @@ struct CopiedSets {
   const CopiedFileSet &licenses;
 };
 
-struct PublishSwitches {
-  bool quick = false;        // write in place, copy only newer files, delete nothing
-  bool clean_output = false; // a full build may adopt a folder without a valid marker
-};
+// A quick build's publication into the site root joined with `output_dir`,
+// in place: the marker first when the folder is absent or empty, then the
+// copied files whose source is newer than their copy, then every document.
+// Refuses a link between the root and the output folder or on the way to
+// a file, a reserved path in a copied set, a folder holding an
+// unrecognised marker, and a non-empty folder without a marker. Whatever
+// was written before a failure stays.
+std::expected<void, errors::OutputError> publish_in_place(const std::filesystem::path &site_root,
+                                                          const OutputPath &output_dir,
+                                                          std::vector<RenderedDocument> documents,
+                                                          CopiedSets sets);
 
-// Publishes into the site root joined with `output_dir`. Refuses a link
-// between the root and the output folder, a reserved path in a copied set,
-// a folder holding a foreign or unrecognised marker, and a non-empty folder
-// without a marker (a full build with clean_output adopts both).
-std::expected<void, errors::OutputError>
-publish_output_directory(const std::filesystem::path &site_root, const OutputPath &output_dir,
-                         PublishSwitches switches, std::vector<RenderedDocument> documents,
-                         CopiedSets sets);
+// A full build's publication into the site root joined with `output_dir`.
+// Rendering hands it each document as it is made, and the document goes
+// straight into the staging folder, so that no document waits in memory;
+// publish() then writes the marker and swaps the staging folder in. One
+// dropped before publish() succeeded removes its staging folder: a build
+// that fails publishes nothing and leaves the output folder as it was.
+//
+// The checks and writes run in one fixed order whether the documents come
+// early or not at all: the links between the root and the output folder,
+// the reserved paths of the copied sets, the output folder's ownership
+// (an unrecognised marker, or a non-empty folder without one, is refused
+// unless `clean_output` adopts it), its parent and name, the staging
+// folder, the copied sets, the documents in the order they came, the
+// marker, the swap. The first document runs everything up to the copied
+// sets; publish() runs it when no document came. The first failure is
+// kept and ends all writing; it is reported only by publish(), so that the
+// caller, who calls publish() once rendering has succeeded, reports a
+// render failure first whenever there is one, as a build that rendered
+// everything before publishing would.
+class StagedOutput final : public DocumentSink {
+public:
+  StagedOutput(const std::filesystem::path &site_root, const OutputPath &output_dir,
+               bool clean_output, CopiedSets sets);
+  // The same with the swap's renames, exchange and removals done by `ops`.
+  StagedOutput(const detail::PublishOps &ops, const std::filesystem::path &site_root,
+               const OutputPath &output_dir, bool clean_output, CopiedSets sets);
+  ~StagedOutput() override;
+  StagedOutput(const StagedOutput &) = delete;
+  StagedOutput &operator=(const StagedOutput &) = delete;
+
+  void add(const OutputPath &path, std::string_view bytes) override;
+
+  // The first failure met so far, or the marker and the swap.
+  std::expected<void, errors::OutputError> publish();
+
+private:
+  std::expected<void, errors::OutputError> open();
+  std::expected<void, errors::OutputError> swap_in();
+
+  const detail::PublishOps &ops_;
+  std::filesystem::path site_root_;
+  OutputPath output_dir_;
+  std::filesystem::path out_;
+  bool clean_output_;
+  CopiedSets sets_;
+  bool opened_ = false;
+  bool out_existed_ = false;
+  std::expected<void, errors::OutputError> status_;
+  std::unique_ptr<detail::StagingFolder> staging_; // removed with it unless swapped in
+  std::optional<detail::OutputTree> tree_;         // the staging folder, being filled
+};
 
 } // namespace zarvo::output

@@ -28,6 +28,35 @@ OutputPath path_of(const char *text) {
   return *validate_output_path(text);
 }
 
+struct Switches {
+  bool quick = false;
+  bool clean_output = false;
+};
+
+// Publishes the documents as a build does: a quick build's list in place,
+// a full build's one by one into its staging output, as rendering hands
+// them over.
+std::expected<void, OutputError>
+publish_all(const detail::PublishOps &ops, const fs::path &site_root, const OutputPath &output_dir,
+            Switches switches, std::vector<RenderedDocument> documents, CopiedSets sets) {
+  if (switches.quick) {
+    return publish_in_place(site_root, output_dir, std::move(documents), sets);
+  }
+  StagedOutput staged(ops, site_root, output_dir, switches.clean_output, sets);
+  for (const RenderedDocument &document : documents) {
+    staged.add(document.path, document.bytes);
+  }
+  return staged.publish();
+}
+
+std::expected<void, OutputError> publish_all(const fs::path &site_root,
+                                             const OutputPath &output_dir, Switches switches,
+                                             std::vector<RenderedDocument> documents,
+                                             CopiedSets sets) {
+  static const detail::PublishOps system_ops;
+  return publish_all(system_ops, site_root, output_dir, switches, std::move(documents), sets);
+}
+
 // A copied set over a map, as the deployment files keep theirs.
 class MapSet final : public CopiedFileSet {
 public:
@@ -86,15 +115,13 @@ protected:
     return list;
   }
 
-  std::expected<void, OutputError> publish(PublishSwitches switches,
-                                           const char *text = "<p>new</p>") {
-    return publish_output_directory(site.root(), output_dir, switches, documents(text),
-                                    {assets, deploy, licenses});
+  std::expected<void, OutputError> publish(Switches switches, const char *text = "<p>new</p>") {
+    return publish_all(site.root(), output_dir, switches, documents(text),
+                       {assets, deploy, licenses});
   }
 
   std::expected<void, OutputError> publish_with(const detail::PublishOps &ops) {
-    return detail::publish_with(ops, site.root(), output_dir, {}, documents(),
-                                {assets, deploy, licenses});
+    return publish_all(ops, site.root(), output_dir, {}, documents(), {assets, deploy, licenses});
   }
 
   void managed_output(const char *index = "<p>old</p>") {
@@ -178,8 +205,8 @@ TEST_F(Publish, OwnershipDecidesWhoMayWrite) {
       MapSet none;
       std::vector<RenderedDocument> docs;
       docs.push_back({path_of("index.html"), "x"});
-      const auto result = publish_output_directory(fresh.root(), output_dir, {run == 0, run == 2},
-                                                   std::move(docs), {none, none, none});
+      const auto result = publish_all(fresh.root(), output_dir, {run == 0, run == 2},
+                                      std::move(docs), {none, none, none});
       const std::string &expected = c.outcome[run];
       std::string got;
       if (!result) {
@@ -224,8 +251,8 @@ TEST_F(Publish, ReservedCopiedPathsAreRefusedBeforeAnythingIsWritten) {
   for (const char *reserved : {".zarvo-output", "__zarvo/x"}) {
     MapSet sneaky;
     sneaky.add(reserved, site.file("deploy/x", "x"));
-    const auto result = publish_output_directory(site.root(), output_dir, {}, documents(),
-                                                 {assets, sneaky, licenses});
+    const auto result =
+        publish_all(site.root(), output_dir, {}, documents(), {assets, sneaky, licenses});
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().message(),
               std::string("output path ") + reserved + " is reserved for Zarvo internal use");
@@ -293,6 +320,77 @@ TEST_F(Publish, FailedCopyLeavesThePreviousOutputAndNoStaging) {
   EXPECT_TRUE(std::holds_alternative<OutputError::Copy>(result.error().variant()));
   EXPECT_EQ(read(out() / "index.html"), "<p>old</p>");
   EXPECT_EQ(entries(site.root()), (std::vector<std::string>{"content/", "deploy/", "public/"}));
+}
+
+// Documents go into the staging folder while rendering goes on. What a
+// build that stops before publish() (a render failure after some
+// documents) leaves is what it found; a failure met while documents came
+// is kept, ends the writing, and only publish() reports it: the first one,
+// in the order of a publication that had every document at once.
+TEST_F(Publish, AStagedOutputReportsItsFirstFailureOnlyWhenPublished) {
+  struct Case {
+    const char *name;
+    std::function<void(TempTree &, MapSet &)> prepare;
+    std::vector<const char *> documents;
+    const char *reported; // by publish(); nullptr: publishes
+  };
+  const Case cases[] = {
+      {"managed output",
+       [](TempTree &t, MapSet &) { t.file("public/.zarvo-output", marker_content); },
+       {"index.html", "guide/intro.html"},
+       nullptr},
+      {"unmanaged output",
+       [](TempTree &t, MapSet &) { t.file("public/notes.txt", "mine"); },
+       {"index.html"},
+       "UnmanagedOutput"},
+      {"no document, unmanaged output",
+       [](TempTree &t, MapSet &) { t.file("public/notes.txt", "mine"); },
+       {},
+       "UnmanagedOutput"},
+      {"a copy fails before any document is written",
+       [](TempTree &t, MapSet &copied) { copied.add("gone.png", t / "gone.png"); },
+       {"index.html", "index.html/x.html"},
+       "Copy"},
+      {"a document fails, and a later one would too",
+       [](TempTree &, MapSet &) {},
+       {"a", "a/b.html", "c.html", "c.html/d.html"},
+       "Io"},
+  };
+  for (const Case &c : cases) {
+    for (const bool published : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (published ? ", published" : ", dropped"));
+      TempTree fresh;
+      MapSet copied, none;
+      c.prepare(fresh, copied);
+      const std::vector<std::string> before = entries(fresh.root());
+      std::optional<std::expected<void, OutputError>> result;
+      {
+        StagedOutput staged(fresh.root(), output_dir, false, {copied, none, none});
+        for (const char *document : c.documents) {
+          staged.add(path_of(document), std::string("<p>") + document + "</p>");
+        }
+        if (published) {
+          result = staged.publish();
+        }
+      }
+      if (!published || c.reported) {
+        EXPECT_EQ(entries(fresh.root()), before) << "nothing published, no staging folder left";
+        EXPECT_FALSE(fs::exists(fresh / "public/index.html"));
+      }
+      if (!published) {
+        continue;
+      }
+      if (!c.reported) {
+        ASSERT_TRUE(*result) << report(result->error());
+        EXPECT_EQ(read(fresh / "public/guide/intro.html"), "<p>guide/intro.html</p>");
+        continue;
+      }
+      ASSERT_FALSE(*result);
+      const std::string debug = errors::debug_form(result->error());
+      EXPECT_TRUE(debug.starts_with(c.reported)) << debug;
+      EXPECT_EQ(debug.find("c.html"), std::string::npos) << "the first failure: " << debug;
+    }
+  }
 }
 
 TEST_F(Publish, StagingNamesRunOut) {
@@ -375,8 +473,8 @@ TEST_F(Publish, SwapFailuresKeepThePreviousOutput) {
     ops.fail_removal_of_previous = c.fail_previous_removal;
     std::vector<RenderedDocument> docs;
     docs.push_back({path_of("index.html"), "<p>new</p>"});
-    const auto result = detail::publish_with(ops, fresh.root(), output_dir, {}, std::move(docs),
-                                             {none, none, none});
+    const auto result =
+        publish_all(ops, fresh.root(), output_dir, {}, std::move(docs), {none, none, none});
     ASSERT_FALSE(result);
     const std::string debug = errors::debug_form(result.error());
     EXPECT_TRUE(debug.starts_with(c.variant)) << debug;
@@ -475,8 +573,8 @@ TEST_F(Publish, ACrashBetweenStepsNeverLosesThePreviousOutputAndTheNextBuildClea
         {
           std::vector<RenderedDocument> docs;
           docs.push_back({path_of("index.html"), "<p>new</p>"});
-          (void)detail::publish_with(CrashingOps(step, exchange), fresh.root(), output_dir, {},
-                                     std::move(docs), {none, none, none});
+          (void)publish_all(CrashingOps(step, exchange), fresh.root(), output_dir, {},
+                            std::move(docs), {none, none, none});
         },
         ::testing::ExitedWithCode(7), "");
     // The previous site is at its place or beside it; the new one is at its
@@ -497,8 +595,7 @@ TEST_F(Publish, ACrashBetweenStepsNeverLosesThePreviousOutputAndTheNextBuildClea
     // it: the crashed process no longer runs.
     std::vector<RenderedDocument> docs;
     docs.push_back({path_of("index.html"), "<p>next</p>"});
-    ASSERT_TRUE(publish_output_directory(fresh.root(), output_dir, {}, std::move(docs),
-                                         {none, none, none}));
+    ASSERT_TRUE(publish_all(fresh.root(), output_dir, {}, std::move(docs), {none, none, none}));
     EXPECT_EQ(read(fresh / "public/index.html"), "<p>next</p>");
     EXPECT_EQ(entries(fresh.root()), std::vector<std::string>{"public/"});
   }
@@ -565,9 +662,8 @@ TEST_F(Publish, LeftoversOfKilledBuildsGoOnlyWhenTheSiteIsSafe) {
     }
     std::vector<RenderedDocument> docs;
     docs.push_back({path_of("index.html"), "<p>new</p>"});
-    const auto result =
-        publish_output_directory(fresh.root(), output_dir, {.clean_output = c.clean_output},
-                                 std::move(docs), {copied, copied, copied});
+    const auto result = publish_all(fresh.root(), output_dir, {.clean_output = c.clean_output},
+                                    std::move(docs), {copied, copied, copied});
     EXPECT_EQ(result.has_value(), !c.build_fails);
     EXPECT_FALSE(fs::exists(fresh / dead_staging));
     EXPECT_EQ(fs::exists(fresh / dead_backup / "index.html"), c.backup_kept);

@@ -3,8 +3,7 @@
 // and see what is left on disk.
 #pragma once
 
-#include "src/output/publish.h"
-
+#include <filesystem>
 #include <system_error>
 
 namespace zarvo::output::detail {
@@ -28,10 +27,5 @@ public:
   virtual std::error_code remove_tree(const std::filesystem::path &dir) const;
   virtual void reached(PublishStep) const {}
 };
-
-std::expected<void, errors::OutputError>
-publish_with(const PublishOps &ops, const std::filesystem::path &site_root,
-             const OutputPath &output_dir, PublishSwitches switches,
-             std::vector<RenderedDocument> documents, CopiedSets sets);
 
 } // namespace zarvo::output::detail

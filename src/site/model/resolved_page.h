@@ -55,8 +55,8 @@ struct ResolvedPage {
   std::optional<std::string> absolute_url{}; // with an origin and an output path
   std::optional<std::string> path{};         // the output path text; present when rendered
   std::optional<std::string> filename{};     // its last component
-  BoxedOptional<markdown::PageTableOfContents> toc{};
-  BoxedOptional<ResolvedFootnotes> footnotes{};
+  std::optional<markdown::PageTableOfContents> toc{};
+  std::optional<ResolvedFootnotes> footnotes{};
   std::optional<std::string> title{};
   std::optional<std::string> description{};
   std::optional<std::string> summary{};

@@ -8,12 +8,12 @@ namespace {
 // Every document of a locale -> name -> record map that `keep` accepts, in
 // that order.
 template <class Map>
-void append_by_locale(DocumentSink &sink, const Map &records, std::string_view guarantee,
+void append_by_locale(PlannedDocuments &documents, const Map &records, std::string_view guarantee,
                       const GeneratedFilter &keep = {}) {
   for (const auto &[locale, named] : records) {
     for (const auto &[name, record] : named) {
       if (!keep || keep(locale, name)) {
-        sink.add(record.output_path, record.document, guarantee);
+        documents.add(record.output_path, record.document, guarantee);
       }
     }
   }
@@ -21,47 +21,31 @@ void append_by_locale(DocumentSink &sink, const Map &records, std::string_view g
 
 } // namespace
 
-const output::OutputPath &DocumentSink::planned(const output::OutputPath &path,
-                                                std::string_view guarantee) const {
-  const output::OutputPath *found = plan.find(path.text());
-  if (!found) {
+void PlannedDocuments::add(const output::OutputPath &path, std::string_view bytes,
+                           std::string_view guarantee) {
+  const output::OutputPath *planned = plan.find(path.text());
+  if (!planned) {
     invariant_broken(guarantee);
   }
-  return *found;
+  sink.add(*planned, bytes);
 }
 
-void DocumentSink::add(const output::OutputPath &path, std::string bytes,
-                       std::string_view guarantee) {
-  keep({planned(path, guarantee), std::move(bytes)});
-}
-
-void DocumentSink::add(output::RenderedDocument document, std::string_view guarantee) {
-  document.path = planned(document.path, guarantee);
-  keep(std::move(document));
-}
-
-void DocumentSink::keep(output::RenderedDocument document) {
-  output::RenderedDocument &kept = out.emplace_back(std::move(document));
-  packer.pack(kept);
-  if (!kept.packed) {
-    // Give back the room a growing text reserved: it waits for publication.
-    kept.bytes.shrink_to_fit();
-  }
-}
-
-void append_sitemaps(DocumentSink &sink, const std::vector<output::RenderedDocument> &sitemaps) {
+void append_sitemaps(PlannedDocuments &documents,
+                     const std::vector<output::RenderedDocument> &sitemaps) {
   for (const output::RenderedDocument &document : sitemaps) {
-    sink.add(document, "sitemap output paths were validated before rendering");
+    documents.add(document.path, document.bytes,
+                  "sitemap output paths were validated before rendering");
   }
 }
 
-void append_feeds(DocumentSink &sink, const feed::ResolvedFeeds &feeds) {
-  append_by_locale(sink, feeds, "feed output paths were checked before rendering");
+void append_feeds(PlannedDocuments &documents, const feed::ResolvedFeeds &feeds) {
+  append_by_locale(documents, feeds, "feed output paths were checked before rendering");
 }
 
-void append_search_indexes(DocumentSink &sink, const search::ResolvedSearchIndexes &indexes,
+void append_search_indexes(PlannedDocuments &documents,
+                           const search::ResolvedSearchIndexes &indexes,
                            const GeneratedFilter &keep) {
-  append_by_locale(sink, indexes, "search output paths were checked before rendering", keep);
+  append_by_locale(documents, indexes, "search output paths were checked before rendering", keep);
 }
 
 } // namespace zarvo::site::render

@@ -3,7 +3,6 @@
 #include "src/asset/integrity.h"
 #include "src/kit/load.h"
 #include "src/markdown/highlighting/setup.h"
-#include "src/output/document_packing.h"
 #include "src/site/model/invariant.h"
 #include "src/site/model/site_urls.h"
 #include "src/site/pagination/pagination_view.h"
@@ -26,7 +25,6 @@
 namespace zarvo::site::render {
 namespace {
 
-using Documents = std::vector<output::RenderedDocument>;
 template <class T> using Result = std::expected<T, errors::SiteError>;
 
 // The parent folder of an output path's portable text; "" at the top.
@@ -74,8 +72,9 @@ std::optional<templates::LicensedResource> licensed_resource(const RendererResou
 
 class SiteRender {
 public:
-  explicit SiteRender(const RenderSiteInputs &inputs)
-      : inputs_(inputs), model_(inputs.model), base_path_(inputs.config.site.base_path),
+  SiteRender(const RenderSiteInputs &inputs, output::DocumentSink &sink)
+      : inputs_(inputs), model_(inputs.model), documents_{sink, inputs.model.output_plan},
+        base_path_(inputs.config.site.base_path),
         origin_(inputs.config.site.origin ? &*inputs.config.site.origin : nullptr),
         data_(templates::structured_value(model_.data.shared.value)) {
     for (const auto &[locale, tree] : model_.data.locales) {
@@ -86,7 +85,7 @@ public:
     }
   }
 
-  Result<Documents> run();
+  Result<void> run();
 
 private:
   std::shared_ptr<const templates::SiteFunctionInputs> engine_inputs() const;
@@ -112,13 +111,11 @@ private:
   const RenderSiteInputs &inputs_;
   const StaleOutputCheck stale_check_{inputs_.output_dir, inputs_.quick};
   const SiteModel &model_;
+  PlannedDocuments documents_;
   const std::string &base_path_;
   const config::SiteOrigin *origin_;
   std::shared_ptr<const asset::AssetIntegrityValues> integrity_;
   std::optional<templates::TemplateEnvironment> environment_;
-  Documents documents_;
-  output::DocumentPacker packer_;
-  DocumentSink sink_{documents_, model_.output_plan, packer_};
   // The converted terms list by locale, taxonomy name and root prefix.
   std::map<std::tuple<config::Locale, std::string, std::string>, vexa::Value> term_lists_;
   std::optional<ListingMembers> listing_members_; // made for the first listing page
@@ -277,7 +274,7 @@ Result<void> SiteRender::render(const TemplateName &name,
   if (!bytes) {
     return std::unexpected(errors::SiteError(std::move(bytes.error())));
   }
-  sink_.add(path, std::move(*bytes), guarantee);
+  documents_.add(path, *bytes, guarantee);
   return {};
 }
 
@@ -417,32 +414,33 @@ GeneratedFilter SiteRender::linked_versioned_indexes() const {
 void SiteRender::append_finished() {
   const auto &highlighting = inputs_.config.markdown.highlighting;
   if (highlighting && inputs_.markdown.highlighting) {
-    sink_.add(highlighting->stylesheet, inputs_.markdown.highlighting->stylesheet,
-              "highlighting stylesheet was validated in the output plan");
+    documents_.add(highlighting->stylesheet, inputs_.markdown.highlighting->stylesheet,
+                   "highlighting stylesheet was validated in the output plan");
   }
   if (!inputs_.quick) {
     if (model_.sitemaps) {
-      append_sitemaps(sink_, *model_.sitemaps);
+      append_sitemaps(documents_, *model_.sitemaps);
     }
     if (model_.feeds) {
-      append_feeds(sink_, *model_.feeds);
+      append_feeds(documents_, *model_.feeds);
     }
     if (model_.search_indexes) {
-      append_search_indexes(sink_, *model_.search_indexes);
+      append_search_indexes(documents_, *model_.search_indexes);
     }
   } else if (model_.search_indexes) {
-    append_search_indexes(sink_, *model_.search_indexes, linked_versioned_indexes());
+    append_search_indexes(documents_, *model_.search_indexes, linked_versioned_indexes());
   }
   for (const RendererResourceFile &resource : model_.renderer_resources) {
     auto path = output::validate_output_path(resource.path);
     if (!path) {
       invariant_broken("renderer resource output was validated in the output plan");
     }
-    sink_.add(*path, resource.bytes, "renderer resource output was validated in the output plan");
+    documents_.add(*path, resource.bytes,
+                   "renderer resource output was validated in the output plan");
   }
 }
 
-Result<Documents> SiteRender::run() {
+Result<void> SiteRender::run() {
   if (model_.assets) {
     auto integrity =
         asset::compute_asset_integrity(*model_.assets, inputs_.config.assets.integrity);
@@ -463,9 +461,6 @@ Result<Documents> SiteRender::run() {
     return std::unexpected(std::move(checked.error()));
   }
   const std::size_t series_count = model_.series ? model_.series->tasks.size() : 0;
-  documents_.reserve(model_.page_tasks.size() + model_.taxonomy_tasks.size() + series_count + 1 +
-                     (model_.sitemaps ? model_.sitemaps->size() : 0) +
-                     model_.renderer_resources.size());
   for (const PageTask &task : model_.page_tasks) {
     if (auto done = render_page(task); !done) {
       return std::unexpected(std::move(done.error()));
@@ -482,14 +477,14 @@ Result<Documents> SiteRender::run() {
     }
   }
   append_finished();
-  return std::move(documents_);
+  return {};
 }
 
 } // namespace
 
-std::expected<std::vector<output::RenderedDocument>, errors::SiteError>
-render_site(const RenderSiteInputs &inputs) {
-  return SiteRender(inputs).run();
+std::expected<void, errors::SiteError> render_site(const RenderSiteInputs &inputs,
+                                                   output::DocumentSink &sink) {
+  return SiteRender(inputs, sink).run();
 }
 
 } // namespace zarvo::site::render

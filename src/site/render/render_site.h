@@ -1,14 +1,17 @@
-// Rendering the whole site in memory: every page, taxonomy and Series task
-// through the build's template engine, then the documents the site model
-// finished before (highlighting stylesheet, sitemaps, feeds, search
-// indexes, renderer resources), in one fixed order. Writes no file; the
-// first failure drops everything rendered so far.
+// Rendering the whole site: every page, taxonomy and Series task through
+// the build's template engine, then the documents the site model finished
+// before (highlighting stylesheet, sitemaps, feeds, search indexes,
+// renderer resources), in one fixed order. Each document goes to the sink
+// that the build driver gives as soon as it is made, and is not kept here:
+// a full build's sink writes it into the staging folder, a quick build's
+// keeps the list. Rendering itself writes no file, and stops at its first
+// failure; what the sink took by then is the driver's to drop.
 #pragma once
 
 #include "src/config/site_config.h"
 #include "src/errors/site_error.h"
 #include "src/markdown/settings.h"
-#include "src/output/rendered_document.h"
+#include "src/output/document_sink.h"
 #include "src/site/feed/resolve_feeds.h"
 #include "src/site/layout.h"
 #include "src/site/model/site_model.h"
@@ -17,7 +20,6 @@
 
 #include <expected>
 #include <filesystem>
-#include <vector>
 
 namespace zarvo::kit {
 struct SelectedKit;
@@ -36,13 +38,13 @@ struct RenderSiteInputs {
   const kit::SelectedKit *kit = nullptr; // its templates join the engine; null without one
 };
 
-// The documents in order: page tasks, taxonomy tasks, Series tasks (with
+// Gives `sink` the documents in order: page tasks, taxonomy tasks, Series tasks (with
 // --quick only those whose output is not strictly newer than their
 // sources), the highlighting stylesheet, then unless --quick the sitemaps,
 // the feeds and the search indexes, and last the renderer resources. With
 // --quick the search indexes are those versioned ones whose links the
 // rendered tasks took from search().
-std::expected<std::vector<output::RenderedDocument>, errors::SiteError>
-render_site(const RenderSiteInputs &inputs);
+std::expected<void, errors::SiteError> render_site(const RenderSiteInputs &inputs,
+                                                   output::DocumentSink &sink);
 
 } // namespace zarvo::site::render

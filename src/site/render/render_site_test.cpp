@@ -2,7 +2,6 @@
 
 #include "src/licensing/license_texts.h"
 #include "src/markdown/highlighting/setup.h"
-#include "src/output/document_packing.h"
 #include "src/site/model/testing/model_site.h"
 
 #include <fcntl.h>
@@ -30,8 +29,14 @@ protected:
     model_ = std::make_unique<SiteModel>(std::move(*model));
     const markdown::MarkdownRenderSettings markdown{markdown::features_of(config_->markdown),
                                                     std::move(highlighting)};
-    return render_site(
-        {*model_, layout_, tree_->root() / "public", *config_, quick, markdown, nullptr});
+    output::DocumentList documents;
+    auto rendered = render_site(
+        {*model_, layout_, tree_->root() / "public", *config_, quick, markdown, nullptr},
+        documents);
+    if (!rendered) {
+      return std::unexpected(std::move(rendered.error()));
+    }
+    return std::move(documents.documents);
   }
 
   void template_file(const std::string &name, const std::string &text) {
@@ -41,7 +46,7 @@ protected:
   static std::vector<std::string> listing(const std::vector<output::RenderedDocument> &documents) {
     std::vector<std::string> lines;
     for (const auto &document : documents) {
-      lines.push_back(document.path.text() + ": " + output::document_text(document));
+      lines.push_back(document.path.text() + ": " + document.bytes);
     }
     return lines;
   }
@@ -114,7 +119,7 @@ TEST_F(RenderSite, QuickBuildsWriteTheVersionedSearchIndexesThatRenderedPagesLin
   ASSERT_TRUE(full) << testing::describe(full.error());
   std::map<std::string, std::string> written;
   for (const auto &document : *full) {
-    written.emplace(document.path.text(), output::document_text(document));
+    written.emplace(document.path.text(), document.bytes);
   }
   ASSERT_EQ(written.size(), 7u);
   const std::string &links = written.at("a.html");
@@ -150,9 +155,9 @@ TEST_F(RenderSite, HighlightCssGivesTheStylesheetTextThatIsWrittenOut) {
   ASSERT_TRUE(documents) << testing::describe(documents.error());
   ASSERT_EQ(documents->size(), 2u);
   EXPECT_EQ((*documents)[1].path.text(), "css/code.css");
-  const std::string stylesheet = output::document_text((*documents)[1]);
+  const std::string &stylesheet = (*documents)[1].bytes;
   EXPECT_NE(stylesheet.find(".zarvo-l-"), std::string::npos);
-  EXPECT_EQ(output::document_text((*documents)[0]), stylesheet + "|" + stylesheet);
+  EXPECT_EQ((*documents)[0].bytes, stylesheet + "|" + stylesheet);
 }
 
 TEST_F(RenderSite, QuickBuildsSkipPagesWhoseOutputIsNewer) {

@@ -1,6 +1,5 @@
 #include "src/site/sitemap/build_sitemaps.h"
 
-#include "src/output/document_packing.h"
 #include "src/site/detail/sorted_runs.h"
 #include "src/site/feed/rfc3339.h"
 #include "src/site/model/invariant.h"
@@ -177,11 +176,9 @@ output::OutputPath checked_path(std::string text) {
 Result<SitemapOutput> SitemapBuild::write(const std::vector<SitemapSet> &sets) const {
   const bool hreflang = inputs_.config.hreflang;
   SitemapOutput output;
-  // Packed at once: the documents wait in the model until publication.
-  output::DocumentPacker packer;
   auto add = [&](output::OutputPath path, std::string bytes) {
     output.claims.push_back(claim(path));
-    packer.pack(output.documents.emplace_back(std::move(path), std::move(bytes)));
+    output.documents.push_back({std::move(path), std::move(bytes)});
   };
   if (sets.size() == 1) {
     add(checked_path("sitemap.xml"), write_sitemap_urlset(sets.front(), hreflang));

@@ -1,7 +1,5 @@
 #include "src/site/sitemap/build_sitemaps.h"
 
-#include "src/output/document_packing.h"
-
 #include <gtest/gtest.h>
 
 namespace zarvo::site::sitemap {
@@ -86,7 +84,7 @@ public:
     }
     EXPECT_EQ(output->documents.size(), 1u);
     EXPECT_EQ(output->documents[0].path.text(), "sitemap.xml");
-    return output::document_text(output->documents[0]);
+    return output->documents[0].bytes;
   }
 
   config::SitemapConfig config_{{0, 9}, false, true};
@@ -165,14 +163,14 @@ TEST_F(BuildSitemaps, ManyUrlsMakeAnIndexOverNumberedUrlSets) {
   auto output = build({2048, 2, 45000000});
   ASSERT_TRUE(output.has_value());
   ASSERT_EQ(output->documents.size(), 3u);
-  EXPECT_EQ(output::document_text(output->documents[0]),
+  EXPECT_EQ(output->documents[0].bytes,
             std::string(head) +
                 "<sitemapindex xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n"
                 "  <sitemap><loc>https://example.org/sitemaps/1.xml</loc></sitemap>\n"
                 "  <sitemap><loc>https://example.org/sitemaps/2.xml</loc></sitemap>\n"
                 "</sitemapindex>\n");
   EXPECT_EQ(output->documents[1].path.text(), "sitemaps/1.xml");
-  EXPECT_EQ(output::document_text(output->documents[2]),
+  EXPECT_EQ(output->documents[2].bytes,
             std::string(head) + std::string(urlset) +
                 "  <url><loc>https://example.org/c.html</loc></url>\n</urlset>\n");
   ASSERT_EQ(output->claims.size(), 3u);

@@ -28,8 +28,8 @@ vexa::Value text_list_value(const std::vector<std::string> &texts);
 vexa::Value page_id_list_value(const std::vector<site::PageId> &ids);
 // An array of the names, or none when the page has no author list.
 vexa::Value authors_value(const std::optional<std::vector<std::string>> &authors);
-vexa::Value toc_value(const site::BoxedOptional<markdown::PageTableOfContents> &toc);
-vexa::Value footnotes_value(const site::BoxedOptional<site::ResolvedFootnotes> &footnotes);
+vexa::Value toc_value(const std::optional<markdown::PageTableOfContents> &toc);
+vexa::Value footnotes_value(const std::optional<site::ResolvedFootnotes> &footnotes);
 vexa::Value content_stats_value(const std::map<std::string, site::ReadingStatistics> &stats);
 vexa::Value translation_links_value(const site::Translations &translations);
 vexa::Value directory_view_value(const site::PageDirectory &directory);
