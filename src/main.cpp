@@ -47,8 +47,8 @@ constexpr const char *kAddedTunables[] = {"glibc.malloc.hugetlb=1",
 constexpr const char *kTunablesBefore = "ZARVO_GLIBC_TUNABLES_BEFORE";
 
 // A build's heap grows to hundreds of megabytes, first touched page by
-// page; on a virtual machine each 4 KB page fault is dear, and they cost
-// about an eighth of a build. glibc backs its heap with 2 MB pages only
+// page; on a virtual machine each 4 KB page fault is dear, and together
+// they are a large part of a build. glibc backs its heap with 2 MB pages only
 // when told so by the GLIBC_TUNABLES variable, which it reads at start-up,
 // so the program restarts itself once with it set. A user who sets that
 // tunable keeps their choice (hugetlb=0 also keeps a debugger or valgrind

@@ -2,7 +2,7 @@
 //
 // libcrypto is opened on the first digest instead of being linked: most
 // builds take no digest at all, and loading the library with the program
-// cost every start, and the start after the heap restart, about 3 ms of
+// cost every start, and the start after the heap restart, its many
 // relocations.
 #pragma once
 

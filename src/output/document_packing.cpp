@@ -1,6 +1,6 @@
 #include "src/output/document_packing.h"
 
-#include "src/output/detail/invariant.h"
+#include "src/diagnostics/invariant.h"
 
 #include <zstd.h>
 
@@ -11,9 +11,9 @@ namespace {
 
 // Documents of one site share most of their markup (the head, the
 // navigation, the footer), so each frame is made against the start of the
-// first document packed: a third smaller than a frame on its own, and
-// quicker to make. A fast negative level keeps packing to a few
-// microseconds a page; Huffman coding of literals would double that.
+// first document packed: smaller than a frame on its own, and quicker to
+// make. A fast negative level keeps packing cheap; Huffman coding of
+// literals would cost as much again.
 constexpr int kLevel = -1;
 constexpr std::size_t kDictionaryBytes = 32 * 1024;
 // Below this a frame's header outweighs what it saves.
@@ -33,8 +33,8 @@ struct DocumentPacker::Context {
 
   // The context keeps a reference to the digested dictionary rather than
   // being handed it with each frame: handed over per frame, its tables are
-  // copied into the context for every document, a fifth of the packing time
-  // of a site's small pages.
+  // copied into the context for every document, a large part of the packing
+  // time of a site's small pages.
   void choose_dictionary(const std::string &first) {
     auto text = std::make_shared<const std::string>(
         first.substr(0, std::min(first.size(), kDictionaryBytes)));
@@ -108,14 +108,14 @@ std::string_view DocumentUnpacker::bytes(const RenderedDocument &document) {
   const std::string &frame = document.bytes;
   const unsigned long long size = ZSTD_getFrameContentSize(frame.data(), frame.size());
   if (!context_->zstd || size == ZSTD_CONTENTSIZE_UNKNOWN || size == ZSTD_CONTENTSIZE_ERROR) {
-    detail::invariant_broken("a packed document is one frame of known size");
+    diagnostics::invariant_broken("a packed document is one frame of known size");
   }
   scratch_.resize(size);
   std::size_t written = 0;
   if (document.dictionary) {
     ZSTD_DDict *dictionary = context_->dictionary_of(*document.dictionary);
     if (!dictionary) {
-      detail::invariant_broken("a packing dictionary can be digested again");
+      diagnostics::invariant_broken("a packing dictionary can be digested again");
     }
     written = ZSTD_decompress_usingDDict(context_->zstd, scratch_.data(), scratch_.size(),
                                          frame.data(), frame.size(), dictionary);
@@ -124,7 +124,7 @@ std::string_view DocumentUnpacker::bytes(const RenderedDocument &document) {
                                   frame.size());
   }
   if (ZSTD_isError(written) || written != size) {
-    detail::invariant_broken("a packed document unpacks to its recorded size");
+    diagnostics::invariant_broken("a packed document unpacks to its recorded size");
   }
   return scratch_;
 }

@@ -1,7 +1,7 @@
 // Rendered documents wait in memory until the whole build has succeeded, so
 // a large site holds every page at once. Packing each one with zstd keeps
-// that waiting set at about a quarter of its size for a few percent of the
-// build's time; publication unpacks each document just before it writes it.
+// that waiting set a fraction of its size for little of the build's time;
+// publication unpacks each document just before it writes it.
 #pragma once
 
 #include "src/output/rendered_document.h"
