@@ -64,12 +64,14 @@ TEST_F(Taxonomies, CollectsTermsInCollationOrderWithMembersInCollectionOrder) {
             (std::vector<std::string>{"apple: a b", "Banana: a c", "cherry: b"}));
   EXPECT_EQ(terms(*resolved, "de"), std::vector<std::string>{"lyrik: x"});
   // A page's terms follow the term order, with their routes below the prefix.
-  const auto &b_terms = resolved->page_terms.at(locale("en")).find("b")->second.at("tags");
+  const auto &b_terms =
+      resolved->page_terms.at(locale("en")).find(std::string_view("b"))->at("tags");
   ASSERT_EQ(b_terms.size(), 2u);
   EXPECT_EQ(b_terms[0].term, "apple");
   EXPECT_EQ(b_terms[0].route.text(), "tags/apple.html");
-  EXPECT_EQ(resolved->page_terms.at(locale("de")).find("x")->second.at("tags")[0].route.text(),
-            "de/tags/lyrik.html");
+  EXPECT_EQ(
+      resolved->page_terms.at(locale("de")).find(std::string_view("x"))->at("tags")[0].route.text(),
+      "de/tags/lyrik.html");
   EXPECT_EQ(resolved->template_references.size(), 2u);
   EXPECT_EQ(resolved->template_references[1].template_name.spelling(), "tags/term.html");
 }

@@ -125,7 +125,7 @@ TEST_F(PageDiscovery, DraftsAreLeftOutButKeepTheirFiles) {
   auto catalog = load();
   ASSERT_TRUE(catalog) << outcome();
   const config::Locale en = *config::parse_locale("en");
-  EXPECT_FALSE(catalog->pages.at(en).contains(PageId(*parse_logical_path("blog/draft"))));
+  EXPECT_EQ(catalog->pages.at(en).find(PageId(*parse_logical_path("blog/draft"))), nullptr);
   EXPECT_EQ(catalog->excluded_drafts.at(en).at(PageId(*parse_logical_path("blog/draft"))),
             "content/en/blog/draft.page");
   EXPECT_EQ(catalog->claimed_files.size(), 3u);

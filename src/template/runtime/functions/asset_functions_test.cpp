@@ -1,5 +1,6 @@
 #include "src/asset/load_asset.h"
 #include "src/asset/testing/image_bytes.h"
+#include "src/licensing/licensing_record.h"
 #include "src/template/runtime/testing/template_site.h"
 
 #include <gtest/gtest.h>
