@@ -47,11 +47,13 @@ vexa::Value link_value(const site::search::ResolvedSearchIndex &index,
 }
 
 // The feeds or search indexes of the model (null: none), by locale, then
-// by name in byte order.
+// by name in byte order; `linked`, when given, records which one the
+// template was given.
 template <class Link>
 FunctionResult find_link(const TemplateFunctionContext &context, const LinkFunction &texts,
                          const std::map<config::Locale, std::map<std::string, Link>> *links,
-                         const vexa::Kwargs &kwargs, const vexa::VmState &state) {
+                         const vexa::Kwargs &kwargs, const vexa::VmState &state,
+                         LinkedSearchIndexes *linked = nullptr) {
   ZARVO_CHECK(check_template_kwargs(texts.name, kwargs, {"name", "locale"}));
   ZARVO_TRY(name, required_string_kwarg(kwargs, "name"));
   ZARVO_TRY(locale_text, optional_string_kwarg(kwargs, "locale"));
@@ -65,6 +67,9 @@ FunctionResult find_link(const TemplateFunctionContext &context, const LinkFunct
   }
   if (known != nullptr) {
     if (const auto found = known->find(std::string(*name)); found != known->end()) {
+      if (linked) {
+        linked->add(*locale, found->first);
+      }
       return link_value(found->second, context.inputs->site, *root);
     }
   }
@@ -83,7 +88,7 @@ FunctionResult feed_function(const TemplateFunctionContext &context, vexa::Kwarg
 FunctionResult search_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
                                const vexa::VmState &state) {
   return find_link(context, search_texts, context.inputs->model->search_indexes.get(), kwargs,
-                   state);
+                   state, context.linked_search_indexes.get());
 }
 
 } // namespace zarvo::templates
