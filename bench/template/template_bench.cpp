@@ -1,6 +1,7 @@
 // A documentation-style site: a base layout with blocks, header and footer
 // includes, a card component, and a page template that lists the page's
 // terms and renders its Markdown body with a table of contents.
+#include "src/site/index/testing/numbered_pages.h"
 #include "src/template/runtime/render_task.h"
 
 #include <benchmark/benchmark.h>
@@ -83,9 +84,10 @@ struct BenchSite {
     auto inputs = std::make_shared<templates::SiteFunctionInputs>();
     inputs->locales = {en};
     site::ResolvedPageCatalog catalog;
-    catalog[en].emplace(page.id, page);
-    inputs->pages = std::make_shared<const site::ResolvedPageCatalog>(std::move(catalog));
-    pages = inputs->pages;
+    catalog[en] = site::testing::numbered_pages<site::ResolvedPage>({{page.id, page}});
+    model.pages.catalog = std::make_shared<const site::ResolvedPageCatalog>(std::move(catalog));
+    inputs->model = &model;
+    pages = model.pages.catalog;
     auto built = templates::build_template_engine(root / "templates", nullptr, inputs, {}, root);
     if (!built) {
       std::fprintf(stderr, "%s\n", errors::debug_form(built.error()).c_str());
@@ -106,6 +108,7 @@ struct BenchSite {
   ~BenchSite() { fs::remove_all(root); }
 
   fs::path root;
+  site::SiteModel model; // BenchSite is never moved: the engine's functions point at it
   std::shared_ptr<const site::ResolvedPageCatalog> pages;
   std::optional<templates::TemplateEnvironment> environment;
   templates::RenderContextInput input;

@@ -2,7 +2,7 @@
 
 #include "lib/mime/mime_types.h"
 #include "src/asset/versioned_name.h"
-#include "src/output/detail/invariant.h"
+#include "src/diagnostics/invariant.h"
 #include "src/site/model/site_urls.h"
 #include "src/site/path_display.h"
 #include "src/site/quoted.h"
@@ -122,7 +122,7 @@ resolve_page_relative_asset(const AssetContext &context, const std::filesystem::
   if (id && !rooted) {
     id = site::make_logical_path(page_dir / id->path());
     if (!id) {
-      output::detail::invariant_broken("page directories and logical asset IDs remain logical");
+      diagnostics::invariant_broken("page directories and logical asset IDs remain logical");
     }
   }
   auto match = lookup_parsed(context, std::move(id));

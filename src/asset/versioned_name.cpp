@@ -1,6 +1,6 @@
 #include "src/asset/versioned_name.h"
 
-#include "src/output/detail/invariant.h"
+#include "src/diagnostics/invariant.h"
 
 #include <charconv>
 
@@ -77,7 +77,7 @@ site::LogicalPath versioned_id(const site::LogicalPath &id, std::uint64_t versio
   auto versioned = with_file_name(
       id, join_name(std::string(parts.stem) + ".v" + std::to_string(version), parts.extension));
   if (!versioned) {
-    output::detail::invariant_broken("versioned asset IDs stay logical");
+    diagnostics::invariant_broken("versioned asset IDs stay logical");
   }
   return std::move(*versioned);
 }

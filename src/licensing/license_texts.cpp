@@ -1,6 +1,6 @@
 #include "src/licensing/license_texts.h"
 
-#include "src/output/detail/invariant.h"
+#include "src/diagnostics/invariant.h"
 #include "src/site/path_display.h"
 #include "src/site/source_files/source_names.h"
 #include "src/site/source_files/walk.h"
@@ -117,7 +117,7 @@ std::expected<void, LicensingError> check_license_directory(LicenseTextSet &text
 output::OutputPath license_text_output_path(std::string_view identifier) {
   auto path = output::validate_output_path("LICENSES/" + std::string(identifier) + ".txt");
   if (!path) {
-    output::detail::invariant_broken(
+    diagnostics::invariant_broken(
         "validated SPDX identifiers create portable license output paths");
   }
   return std::move(*path);

@@ -1,8 +1,8 @@
 #include "src/licensing/resolve.h"
 
+#include "src/diagnostics/invariant.h"
 #include "src/licensing/declaration/expression.h"
 #include "src/licensing/declaration/sidecars.h"
-#include "src/output/detail/invariant.h"
 #include "src/site/path_display.h"
 
 namespace zarvo::licensing {
@@ -102,7 +102,7 @@ std::expected<void, LicensingError> apply_groups(asset::AssetCatalog &catalog,
     }
     const auto record = records.find(group.licensing_record);
     if (record == records.end()) {
-      output::detail::invariant_broken("configured licensing records were resolved before groups");
+      diagnostics::invariant_broken("configured licensing records were resolved before groups");
     }
     for (const config::SpannedText &member : group.assets) {
       if (auto applied = apply_member(catalog, member, group, record->second, origins); !applied) {

@@ -3,7 +3,7 @@
 // themselves, and publication needs nothing else of them.
 #pragma once
 
-#include "src/output/detail/invariant.h"
+#include "src/diagnostics/invariant.h"
 #include "src/output/output_path.h"
 
 #include <filesystem>
@@ -29,7 +29,7 @@ const std::filesystem::path &find_copied_file_source(const Map &map, const Outpu
                                                      Source source, std::string_view guarantee) {
   const auto it = map.find(path);
   if (it == map.end()) {
-    detail::invariant_broken(guarantee);
+    diagnostics::invariant_broken(guarantee);
   }
   return source(it->second);
 }
@@ -43,7 +43,7 @@ class NoCopiedFiles final : public CopiedFileSet {
 public:
   const std::vector<OutputPath> &copied_file_output_paths() const override { return paths_; }
   const std::filesystem::path &copied_file_source(const OutputPath &) const override {
-    detail::invariant_broken("an empty copied set is asked for no source");
+    diagnostics::invariant_broken("an empty copied set is asked for no source");
   }
 
 private:

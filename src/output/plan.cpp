@@ -1,7 +1,6 @@
 #include "src/output/plan.h"
 
-#include "src/output/detail/invariant.h"
-#include "src/site/detail/sorted_runs.h"
+#include "src/diagnostics/invariant.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -17,7 +16,7 @@ using File = ClaimOrigin::File;
 
 const ClaimOrigin &first_origin(const OutputClaim &claim) {
   if (claim.origins.empty()) {
-    detail::invariant_broken("output claims retain one origin");
+    diagnostics::invariant_broken("output claims retain one origin");
   }
   return claim.origins.front();
 }
@@ -106,7 +105,7 @@ const OutputClaim *ancestor_collision(const OutputClaim &claim, const KeyMap &ke
     }
     auto valid = validate_output_path(ancestor);
     if (!valid) {
-      detail::invariant_broken("ancestors of validated output paths remain validated");
+      diagnostics::invariant_broken("ancestors of validated output paths remain validated");
     }
     if (const auto hit = keys.find(portable_path_key(valid->text())); hit != keys.end()) {
       return hit->second;
@@ -141,11 +140,8 @@ plan_output_claims(std::span<const OutputClaim> claims) {
   for (const OutputClaim &claim : claims) {
     ordered.push_back(&claim);
   }
-  // Claims arrive as a few runs in path order: page tasks, taxonomy tasks,
-  // Series tasks, assets.
-  site::detail::stable_sort_runs(
-      ordered.begin(), ordered.end(),
-      [](const OutputClaim *a, const OutputClaim *b) { return a->path < b->path; });
+  std::ranges::stable_sort(
+      ordered, [](const OutputClaim *a, const OutputClaim *b) { return a->path < b->path; });
   ClearFolders clear;
   for (const OutputClaim *claim : ordered) {
     if (const OutputClaim *holder = ancestor_collision(*claim, keys, clear)) {

@@ -46,14 +46,9 @@ public:
   // The normal components joined with "/": never empty, no backslash, no
   // ".", ".." or empty segment, no leading or trailing "/".
   const std::string &spelling() const { return data_->spelling; }
-  // hash_spelling(spelling()), computed once: tables of pages look paths up
-  // by it, and on a large site the spelling's own bytes are one more cache
-  // miss away than the record.
+  // hash_spelling(spelling()), computed once with the record: the tables
+  // that find pages by ID hash every member of every listing.
   std::size_t spelling_hash() const { return data_->spelling_hash; }
-  // Asks for the record holding spelling_hash() to be brought into the
-  // cache, without waiting for it: for tables that look up a long list of
-  // paths.
-  void prefetch_hash() const { __builtin_prefetch(&data_->spelling_hash); }
 
   friend bool operator==(const LogicalPath &a, const LogicalPath &b) {
     return a.data_ == b.data_ || a.spelling() == b.spelling();
@@ -106,7 +101,6 @@ public:
   const std::filesystem::path &path() const { return path_.path(); }
   const std::string &spelling() const { return path_.spelling(); }
   std::size_t spelling_hash() const { return path_.spelling_hash(); }
-  void prefetch_hash() const { path_.prefetch_hash(); }
 
   friend bool operator==(const NamedPath &, const NamedPath &) = default;
   friend auto operator<=>(const NamedPath &, const NamedPath &) = default;

@@ -158,38 +158,35 @@ std::expected<LocaleCollections, errors::CollectionError>
 resolve_locale_collections(const PageMap &pages, const config::CollectionMap &definitions,
                            const LocaleCollator &collator) {
   LocaleCollections collections;
-  // Each member is kept with its page from the walk: looking every member
-  // up again in the ordered page map would cost more than the sort on a
-  // large site.
-  std::map<std::string, std::vector<std::pair<const PageDefinition *, PageId>>> members;
+  std::map<std::string, std::vector<const PageDefinition *>> members;
   for (const auto &[name, definition] : definitions) {
     collections.emplace(name, ResolvedCollection{name, {}});
     members[name];
   }
-  for (const auto &[id, page] : pages) {
+  for (const PageDefinition &page : pages.pages) {
     for (const CollectionMembership &membership : page.collections) {
       if (!page.template_selection) {
         return std::unexpected(Error{Error::UnrenderedMember{
-            id.spelling(), membership.name, membership.source, membership.span,
+            page.page_id.spelling(), membership.name, membership.source, membership.span,
             "give this page a template, or remove it from the collection"}});
       }
-      entry_of(members, membership.name).emplace_back(&page, id);
+      entry_of(members, membership.name).push_back(&page);
     }
   }
   for (auto &[name, collection] : collections) {
     const config::CollectionDefinition &definition = entry_of(definitions, name);
     auto &pages_of = entry_of(members, name);
-    for (const auto &[page, id] : pages_of) {
+    for (const PageDefinition *page : pages_of) {
       if (auto failure = check_requirement(*page, name, definition)) {
         return std::unexpected(std::move(*failure));
       }
     }
     std::stable_sort(pages_of.begin(), pages_of.end(), [&](const auto &a, const auto &b) {
-      return compare_collection_members(*a.first, *b.first, definition, collator);
+      return compare_collection_members(*a, *b, definition, collator);
     });
     collection.members.reserve(pages_of.size());
-    for (auto &[page, id] : pages_of) {
-      collection.members.push_back(std::move(id));
+    for (const PageDefinition *page : pages_of) {
+      collection.members.push_back(page->page_id);
     }
   }
   return collections;

@@ -1,4 +1,5 @@
 #include "src/site/feed/resolve_feeds.h"
+#include "src/site/loader/testing/page_maps.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ class ResolveFeeds : public ::testing::Test {
 public:
   void add(const config::Locale &where, PageDefinition page) {
     collections_[where]["blog"].members.push_back(page.page_id);
-    pages_[where].emplace(page.page_id, std::move(page));
+    testing::add_page(pages_[where], std::move(page));
   }
 
   config::FeedDefinition &configure(std::uint64_t limit = 20) {

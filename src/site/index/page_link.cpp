@@ -2,19 +2,23 @@
 
 namespace zarvo::site {
 
+const output::OutputPath *rendered_output(const PageOutputs &outputs, std::string_view spelling) {
+  const std::optional<output::OutputPath> *found = outputs.find(spelling);
+  return found && *found ? &**found : nullptr;
+}
+
 std::optional<PageLinkView> member_page_link(const config::Locale &locale, const PageId &id,
                                              const ResolvedPageLookup &pages,
-                                             const PlannedOutputPaths &planned,
-                                             const UrlInputs &urls) {
+                                             const PageOutputs &outputs, const UrlInputs &urls) {
   const std::optional<LinkedPage> page = pages.lookup_page(locale, id.spelling());
   if (!page) {
     return std::nullopt;
   }
-  const auto output = planned.find(id);
-  if (output == planned.end() || !page->title) {
+  const output::OutputPath *output = rendered_output(outputs, id.spelling());
+  if (!output || !page->title) {
     return std::nullopt;
   }
-  UrlForms forms = url_forms(urls, output->second.portable_text());
+  UrlForms forms = url_forms(urls, output->portable_text());
   return PageLinkView{id,
                       *page->title,
                       page->draft,

@@ -39,14 +39,18 @@ public:
                                                 std::string_view spelling) const = 0;
 };
 
-// The planned output paths of one locale's pages.
-using PlannedOutputPaths = std::map<PageId, output::OutputPath, PageIdOrder>;
+// One locale's pages with the output path of each that renders, by page
+// number.
+using PageOutputs = NumberedPages<std::optional<output::OutputPath>>;
+
+// The output path of the rendered page spelled `spelling`; null for a page
+// that is not there or does not render.
+const output::OutputPath *rendered_output(const PageOutputs &outputs, std::string_view spelling);
 
 // The link of page `id` of `locale`, or nothing when it has no resolved
 // record, no planned output path or no title.
 std::optional<PageLinkView> member_page_link(const config::Locale &locale, const PageId &id,
                                              const ResolvedPageLookup &pages,
-                                             const PlannedOutputPaths &planned,
-                                             const UrlInputs &urls);
+                                             const PageOutputs &outputs, const UrlInputs &urls);
 
 } // namespace zarvo::site

@@ -1,4 +1,5 @@
 #include "src/site/index/page_link.h"
+#include "src/site/index/testing/numbered_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,10 @@ TEST(MemberPageLink, NeedsARecordAPlannedPathAndATitle) {
   pages.pages["guide/a"] = {"Intro", true};
   pages.pages["guide/untitled"] = {std::nullopt, false};
   pages.pages["guide/unplanned"] = {"Unplanned", false};
-  PlannedOutputPaths planned;
-  planned.emplace(id("guide/a"), *output::validate_output_path("guide/a.html"));
-  planned.emplace(id("guide/untitled"), *output::validate_output_path("guide/untitled.html"));
+  const PageOutputs planned = testing::numbered_pages<std::optional<output::OutputPath>>(
+      {{id("guide/a"), testing::output_of("guide/a.html")},
+       {id("guide/untitled"), testing::output_of("guide/untitled.html")},
+       {id("guide/unplanned"), std::nullopt}});
 
   const config::SiteOrigin origin{{}, "https://example.org/"};
   const auto link = member_page_link(en, id("guide/a"), pages, planned, {"/docs/", &origin, "../"});

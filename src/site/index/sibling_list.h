@@ -3,7 +3,7 @@
 // Series keep their member lists in the same shape.
 #pragma once
 
-#include "src/site/index/page_table.h"
+#include "src/site/index/page_positions.h"
 #include "src/site/logical_path.h"
 
 #include <cstddef>
@@ -26,14 +26,8 @@ struct PageIdOrder {
 
 struct SiblingList {
   std::vector<PageId> members; // in navigation order
-  // Each member's index in `members`: every page looks up its neighbours,
-  // and on a large site an ordered lookup misses the cache at every level.
-  PageTable<std::size_t> positions;
+  PagePositions positions;     // each member's index in `members`
 };
-
-// Each of `members` with its index in the list; a repeated member keeps its
-// first index.
-PageTable<std::size_t> member_positions(const std::vector<PageId> &members);
 
 // The list of `members`, already in their final order.
 SiblingList make_sibling_list(std::vector<PageId> members);
@@ -50,8 +44,7 @@ struct IndexChild {
 // proper prefix first).
 bool compare_index_children(const IndexChild &a, const IndexChild &b);
 
-// Sorts `children` stably by compare_index_children: by insertion up to 20
-// children, by merging above.
+// Sorts `children` stably by compare_index_children.
 void order_index_children(std::vector<IndexChild> &children);
 
 struct Neighbors {

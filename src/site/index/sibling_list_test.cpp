@@ -39,7 +39,7 @@ TEST(IndexChildren, OrderByWeightThenSpellingBytes) {
   EXPECT_TRUE(compare_index_children({id("a"), 0}, {id("a/b"), 0})) << "a prefix first";
 }
 
-TEST(IndexChildren, InsertionAndMergeGiveTheSameOrder) {
+TEST(IndexChildren, ShortAndLongListsOrderAlike) {
   for (const std::size_t size : {20u, 21u, 57u}) {
     std::mt19937 random(static_cast<unsigned>(size));
     std::vector<IndexChild> children;

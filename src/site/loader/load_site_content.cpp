@@ -1,6 +1,5 @@
 #include "src/site/loader/load_site_content.h"
 
-#include "src/site/detail/sorted_runs.h"
 #include "src/site/loader/discovery/content_root.h"
 #include "src/site/loader/locale_content.h"
 #include "src/site/loader/messages/markdown_messages.h"
@@ -17,20 +16,6 @@ bool task_order(const PageRenderTask &a, const PageRenderTask &b) {
     return a.locale < b.locale;
   }
   return a.page_id.spelling() < b.page_id.spelling();
-}
-
-// Short lists are the common case; insertion beats the merge's bookkeeping.
-// The walk mostly hands the tasks over sorted already, which one pass sees.
-void sort_tasks(std::vector<PageRenderTask> &tasks) {
-  if (tasks.size() > 20) {
-    detail::stable_sort_runs(tasks.begin(), tasks.end(), task_order);
-    return;
-  }
-  for (std::size_t i = 1; i < tasks.size(); ++i) {
-    for (std::size_t j = i; j > 0 && task_order(tasks[j], tasks[j - 1]); --j) {
-      std::swap(tasks[j], tasks[j - 1]);
-    }
-  }
 }
 
 // A loaded locale's pages, drafts, sibling lists and walk into the
@@ -84,7 +69,7 @@ std::expected<PageCatalog, errors::SiteError> load_site_content(const ContentLoa
       !checked) {
     return std::unexpected(std::move(checked.error()));
   }
-  sort_tasks(catalog.page_tasks);
+  std::ranges::stable_sort(catalog.page_tasks, task_order);
   return catalog;
 }
 

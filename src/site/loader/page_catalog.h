@@ -3,12 +3,14 @@
 #pragma once
 
 #include "src/config/locale_id.h"
+#include "src/site/index/page_positions.h"
 #include "src/site/index/sibling_list.h"
 #include "src/site/page/page_definition.h"
 #include "src/site/page/references.h"
 #include "src/site/source_files/path_set.h"
 #include "src/site/source_files/walk.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -17,8 +19,23 @@
 
 namespace zarvo::site {
 
-// One locale's loaded pages, without their render tasks and claimed files.
-using PageMap = std::map<PageId, PageDefinition, PageIdOrder>;
+// One locale's loaded pages, without their render tasks and claimed files,
+// in page ID order: a page's number is its place here.
+using PageMap = NumberedPages<PageDefinition>;
+// `pages` sorted into page ID order and numbered by their places.
+inline PageMap number_pages(std::vector<PageDefinition> pages) {
+  std::ranges::sort(pages, {}, [](const PageDefinition &page) -> const std::string & {
+    return page.page_id.spelling();
+  });
+  std::vector<PageId> ids;
+  ids.reserve(pages.size());
+  for (const PageDefinition &page : pages) {
+    ids.push_back(page.page_id);
+  }
+  auto numbers = std::make_shared<const PagePositions>(ids);
+  return {std::move(pages), std::move(numbers)};
+}
+
 // One locale's folders (by spelling, "" for the locale folder) with the
 // ordered rendered pages in each.
 using SiblingLists = std::map<std::string, SiblingList>;

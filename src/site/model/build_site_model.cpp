@@ -19,7 +19,7 @@
 #include "src/site/model/translations.h"
 #include "src/site/page/prepare_markdown.h"
 #include "src/site/pagination/plan_listings.h"
-#include "src/site/render/page_scopes.h"
+#include "src/site/scopes/page_scopes.h"
 #include "src/site/search/search_pages.h"
 #include "src/site/series/resolve_series.h"
 #include "src/site/taxonomy/resolve_taxonomies.h"
@@ -57,21 +57,6 @@ std::expected<PageCatalog, errors::SiteError> load_content(const SiteModelInputs
                             config.markdown, config.sitemap.has_value(), inputs.drafts, &messages});
 }
 
-// The output path of every rendered page, for the checks of "page:" links.
-std::shared_ptr<const RenderedPages>
-rendered_outputs(const std::map<config::Locale, PageMap> &pages) {
-  PageOutputIndex index;
-  for (const auto &[locale, map] : pages) {
-    auto &outputs = index[locale];
-    for (const auto &[id, page] : map) {
-      if (page.output_path) {
-        outputs.emplace_hint(outputs.end(), id, *page.output_path);
-      }
-    }
-  }
-  return std::make_shared<const RenderedPages>(render::rendered_pages_of(index));
-}
-
 // `licensing.required` as written: a plain flag, or the setting with its
 // place when one was written.
 template <class Setting> bool is_licensing_required(const Setting &required) {
@@ -103,6 +88,8 @@ private:
   SiteModelInputs &inputs_;
   std::shared_ptr<const localization::LocalizationCatalog> catalog_;
   PageCatalog content_;
+  std::shared_ptr<const PageOutputIndex> outputs_;
+  std::shared_ptr<const ExcludedDrafts> excluded_drafts_;
   std::vector<PageTask> page_tasks_;
   ResolvedCollections collections_;
   search::SearchSelection search_;
@@ -133,6 +120,8 @@ std::expected<void, errors::SiteError> ModelBuild::load() {
     return std::unexpected(std::move(content.error()));
   }
   content_ = std::move(*content);
+  outputs_ = std::make_shared<const PageOutputIndex>(make_page_output_index(content_.pages));
+  excluded_drafts_ = std::make_shared<const ExcludedDrafts>(std::move(content_.excluded_drafts));
   page_tasks_.reserve(content_.page_tasks.size());
   for (PageRenderTask &task : content_.page_tasks) {
     page_tasks_.push_back(make_page_task(std::move(task)));
@@ -214,9 +203,8 @@ std::expected<void, errors::SiteError> ModelBuild::license_assets() {
 std::expected<void, errors::SiteError> ModelBuild::prepare_pages() {
   const config::SiteConfig &config = inputs_.config;
   // Page preparation resolves links only to check them: its URLs use "/".
-  const render::RenderScopeSource scopes(
-      asset::AssetContext{"/", nullptr, {}, assets_, nullptr}, rendered_outputs(content_.pages),
-      std::make_shared<const ExcludedDrafts>(content_.excluded_drafts));
+  const SiteScopeSource scopes(asset::AssetContext{"/", nullptr, {}, assets_, nullptr}, outputs_,
+                               excluded_drafts_);
   const markdown::MarkdownRenderSettings settings{markdown::features_of(config.markdown),
                                                   inputs_.highlighting};
   const bool licensing_required = is_licensing_required(config.licensing.required);
@@ -226,7 +214,8 @@ std::expected<void, errors::SiteError> ModelBuild::prepare_pages() {
     const search::SearchMembers searched = search::locale_selection(entry_of(search_, locale));
     const auto rate = config.reading_time.words_per_minute.find(locale);
     auto &locale_prepared = prepared_[locale];
-    for (auto &[id, page] : pages) {
+    locale_prepared.reserve(pages.pages.size());
+    for (PageDefinition &page : pages.pages) {
       const PagePreparationContext context{
           config.site.base_path,
           rate == config.reading_time.words_per_minute.end() ? 0 : rate->second,
@@ -236,7 +225,7 @@ std::expected<void, errors::SiteError> ModelBuild::prepare_pages() {
           page_scope.get(),
           inputs_.renderers ? *inputs_.renderers : unavailable_renderers(),
           locale,
-          searched.contains(id),
+          searched.contains(page.page_id),
           licensing_required,
           inputs_.allow_external_renderers};
       auto prepared = prepare_page_markdown(page, context);
@@ -245,7 +234,7 @@ std::expected<void, errors::SiteError> ModelBuild::prepare_pages() {
       }
       std::ranges::move(prepared->renderer_resources, std::back_inserter(resources_));
       prepared->renderer_resources.clear();
-      locale_prepared.emplace_hint(locale_prepared.end(), id, std::move(*prepared));
+      locale_prepared.push_back(std::move(*prepared));
     }
   }
   auto consolidated = consolidate_renderer_resources(std::move(resources_));
@@ -266,7 +255,7 @@ void ModelBuild::plan_tasks() {
                         static_cast<std::uint32_t>(assets_->newest_modified->nanoseconds)};
   }
   raise_to_assets(page_tasks_, assets);
-  const PageSourceTimes page_times = make_page_source_times(page_tasks_);
+  const PageSourceTimes page_times = make_page_source_times(page_tasks_, content_.pages);
   const LocaleInputTimes input_times =
       make_locale_input_times(inputs_.config.i18n.locales, inputs_.data, *catalog_, assets);
   taxonomy_tasks_ = taxonomy::plan_taxonomy_tasks(*taxonomies_, page_times, input_times);
@@ -325,7 +314,7 @@ SiteModel ModelBuild::assemble() {
   model.output_plan = std::move(plan_);
   model.pages = resolve_page_catalog(
       std::move(content_.pages), std::move(prepared_), std::move(translations_),
-      std::make_shared<const ExcludedDrafts>(std::move(content_.excluded_drafts)),
+      std::move(outputs_), std::move(excluded_drafts_),
       config.site.origin ? &*config.site.origin : nullptr, config.site.base_path);
   model.collections = std::make_shared<const ResolvedCollections>(std::move(collections_));
   return model;

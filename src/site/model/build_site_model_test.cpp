@@ -63,8 +63,13 @@ TEST_F(SiteModelBuild, OrdersPageTasksWithTheirPaginationPagesAndResolvesPages) 
   const ResolvedPage *bare = lookup_page(catalog, locale("en"), "bare");
   ASSERT_TRUE(bare);
   EXPECT_FALSE(bare->absolute_url);
-  EXPECT_FALSE(
-      model->pages.output_index->at(locale("en")).contains(PageId(*parse_logical_path("bare"))));
+  // A loaded page without a template is in the output index, without a path.
+  const PageOutputs &outputs = model->pages.output_index->at(locale("en"));
+  ASSERT_TRUE(outputs.find(std::string_view("bare")));
+  EXPECT_FALSE(*outputs.find(std::string_view("bare")));
+  EXPECT_EQ(rendered_output(outputs, "a")->text(), "a.html");
+  // The catalogue and the output index number the pages alike.
+  EXPECT_EQ(outputs.numbers, catalog.at(locale("en")).numbers);
   EXPECT_EQ(model->collections->at(locale("en")).at("c").members.size(), 3u);
 }
 
@@ -86,8 +91,8 @@ TEST_F(SiteModelBuild, ResolvedPagesCarryWeightsDatesAndAuthorsAsTemplatesSeeThe
   EXPECT_FALSE(get("unordered")->weight);
   EXPECT_FALSE(get("index")->weight);
   // A locale without pages is in both maps.
-  EXPECT_TRUE(catalog.at(locale("de")).empty());
-  EXPECT_TRUE(model->pages.output_index->at(locale("de")).empty());
+  EXPECT_TRUE(catalog.at(locale("de")).pages.empty());
+  EXPECT_TRUE(model->pages.output_index->at(locale("de")).pages.empty());
 }
 
 TEST_F(SiteModelBuild, LinksTranslationsAcrossLocales) {

@@ -31,7 +31,7 @@ struct GeneratedDocumentInputs {
   const std::map<config::Locale, PageMap> &pages;
   const ResolvedCollections &collections;
   const localization::LocalizationCatalog &localization;
-  search::PreparedPages &prepared; // the search sections move into the indexes
+  PreparedPages &prepared; // the search sections move into the indexes
   const search::SearchSelection &selection;
   const std::vector<PageTask> &page_tasks;
   const std::vector<taxonomy::TaxonomyTask> &taxonomy_tasks;

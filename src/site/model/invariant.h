@@ -1,15 +1,13 @@
-// Guarantees that an earlier step of the build gives the site model (a page
-// of a task exists, a route built from validated parts is a valid output
-// path). Valid input never breaks one; when one is broken anyway the
-// process stops with the guarantee's text instead of building a wrong site.
+// Guarantees that an earlier step of the build gives the site model: every
+// step built its maps for every key it hands on.
 #pragma once
 
-#include <string_view>
+#include "src/diagnostics/invariant.h"
+#include "src/site/index/page_positions.h"
 
 namespace zarvo::site {
 
-// Writes "internal error: " and `guarantee` to standard error and aborts.
-[[noreturn]] void invariant_broken(std::string_view guarantee);
+using diagnostics::invariant_broken;
 
 // The entry that `map` holds under `key`; a missing one breaks the
 // guarantee that every step built its maps for every key it hands on.
@@ -19,6 +17,16 @@ template <class Map, class Key> decltype(auto) entry_of(Map &map, const Key &key
     invariant_broken("no entry found for key");
   }
   return (found->second);
+}
+
+// The record of page `id`; a missing one breaks the same guarantee.
+template <class Record>
+const Record &entry_of(const NumberedPages<Record> &pages, const PageId &id) {
+  const Record *found = pages.find(id);
+  if (found == nullptr) {
+    invariant_broken("no entry found for key");
+  }
+  return *found;
 }
 
 } // namespace zarvo::site

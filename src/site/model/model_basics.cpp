@@ -12,13 +12,14 @@ MemberSourceTimes newest_member_source_time(const PageSourceTimes &times,
     return {std::nullopt, pages.empty()};
   }
   MemberSourceTimes result;
-  locale_times->second.find_each(pages, [&](std::size_t, const SourceTime *time) {
-    if (time) {
-      result.newest = later_time(result.newest, *time);
+  for (const PageId &page : pages) {
+    const std::optional<SourceTime> *time = locale_times->second.find(page);
+    if (time && *time) {
+      result.newest = later_time(result.newest, **time);
     } else {
       result.complete = false;
     }
-  });
+  }
   return result;
 }
 

@@ -6,7 +6,7 @@
 #include "src/config/i18n_config.h"
 #include "src/diagnostics/diagnostic.h"
 #include "src/output/output_path.h"
-#include "src/site/index/page_table.h"
+#include "src/site/index/page_positions.h"
 #include "src/site/index/sibling_list.h"
 #include "src/site/logical_path.h"
 #include "src/site/page_content/file_time.h"
@@ -39,11 +39,9 @@ inline std::optional<SourceTime> later_time(const std::optional<SourceTime> &a,
   return b && *a < *b ? b : a;
 }
 
-// The source time of every page task by locale and page; a pagination page
-// shares the key of its listing. Listings look up every member: in a page
-// table, a large site's lookups stay cheap where an ordered map's would miss
-// the cache at every level.
-using PageSourceTimes = std::map<config::Locale, PageTable<SourceTime>>;
+// The source time of every page task by locale and page number; none for a
+// page without a task. A pagination page shares the entry of its listing.
+using PageSourceTimes = std::map<config::Locale, NumberedPages<std::optional<SourceTime>>>;
 
 // The newest source time of `pages` in `locale`.
 struct MemberSourceTimes {

@@ -1,5 +1,4 @@
 #include "src/site/feed/rfc3339.h"
-#include "src/site/model/ascending_cursor.h"
 #include "src/site/model/resolved_page.h"
 #include "src/site/model/site_urls.h"
 
@@ -85,37 +84,46 @@ ResolvedPage resolve_page(PageDefinition &page, PreparedPageMarkdown *prepared,
 
 } // namespace
 
+PageOutputIndex make_page_output_index(const std::map<config::Locale, PageMap> &pages) {
+  PageOutputIndex index;
+  for (const auto &[locale, map] : pages) {
+    PageOutputs &outputs = index[locale];
+    outputs.numbers = map.numbers;
+    outputs.pages.reserve(map.pages.size());
+    for (const PageDefinition &page : map.pages) {
+      outputs.pages.push_back(page.output_path);
+    }
+  }
+  return index;
+}
+
 ResolvedPages resolve_page_catalog(std::map<config::Locale, PageMap> pages, PreparedPages prepared,
                                    PageTranslations translations,
+                                   std::shared_ptr<const PageOutputIndex> output_index,
                                    std::shared_ptr<const ExcludedDrafts> excluded_drafts,
                                    const config::SiteOrigin *origin, std::string_view base_path) {
   const UrlBase urls{origin, base_path};
   auto catalog = std::make_shared<ResolvedPageCatalog>();
-  auto outputs = std::make_shared<PageOutputIndex>();
   for (auto &[locale, map] : pages) {
-    auto &resolved = (*catalog)[locale];
-    auto &index = (*outputs)[locale];
-    // Every table is in page order: one walk takes the pages in turn.
-    auto &locale_prepared = prepared[locale];
-    auto &locale_translations = translations[locale];
-    AscendingCursor prepared_cursor(locale_prepared);
-    AscendingCursor translations_cursor(locale_translations);
-    // Each loaded page goes as soon as its resolved form exists, so that the
-    // two forms of the whole site are never held at once.
-    for (auto it = map.begin(); it != map.end(); it = map.erase(it)) {
-      auto &[id, page] = *it;
-      if (page.output_path) {
-        index.emplace_hint(index.end(), id, *page.output_path);
-      }
-      PreparedPageMarkdown *page_prepared = prepared_cursor.find(id);
-      resolved.emplace_hint(resolved.end(), id,
-                            resolve_page(page, page_prepared, translations_cursor.find(id), urls));
-      if (page_prepared) {
-        prepared_cursor.erase_found();
+    ResolvedLocalePages &resolved = (*catalog)[locale];
+    resolved.numbers = map.numbers;
+    resolved.pages.reserve(map.pages.size());
+    std::vector<PreparedPageMarkdown> &locale_prepared = prepared[locale];
+    std::vector<Translations> &locale_translations = translations[locale];
+    for (PageNumber number = 0; number < map.pages.size(); ++number) {
+      resolved.pages.push_back(resolve_page(
+          map.pages[number], number < locale_prepared.size() ? &locale_prepared[number] : nullptr,
+          number < locale_translations.size() ? &locale_translations[number] : nullptr, urls));
+      // What the resolved page did not take goes now, so that the two forms
+      // of the whole site are not held at once.
+      const PageDefinition released = std::move(map.pages[number]);
+      if (number < locale_prepared.size()) {
+        const PreparedPageMarkdown released_markdown = std::move(locale_prepared[number]);
       }
     }
+    map.pages = {};
   }
-  return {std::move(catalog), std::move(outputs), std::move(excluded_drafts)};
+  return {std::move(catalog), std::move(output_index), std::move(excluded_drafts)};
 }
 
 } // namespace zarvo::site

@@ -1,7 +1,10 @@
 // The render-time form of the loaded pages: every page of every locale as
 // templates and views see it, with its absolute URLs, its dates as RFC 3339
-// texts and its prepared Markdown, and the index of the pages' output
-// paths. Built once, last in the site model, and read-only afterwards.
+// texts and its prepared Markdown. A page keeps the number it was given
+// when its locale was loaded: what the model derives for a page on the way
+// (its prepared Markdown, its translations) sits at that number in a list
+// of its own, and the resolved page at that number in its locale's list.
+// Built once, last in the site model, and read-only afterwards.
 #pragma once
 
 #include "src/config/locale_id.h"
@@ -75,10 +78,10 @@ struct ResolvedPage {
   bool draft = false;
 };
 
-// Every page of every locale (a locale without pages has an empty map).
-using ResolvedPageCatalog = std::map<config::Locale, std::map<PageId, ResolvedPage, PageIdOrder>>;
-// The output path of every page that has one.
-using PageOutputIndex = std::map<config::Locale, PlannedOutputPaths>;
+// One locale's resolved pages by page number.
+using ResolvedLocalePages = NumberedPages<ResolvedPage>;
+// Every page of every locale (a locale without pages has an empty list).
+using ResolvedPageCatalog = std::map<config::Locale, ResolvedLocalePages>;
 
 // The three shared parts that the resolved page catalogue step gives.
 struct ResolvedPages {
@@ -87,28 +90,25 @@ struct ResolvedPages {
   std::shared_ptr<const ExcludedDrafts> excluded_drafts;
 };
 
-// What page preparation made of each page's Markdown, by locale and page.
-using PreparedPages = std::map<config::Locale, std::map<PageId, PreparedPageMarkdown, PageIdOrder>>;
-// Each page's counterparts in other locales (see translations.h).
-using PageTranslations = std::map<config::Locale, std::map<PageId, Translations, PageIdOrder>>;
+// Each page's counterparts in other locales by locale and page number (see
+// translations.h).
+using PageTranslations = std::map<config::Locale, std::vector<Translations>>;
+
+// The output path of every loaded page that renders; the build makes it
+// once, before page preparation checks the pages' links.
+PageOutputIndex make_page_output_index(const std::map<config::Locale, PageMap> &pages);
 
 // The last step of the model: every loaded page moved into its render-time
 // form, with absolute URLs (of the page and of its translations) when
 // `origin` is set, its dates as RFC 3339 texts in UTC, and its prepared
-// Markdown; and the output path of every page that has one. Every locale
-// of `pages` is in both maps, also without pages. Cannot fail.
+// Markdown. Every locale of `pages` is in the catalogue, also without
+// pages; `output_index` and `excluded_drafts` are handed through. Cannot
+// fail.
 ResolvedPages resolve_page_catalog(std::map<config::Locale, PageMap> pages, PreparedPages prepared,
                                    PageTranslations translations,
+                                   std::shared_ptr<const PageOutputIndex> output_index,
                                    std::shared_ptr<const ExcludedDrafts> excluded_drafts,
                                    const config::SiteOrigin *origin, std::string_view base_path);
-
-// Starts loading `page` into the cache without waiting for it. A listing
-// page reads the records of members spread over a large site's heap; asked
-// for together, their cache misses overlap instead of following each other.
-void prefetch_page(const ResolvedPage &page);
-// The same for the texts and the nested records that `page` points to. It
-// reads those pointers, so it comes after prefetch_page of the whole batch.
-void prefetch_page_texts(const ResolvedPage &page);
 
 // The record of `id` in `locale`, or null.
 const ResolvedPage *lookup_page(const ResolvedPageCatalog &catalog, const config::Locale &locale,

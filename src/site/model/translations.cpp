@@ -5,7 +5,14 @@
 namespace zarvo::site {
 namespace {
 
-using Group = std::map<config::Locale, const PageDefinition *>;
+// A page of a group: its locale's pages and its number there.
+struct GroupPage {
+  const PageMap *pages;
+  PageNumber number;
+
+  const PageDefinition &page() const { return pages->pages[number]; }
+};
+using Group = std::map<config::Locale, GroupPage>;
 
 errors::SiteError duplicate(const std::string &id, const config::Locale &locale,
                             const PageDefinition &first, const PageDefinition &later) {
@@ -19,13 +26,16 @@ std::expected<std::map<std::string, Group>, errors::SiteError>
 group_pages(const std::map<config::Locale, PageMap> &pages) {
   std::map<std::string, Group> groups;
   for (const auto &[locale, map] : pages) {
-    for (const auto &[id, page] : map) {
+    for (PageNumber number = 0; number < map.pages.size(); ++number) {
+      const PageDefinition &page = map.pages[number];
       if (!page.translation_id) {
         continue;
       }
-      auto [slot, added] = groups[page.translation_id->text].emplace(locale, &page);
+      auto [slot, added] =
+          groups[page.translation_id->text].emplace(locale, GroupPage{&map, number});
       if (!added) {
-        return std::unexpected(duplicate(page.translation_id->text, locale, *slot->second, page));
+        return std::unexpected(
+            duplicate(page.translation_id->text, locale, slot->second.page(), page));
       }
     }
   }
@@ -35,11 +45,12 @@ group_pages(const std::map<config::Locale, PageMap> &pages) {
 // The rendered pages of one group by their locale's text.
 Translations group_entries(const Group &group) {
   Translations entries;
-  for (const auto &[locale, page] : group) {
-    if (page->output_path_text) {
+  for (const auto &[locale, member] : group) {
+    const PageDefinition &page = member.page();
+    if (page.output_path_text) {
       entries.emplace(errors::to_string(locale),
-                      TranslationEntry{page->page_id, *page->output_path_text,
-                                       *page->output_path_text, std::nullopt});
+                      TranslationEntry{page.page_id, *page.output_path_text, *page.output_path_text,
+                                       std::nullopt});
     }
   }
   return entries;
@@ -54,12 +65,15 @@ resolve_translations(const std::map<config::Locale, PageMap> &pages) {
     return std::unexpected(std::move(groups.error()));
   }
   PageTranslations translations;
+  for (const auto &[locale, map] : pages) {
+    translations[locale].resize(map.pages.size());
+  }
   for (const auto &[id, group] : *groups) {
     const Translations entries = group_entries(group);
-    for (const auto &[locale, page] : group) {
+    for (const auto &[locale, member] : group) {
       Translations own = entries;
       own.erase(errors::to_string(locale));
-      translations[locale].emplace(page->page_id, std::move(own));
+      translations[locale][member.number] = std::move(own);
     }
   }
   return translations;

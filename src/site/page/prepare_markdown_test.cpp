@@ -55,7 +55,7 @@ protected:
     page("en/p.page", fields + "content.body = \"p.md\"\n");
     page("en/p.md", text);
     load();
-    return catalog_.pages.at(locale("en")).begin()->second;
+    return catalog_.pages.at(locale("en")).pages.front();
   }
 
   std::expected<PreparedPageMarkdown, errors::SiteError>
@@ -170,7 +170,7 @@ TEST_F(Preparation, APageWithoutMarkdownEndsWithEmptyResults) {
   configure("");
   page("en/p.page", "template = \"p.html\"\n");
   load();
-  PageDefinition &definition = catalog_.pages.at(locale("en")).begin()->second;
+  PageDefinition &definition = catalog_.pages.at(locale("en")).pages.front();
   auto prepared = prepare(definition, true, false, true);
   ASSERT_TRUE(prepared);
   EXPECT_TRUE(prepared->markdown_sources.empty());

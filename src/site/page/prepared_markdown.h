@@ -95,4 +95,8 @@ struct PreparedPageMarkdown {
   std::vector<RendererResourceFile> renderer_resources; // in order of production
 };
 
+// What page preparation made of each page's Markdown, by locale and page
+// number.
+using PreparedPages = std::map<config::Locale, std::vector<PreparedPageMarkdown>>;
+
 } // namespace zarvo::site

@@ -31,7 +31,7 @@ std::string PageLookupError::text() const {
 }
 
 std::expected<config::Locale, PageLookupError>
-resolve_reference_locale(const RenderedPages &rendered, const config::Locale &current,
+resolve_reference_locale(const PageOutputIndex &rendered, const config::Locale &current,
                          std::optional<std::string_view> locale) {
   config::Locale chosen = current;
   if (locale) {
@@ -61,10 +61,10 @@ resolve_page_reference(const PageReferenceScope &scope, std::string_view page_id
   if (!chosen) {
     return std::unexpected(std::move(chosen.error()));
   }
-  const auto &pages = scope.rendered.at(*chosen);
-  if (const auto found = pages.find(id.spelling()); found != pages.end()) {
-    std::string url = site_url(scope.base_path, portable_path_string(found->second));
-    return ResolvedPageReference{std::move(id), found->second, std::move(url), std::move(*chosen)};
+  if (const output::OutputPath *found =
+          rendered_output(scope.rendered.at(*chosen), id.spelling())) {
+    std::string url = site_url(scope.base_path, portable_path_string(found->text()));
+    return ResolvedPageReference{std::move(id), found->text(), std::move(url), std::move(*chosen)};
   }
   std::string locale_text = config::canonical_spelling(*chosen);
   if (const auto drafts = scope.excluded_drafts.find(*chosen);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "src/config/locale_id.h"
+#include "src/site/index/page_link.h"
 #include "src/site/index/sibling_list.h"
 
 #include <expected>
@@ -17,8 +18,10 @@
 
 namespace zarvo::site {
 
-// Each locale's rendered pages with their output path texts.
-using RenderedPages = std::map<config::Locale, std::map<PageId, std::string, PageIdOrder>>;
+// Every locale's pages (a locale without pages too): what page references
+// resolve against. Built once, from the loaded pages, for the whole build.
+using PageOutputIndex = std::map<config::Locale, PageOutputs>;
+
 // Each locale's drafts left out of the build, with the page file that
 // declares `draft = true` as diagnostics name it.
 using ExcludedDrafts =
@@ -28,7 +31,7 @@ using ExcludedDrafts =
 struct PageReferenceScope {
   std::string_view base_path;   // put in front of every URL
   const config::Locale &locale; // the current page's
-  const RenderedPages &rendered;
+  const PageOutputIndex &rendered;
   const ExcludedDrafts &excluded_drafts;
 };
 
@@ -69,7 +72,7 @@ resolve_page_reference(const PageReferenceScope &scope, std::string_view page_id
 
 // The locale a reference is looked up in.
 std::expected<config::Locale, PageLookupError>
-resolve_reference_locale(const RenderedPages &rendered, const config::Locale &current,
+resolve_reference_locale(const PageOutputIndex &rendered, const config::Locale &current,
                          std::optional<std::string_view> locale);
 
 } // namespace zarvo::site

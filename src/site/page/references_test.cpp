@@ -1,3 +1,4 @@
+#include "src/site/index/testing/numbered_pages.h"
 #include "src/site/page/references.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,11 @@ PageId id(std::string_view spelling) {
 class References : public ::testing::Test {
 protected:
   References() {
-    rendered_[en_].emplace(id("guide/intro"), "guide/intro.html");
-    rendered_[de_].emplace(id("only/de"), "de/only/de.html");
+    rendered_[en_] = testing::numbered_pages<std::optional<output::OutputPath>>(
+        {{id("guide/intro"), testing::output_of("guide/intro.html")},
+         {id("guide/unrendered"), std::nullopt}});
+    rendered_[de_] = testing::numbered_pages<std::optional<output::OutputPath>>(
+        {{id("only/de"), testing::output_of("de/only/de.html")}});
     drafts_[en_].emplace(id("blog/draft"), "content/en/blog/draft.page");
   }
 
@@ -28,7 +32,7 @@ protected:
 
   config::Locale en_ = *config::parse_locale("en");
   config::Locale de_ = *config::parse_locale("de");
-  RenderedPages rendered_;
+  PageOutputIndex rendered_;
   ExcludedDrafts drafts_;
 };
 
@@ -44,6 +48,8 @@ TEST_F(References, ResolveInTheCurrentOrTheWrittenLocale) {
       {"only/de", "de", "/docs/de/only/de.html (de, only/de)"},
       {"only/de", "DE", "/docs/de/only/de.html (de, only/de)"},
       {"Guide/Intro", {}, "rendered page Guide/Intro was not found for locale en"},
+      // A loaded page without a template is no rendered page.
+      {"guide/unrendered", {}, "rendered page guide/unrendered was not found for locale en"},
       {"blog/draft",
        {},
        "page blog/draft for locale en is excluded because "

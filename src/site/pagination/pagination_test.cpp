@@ -133,8 +133,9 @@ std::string navigation(std::uint64_t number, std::uint64_t count, std::uint64_t 
     routes->push_back("p/" + std::to_string(n) + ".html");
   }
   const PaginationPage page{"c", {}, routes, number, count, 0, 1, window};
-  const PaginationView view =
-      build_pagination_view(page, ListingMembers({}, {}), {}, {"/", nullptr});
+  const ResolvedLocalePages no_pages;
+  const PageOutputs no_outputs;
+  const PaginationView view = build_pagination_view(page, {no_pages, no_outputs}, {"/", nullptr});
   std::string text;
   for (const NavigationEntry &entry : view.navigation) {
     if (const auto *link = std::get_if<PaginationLinkView>(&entry)) {
@@ -156,20 +157,21 @@ TEST(PaginationView, NavigationShowsAWindowWithGaps) {
 }
 
 TEST(PaginationView, CountsLinksAndMembersWithTheirUrls) {
-  const config::Locale en = *config::parse_locale("en");
-  ResolvedPageCatalog catalog;
-  PageOutputIndex outputs;
+  std::vector<PageId> ids;
+  ResolvedLocalePages pages;
+  PageOutputs outputs;
   for (const char *member : {"a", "b", "c", "d", "e", "f", "g"}) {
-    catalog[en].emplace(id(member), ResolvedPage{.id = id(member)});
-    outputs[en].emplace(id(member), path(std::string("posts/") + member + ".html"));
+    ids.push_back(id(member));
+    pages.pages.push_back(ResolvedPage{.id = id(member)});
+    outputs.pages.push_back(path(std::string("posts/") + member + ".html"));
   }
+  pages.numbers = outputs.numbers = std::make_shared<const PagePositions>(ids);
   auto routes = std::make_shared<std::vector<std::string>>(
       std::vector<std::string>{"blog/index.html", "blog/page/2.html", "blog/page/3.html"});
   const PaginationPage page{"c", {id("g")}, routes, 3, 3, 7, 3, 1};
-  const ListingMembers members(catalog, outputs);
+  const ListingPages members{pages, outputs};
   const config::SiteOrigin origin{{}, "https://example.org/"};
-  const PaginationView view =
-      build_pagination_view(page, members, en, {"/docs/", &origin, "../../"});
+  const PaginationView view = build_pagination_view(page, members, {"/docs/", &origin, "../../"});
   EXPECT_EQ(view.first_item_number, 7u);
   ASSERT_EQ(view.pages.size(), 1u);
   EXPECT_EQ(view.pages[0].page->id.spelling(), "g");
@@ -181,7 +183,7 @@ TEST(PaginationView, CountsLinksAndMembersWithTheirUrls) {
   EXPECT_EQ(view.last.absolute_url, "https://example.org/docs/blog/page/3.html");
   EXPECT_TRUE(view.current.current);
 
-  const PaginationView plain = build_pagination_view(page, members, en, {"/", nullptr, "./"});
+  const PaginationView plain = build_pagination_view(page, members, {"/", nullptr, "./"});
   EXPECT_EQ(plain.current.absolute_url, std::nullopt);
   EXPECT_EQ(plain.first.url, "/blog/index.html");
 }

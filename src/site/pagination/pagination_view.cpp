@@ -1,6 +1,5 @@
 #include "src/site/pagination/pagination_view.h"
 
-#include "src/site/model/ascending_cursor.h"
 #include "src/site/model/invariant.h"
 
 #include <algorithm>
@@ -10,14 +9,17 @@
 namespace zarvo::site {
 namespace {
 
-PaginationMemberView member_view(const ListingMembers::Member *member, const UrlInputs &urls) {
-  if (!member) {
+PaginationMemberView member_view(const ListingPages &members, const PageId &id,
+                                 const UrlInputs &urls) {
+  const std::optional<PageNumber> number =
+      members.pages.numbers ? members.pages.numbers->find(id) : std::nullopt;
+  if (!number || !members.outputs.pages[*number]) {
     invariant_broken("collection members are validated as rendered pages");
   }
   // Members carry no absolute URL; without an origin none is made.
-  UrlForms forms =
-      url_forms({urls.base_path, nullptr, urls.root_prefix}, member->output->portable_text());
-  return {member->page, std::move(forms.url), std::move(forms.relative_url)};
+  UrlForms forms = url_forms({urls.base_path, nullptr, urls.root_prefix},
+                             members.outputs.pages[*number]->portable_text());
+  return {&members.pages.pages[*number], std::move(forms.url), std::move(forms.relative_url)};
 }
 
 // Page 1, the pages within `window` of the current one, and the last page.
@@ -58,36 +60,8 @@ PaginationLinkView build_pagination_link(const std::vector<std::string> &routes,
           std::move(forms.absolute_url)};
 }
 
-ListingMembers::ListingMembers(const ResolvedPageCatalog &catalog, const PageOutputIndex &outputs) {
-  for (const auto &[locale, pages] : catalog) {
-    const auto locale_outputs = outputs.find(locale);
-    if (locale_outputs == outputs.end()) {
-      continue;
-    }
-    auto &members = members_[locale];
-    members.reserve(locale_outputs->second.size());
-    AscendingCursor page_cursor(pages);
-    for (const auto &[id, output] : locale_outputs->second) {
-      if (const ResolvedPage *page = page_cursor.find(id)) {
-        members.try_emplace(id, Member{page, &output});
-      }
-    }
-  }
-}
-
-std::vector<const ListingMembers::Member *>
-ListingMembers::find_all(const config::Locale &locale, std::span<const PageId> ids) const {
-  std::vector<const Member *> found(ids.size(), nullptr);
-  const auto locale_members = members_.find(locale);
-  if (locale_members != members_.end()) {
-    locale_members->second.find_each(
-        ids, [&](std::size_t i, const Member *member) { found[i] = member; });
-  }
-  return found;
-}
-
-PaginationView build_pagination_view(const PaginationPage &page, const ListingMembers &members,
-                                     const config::Locale &locale, const UrlInputs &urls) {
+PaginationView build_pagination_view(const PaginationPage &page, const ListingPages &members,
+                                     const UrlInputs &urls) {
   const std::vector<std::string> &routes = *page.routes;
   const std::uint64_t number = page.page_number;
   PaginationView view{page.collection,
@@ -103,19 +77,9 @@ PaginationView build_pagination_view(const PaginationPage &page, const ListingMe
                       std::nullopt,
                       std::nullopt,
                       navigation(page, urls)};
-  // All lookups first: on a large site each one misses the cache. Then
-  // their records and output paths, read next and by the record maps that
-  // the templates see, are asked for together.
-  const std::vector<const ListingMembers::Member *> found = members.find_all(locale, page.items);
-  for (const ListingMembers::Member *member : found) {
-    if (member) {
-      prefetch_page(*member->page);
-      __builtin_prefetch(member->output);
-    }
-  }
-  view.pages.reserve(found.size());
-  for (const ListingMembers::Member *member : found) {
-    view.pages.push_back(member_view(member, urls));
+  view.pages.reserve(page.items.size());
+  for (const PageId &id : page.items) {
+    view.pages.push_back(member_view(members, id, urls));
   }
   if (number >= 2) {
     view.prev = build_pagination_link(routes, number, number - 1, urls);

@@ -4,7 +4,6 @@
 // pages with gaps. Built at render time from the read-only site model.
 #pragma once
 
-#include "src/site/index/page_table.h"
 #include "src/site/model/model_basics.h"
 #include "src/site/model/resolved_page.h"
 #include "src/site/model/site_urls.h"
@@ -13,7 +12,6 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -57,33 +55,17 @@ struct PaginationView {
   std::vector<NavigationEntry> navigation;
 };
 
-// Every page of the catalogue that has an output path, with its record and
-// that path, by locale and page. Listing pages look up each of their
-// members; on a large site ordered lookups would miss the cache at every
-// level, so rendering builds this table once and every listing page reads it.
-class ListingMembers {
-public:
-  struct Member {
-    const ResolvedPage *page;
-    const output::OutputPath *output;
-  };
-
-  ListingMembers(const ResolvedPageCatalog &catalog, const PageOutputIndex &outputs);
-
-  // The member of `locale` of each of `ids`, or null for one without an
-  // output path. A listing page looks up all of its members at once, so
-  // that their waits on memory overlap.
-  std::vector<const Member *> find_all(const config::Locale &locale,
-                                       std::span<const PageId> ids) const;
-
-private:
-  std::map<config::Locale, PageTable<Member>> members_;
+// The pages of one locale that listings show: their resolved records and
+// their output paths, both by page number.
+struct ListingPages {
+  const ResolvedLocalePages &pages;
+  const PageOutputs &outputs;
 };
 
-// The view of `page` for a task of `locale`. Every member is in the
-// catalogue and has an output path.
-PaginationView build_pagination_view(const PaginationPage &page, const ListingMembers &members,
-                                     const config::Locale &locale, const UrlInputs &urls);
+// The view of `page` for a task whose locale `members` are. Every member is
+// in the catalogue and has an output path.
+PaginationView build_pagination_view(const PaginationPage &page, const ListingPages &members,
+                                     const UrlInputs &urls);
 
 // The link to page `number` (1 to routes.size()) of a listing whose page
 // `current` is being rendered.

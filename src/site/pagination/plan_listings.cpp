@@ -1,6 +1,5 @@
 #include "src/site/pagination/plan_listings.h"
 
-#include "src/site/detail/sorted_runs.h"
 #include "src/site/model/invariant.h"
 
 #include <algorithm>
@@ -57,17 +56,21 @@ void plan_listing(PageTask &task, const Listing &listing, const PageSourceTimes 
 
 } // namespace
 
-PageSourceTimes make_page_source_times(const std::vector<PageTask> &tasks) {
-  std::map<config::Locale, std::size_t> counts;
-  for (const PageTask &task : tasks) {
-    ++counts[task.task.locale];
-  }
+PageSourceTimes make_page_source_times(const std::vector<PageTask> &tasks,
+                                       const std::map<config::Locale, PageMap> &pages) {
   PageSourceTimes times;
-  for (const auto &[locale, count] : counts) {
-    times[locale].reserve(count);
+  for (const auto &[locale, map] : pages) {
+    times.emplace(locale,
+                  NumberedPages<std::optional<SourceTime>>{
+                      std::vector<std::optional<SourceTime>>(map.pages.size()), map.numbers});
   }
   for (const PageTask &task : tasks) {
-    times[task.task.locale].insert_or_assign(task.task.page_id, task.task.source_time);
+    const PageMap &map = entry_of(pages, task.task.locale);
+    const std::optional<PageNumber> number = map.numbers->find(task.task.page_id);
+    if (!number) {
+      invariant_broken("tasks refer to loaded pages");
+    }
+    entry_of(times, task.task.locale).pages[*number] = task.task.source_time;
   }
   return times;
 }
@@ -100,7 +103,7 @@ output::OutputPath derive_pagination_route(const PageId &id, const output::Outpu
 void plan_page_listings(std::vector<PageTask> &tasks,
                         const std::map<config::Locale, PageMap> &pages,
                         const ResolvedCollections &collections) {
-  const PageSourceTimes times = make_page_source_times(tasks);
+  const PageSourceTimes times = make_page_source_times(tasks, pages);
   std::vector<PageTask> later;
   for (PageTask &task : tasks) {
     const PageDefinition &page = entry_of(entry_of(pages, task.task.locale), task.task.page_id);
@@ -117,10 +120,8 @@ void plan_page_listings(std::vector<PageTask> &tasks,
   // The tasks stay until rendering ends: room for exactly them, not for the
   // doubling growth of appending.
   tasks.reserve(tasks.size() + later.size());
-  // The page tasks and the later listing pages almost always come in order;
-  // merging the two runs is linear where sorting the whole list is not.
   std::move(later.begin(), later.end(), std::back_inserter(tasks));
-  detail::stable_sort_runs(tasks.begin(), tasks.end(), page_task_before);
+  std::ranges::stable_sort(tasks, page_task_before);
 }
 
 } // namespace zarvo::site

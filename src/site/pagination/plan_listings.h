@@ -14,8 +14,9 @@
 
 namespace zarvo::site {
 
-// The source time of every page task by its locale and page.
-PageSourceTimes make_page_source_times(const std::vector<PageTask> &tasks);
+// The source time of every page task by its locale and page number.
+PageSourceTimes make_page_source_times(const std::vector<PageTask> &tasks,
+                                       const std::map<config::Locale, PageMap> &pages);
 
 // The output path of page `number` (from 2) of the listing `id` written at
 // `output`: blog/index.html (an index page) gives blog/<segment>/2.html,

@@ -3,15 +3,16 @@
 #include "src/asset/integrity.h"
 #include "src/kit/load.h"
 #include "src/markdown/highlighting/setup.h"
+#include "src/site/detail/path_components.h"
 #include "src/site/model/invariant.h"
 #include "src/site/model/site_urls.h"
 #include "src/site/pagination/pagination_view.h"
 #include "src/site/render/generated_outputs.h"
 #include "src/site/render/lookups.h"
-#include "src/site/render/page_scopes.h"
 #include "src/site/render/stale_output.h"
 #include "src/site/render/task_label.h"
 #include "src/site/render/template_check.h"
+#include "src/site/scopes/page_scopes.h"
 #include "src/site/series/series_views.h"
 #include "src/site/taxonomy/taxonomy_views.h"
 #include "src/template/runtime/environment.h"
@@ -27,12 +28,6 @@ namespace {
 
 template <class T> using Result = std::expected<T, errors::SiteError>;
 
-// The parent folder of an output path's portable text; "" at the top.
-std::string parent_text(std::string_view portable) {
-  const auto slash = portable.rfind('/');
-  return slash == std::string_view::npos ? std::string() : std::string(portable.substr(0, slash));
-}
-
 // What the template layer reads of the selected kit.
 std::optional<templates::KitTemplates> kit_templates(const kit::SelectedKit *kit) {
   if (!kit) {
@@ -47,27 +42,6 @@ std::optional<templates::KitTemplates> kit_templates(const kit::SelectedKit *kit
     templates.public_components.push_back({component.name, component.span});
   }
   return templates;
-}
-
-// A renderer resource as attributions() show it: only licensed files, and
-// only requests whose page path is a valid output path (the model's always
-// are). None when the resource is not licensed.
-std::optional<templates::LicensedResource> licensed_resource(const RendererResourceFile &file) {
-  auto path = output::validate_output_path(file.path);
-  if (!file.licensing || !path) {
-    return std::nullopt;
-  }
-  templates::LicensedResource resource{std::move(*path), file.media_type, file.licensing, {}};
-  for (const RendererResourceRequest &request : file.requests) {
-    if (auto page = output::validate_output_path(request.page_output)) {
-      resource.requests.push_back({std::move(*page), request.locale, request.content, request.kind,
-                                   request.label, request.position});
-    }
-  }
-  if (resource.requests.empty()) {
-    return std::nullopt;
-  }
-  return resource;
 }
 
 class SiteRender {
@@ -89,7 +63,6 @@ public:
 
 private:
   std::shared_ptr<const templates::SiteFunctionInputs> engine_inputs() const;
-  void add_generated_links(templates::SiteFunctionInputs &inputs) const;
   Result<void> check_templates(const templates::TemplateEnvironment &environment) const;
   templates::RenderContextInput context(const config::Locale &locale,
                                         const output::OutputPath &path,
@@ -98,7 +71,7 @@ private:
   memberships(const config::Locale &locale, const PageId &page, const UrlInputs &urls) const;
   Result<bool> stale(const content::FileTime &time, const output::OutputPath &path) const;
   Result<void> render_page(const PageTask &task);
-  const ListingMembers &listing_members();
+  ListingPages listing_pages(const config::Locale &locale) const;
   const vexa::Value &term_list(const taxonomy::TaxonomyTask &task, const UrlInputs &urls);
   Result<void> render_taxonomy(const taxonomy::TaxonomyTask &task);
   Result<void> render_series(const series::SeriesTask &task);
@@ -118,7 +91,6 @@ private:
   std::optional<templates::TemplateEnvironment> environment_;
   // The converted terms list by locale, taxonomy name and root prefix.
   std::map<std::tuple<config::Locale, std::string, std::string>, vexa::Value> term_lists_;
-  std::optional<ListingMembers> listing_members_; // made for the first listing page
   // The data trees and the kit's extra table as every task's context shows
   // them, converted once.
   vexa::Value data_;
@@ -126,11 +98,8 @@ private:
   std::optional<vexa::Value> kit_extra_;
 };
 
-const ListingMembers &SiteRender::listing_members() {
-  if (!listing_members_) {
-    listing_members_.emplace(*model_.pages.catalog, *model_.pages.output_index);
-  }
-  return *listing_members_;
+ListingPages SiteRender::listing_pages(const config::Locale &locale) const {
+  return {entry_of(*model_.pages.catalog, locale), entry_of(*model_.pages.output_index, locale)};
 }
 
 std::shared_ptr<const templates::SiteFunctionInputs> SiteRender::engine_inputs() const {
@@ -145,54 +114,14 @@ std::shared_ptr<const templates::SiteFunctionInputs> SiteRender::engine_inputs()
   if (const auto &tables = inputs_.config.markdown.tables) {
     inputs->table_scroll_message = tables->id;
   }
-  inputs->localization = model_.localization;
-  inputs->pages = model_.pages.catalog;
-  inputs->excluded_drafts = model_.pages.excluded_drafts;
-  if (model_.pages.output_index) {
-    inputs->rendered_pages =
-        std::make_shared<const RenderedPages>(rendered_pages_of(*model_.pages.output_index));
-    if (model_.pages.excluded_drafts) {
-      inputs->scopes = std::make_shared<const RenderScopeSource>(
-          asset::AssetContext{base_path_, origin_, model_.default_locale, model_.assets,
-                              integrity_},
-          inputs->rendered_pages, model_.pages.excluded_drafts);
-    }
+  inputs->model = &model_;
+  if (model_.pages.output_index && model_.pages.excluded_drafts) {
+    inputs->scopes = std::make_shared<const SiteScopeSource>(
+        asset::AssetContext{base_path_, origin_, model_.default_locale, model_.assets, integrity_},
+        model_.pages.output_index, model_.pages.excluded_drafts);
   }
-  inputs->sibling_lists = model_.page_index;
-  inputs->collection_index = model_.collection_index;
-  inputs->collections = model_.collections;
-  inputs->pagination_index = model_.pagination_index;
-  inputs->taxonomies = model_.taxonomies;
-  inputs->series = model_.series;
-  inputs->assets = model_.assets;
   inputs->integrity = integrity_;
-  for (const RendererResourceFile &file : model_.renderer_resources) {
-    if (auto resource = licensed_resource(file)) {
-      inputs->licensed_resources.push_back(std::move(*resource));
-    }
-  }
-  add_generated_links(*inputs);
   return inputs;
-}
-
-// The feeds and search indexes of every locale as the site functions link
-// to them.
-void SiteRender::add_generated_links(templates::SiteFunctionInputs &inputs) const {
-  if (model_.feeds) {
-    for (const auto &[locale, feeds] : *model_.feeds) {
-      for (const auto &[name, feed] : feeds) {
-        inputs.feeds[locale].emplace(name, templates::FeedLink{name, feed.title, feed.output_path});
-      }
-    }
-  }
-  if (model_.search_indexes) {
-    for (const auto &[locale, indexes] : *model_.search_indexes) {
-      for (const auto &[name, index] : indexes) {
-        inputs.search_indexes[locale].emplace(
-            name, templates::SearchIndexLink{name, index.output_path, index.count});
-      }
-    }
-  }
 }
 
 // Every distinct template once, the first place that names it being the one
@@ -237,7 +166,8 @@ templates::RenderContextInput SiteRender::context(const config::Locale &locale,
   }
   input.root = root;
   input.runtime.locale = input.locale_code;
-  input.runtime.page_dir = parent_text(path.portable_text());
+  // The parent folder of the output path; "" at the top.
+  input.runtime.page_dir = std::string(site::detail::parent_text(path.portable_text()));
   input.runtime.output_path = path.text();
   input.runtime.root = root;
   return input;
@@ -253,7 +183,7 @@ std::vector<series::SeriesMembershipView> SiteRender::memberships(const config::
   if (!local) {
     return {};
   }
-  static const PlannedOutputPaths no_outputs;
+  static const PageOutputs no_outputs;
   const auto outputs = model_.pages.output_index->find(locale);
   const CatalogPageLookup pages(*model_.pages.catalog);
   return series::build_series_member_views(
@@ -301,7 +231,7 @@ Result<void> SiteRender::render_page(const PageTask &task) {
   std::optional<std::uint64_t> number;
   if (task.pagination) {
     input.pagination =
-        build_pagination_view(*task.pagination, listing_members(), page_task.locale, urls);
+        build_pagination_view(*task.pagination, listing_pages(page_task.locale), urls);
     number = task.pagination->page_number;
   }
   input.runtime.page_dir = page->dir;
@@ -360,14 +290,12 @@ Result<void> SiteRender::render_taxonomy(const taxonomy::TaxonomyTask &task) {
   if (view.term) {
     complete_term(*view.term, task, urls);
   }
-  input.taxonomy_terms = term_list(task, urls);
   if (task.pagination) {
-    input.pagination =
-        build_pagination_view(*task.pagination, listing_members(), task.locale, urls);
+    input.pagination = build_pagination_view(*task.pagination, listing_pages(task.locale), urls);
     input.runtime.pagination_page = task.pagination->page_number;
   }
   const std::string label = taxonomy_task_label(view.name, task.locale, task.output_path);
-  input.taxonomy = std::move(view);
+  input.taxonomy = templates::taxonomy_view_value(view, term_list(task, urls));
   return render(task.template_name, input, label, task.output_path,
                 "taxonomy task output was validated in the output plan");
 }
@@ -388,8 +316,7 @@ Result<void> SiteRender::render_series(const series::SeriesTask &task) {
     invariant_broken("resolved Series task keeps its corresponding view");
   }
   if (task.pagination) {
-    input.pagination =
-        build_pagination_view(*task.pagination, listing_members(), task.locale, urls);
+    input.pagination = build_pagination_view(*task.pagination, listing_pages(task.locale), urls);
     input.runtime.pagination_page = task.pagination->page_number;
   }
   return render(task.template_name, input, series_task_label(task.locale, task.output_path),

@@ -1,6 +1,5 @@
 #include "src/site/model/site_urls.h"
 #include "src/site/render/lookups.h"
-#include "src/site/render/page_scopes.h"
 #include "src/site/render/stale_output.h"
 #include "src/site/render/task_label.h"
 #include "src/site/render/template_check.h"
@@ -173,27 +172,6 @@ TEST(TemplateCheck, KitNamesAndMissingTemplatesFailOncePerName) {
   }
   // A name already checked is not checked again.
   EXPECT_TRUE(check.check(name("other.html"), source, {0, 1}).has_value());
-}
-
-TEST(RenderScopes, PageReferencesResolveToRenderedPagesAndNameExcludedDrafts) {
-  PageOutputIndex index;
-  index[locale("en")].emplace(PageId(*make_logical_path("guide/intro")),
-                              path("guide/intro/index.html"));
-  index[locale("fr")];
-  auto drafts = std::make_shared<ExcludedDrafts>();
-  (*drafts)[locale("en")].emplace(PageId(*make_logical_path("wip")), "content/en/wip.page");
-  const RenderScopeSource source(
-      "/docs/", std::make_shared<const RenderedPages>(rendered_pages_of(index)), drafts);
-  const auto scope = source.page_scope(locale("en"));
-  EXPECT_EQ(scope->resolve_page_reference("guide/intro", std::nullopt),
-            "/docs/guide/intro/index.html");
-  const auto draft = scope->resolve_page_reference("wip", std::nullopt);
-  ASSERT_FALSE(draft.has_value());
-  EXPECT_TRUE(draft.error().draft);
-  const auto elsewhere = scope->resolve_page_reference("guide/intro", "fr");
-  ASSERT_FALSE(elsewhere.has_value());
-  EXPECT_FALSE(elsewhere.error().draft);
-  EXPECT_FALSE(source.asset_scope(locale("en"))->resolve_asset_reference("logo.svg", false));
 }
 
 } // namespace

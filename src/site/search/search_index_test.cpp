@@ -1,3 +1,4 @@
+#include "src/site/loader/testing/page_maps.h"
 #include "src/site/search/search_index.h"
 
 #include "src/errors/site_error.h"
@@ -76,8 +77,8 @@ public:
     prepared.search_sections.emplace();
     (*prepared.search_sections)["body"] = {{"h", "Body of " + id}};
     (*prepared.search_sections)["aside"] = {{std::nullopt, "Aside"}};
-    prepared_[where].emplace(definition.page_id, std::move(prepared));
-    pages_[where].emplace(definition.page_id, std::move(definition));
+    prepared_[where].emplace(definition.page_id.spelling(), std::move(prepared));
+    testing::add_page(pages_[where], std::move(definition));
   }
 
   config::SearchDefinition &index(const std::string &name, std::vector<std::string> in,
@@ -97,15 +98,22 @@ public:
         collections_[where][name].name = name;
       }
     }
+    // The prepared Markdown by page number, as the site model keeps it.
+    PreparedPages prepared;
+    for (const auto &[where, pages] : pages_) {
+      for (const PageDefinition &page : pages.pages) {
+        prepared[where].push_back(prepared_[where][page.page_id.spelling()]);
+      }
+    }
     const SearchSelection selection = make_search_selection(collections_, search_);
     return build_search_indexes(
-        {pages_, prepared_, selection, search_, prefixes_, site_, taxonomies_});
+        {pages_, prepared, selection, search_, prefixes_, site_, taxonomies_});
   }
 
   config::Locale en = locale("en");
   config::Locale fr = locale("fr");
   std::map<config::Locale, PageMap> pages_;
-  PreparedPages prepared_;
+  std::map<config::Locale, std::map<std::string, PreparedPageMarkdown>> prepared_;
   ResolvedCollections collections_;
   config::SearchMap search_;
   LocalePrefixes prefixes_{{en, ""}, {fr, "fr"}};
@@ -193,7 +201,7 @@ TEST_F(BuildSearchIndexes, VersionedNamesCarryTheDigestOfThePublishedBytes) {
   auto again = build();
   ASSERT_TRUE(again.has_value());
   EXPECT_EQ(again->at(en).at("all").output_path.text(), english);
-  pages_.at(en).begin()->second.metadata.title->text += "!";
+  pages_.at(en).pages.front().metadata.title->text += "!";
   prepared_.at(en).begin()->second.search_sections.emplace();
   auto changed = build();
   ASSERT_TRUE(changed.has_value());

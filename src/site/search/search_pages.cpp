@@ -83,22 +83,22 @@ std::optional<std::pair<PageId, SearchDocument>> SearchPageSelection::next() {
     return std::nullopt;
   }
   const PageId &id = *next_++;
-  const auto found = sources_.pages.find(id);
-  if (found == sources_.pages.end()) {
+  const std::optional<PageNumber> number =
+      sources_.pages.numbers ? sources_.pages.numbers->find(id) : std::nullopt;
+  if (!number) {
     invariant_broken("selected search pages remain in the resolved catalog");
   }
-  return std::pair{id, document_of(found->second)};
+  return std::pair{id, document_of(*number)};
 }
 
-SearchDocument SearchPageSelection::document_of(const PageDefinition &page) {
+SearchDocument SearchPageSelection::document_of(PageNumber number) {
+  const PageDefinition &page = sources_.pages.pages[number];
   if (!page.output_path) {
     invariant_broken("collections contain only rendered pages");
   }
-  PreparedPageMarkdown *prepared = nullptr;
-  if (sources_.prepared) {
-    const auto found = sources_.prepared->find(page.page_id);
-    prepared = found == sources_.prepared->end() ? nullptr : &found->second;
-  }
+  PreparedPageMarkdown *prepared = sources_.prepared && number < sources_.prepared->size()
+                                       ? &(*sources_.prepared)[number]
+                                       : nullptr;
   const MetadataValues &meta = page.metadata;
   return {page.page_id.spelling(),
           site_url(sources_.base_path, page.output_path->portable_text()),

@@ -23,9 +23,6 @@ namespace zarvo::site::search {
 using SearchMembers = std::set<PageId, PageIdOrder>;
 // Per locale and index name the members of the index's collections.
 using SearchSelection = std::map<config::Locale, std::map<std::string, SearchMembers>>;
-// What page preparation left of each page's Markdown, by locale and page;
-// the search sections are moved out of it into the documents.
-using PreparedPages = std::map<config::Locale, std::map<PageId, PreparedPageMarkdown, PageIdOrder>>;
 
 struct SearchDocument {
   std::string id;
@@ -53,8 +50,9 @@ SearchMembers locale_selection(const std::map<std::string, SearchMembers> &index
 // What a locale's documents are made of.
 struct SearchPageSources {
   const PageMap &pages;
-  // The locale's prepared Markdown; its search sections are moved out.
-  std::map<PageId, PreparedPageMarkdown, PageIdOrder> *prepared;
+  // The locale's prepared Markdown by page number; its search sections are
+  // moved out.
+  std::vector<PreparedPageMarkdown> *prepared;
   const config::TaxonomyMap &taxonomies;
   std::string_view base_path;
 };
@@ -71,7 +69,7 @@ public:
   std::optional<std::pair<PageId, SearchDocument>> next();
 
 private:
-  SearchDocument document_of(const PageDefinition &page);
+  SearchDocument document_of(PageNumber number);
 
   SearchMembers::const_iterator next_;
   SearchMembers::const_iterator end_;

@@ -129,7 +129,7 @@ resolve_locale_series(const PageMap &pages, const config::SeriesConfig &config,
     return std::unexpected(std::move(texts.error()));
   }
   Recorded recorded;
-  for (const auto &[id, page] : pages) {
+  for (const PageDefinition &page : pages.pages) {
     if (auto done = record_page(page, recorded, locale_series); !done) {
       return std::unexpected(std::move(done.error()));
     }

@@ -152,8 +152,8 @@ TEST_F(Series, TasksTakeTheNewestMemberAndLocaleInputTimes) {
   ASSERT_TRUE(catalog);
   const SourceTime old{100, 0}, newer{200, 5}, input{150, 0};
   PageSourceTimes page_times;
-  page_times[locale("en")].try_emplace(PageId(*parse_logical_path("a")), old);
-  page_times[locale("en")].try_emplace(PageId(*parse_logical_path("b")), newer);
+  const std::vector<PageId> ids{PageId(*parse_logical_path("a")), PageId(*parse_logical_path("b"))};
+  page_times[locale("en")] = {{old, newer}, std::make_shared<const PagePositions>(ids)};
   LocaleInputTimes inputs{{locale("en"), input}, {locale("de"), std::nullopt}};
   for (SeriesTask &task : catalog->tasks) {
     task.source_time = {999, 0}; // never kept

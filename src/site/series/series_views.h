@@ -68,7 +68,7 @@ std::optional<SeriesView> build_series_views(const std::map<config::Locale, Loca
 // What the neighbour links of membership views are made of.
 struct MemberLinkInputs {
   const ResolvedPageLookup &pages;
-  const PlannedOutputPaths &outputs; // the locale's page output paths
+  const PageOutputs &outputs; // the locale's page output paths
 };
 
 // The membership views of page `page`, one per membership in the order the

@@ -1,5 +1,6 @@
 #include "src/site/series/series_views.h"
 
+#include "src/site/index/testing/numbered_pages.h"
 #include "src/site/model/resolved_page.h"
 
 #include <gtest/gtest.h>
@@ -37,17 +38,20 @@ protected:
       locale_series.series.emplace(s.id, std::move(s));
     }
     locale_series.page_memberships[id("b")] = {{"b", 20}, {"a", 5}};
+    std::vector<std::pair<PageId, ResolvedPage>> pages;
+    std::vector<std::pair<PageId, std::optional<output::OutputPath>>> outputs;
     for (const char *page : {"a", "b", "c", "z"}) {
-      catalog_[en_].emplace(id(page),
-                            ResolvedPage{.id = id(page), .title = std::string("T ") + page});
-      outputs_.emplace(id(page), path(std::string(page) + ".html"));
+      pages.emplace_back(id(page), ResolvedPage{.id = id(page), .title = std::string("T ") + page});
+      outputs.emplace_back(id(page), path(std::string(page) + ".html"));
     }
+    catalog_[en_] = site::testing::numbered_pages(std::move(pages));
+    outputs_ = site::testing::numbered_pages(std::move(outputs));
   }
 
   const config::Locale en_ = *config::parse_locale("en");
   std::map<config::Locale, LocaleSeries> locales_;
   ResolvedPageCatalog catalog_;
-  PlannedOutputPaths outputs_;
+  PageOutputs outputs_;
 };
 
 TEST_F(SeriesViews, TheIndexListsSeriesByCollatedTitleThenId) {

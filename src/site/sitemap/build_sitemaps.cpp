@@ -1,6 +1,5 @@
 #include "src/site/sitemap/build_sitemaps.h"
 
-#include "src/site/detail/sorted_runs.h"
 #include "src/site/feed/rfc3339.h"
 #include "src/site/model/invariant.h"
 #include "src/site/model/site_urls.h"
@@ -220,10 +219,7 @@ Result<SitemapOutput> SitemapBuild::run() {
   if (!added) {
     return std::unexpected(std::move(added.error()));
   }
-  // Entries arrive in a few runs already in URL order: pages, then listings.
-  detail::stable_sort_runs(
-      entries_.begin(), entries_.end(),
-      [](const SitemapEntry &a, const SitemapEntry &b) { return a.loc < b.loc; });
+  std::ranges::stable_sort(entries_, {}, &SitemapEntry::loc);
   auto sets = split();
   if (!sets) {
     return std::unexpected(std::move(sets.error()));

@@ -1,3 +1,4 @@
+#include "src/site/loader/testing/page_maps.h"
 #include "src/site/sitemap/build_sitemaps.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ public:
     if (translation) {
       definition.translation_id = SpannedText{*translation, {}};
     }
-    pages_[locale].emplace(definition.page_id, std::move(definition));
+    testing::add_page(pages_[locale], std::move(definition));
     PageRenderTask task{PageId(*make_logical_path(id)),
                         locale,
                         {TemplateName(*make_logical_path("page.html")), {}},

@@ -1,7 +1,6 @@
 #include "src/site/taxonomy/resolve_taxonomies.h"
 
 #include "src/site/collection/collation.h"
-#include "src/site/index/page_table.h"
 #include "src/site/index/sibling_list.h"
 #include "src/site/model/invariant.h"
 
@@ -131,47 +130,33 @@ ResolvedTaxonomy make_resolved(const std::string &name,
           definition.sitemap};
 }
 
-// The assignment of the taxonomy `name` by each of `members`, in member
-// order; null for a member without one. Every page that assigns the
-// taxonomy must declare its source collection; the first in page order that
-// does not is the error. The pages are walked once in their own order:
-// looking each member up in the ordered page map would miss the cache at
-// every level on a large site.
-std::expected<std::vector<const TaxonomyAssignment *>, Error>
-member_assignments(const PageMap &pages, const std::vector<PageId> &members,
-                   const std::string &name, const config::TaxonomyDefinition &definition) {
-  const PageTable<std::size_t> positions = member_positions(members);
-  std::vector<const TaxonomyAssignment *> assignments(members.size(), nullptr);
-  for (const auto &[id, page] : pages) {
+// Every page that assigns the taxonomy `name` must declare its source
+// collection; the first in page order that does not is the error.
+std::optional<Error> check_source_collection(const PageMap &pages, const std::string &name,
+                                             const config::TaxonomyDefinition &definition) {
+  for (const PageDefinition &page : pages.pages) {
     const TaxonomyAssignment *assignment = assignment_of(page, name);
-    if (!assignment) {
-      continue;
-    }
-    if (!declares_collection(page, definition.collection)) {
-      return std::unexpected(outside_collection(id, name, definition, *assignment));
-    }
-    if (const std::size_t *at = positions.find(id)) {
-      assignments[*at] = assignment;
+    if (assignment && !declares_collection(page, definition.collection)) {
+      return outside_collection(page.page_id, name, definition, *assignment);
     }
   }
-  return assignments;
+  return std::nullopt;
 }
 
 std::expected<ResolvedTaxonomy, Error>
 resolve_one(const PageMap &pages, const LocaleCollections &collections, const std::string &name,
             const config::TaxonomyDefinition &definition, const LocaleCollator &collator) {
-  const ResolvedCollection &collection = entry_of(collections, definition.collection);
-  auto assignments = member_assignments(pages, collection.members, name, definition);
-  if (!assignments) {
-    return std::unexpected(std::move(assignments.error()));
+  if (auto failure = check_source_collection(pages, name, definition)) {
+    return std::unexpected(std::move(*failure));
   }
   TermCollector collector(name);
-  for (std::size_t i = 0; i < assignments->size(); ++i) {
-    if (!(*assignments)[i]) {
+  for (const PageId &member : entry_of(collections, definition.collection).members) {
+    const TaxonomyAssignment *assignment = assignment_of(entry_of(pages, member), name);
+    if (!assignment) {
       continue;
     }
-    for (const site::TaxonomyTerm &declaration : (*assignments)[i]->terms) {
-      if (auto failure = collector.add(collection.members[i], declaration)) {
+    for (const site::TaxonomyTerm &declaration : assignment->terms) {
+      if (auto failure = collector.add(member, declaration)) {
         return std::unexpected(std::move(*failure));
       }
     }
@@ -179,47 +164,22 @@ resolve_one(const PageMap &pages, const LocaleCollections &collections, const st
   return make_resolved(name, definition, collector.sorted(collator));
 }
 
-// Terms list their pages in member order, which on a large site lands on a
-// random page at every step. The links are gathered with each page's
-// position in page order, looked up a term's whole list at a time, and
-// sorted by it; the table is then filled in page order. The sort is stable:
-// a page keeps its links in taxonomy order, then in term order.
+// Each page's terms: taxonomies by name, then terms in term order.
 PageTerms page_terms_of(const PageMap &pages, const LocaleTaxonomies &taxonomies,
                         std::string_view prefix) {
-  PageTable<std::size_t> positions;
-  positions.reserve(pages.size());
-  for (const auto &[id, page] : pages) {
-    positions.try_emplace(id, positions.size());
-  }
-  struct Link {
-    std::size_t position;
-    const std::string *taxonomy;
-    PageTermLink link;
-  };
-  std::vector<Link> links;
+  PageTerms terms{std::vector<TermsOfPage>(pages.pages.size()), pages.numbers};
   for (const auto &[name, taxonomy] : taxonomies) {
     const output::OutputPath root = taxonomy_root(prefix, taxonomy.path);
     for (const TaxonomyTerm &term : taxonomy.terms) {
       const output::OutputPath route = term_listing_route(root, term.term, 1);
-      positions.find_each(term.pages, [&](std::size_t, const std::size_t *position) {
-        if (position) {
-          links.push_back({*position, &name, {term.term, route}});
+      for (const PageId &page : term.pages) {
+        const std::optional<PageNumber> number = pages.numbers->find(page);
+        if (!number) {
+          invariant_broken("term pages are loaded pages");
         }
-      });
-    }
-  }
-  std::ranges::stable_sort(links, {}, &Link::position);
-  PageTerms terms;
-  auto link = links.begin();
-  std::size_t position = 0;
-  for (const auto &[id, page] : pages) {
-    if (link != links.end() && link->position == position) {
-      PageTerms::mapped_type &page_terms = terms.try_emplace(terms.end(), id)->second;
-      for (; link != links.end() && link->position == position; ++link) {
-        page_terms[*link->taxonomy].push_back(std::move(link->link));
+        terms.pages[*number][name].push_back({term.term, route});
       }
     }
-    ++position;
   }
   return terms;
 }

@@ -7,7 +7,7 @@
 
 #include "src/config/locale_id.h"
 #include "src/output/output_path.h"
-#include "src/site/index/sibling_list.h"
+#include "src/site/index/page_positions.h"
 #include "src/site/model/model_basics.h"
 
 #include <cstdint>
@@ -63,8 +63,11 @@ using TermCounterparts = std::map<config::Locale, std::map<std::string, SharedCo
 
 // One locale's taxonomies by name.
 using LocaleTaxonomies = std::map<std::string, ResolvedTaxonomy>;
-// One locale's pages with their terms, by taxonomy name, in term order.
-using PageTerms = std::map<PageId, std::map<std::string, std::vector<PageTermLink>>, PageIdOrder>;
+// One page's terms by taxonomy name, each list in term order.
+using TermsOfPage = std::map<std::string, std::vector<PageTermLink>>;
+// One locale's pages with their terms, by page number (empty for a page
+// without terms).
+using PageTerms = NumberedPages<TermsOfPage>;
 
 struct ResolvedTaxonomies {
   // Each taxonomy's index template, then its term template, by name.

@@ -64,12 +64,14 @@ TEST_F(Taxonomies, CollectsTermsInCollationOrderWithMembersInCollectionOrder) {
             (std::vector<std::string>{"apple: a b", "Banana: a c", "cherry: b"}));
   EXPECT_EQ(terms(*resolved, "de"), std::vector<std::string>{"lyrik: x"});
   // A page's terms follow the term order, with their routes below the prefix.
-  const auto &b_terms = resolved->page_terms.at(locale("en")).find("b")->second.at("tags");
+  const auto &b_terms =
+      resolved->page_terms.at(locale("en")).find(std::string_view("b"))->at("tags");
   ASSERT_EQ(b_terms.size(), 2u);
   EXPECT_EQ(b_terms[0].term, "apple");
   EXPECT_EQ(b_terms[0].route.text(), "tags/apple.html");
-  EXPECT_EQ(resolved->page_terms.at(locale("de")).find("x")->second.at("tags")[0].route.text(),
-            "de/tags/lyrik.html");
+  EXPECT_EQ(
+      resolved->page_terms.at(locale("de")).find(std::string_view("x"))->at("tags")[0].route.text(),
+      "de/tags/lyrik.html");
   EXPECT_EQ(resolved->template_references.size(), 2u);
   EXPECT_EQ(resolved->template_references[1].template_name.spelling(), "tags/term.html");
 }
@@ -161,7 +163,7 @@ TEST_F(Taxonomies, PlansAnIndexAndPaginatedTermPagesPerLocale) {
   for (PageRenderTask &task : catalog_.page_tasks) {
     page_tasks.push_back(make_page_task(std::move(task)));
   }
-  const PageSourceTimes times = make_page_source_times(page_tasks);
+  const PageSourceTimes times = make_page_source_times(page_tasks, catalog_.pages);
   const SourceTime late{4'000'000'000, 5};
   const LocaleInputTimes inputs{{locale("de"), std::nullopt}, {locale("en"), late}};
   const std::vector<TaxonomyTask> tasks = plan_taxonomy_tasks(*resolved, times, inputs);
@@ -197,12 +199,13 @@ TEST_F(Taxonomies, PlansAnIndexAndPaginatedTermPagesPerLocale) {
   // Without an input time, a term's pages are as new as its newest member
   // and the index as the newest member of any term: a (apple, pear) is
   // oldest, c (apple) newest.
-  PageSourceTimes staggered;
+  PageSourceTimes staggered = times;
   for (const PageTask &task : page_tasks) {
     const PageId &id = task.task.page_id;
-    staggered[task.task.locale].insert_or_assign(
-        id, task.task.locale == locale("en") ? SourceTime{id.spelling().back() - 'a' + 1, 0}
-                                             : task.task.source_time);
+    if (task.task.locale == locale("en")) {
+      auto &en = staggered.at(locale("en"));
+      en.pages[*en.numbers->find(id)] = SourceTime{id.spelling().back() - 'a' + 1, 0};
+    }
   }
   const LocaleInputTimes no_inputs{{locale("de"), std::nullopt}, {locale("en"), std::nullopt}};
   const std::vector<TaxonomyTask> by_members = plan_taxonomy_tasks(*resolved, staggered, no_inputs);

@@ -70,11 +70,11 @@ PageTaxonomyView build_page_taxonomy_views(const std::map<config::Locale, PageTe
   if (locale_terms == page_terms.end()) {
     return view;
   }
-  const auto terms = locale_terms->second.find(page);
-  if (terms == locale_terms->second.end()) {
+  const TermsOfPage *terms = locale_terms->second.find(page);
+  if (terms == nullptr) {
     return view;
   }
-  for (const auto &[name, links] : terms->second) {
+  for (const auto &[name, links] : *terms) {
     std::vector<PageTermLinkView> link_views;
     for (const PageTermLink &link : links) {
       UrlForms forms = url_forms(urls, link.route.portable_text());

@@ -34,8 +34,9 @@ TemplateSources take_sources(CheckedTemplateSources &checked) {
 
 TemplateFunctionContext
 TemplateFunctionContext::create(std::shared_ptr<const SiteFunctionInputs> inputs) {
-  auto records = inputs->pages ? std::make_shared<const PageRecords>(inputs->pages)
-                               : std::make_shared<const PageRecords>();
+  const auto &catalog = inputs->model->pages.catalog;
+  auto records = catalog ? std::make_shared<const PageRecords>(catalog)
+                         : std::make_shared<const PageRecords>();
   return {std::move(inputs), std::make_shared<MarkdownRenderTracking>(),
           std::make_shared<MarkdownPreparationState>(), std::move(records),
           std::make_shared<LinkedSearchIndexes>()};

@@ -1,28 +1,17 @@
-// What every site function and filter reads: the shared, read-only render
-// inputs of one build and the two per-task Markdown states. Every callable
-// holds its own TemplateFunctionContext; copies share the inputs and the
-// states, never copying the site model.
+// What every site function and filter reads: the read-only site model of
+// one build with the few values rendering adds, and the two per-task
+// Markdown states. Every callable holds its own TemplateFunctionContext;
+// copies share the inputs and the states, never copying the site model.
 #pragma once
 
-#include "src/asset/catalog.h"
 #include "src/asset/integrity.h"
 #include "src/config/locale_id.h"
 #include "src/config/site_settings.h"
-#include "src/config/time_zone.h"
-#include "src/licensing/licensing_record.h"
-#include "src/localization/localization_catalog.h"
 #include "src/markdown/scope_source.h"
-#include "src/output/output_path.h"
-#include "src/site/collection/resolved_collection.h"
-#include "src/site/model/resolved_page.h"
-#include "src/site/page/references.h"
-#include "src/site/pagination/pagination_page.h"
-#include "src/site/series/series_catalog.h"
-#include "src/site/taxonomy/resolved_taxonomies.h"
+#include "src/site/model/site_model.h"
 #include "src/template/runtime/markdown_states.h"
 #include "src/template/runtime/values/page_records.h"
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,43 +23,12 @@
 
 namespace zarvo::templates {
 
-// A feed of one locale as templates link to it.
-struct FeedLink {
-  std::string name;
-  std::string title; // in the feed's locale
-  output::OutputPath path;
-};
-
-// A search index of one locale as templates link to it.
-struct SearchIndexLink {
-  std::string name;
-  output::OutputPath path;
-  std::uint64_t count = 0; // its documents
-};
-
-// By locale, then by name in byte order.
-template <class Link> using LinksByLocale = std::map<config::Locale, std::map<std::string, Link>>;
-
-// One renderer request behind a licensed resource, as attributions show it.
-struct AttributionRequest {
-  output::OutputPath page;  // the output path of the page holding the request
-  config::Locale locale;    // that page's locale
-  std::string input;        // the declared Markdown content holding the request
-  std::string kind;         // "image" or "link"
-  std::string text;         // its label
-  std::uint64_t number = 0; // its place in that content; orders a page's requests
-};
-
-// A licensed file that renderer requests produced.
-struct LicensedResource {
-  output::OutputPath path;
-  std::string media_type;
-  std::shared_ptr<const licensing::LicensingRecord> licensing; // never null
-  std::vector<AttributionRequest> requests; // never empty, in the site model's order
-};
-
-// The render inputs that render_site assembles for the site functions.
+// What the site functions read: the site model that is being rendered,
+// and beside it the configured values they use and what rendering computes
+// before the first task.
 struct SiteFunctionInputs {
+  // Lent by rendering for its whole run; never null while a task renders.
+  const site::SiteModel *model = nullptr;
   config::SiteSettings site;           // base path, origin and time zone
   std::vector<config::Locale> locales; // the configured locales
   // The highlighting stylesheet, present exactly when [markdown.highlighting]
@@ -78,36 +36,11 @@ struct SiteFunctionInputs {
   std::optional<std::string> highlight_stylesheet;
   // markdown.tables.scroll_message, when configured.
   std::optional<std::string> table_scroll_message;
-  std::shared_ptr<const localization::LocalizationCatalog> localization;
-  // The resolved page catalogue, the output path of every rendered page and
-  // the drafts the build leaves out, against which page IDs resolve.
-  std::shared_ptr<const site::ResolvedPageCatalog> pages;
-  std::shared_ptr<const site::RenderedPages> rendered_pages;
-  std::shared_ptr<const site::ExcludedDrafts> excluded_drafts;
   // The link-resolution scopes of each locale; none: every "asset:" and
   // "page:" reference of rendered Markdown fails to resolve.
   std::shared_ptr<const markdown::ScopeSource> scopes;
-  // Each locale's folders (by the pages' `dir`) with their sibling order,
-  // and each locale's collections with their member order.
-  std::shared_ptr<const std::map<config::Locale, std::map<std::string, site::SiblingList>>>
-      sibling_lists;
-  std::shared_ptr<const site::CollectionIndex> collection_index;
-  // Every locale's collections, and every page of a paginated listing by
-  // its locale and output path.
-  std::shared_ptr<const site::ResolvedCollections> collections;
-  std::shared_ptr<const site::PaginationIndex> pagination_index;
-  // Every locale's taxonomies with their terms and counterparts.
-  std::shared_ptr<const site::taxonomy::ResolvedTaxonomies> taxonomies;
-  // The Series of every locale, the configured IDs and whether [series] is
-  // there at all; none stands for a site without [series].
-  std::shared_ptr<const site::series::SeriesCatalog> series;
-  // The copied assets and their integrity values (none: no values).
-  std::shared_ptr<const asset::AssetCatalog> assets;
+  // The integrity values of the copied assets (none: no values).
   std::shared_ptr<const asset::AssetIntegrityValues> integrity;
-  // The licensed renderer resources, in the site model's order.
-  std::vector<LicensedResource> licensed_resources;
-  LinksByLocale<FeedLink> feeds;
-  LinksByLocale<SearchIndexLink> search_indexes;
 };
 
 // The search indexes that search() gave templates a link to during the
@@ -145,7 +78,7 @@ struct TemplateFunctionContext {
   std::shared_ptr<LinkedSearchIndexes> linked_search_indexes;
 
   // A context over `inputs` with two new, empty Markdown states, the page
-  // records of its catalogue and no search index linked yet.
+  // records of its model's catalogue and no search index linked yet.
   static TemplateFunctionContext create(std::shared_ptr<const SiteFunctionInputs> inputs);
 };
 

@@ -62,11 +62,7 @@ Value build_render_context(const RenderContextInput &input, const PageRecords &r
   context.set("series", optional_view(input.series, series_view_value));
   context.set("site",
               ViewMap(input.site_url ? 1 : 0).text_if_present("url", input.site_url).finish());
-  context.set(
-      "taxonomy", optional_view(input.taxonomy, [&](const site::taxonomy::TaxonomyView &view) {
-        return taxonomy_view_value(view, input.taxonomy_terms ? *input.taxonomy_terms
-                                                              : term_list_value(view.terms));
-      }));
+  context.set("taxonomy", input.taxonomy ? *input.taxonomy : Value::none());
   return context.finish();
 }
 

@@ -47,11 +47,9 @@ struct RenderContextInput {
   std::string locale_code;
   std::string direction; // "ltr" or "rtl"
   std::optional<PageContextInput> page;
-  std::optional<site::taxonomy::TaxonomyView> taxonomy;
-  // When present, taxonomy.terms already converted (term_list_value) and
-  // shared between the tasks that see the same list; taxonomy.terms is then
-  // not read.
-  std::optional<vexa::Value> taxonomy_terms;
+  // The taxonomy view as a template value (taxonomy_view_value): a build
+  // converts each list of terms once for the tasks that see the same list.
+  std::optional<vexa::Value> taxonomy;
   std::optional<site::series::SeriesView> series;
   std::optional<site::PaginationView> pagination;
   vexa::Value data;

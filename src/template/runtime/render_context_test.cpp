@@ -1,5 +1,6 @@
 #include "src/template/runtime/render_context.h"
 #include "src/template/runtime/values/structured.h"
+#include "src/template/runtime/values/views.h"
 
 #include "vexa/src/testing/render_fixture.h"
 #include "vexa/src/value/context.h"
@@ -26,8 +27,8 @@ RenderContextInput taxonomy_task() {
   input.locale_code = "en";
   input.direction = "ltr";
   input.root = "../";
-  input.taxonomy = site::taxonomy::TaxonomyView{
-      "tags", "/tags/index.html", std::nullopt, "../tags/index.html", std::nullopt, {}};
+  input.taxonomy = taxonomy_view_value(site::taxonomy::TaxonomyView{
+      "tags", "/tags/index.html", std::nullopt, "../tags/index.html", std::nullopt, {}});
   input.runtime = {"en", "tags", std::nullopt, "tags/index.html", "../", std::nullopt};
   return input;
 }

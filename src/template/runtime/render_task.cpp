@@ -51,9 +51,9 @@ std::expected<void, TemplateError> prepare_markdown(const TemplateEnvironment &e
                                                     const vexa::Context &context,
                                                     std::string_view template_name) {
   const SiteFunctionInputs &inputs = *environment.function_context.inputs;
-  const markdown::TaskMarkdownInputs task{inputs.pages.get(),
+  const markdown::TaskMarkdownInputs task{inputs.model->pages.catalog.get(),
                                           &environment.markdown_inputs,
-                                          inputs.localization.get(),
+                                          inputs.model->localization.get(),
                                           inputs.scopes.get(),
                                           &environment.engine,
                                           &environment.root_callable_components,

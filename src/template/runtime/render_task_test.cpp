@@ -1,3 +1,4 @@
+#include "src/site/index/testing/numbered_pages.h"
 #include "src/template/runtime/render_task.h"
 
 #include "src/markdown/component/plan.h"
@@ -48,8 +49,10 @@ site::ResolvedPage guide_page() {
 struct GuideSite {
   GuideSite() {
     site::ResolvedPageCatalog catalog;
-    catalog[en].emplace(page_id("guide"), guide_page());
-    site.inputs().pages = std::make_shared<const site::ResolvedPageCatalog>(std::move(catalog));
+    catalog[en] =
+        site::testing::numbered_pages<site::ResolvedPage>({{page_id("guide"), guide_page()}});
+    site.model().pages.catalog =
+        std::make_shared<const site::ResolvedPageCatalog>(std::move(catalog));
     site.add_template("components.html", "{% component note(kind: string) %}"
                                          "<div class=\"{{ kind }}\">{{ body }}</div>"
                                          "{% endcomponent %}");
@@ -77,7 +80,7 @@ struct GuideSite {
   }
 
   const site::ResolvedPageCatalog *site_pages() const {
-    return const_cast<TemplateSite &>(site).inputs().pages.get();
+    return const_cast<TemplateSite &>(site).model().pages.catalog.get();
   }
 
   TemplateSite site;

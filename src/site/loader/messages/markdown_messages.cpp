@@ -57,7 +57,7 @@ errors::SiteError failing_locale(const MarkdownMessageInputs &inputs,
 // 1), or nothing when none of them renders margin footnotes.
 std::optional<std::uint64_t> highest_note(const PageMap &pages) {
   std::optional<std::uint64_t> highest;
-  for (const auto &[id, page] : pages) {
+  for (const PageDefinition &page : pages.pages) {
     if (!page.margin_footnote_plan) {
       continue;
     }

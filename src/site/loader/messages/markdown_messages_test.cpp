@@ -1,4 +1,5 @@
 #include "src/site/loader/messages/markdown_messages.h"
+#include "src/site/loader/testing/page_maps.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ protected:
     for (std::uint64_t n = 1; n <= highest; ++n) {
       page.margin_footnote_plan->notes[n * 10] = {"n" + std::to_string(n), n, n};
     }
-    pages_[locale(tag)].emplace(page.page_id, std::move(page));
+    testing::add_page(pages_[locale(tag)], std::move(page));
   }
 
   void configure_marker() {

@@ -37,19 +37,15 @@ std::expected<PageFileText, std::error_code> read_page_file(const std::filesyste
   return read;
 }
 
-// A loaded page goes into the map; its task and claimed files to their own
-// lists. The walk meets a folder's pages mostly in page-ID order, so the map
-// is asked to add each one at its end first: on a large site a search from
-// the root would compare against a page spelled far away in memory at every
-// level. A page out of that order still goes to its right place.
+// A loaded page goes into the list; its task and claimed files to their own
+// lists.
 void file_loaded_page(PageDefinition page, LocalePages &out) {
   if (page.render_task) {
     out.tasks.push_back(std::move(*page.render_task));
     page.render_task.reset();
   }
   out.claimed_files.merge(page.source_files);
-  PageId id = page.page_id;
-  out.pages.emplace_hint(out.pages.end(), std::move(id), std::move(page));
+  out.pages.pages.push_back(std::move(page));
 }
 
 std::expected<void, errors::SiteError>
@@ -140,14 +136,16 @@ std::expected<LocalePages, errors::SiteError> load_locale_pages(const ContentLoa
       return Failure(std::move(loaded.error()));
     }
   }
+  // The walk meets pages in folder order, not page ID order.
+  out.pages = number_pages(std::move(out.pages.pages));
   return out;
 }
 
 SiblingLists build_sibling_lists(const PageMap &pages) {
   std::map<std::string, std::vector<IndexChild>> children;
-  for (const auto &[id, page] : pages) {
+  for (const PageDefinition &page : pages.pages) {
     if (page.output_path && page.weight) {
-      children[page.directory].push_back({id, page.weight});
+      children[page.directory].push_back({page.page_id, page.weight});
     }
   }
   SiblingLists lists;

@@ -60,9 +60,25 @@ TEST_F(PageDiscovery, TasksComeByLocaleThenPageId) {
   EXPECT_EQ(task_names(*catalog),
             (std::vector<std::string>{"de:blog/post", "en:a", "en:blog/post"}));
   const PageMap &en = catalog->pages.at(*config::parse_locale("en"));
-  EXPECT_EQ(en.size(), 3u);
-  EXPECT_FALSE(en.at(PageId(*parse_logical_path("notes"))).output_path);
-  EXPECT_FALSE(en.begin()->second.render_task) << "tasks leave the pages";
+  EXPECT_EQ(en.pages.size(), 3u);
+  EXPECT_FALSE(en.find(PageId(*parse_logical_path("notes")))->output_path);
+  EXPECT_FALSE(en.pages.front().render_task) << "tasks leave the pages";
+}
+
+// The walk meets a/b before a-b ("a" sorts before "a-b.page"); page ID
+// order puts a-b first ("-" sorts before "/"), and numbers follow it.
+TEST_F(PageDiscovery, PagesAreNumberedInPageIdOrder) {
+  files({{"en/a/b.page", renders}, {"en/a-b.page", renders}, {"en/a.page", renders}});
+  auto catalog = load();
+  ASSERT_TRUE(catalog) << outcome();
+  const PageMap &en = catalog->pages.at(*config::parse_locale("en"));
+  ASSERT_EQ(en.pages.size(), 3u);
+  EXPECT_EQ(en.pages[0].page_id.spelling(), "a");
+  EXPECT_EQ(en.pages[1].page_id.spelling(), "a-b");
+  EXPECT_EQ(en.pages[2].page_id.spelling(), "a/b");
+  EXPECT_EQ(en.numbers->find(std::string_view("a/b")), 2u);
+  EXPECT_EQ(en.find(std::string_view("a-b")), &en.pages[1]);
+  EXPECT_EQ(en.find(std::string_view("b")), nullptr);
 }
 
 TEST_F(PageDiscovery, ManyTasksSortTheSameWay) {
@@ -109,7 +125,7 @@ TEST_F(PageDiscovery, DraftsAreLeftOutButKeepTheirFiles) {
   auto catalog = load();
   ASSERT_TRUE(catalog) << outcome();
   const config::Locale en = *config::parse_locale("en");
-  EXPECT_FALSE(catalog->pages.at(en).contains(PageId(*parse_logical_path("blog/draft"))));
+  EXPECT_EQ(catalog->pages.at(en).find(PageId(*parse_logical_path("blog/draft"))), nullptr);
   EXPECT_EQ(catalog->excluded_drafts.at(en).at(PageId(*parse_logical_path("blog/draft"))),
             "content/en/blog/draft.page");
   EXPECT_EQ(catalog->claimed_files.size(), 3u);
@@ -127,7 +143,7 @@ TEST_F(PageDiscovery, ADraftLoadedWithDraftsKnowsIt) {
   auto catalog = load(true);
   ASSERT_TRUE(catalog) << outcome(true);
   const PageMap &en = catalog->pages.at(*config::parse_locale("en"));
-  EXPECT_TRUE(en.at(PageId(*parse_logical_path("draft"))).draft);
+  EXPECT_TRUE(en.find(PageId(*parse_logical_path("draft")))->draft);
   EXPECT_TRUE(catalog->excluded_drafts.at(*config::parse_locale("en")).empty());
 }
 

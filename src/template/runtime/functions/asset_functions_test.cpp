@@ -1,5 +1,6 @@
 #include "src/asset/load_asset.h"
 #include "src/asset/testing/image_bytes.h"
+#include "src/licensing/licensing_record.h"
 #include "src/template/runtime/testing/template_site.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ struct AssetSite {
     add("notes.txt", "text", asset::AssetOrigin::PageLocal);
     add("50% off.txt", "text", asset::AssetOrigin::PageLocal);
     add("kit/doc/assets/k.css", "x", asset::AssetOrigin::KitPrivate);
-    site.inputs().assets = catalog;
+    site.model().assets = catalog;
     site.inputs().integrity = std::make_shared<const asset::AssetIntegrityValues>(
         asset::AssetIntegrityValues{{testing::output_path("notes.txt"), "sha384-abc"}});
     site.inputs().site.base_path = "/docs/";
@@ -107,8 +108,15 @@ std::shared_ptr<const licensing::LicensingRecord> record(std::optional<std::stri
   return made;
 }
 
-templates::AttributionRequest request(std::string page, std::string text, std::uint64_t number) {
-  return {testing::output_path(std::move(page)), en, "body", "image", std::move(text), number};
+site::RendererResourceRequest request(std::string page, std::string text, std::uint64_t number) {
+  site::RendererResourceRequest made;
+  made.page_output = std::move(page);
+  made.locale = en;
+  made.content = "body";
+  made.kind = "image";
+  made.label = std::move(text);
+  made.position = number;
+  return made;
 }
 
 // The PNG logo and the text file are licensed, the other logo is not; three
@@ -119,9 +127,10 @@ struct AttributedSite : AssetSite {
     const auto cc = record("media", {"2024 Ann", "2025 Bo"}, {"CC-BY-4.0"});
     catalog->records.at(testing::output_path("notes.txt")).licensing = record(std::nullopt, {}, {});
     catalog->records.at(testing::output_path("blog/img/logo.v3.png")).licensing = cc;
-    const auto resource = [&](std::string name, std::vector<AttributionRequest> requests) {
-      site.inputs().licensed_resources.push_back({testing::output_path("zarvo-renderers/" + name),
-                                                  "image/svg+xml", cc, std::move(requests)});
+    const auto resource = [&](std::string name,
+                              std::vector<site::RendererResourceRequest> requests) {
+      site.model().renderer_resources.push_back(
+          {"zarvo-renderers/" + name, "", "image/svg+xml", std::move(requests), cc});
     };
     resource("r1.svg", {request("b/index.html", "B", 1)});
     resource("r2.svg", {request("a/index.html", "A late", 90), request("b/index.html", "B2", 2)});

@@ -14,6 +14,45 @@
 namespace zarvo::templates {
 namespace {
 
+// One renderer request behind a licensed resource, as attributions show it.
+struct AttributionRequest {
+  output::OutputPath page;  // the output path of the page holding the request
+  config::Locale locale;    // that page's locale
+  std::string input;        // the declared Markdown content holding the request
+  std::string kind;         // "image" or "link"
+  std::string text;         // its label
+  std::uint64_t number = 0; // its place in that content; orders a page's requests
+};
+
+// A licensed file that renderer requests produced.
+struct LicensedResource {
+  output::OutputPath path;
+  const std::string *media_type;
+  const licensing::LicensingRecord *licensing;
+  std::vector<AttributionRequest> requests; // never empty, in the site model's order
+};
+
+// A renderer resource as attributions() show it: only licensed files, and
+// only requests whose page path is a valid output path (the model's always
+// are). None when the resource is not licensed.
+std::optional<LicensedResource> licensed_resource(const site::RendererResourceFile &file) {
+  auto path = output::validate_output_path(file.path);
+  if (!file.licensing || !path) {
+    return std::nullopt;
+  }
+  LicensedResource resource{std::move(*path), &file.media_type, file.licensing.get(), {}};
+  for (const site::RendererResourceRequest &request : file.requests) {
+    if (auto page = output::validate_output_path(request.page_output)) {
+      resource.requests.push_back({std::move(*page), request.locale, request.content, request.kind,
+                                   request.label, request.position});
+    }
+  }
+  if (resource.requests.empty()) {
+    return std::nullopt;
+  }
+  return resource;
+}
+
 // A map that starts with the three URL forms, with room for `extra` keys.
 ViewMap url_forms_view(const site::UrlForms &urls, std::size_t extra) {
   ViewMap map(2 + count_present(urls.absolute_url) + extra);
@@ -101,18 +140,23 @@ void add_asset_entries(const asset::AssetCatalog &catalog, const site::UrlInputs
   }
 }
 
-void add_resource_entries(const std::vector<LicensedResource> &resources,
-                          const site::UrlInputs &urls, std::vector<AttributionEntry> &entries) {
-  for (const LicensedResource &resource : resources) {
-    if (!resource.licensing || resource.requests.empty()) {
-      continue;
+// The licensed renderer resources in the model's order. Each row points at
+// its first request: `resources` keeps them.
+void add_resource_entries(const std::vector<site::RendererResourceFile> &files,
+                          const site::UrlInputs &urls, std::vector<LicensedResource> &resources,
+                          std::vector<AttributionEntry> &entries) {
+  for (const site::RendererResourceFile &file : files) {
+    if (auto resource = licensed_resource(file)) {
+      resources.push_back(std::move(*resource));
     }
+  }
+  for (const LicensedResource &resource : resources) {
     std::string text = resource.path.portable_text();
     std::vector<vexa::Value> sources = vexa::start_serialized_list(resource.requests.size());
     for (const AttributionRequest &request : resource.requests) {
       sources.push_back(source_value(request, urls));
     }
-    vexa::Value artifact = artifact_value(site::url_forms(urls, text), text, &resource.media_type);
+    vexa::Value artifact = artifact_value(site::url_forms(urls, text), text, resource.media_type);
     vexa::Value row = row_value(std::move(artifact), *resource.licensing, urls,
                                 vexa::finish_serialized_list(std::move(sources)));
     entries.push_back({true, std::move(text), &resource.requests.front(), std::move(row)});
@@ -152,11 +196,13 @@ FunctionResult attributions_function(const TemplateFunctionContext &context, vex
   const SiteFunctionInputs &inputs = *context.inputs;
   const site::UrlInputs urls{inputs.site.base_path,
                              inputs.site.origin ? &*inputs.site.origin : nullptr, *root};
+  const site::SiteModel &model = *inputs.model;
   std::vector<AttributionEntry> entries;
-  if (inputs.assets) {
-    add_asset_entries(*inputs.assets, urls, entries);
+  if (model.assets) {
+    add_asset_entries(*model.assets, urls, entries);
   }
-  add_resource_entries(inputs.licensed_resources, urls, entries);
+  std::vector<LicensedResource> resources;
+  add_resource_entries(model.renderer_resources, urls, resources, entries);
   // Stable: rows that compare equal keep the order they were collected in.
   std::stable_sort(entries.begin(), entries.end(), entry_before);
   std::vector<vexa::Value> rows = vexa::start_serialized_list(entries.size());

@@ -33,7 +33,7 @@ locale_collections(const TemplateFunctionContext &context, const vexa::Kwargs &k
                    const vexa::VmState &state) {
   ZARVO_TRY(locale_text, optional_string_kwarg(kwargs, "locale"));
   ZARVO_TRY(locale, resolve_locale_argument(context.inputs->locales, state, *locale_text));
-  const site::ResolvedCollections *all = context.inputs->collections.get();
+  const site::ResolvedCollections *all = context.inputs->model->collections.get();
   if (all == nullptr) {
     return nullptr;
   }
@@ -116,7 +116,7 @@ FunctionResult pagination_links_function(const TemplateFunctionContext &context,
   if (!output::validate_output_path(*output_path)) {
     return fail("Zarvo render context has an invalid output path");
   }
-  const site::PaginationIndex *index = context.inputs->pagination_index.get();
+  const site::PaginationIndex *index = context.inputs->model->pagination_index.get();
   const auto found = index != nullptr ? index->find({*locale, *output_path})
                                       : site::PaginationIndex::const_iterator{};
   if (index == nullptr || found == index->end()) {

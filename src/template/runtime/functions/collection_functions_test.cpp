@@ -21,7 +21,7 @@ struct CollectionSite {
                             site::ResolvedCollection{"posts", {page_id("a"), page_id("b/c")}});
     collections[en].emplace("Notes", site::ResolvedCollection{"Notes", {}});
     site.inputs().locales = {en, de};
-    site.inputs().collections =
+    site.model().collections =
         std::make_shared<const site::ResolvedCollections>(std::move(collections));
     auto routes = std::make_shared<const std::vector<std::string>>(
         std::vector<std::string>{"blog/index.html", "blog/page/2.html", "blog/page/3.html"});
@@ -31,8 +31,7 @@ struct CollectionSite {
                     std::make_shared<const site::PaginationPage>(
                         site::PaginationPage{"posts", {}, routes, n, 3, 2, 1, 1}));
     }
-    site.inputs().pagination_index =
-        std::make_shared<const site::PaginationIndex>(std::move(index));
+    site.model().pagination_index = std::make_shared<const site::PaginationIndex>(std::move(index));
     if (with_origin) {
       site.inputs().site.origin = config::SiteOrigin{{}, "https://example.org"};
     }

@@ -32,34 +32,39 @@ ViewMap &write_urls(ViewMap &map, const config::SiteSettings &site, std::string_
       .text("relative_url", forms.relative_url);
 }
 
-vexa::Value link_value(const FeedLink &feed, const config::SiteSettings &site,
+vexa::Value link_value(const site::feed::ResolvedFeed &feed, const config::SiteSettings &site,
                        std::string_view root) {
   ViewMap map(4 + (site.origin ? 1 : 0));
   map.text("name", feed.name).text("title", feed.title);
-  return write_urls(map, site, root, feed.path).finish();
+  return write_urls(map, site, root, feed.output_path).finish();
 }
 
-vexa::Value link_value(const SearchIndexLink &index, const config::SiteSettings &site,
-                       std::string_view root) {
+vexa::Value link_value(const site::search::ResolvedSearchIndex &index,
+                       const config::SiteSettings &site, std::string_view root) {
   ViewMap map(4 + (site.origin ? 1 : 0));
   map.text("name", index.name).number("count", index.count);
-  return write_urls(map, site, root, index.path).finish();
+  return write_urls(map, site, root, index.output_path).finish();
 }
 
-// The link named by the call's arguments; `linked`, when given, records
-// which one the template was given.
+// The feeds or search indexes of the model (null: none), by locale, then
+// by name in byte order; `linked`, when given, records which one the
+// template was given.
 template <class Link>
 FunctionResult find_link(const TemplateFunctionContext &context, const LinkFunction &texts,
-                         const LinksByLocale<Link> &links, const vexa::Kwargs &kwargs,
-                         const vexa::VmState &state, LinkedSearchIndexes *linked = nullptr) {
+                         const std::map<config::Locale, std::map<std::string, Link>> *links,
+                         const vexa::Kwargs &kwargs, const vexa::VmState &state,
+                         LinkedSearchIndexes *linked = nullptr) {
   ZARVO_CHECK(check_template_kwargs(texts.name, kwargs, {"name", "locale"}));
   ZARVO_TRY(name, required_string_kwarg(kwargs, "name"));
   ZARVO_TRY(locale_text, optional_string_kwarg(kwargs, "locale"));
   ZARVO_TRY(locale, resolve_locale_argument(context.inputs->locales, state, *locale_text));
   ZARVO_TRY(root, runtime_string_field(state, "root"));
-  const auto of_locale = links.find(*locale);
-  const std::map<std::string, Link> *known =
-      of_locale != links.end() ? &of_locale->second : nullptr;
+  const std::map<std::string, Link> *known = nullptr;
+  if (links != nullptr) {
+    if (const auto of_locale = links->find(*locale); of_locale != links->end()) {
+      known = &of_locale->second;
+    }
+  }
   if (known != nullptr) {
     if (const auto found = known->find(std::string(*name)); found != known->end()) {
       if (linked) {
@@ -77,13 +82,13 @@ FunctionResult find_link(const TemplateFunctionContext &context, const LinkFunct
 
 FunctionResult feed_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
                              const vexa::VmState &state) {
-  return find_link(context, feed_texts, context.inputs->feeds, kwargs, state);
+  return find_link(context, feed_texts, context.inputs->model->feeds.get(), kwargs, state);
 }
 
 FunctionResult search_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
                                const vexa::VmState &state) {
-  return find_link(context, search_texts, context.inputs->search_indexes, kwargs, state,
-                   context.linked_search_indexes.get());
+  return find_link(context, search_texts, context.inputs->model->search_indexes.get(), kwargs,
+                   state, context.linked_search_indexes.get());
 }
 
 } // namespace zarvo::templates

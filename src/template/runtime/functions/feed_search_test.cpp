@@ -23,10 +23,16 @@ struct LinkSite {
     if (with_origin) {
       site.inputs().site.origin = config::SiteOrigin{{}, "https://example.org/"};
     }
-    site.inputs().feeds[de].emplace("news", FeedLink{"news", "Neues", path("de/feed.xml")});
-    site.inputs().feeds[en];
-    site.inputs().search_indexes[en].emplace("all",
-                                             SearchIndexLink{"all", path("search/en.json"), 12});
+    auto feeds = std::make_shared<site::feed::ResolvedFeeds>();
+    const output::OutputClaim no_claim{path("de/feed.xml"), {}};
+    (*feeds)[de].emplace(
+        "news", site::feed::ResolvedFeed{"news", "Neues", path("de/feed.xml"), "", no_claim});
+    (*feeds)[en];
+    site.model().feeds = feeds;
+    auto indexes = std::make_shared<site::search::ResolvedSearchIndexes>();
+    (*indexes)[en].emplace(
+        "all", site::search::ResolvedSearchIndex{"all", path("search/en.json"), "", no_claim, 12});
+    site.model().search_indexes = indexes;
   }
   TemplateSite site;
 };

@@ -89,7 +89,7 @@ TEST(TranslationFunction, FormatsFluentMessagesWithArguments) {
                 "title = T\n  .short = S\n"
                 "ids = { $id }{ $attribute }\n");
   TemplateSite site;
-  site.inputs().localization =
+  site.model().localization =
       std::make_shared<const localization::LocalizationCatalog>(messages.catalog());
   expect_renders(
       site, {

@@ -30,8 +30,9 @@ current_page(const TemplateFunctionContext &context, const config::Locale &local
     return nullptr;
   }
   const site::ResolvedPage *page =
-      context.inputs->pages ? site::lookup_page(*context.inputs->pages, locale, (*id)->spelling())
-                            : nullptr;
+      context.inputs->model->pages.catalog
+          ? site::lookup_page(*context.inputs->model->pages.catalog, locale, (*id)->spelling())
+          : nullptr;
   if (page == nullptr) {
     return fail("Zarvo render context has no current authored page");
   }
@@ -45,8 +46,8 @@ format_table_scroll_message(const TemplateFunctionContext &context, const config
   if (!id) {
     return std::nullopt;
   }
-  auto message = localization::format_localized_message(*context.inputs->localization, locale, *id,
-                                                        std::nullopt, {});
+  auto message = localization::format_localized_message(*context.inputs->model->localization,
+                                                        locale, *id, std::nullopt, {});
   if (!message) {
     return fail(std::move(message).error());
   }
@@ -115,9 +116,9 @@ FunctionResult render_content(const MarkdownCallableData &data, const site::Reso
     return html_or_error(render_markdown_html(*content.text, data.markdown, passes));
   }
   const markdown::MarginFootnotePlan &plan = page.footnotes->plan;
-  auto messages = localization::format_message_with_number(*data.context.inputs->localization,
-                                                           locale, plan.marker_message,
-                                                           markdown::highest_note_number(plan));
+  auto messages = localization::format_message_with_number(
+      *data.context.inputs->model->localization, locale, plan.marker_message,
+      markdown::highest_note_number(plan));
   if (!messages) {
     return fail(std::move(messages).error());
   }

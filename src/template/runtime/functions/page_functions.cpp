@@ -20,13 +20,14 @@ std::unexpected<vexa::Error> fail(std::string text) {
 std::expected<site::ResolvedPageReference, site::PageLookupError>
 resolve_page_reference(const TemplateFunctionContext &context, const config::Locale &current,
                        std::string_view id, std::optional<std::string_view> locale) {
-  static const site::RenderedPages no_pages;
+  static const site::PageOutputIndex no_pages;
   static const site::ExcludedDrafts no_drafts;
   const SiteFunctionInputs &inputs = *context.inputs;
-  return site::resolve_page_reference(
-      {inputs.site.base_path, current, inputs.rendered_pages ? *inputs.rendered_pages : no_pages,
-       inputs.excluded_drafts ? *inputs.excluded_drafts : no_drafts},
-      id, locale);
+  const site::ResolvedPages &pages = inputs.model->pages;
+  return site::resolve_page_reference({inputs.site.base_path, current,
+                                       pages.output_index ? *pages.output_index : no_pages,
+                                       pages.excluded_drafts ? *pages.excluded_drafts : no_drafts},
+                                      id, locale);
 }
 
 std::expected<site::ResolvedPageReference, vexa::Error>
@@ -44,13 +45,14 @@ namespace {
 vexa::Value page_terms_value(const TemplateFunctionContext &context,
                              const site::ResolvedPageReference &reference, std::string_view root) {
   const SiteFunctionInputs &inputs = *context.inputs;
-  if (!inputs.taxonomies) {
+  const site::taxonomy::ResolvedTaxonomies *taxonomies = inputs.model->taxonomies.get();
+  if (!taxonomies) {
     return page_term_links_value({});
   }
   const site::UrlInputs urls{inputs.site.base_path,
                              inputs.site.origin ? &*inputs.site.origin : nullptr, root};
   return page_term_links_value(site::taxonomy::build_page_taxonomy_views(
-      inputs.taxonomies->page_terms, reference.locale, reference.id, urls));
+      taxonomies->page_terms, reference.locale, reference.id, urls));
 }
 
 } // namespace
@@ -59,8 +61,9 @@ FunctionResult page_view_value(const TemplateFunctionContext &context,
                                const site::ResolvedPageReference &reference,
                                std::string_view root) {
   const site::ResolvedPage *page =
-      context.inputs->pages
-          ? site::lookup_page(*context.inputs->pages, reference.locale, reference.id.spelling())
+      context.inputs->model->pages.catalog
+          ? site::lookup_page(*context.inputs->model->pages.catalog, reference.locale,
+                              reference.id.spelling())
           : nullptr;
   if (page == nullptr) {
     return fail("Zarvo page catalog is inconsistent");

@@ -1,3 +1,4 @@
+#include "src/site/index/testing/numbered_pages.h"
 #include "src/template/runtime/testing/template_site.h"
 
 #include <gtest/gtest.h>
@@ -16,22 +17,26 @@ const config::Locale de = testing::locale("de");
 struct PageSite {
   PageSite() {
     site::ResolvedPageCatalog catalog;
-    site::RenderedPages rendered;
+    site::PageOutputIndex rendered;
     for (const auto &[locale, title, path] :
          {std::tuple{en, "Intro", "guide/intro.html"}, {de, "Einführung", "de/guide/intro.html"}}) {
       site::ResolvedPage page{.id = page_id("guide/intro")};
       page.title = title;
       page.path = path;
       page.dir = "guide";
-      catalog[locale].emplace(page.id, page);
-      rendered[locale].emplace(page.id, path);
+      catalog[locale] = site::testing::numbered_pages<site::ResolvedPage>({{page.id, page}});
+      rendered[locale] = site::testing::numbered_pages<std::optional<output::OutputPath>>(
+          {{page.id, site::testing::output_of(path)}});
     }
     site::ExcludedDrafts drafts;
     drafts[en].emplace(page_id("wip"), "content/en/wip.page");
     site.inputs().locales = {en, de};
-    site.inputs().pages = std::make_shared<const site::ResolvedPageCatalog>(std::move(catalog));
-    site.inputs().rendered_pages = std::make_shared<const site::RenderedPages>(std::move(rendered));
-    site.inputs().excluded_drafts = std::make_shared<const site::ExcludedDrafts>(std::move(drafts));
+    site.model().pages.catalog =
+        std::make_shared<const site::ResolvedPageCatalog>(std::move(catalog));
+    site.model().pages.output_index =
+        std::make_shared<const site::PageOutputIndex>(std::move(rendered));
+    site.model().pages.excluded_drafts =
+        std::make_shared<const site::ExcludedDrafts>(std::move(drafts));
   }
   TemplateSite site;
 };

@@ -21,7 +21,7 @@ std::unexpected<vexa::Error> fail(std::string text) {
 // The catalogue of a site with [series]; every call fails without one.
 std::expected<const SeriesCatalog *, vexa::Error>
 configured_series(const TemplateFunctionContext &context, std::string_view function) {
-  const SeriesCatalog *series = context.inputs->series.get();
+  const SeriesCatalog *series = context.inputs->model->series.get();
   if (series == nullptr || !series->configured) {
     return fail(std::string(function) + "() requires a [series] table in zarvo.toml");
   }

@@ -33,7 +33,7 @@ struct SeriesSite {
                                                                  {}});
     catalog.locales.emplace(en, std::move(english));
     site.inputs().locales = {en, de};
-    site.inputs().series = std::make_shared<const site::series::SeriesCatalog>(std::move(catalog));
+    site.model().series = std::make_shared<const site::series::SeriesCatalog>(std::move(catalog));
   }
   TemplateSite site;
 };

@@ -35,12 +35,12 @@ auto nested_entry(const Maps *maps, const config::Locale &locale, std::string_vi
 
 const site::SiblingList *sibling_list(const TemplateFunctionContext &context,
                                       const config::Locale &locale, std::string_view dir) {
-  return nested_entry(context.inputs->sibling_lists.get(), locale, dir);
+  return nested_entry(context.inputs->model->page_index.get(), locale, dir);
 }
 
 const site::SiblingList *collection_order(const TemplateFunctionContext &context,
                                           const config::Locale &locale, std::string_view name) {
-  const auto *entry = nested_entry(context.inputs->collection_index.get(), locale, name);
+  const auto *entry = nested_entry(context.inputs->model->collection_index.get(), locale, name);
   return entry == nullptr ? nullptr : &entry->members;
 }
 
@@ -64,13 +64,16 @@ FunctionResult neighbor_value(const TemplateFunctionContext &context, const conf
   if (!neighbor) {
     return vexa::Value::none();
   }
-  const site::RenderedPages *rendered = context.inputs->rendered_pages.get();
+  const site::PageOutputIndex *rendered = context.inputs->model->pages.output_index.get();
   const auto of_locale = rendered != nullptr ? rendered->find(locale) : decltype(rendered->end()){};
-  if (rendered == nullptr || of_locale == rendered->end() ||
-      !of_locale->second.contains(neighbor->spelling())) {
+  const output::OutputPath *output =
+      rendered != nullptr && of_locale != rendered->end()
+          ? site::rendered_output(of_locale->second, neighbor->spelling())
+          : nullptr;
+  if (output == nullptr) {
     return fail("Zarvo page relationship is inconsistent");
   }
-  const std::string &path = of_locale->second.find(neighbor->spelling())->second;
+  const std::string &path = output->text();
   return page_view_value(
       context, {*neighbor, path, site::site_url(context.inputs->site.base_path, path), locale},
       root);
@@ -105,8 +108,8 @@ FunctionResult siblings_function(const TemplateFunctionContext &context, vexa::K
     if (!reference) {
       return std::unexpected(std::move(reference).error());
     }
-    const site::ResolvedPage *page =
-        site::lookup_page(*context.inputs->pages, reference->locale, reference->id.spelling());
+    const site::ResolvedPage *page = site::lookup_page(*context.inputs->model->pages.catalog,
+                                                       reference->locale, reference->id.spelling());
     if (page == nullptr) {
       return fail("Zarvo page catalog is inconsistent");
     }
@@ -143,7 +146,7 @@ FunctionResult collection_neighbors_function(const TemplateFunctionContext &cont
   ZARVO_CHECK(check_template_kwargs("collection_neighbors", kwargs, {"name"}));
   ZARVO_TRY(name, required_string_kwarg(kwargs, "name"));
   ZARVO_TRY(locale, current_render_locale(state));
-  const site::ResolvedCollections *all = context.inputs->collections.get();
+  const site::ResolvedCollections *all = context.inputs->model->collections.get();
   const site::LocaleCollections *collections = nullptr;
   if (all != nullptr && all->contains(*locale)) {
     collections = &all->at(*locale);

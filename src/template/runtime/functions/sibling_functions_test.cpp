@@ -1,3 +1,4 @@
+#include "src/site/index/testing/numbered_pages.h"
 #include "src/template/runtime/testing/template_site.h"
 
 #include <gtest/gtest.h>
@@ -15,15 +16,19 @@ const config::Locale en = testing::locale("en");
 // "tour" orders c then a.
 struct SiblingSite {
   SiblingSite() {
-    site::ResolvedPageCatalog catalog;
-    site::RenderedPages rendered;
+    std::vector<std::pair<site::PageId, site::ResolvedPage>> pages;
+    std::vector<std::pair<site::PageId, std::optional<output::OutputPath>>> outputs;
     for (const char *name : {"guide/a", "guide/b", "guide/c", "about"}) {
       site::ResolvedPage page{.id = page_id(name)};
       page.title = name;
       page.dir = std::string_view(name).starts_with("guide") ? "guide" : "";
-      catalog[en].emplace(page.id, page);
-      rendered[en].emplace(page.id, std::string(name) + ".html");
+      pages.emplace_back(page.id, page);
+      outputs.emplace_back(page.id, site::testing::output_of(std::string(name) + ".html"));
     }
+    site::ResolvedPageCatalog catalog;
+    catalog[en] = site::testing::numbered_pages(std::move(pages));
+    site::PageOutputIndex rendered;
+    rendered[en] = site::testing::numbered_pages(std::move(outputs));
     auto lists =
         std::make_shared<std::map<config::Locale, std::map<std::string, site::SiblingList>>>();
     (*lists)[en]["guide"] =
@@ -32,12 +37,13 @@ struct SiblingSite {
     index[en]["tour"] = {"tour", site::make_sibling_list({page_id("guide/c"), page_id("guide/a")})};
     site::ResolvedCollections collections;
     collections[en]["tour"] = {"tour", {page_id("guide/c"), page_id("guide/a")}};
-    site.inputs().pages = std::make_shared<const site::ResolvedPageCatalog>(std::move(catalog));
-    site.inputs().rendered_pages = std::make_shared<const site::RenderedPages>(std::move(rendered));
-    site.inputs().sibling_lists = lists;
-    site.inputs().collection_index =
-        std::make_shared<const site::CollectionIndex>(std::move(index));
-    site.inputs().collections =
+    site.model().pages.catalog =
+        std::make_shared<const site::ResolvedPageCatalog>(std::move(catalog));
+    site.model().pages.output_index =
+        std::make_shared<const site::PageOutputIndex>(std::move(rendered));
+    site.model().page_index = lists;
+    site.model().collection_index = std::make_shared<const site::CollectionIndex>(std::move(index));
+    site.model().collections =
         std::make_shared<const site::ResolvedCollections>(std::move(collections));
   }
   TemplateSite site;

@@ -37,7 +37,7 @@ site::UrlInputs url_inputs(const config::SiteSettings &site, std::string_view ro
 
 const site::taxonomy::LocaleTaxonomies *locale_taxonomies(const TemplateFunctionContext &context,
                                                           const config::Locale &locale) {
-  const ResolvedTaxonomies *all = context.inputs->taxonomies.get();
+  const ResolvedTaxonomies *all = context.inputs->model->taxonomies.get();
   if (all == nullptr) {
     return nullptr;
   }
@@ -66,7 +66,8 @@ FunctionResult taxonomies_function(const TemplateFunctionContext &context, vexa:
       vexa::start_serialized_list(taxonomies != nullptr ? taxonomies->size() : 0);
   if (taxonomies != nullptr) {
     for (const auto &[name, taxonomy] : *taxonomies) {
-      views.push_back(view_of(*context.inputs->taxonomies, taxonomy, *call, context.inputs->site));
+      views.push_back(
+          view_of(*context.inputs->model->taxonomies, taxonomy, *call, context.inputs->site));
     }
   }
   return vexa::finish_serialized_list(std::move(views));
@@ -84,7 +85,8 @@ FunctionResult taxonomy_function(const TemplateFunctionContext &context, vexa::K
   const site::taxonomy::LocaleTaxonomies *taxonomies = locale_taxonomies(context, call->locale);
   if (taxonomies != nullptr) {
     if (const auto found = taxonomies->find(std::string(*name)); found != taxonomies->end()) {
-      return view_of(*context.inputs->taxonomies, found->second, *call, context.inputs->site);
+      return view_of(*context.inputs->model->taxonomies, found->second, *call,
+                     context.inputs->site);
     }
   }
   return std::unexpected(vexa::make_msg_error(

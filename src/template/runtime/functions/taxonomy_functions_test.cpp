@@ -38,7 +38,7 @@ struct TaxonomySite {
     }
     all.locale_prefixes = {{en, ""}, {de, "de"}};
     site.inputs().locales = {en, de};
-    site.inputs().taxonomies =
+    site.model().taxonomies =
         std::make_shared<const site::taxonomy::ResolvedTaxonomies>(std::move(all));
   }
   TemplateSite site;

@@ -59,8 +59,8 @@ FunctionResult t_function(const TemplateFunctionContext &context, vexa::Kwargs k
     }
   }
   ZARVO_TRY(locale, current_render_locale(state));
-  auto message = localization::format_localized_message(*context.inputs->localization, *locale, *id,
-                                                        *attribute, arguments);
+  auto message = localization::format_localized_message(*context.inputs->model->localization,
+                                                        *locale, *id, *attribute, arguments);
   if (!message) {
     return fail(std::move(message).error());
   }

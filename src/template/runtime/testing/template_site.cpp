@@ -12,7 +12,9 @@ vexa::Value runtime_value(const Runtime &runtime) {
                                    runtime.output_path, runtime.root, runtime.pagination_page});
 }
 
-TemplateSite::TemplateSite() : inputs_(std::make_shared<SiteFunctionInputs>()) {
+TemplateSite::TemplateSite()
+    : model_(std::make_shared<site::SiteModel>()), inputs_(std::make_shared<SiteFunctionInputs>()) {
+  inputs_->model = model_.get();
   tree_.folder("templates");
   inputs_->locales = {config::Locale{"en", {}, {}, {}}};
 }

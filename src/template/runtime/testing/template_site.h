@@ -42,6 +42,8 @@ public:
   // Writes templates/<name>.
   void add_template(std::string_view name, std::string_view text);
   SiteFunctionInputs &inputs() { return *inputs_; }
+  // The site model that the site functions read; empty at first.
+  site::SiteModel &model() { return *model_; }
   site::testing::TempTree &tree() { return tree_; }
 
   std::expected<TemplateEnvironment, errors::TemplateError>
@@ -55,6 +57,7 @@ public:
 
 private:
   site::testing::TempTree tree_;
+  std::shared_ptr<site::SiteModel> model_;
   std::shared_ptr<SiteFunctionInputs> inputs_;
 };
 

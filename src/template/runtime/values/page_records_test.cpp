@@ -1,3 +1,4 @@
+#include "src/site/index/testing/numbered_pages.h"
 #include "src/template/runtime/values/page_records.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@ namespace {
 
 // The `content.body` text of the record of the only page of `catalog`.
 std::string_view body_of(const PageRecords &records, const site::ResolvedPageCatalog &catalog) {
-  const vexa::Map record = records.record_map(catalog.begin()->second.begin()->second, 0).take();
+  const vexa::Map record = records.record_map(catalog.begin()->second.pages.front(), 0).take();
   return record.find("content")->as_map().find("body")->as_string();
 }
 
@@ -16,9 +17,11 @@ TEST(PageRecords, RecordsOfASharedCatalogueViewItsTexts) {
   const std::string source(200, '*');
   page.content.emplace("body", structured::StructuredValue(source));
   auto catalog = std::make_shared<site::ResolvedPageCatalog>();
-  (*catalog)[*config::parse_locale("en")].emplace(page.id, std::move(page));
+  const site::PageId id = page.id;
+  (*catalog)[*config::parse_locale("en")] =
+      site::testing::numbered_pages<site::ResolvedPage>({{id, std::move(page)}});
   const std::string_view held =
-      catalog->begin()->second.begin()->second.content.at("body").as_string();
+      catalog->begin()->second.pages.front().content.at("body").as_string();
 
   const PageRecords copying;
   const PageRecords sharing(catalog);

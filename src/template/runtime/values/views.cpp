@@ -166,11 +166,6 @@ Value pagination_link_value(const site::PaginationLinkView &link) {
 }
 
 Value pagination_view_value(const site::PaginationView &view, const PageRecords &records) {
-  // The members' records are on their way (build_pagination_view); what
-  // they point to is asked for here, before the first record map is built.
-  for (const site::PaginationMemberView &member : view.pages) {
-    site::prefetch_page_texts(*member.page);
-  }
   const auto item = [&](const site::PaginationMemberView &member) {
     return records.record_map(*member.page, 2)
         .text("url", member.url)

@@ -1,12 +1,12 @@
-#include "src/site/render/page_scopes.h"
+#include "src/site/scopes/page_scopes.h"
 
-namespace zarvo::site::render {
+namespace zarvo::site {
 namespace {
 
 // One render's scope: it holds a count on the shared parts it reads.
-class RenderPageScope final : public markdown::PageScope {
+class SitePageScope final : public markdown::PageScope {
 public:
-  RenderPageScope(asset::AssetContext assets, std::shared_ptr<const RenderedPages> rendered,
+  SitePageScope(asset::AssetContext assets, std::shared_ptr<const PageOutputIndex> rendered,
                   std::shared_ptr<const ExcludedDrafts> drafts)
       : assets_(std::move(assets)), rendered_(std::move(rendered)), drafts_(std::move(drafts)) {}
 
@@ -37,33 +37,22 @@ public:
 
 private:
   asset::AssetContext assets_;
-  std::shared_ptr<const RenderedPages> rendered_;
+  std::shared_ptr<const PageOutputIndex> rendered_;
   std::shared_ptr<const ExcludedDrafts> drafts_;
 };
 
 } // namespace
 
-RenderedPages rendered_pages_of(const PageOutputIndex &index) {
-  RenderedPages rendered;
-  for (const auto &[locale, outputs] : index) {
-    auto &texts = rendered[locale];
-    for (const auto &[id, path] : outputs) {
-      texts.emplace_hint(texts.end(), id, path.text());
-    }
-  }
-  return rendered;
-}
-
 std::unique_ptr<const markdown::PageScope>
-RenderScopeSource::asset_scope(const config::Locale &locale) const {
+SiteScopeSource::asset_scope(const config::Locale &locale) const {
   return page_scope(locale);
 }
 
 std::unique_ptr<const markdown::PageScope>
-RenderScopeSource::page_scope(const config::Locale &locale) const {
+SiteScopeSource::page_scope(const config::Locale &locale) const {
   asset::AssetContext assets = assets_;
   assets.locale = locale;
-  return std::make_unique<RenderPageScope>(std::move(assets), rendered_, drafts_);
+  return std::make_unique<SitePageScope>(std::move(assets), rendered_, drafts_);
 }
 
-} // namespace zarvo::site::render
+} // namespace zarvo::site

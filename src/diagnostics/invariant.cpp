@@ -1,9 +1,9 @@
-#include "src/site/model/invariant.h"
+#include "src/diagnostics/invariant.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-namespace zarvo::site {
+namespace zarvo::diagnostics {
 
 void invariant_broken(std::string_view guarantee) {
   std::fprintf(stderr, "internal error: %.*s\n", static_cast<int>(guarantee.size()),
@@ -11,4 +11,4 @@ void invariant_broken(std::string_view guarantee) {
   std::abort();
 }
 
-} // namespace zarvo::site
+} // namespace zarvo::diagnostics
