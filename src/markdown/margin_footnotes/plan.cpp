@@ -1,12 +1,12 @@
 #include "src/markdown/margin_footnotes/plan.h"
 
 #include "lib/commonmark/parse.h"
+#include "src/diagnostics/quoted.h"
 #include "src/markdown/directive/line.h"
 #include "src/markdown/event_list.h"
 #include "src/markdown/render/footnote_scan.h"
 #include "src/markdown/settings.h"
 #include "src/markdown/source_error.h"
-#include "src/site/quoted.h"
 
 #include <algorithm>
 #include <optional>
@@ -39,20 +39,21 @@ struct Failure {
 };
 
 Failure undefined_reference(const Reference &r) {
-  return {"margin footnote reference " + site::quoted_text(r.label) + " has no definition", r.range,
-          "reference without a matching definition",
+  return {"margin footnote reference " + diagnostics::quoted_text(r.label) + " has no definition",
+          r.range, "reference without a matching definition",
           "add one [^label]: definition, or remove this reference", std::nullopt};
 }
 
 Failure unreferenced_definition(const std::string &label, SourceRange range) {
-  return {"margin footnote definition " + site::quoted_text(label) + " is not referenced", range,
-          "definition without a matching reference",
+  return {"margin footnote definition " + diagnostics::quoted_text(label) + " is not referenced",
+          range, "definition without a matching reference",
           "add a [^label] reference in an ordinary paragraph or heading, or remove this definition",
           std::nullopt};
 }
 
 Failure duplicate_definition(const std::string &label, SourceRange range, SourceRange first) {
-  return {"margin footnote definition " + site::quoted_text(label) + " is declared more than once",
+  return {"margin footnote definition " + diagnostics::quoted_text(label) +
+              " is declared more than once",
           range, "duplicate definition", "keep one definition for each footnote label", first};
 }
 

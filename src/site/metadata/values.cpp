@@ -2,9 +2,9 @@
 
 #include "src/config/failure.h"
 #include "src/config/names.h"
+#include "src/diagnostics/quoted.h"
 #include "src/site/metadata/local_datetime.h"
 #include "src/site/metadata/requirements.h"
-#include "src/site/quoted.h"
 #include "src/structured/from_toml.h"
 
 namespace zarvo::site {
@@ -67,7 +67,7 @@ std::expected<void, errors::SiteError> check_extra_keys(const toml::Value &value
       if (!config::is_simple_identifier(member.key)) {
         return std::unexpected(
             invalid_setting(file, member.key_span,
-                            "field `extra` contains key " + quoted_text(member.key) +
+                            "field `extra` contains key " + diagnostics::quoted_text(member.key) +
                                 "; extra keys must be simple template identifiers"));
       }
       if (auto checked = check_extra_keys(member.value, file); !checked) {

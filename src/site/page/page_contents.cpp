@@ -5,10 +5,10 @@
 
 #include "src/config/failure.h"
 #include "src/config/names.h"
+#include "src/diagnostics/path_display.h"
+#include "src/diagnostics/quoted.h"
 #include "src/errors/page_diagnostics.h"
 #include "src/site/page_content/resolve_path.h"
-#include "src/site/path_display.h"
-#include "src/site/quoted.h"
 
 namespace zarvo::site::detail {
 namespace {
@@ -30,9 +30,10 @@ load_content_entry(const PageLoad &load, const config::Named<config::Spanned<std
   const DefinitionText &file = load.page.text;
   if (!config::is_simple_identifier(name)) {
     const diagnostics::Span span = find_key_span(file.text, name, config::to_span(declared.span));
-    return Failure(errors::build_page_diagnostic_from_string(
-        file.shown, file.text, span,
-        "content name " + quoted_text(name) + " must be a simple template identifier"));
+    return Failure(
+        errors::build_page_diagnostic_from_string(file.shown, file.text, span,
+                                                  "content name " + diagnostics::quoted_text(name) +
+                                                      " must be a simple template identifier"));
   }
   auto resolved = content::resolve_content_file_path(load.context.locale_folder, load.document.path,
                                                      declared.value);
@@ -65,13 +66,13 @@ collect_headings(const PageLoad &load, const Effective<TocTable> &toc, PageDefin
   const std::string &name = toc.table.content;
   const std::string page = debug_form(definition.page_id);
   if (!definition.markdown_content_names.contains(name)) {
-    return Failure(invalid_at(toc.origin, "toc.content " + quoted_text(name) +
+    return Failure(invalid_at(toc.origin, "toc.content " + diagnostics::quoted_text(name) +
                                               " must name a declared Markdown file on page " +
                                               page));
   }
   const content::DeclaredContent &declared = definition.declared_contents.at(name);
   if (!declared.value.is_string()) {
-    return Failure(invalid_at(toc.origin, "toc.content " + quoted_text(name) +
+    return Failure(invalid_at(toc.origin, "toc.content " + diagnostics::quoted_text(name) +
                                               " must be one unsegmented Markdown document on "
                                               "page " +
                                               page));
@@ -89,7 +90,7 @@ std::expected<void, errors::SiteError> plan_footnotes(const PageLoad &load,
   const content::MarkdownSource *source = definition.markdown_content(name);
   if (source == nullptr) {
     return Failure(invalid_at(footnotes.origin,
-                              "footnotes.content " + quoted_text(name) +
+                              "footnotes.content " + diagnostics::quoted_text(name) +
                                   " must name a declared unsegmented Markdown file on page " +
                                   debug_form(definition.page_id)));
   }
@@ -126,7 +127,7 @@ std::expected<void, errors::SiteError> load_page_renderer_sources(const PageLoad
       if (!time) {
         return Failure(errors::build_page_diagnostic_from_string(
             file.shown, file.text, {0, 0},
-            "could not access declared renderer source " + display_path(path) + ": " +
+            "could not access declared renderer source " + diagnostics::display_path(path) + ": " +
                 content::error_text(time.error())));
       }
       claim_file(path, *time, definition, newest);

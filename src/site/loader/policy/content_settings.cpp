@@ -2,7 +2,7 @@
 
 #include "src/config/failure.h"
 #include "src/config/names.h"
-#include "src/site/quoted.h"
+#include "src/diagnostics/quoted.h"
 
 #include <algorithm>
 #include <array>
@@ -69,7 +69,7 @@ std::expected<void, errors::SiteError> refuse_unknown_keys(const toml::Table &ta
     if (std::ranges::find(known, member.key) == known.end()) {
       return Failure(invalid_setting(file, member.key_span,
                                      "unknown " + std::string(words.field) + " field " +
-                                         quoted_text(member.key)));
+                                         diagnostics::quoted_text(member.key)));
     }
   }
   return {};

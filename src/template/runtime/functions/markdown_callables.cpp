@@ -1,10 +1,10 @@
 #include "src/template/runtime/functions/markdown_callables.h"
 
 #include "lib/commonmark/html.h"
+#include "src/diagnostics/quoted.h"
 #include "src/localization/message_lookup.h"
 #include "src/markdown/margin_footnotes/render.h"
 #include "src/markdown/render/task_inputs.h"
-#include "src/site/quoted.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
 #include "vexa/src/value/arguments.h"
@@ -158,7 +158,7 @@ FunctionResult markdown_function(const MarkdownCallableData &data, vexa::Kwargs 
   }
   const PageMarkdownContent content = markdown::find_page_markdown_content(**page, *name);
   if (content.text == nullptr) {
-    return fail("Markdown content " + site::quoted_text(*name) +
+    return fail("Markdown content " + diagnostics::quoted_text(*name) +
                 " is not declared on the current page; use a declared unsegmented .md content "
                 "name");
   }
