@@ -42,7 +42,7 @@ std::optional<DirectiveError> failure_of(const std::expected<T, DirectiveError> 
 // Check 4: the input, a declared source or the body.
 std::optional<DirectiveError> check_input(const RawRendererRequest &request,
                                           const RendererProfile &profile,
-                                          const content::RendererSourceMap &sources) {
+                                          const DeclaredRendererSources &sources) {
   const auto source = get_string_option(request, "source");
   if (!source) {
     return source.error();
@@ -65,9 +65,8 @@ std::optional<DirectiveError> check_input(const RawRendererRequest &request,
   if (declared == sources.end()) {
     return error_at("renderer source " + **source + " is not declared on this page", span);
   }
-  const bool bundle = declared->second.kind == content::RendererSourceKind::Bundle;
-  if (!profile.inputs.contains(bundle ? renderer::RendererInput::bundle
-                                      : renderer::RendererInput::file)) {
+  const bool bundle = declared->second == renderer::RendererInput::bundle;
+  if (!profile.inputs.contains(declared->second)) {
     return error_at("renderer profile " + name + " does not accept the declared " +
                         (bundle ? "bundle" : "file") + " source " + **source,
                     span);
@@ -215,7 +214,7 @@ std::optional<DirectiveError> read_texts(const RawRendererRequest &raw, Renderer
 std::optional<DirectiveError>
 check_request_against_profile(const RawRendererRequest &request,
                               const renderer::RendererConfig &renderers,
-                              const content::RendererSourceMap &sources) {
+                              const DeclaredRendererSources &sources) {
   const std::string &name = request.header.profile;
   const auto found = renderers.profiles.find(name);
   if (found == renderers.profiles.end()) {

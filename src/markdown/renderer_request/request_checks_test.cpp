@@ -52,22 +52,11 @@ renderer::RendererConfig configured() {
   return config;
 }
 
-content::RendererSourceMap declared_sources() {
-  content::RendererSourceMap sources;
-  sources.emplace("one",
-                  content::RendererSource{
-                      "/c", "/c/a.tex", {"/c/a.tex"}, {}, content::RendererSourceKind::File});
-  sources.emplace(
-      "book", content::RendererSource{
-                  "/c/b", "/c/b/a.tex", {"/c/b/a.tex"}, {}, content::RendererSourceKind::Bundle});
-  return sources;
-}
-
 class RequestChecks : public ::testing::Test {
 protected:
   renderer::RendererConfig renderers = configured();
-  content::RendererSourceMap sources = declared_sources();
-  PageRendererRequestChecks checks{renderers, sources};
+  PageRendererRequestChecks checks{renderers,
+                                   {{"book", RendererInput::bundle}, {"one", RendererInput::file}}};
 
   // The failure's message and the text under its span, or "ok".
   std::pair<std::string, std::string> failure(const std::string &text) const {
