@@ -1,11 +1,8 @@
 #include "src/markdown/margin_footnotes/plan.h"
 
-#include "lib/commonmark/parse.h"
 #include "src/diagnostics/quoted.h"
 #include "src/markdown/directive/line.h"
-#include "src/markdown/event_list.h"
 #include "src/markdown/render/footnote_scan.h"
-#include "src/markdown/settings.h"
 #include "src/markdown/source_error.h"
 
 #include <algorithm>
@@ -101,7 +98,7 @@ class Planner {
 public:
   explicit Planner(std::string_view text) : text_(text) {}
 
-  std::expected<void, Failure> walk(const std::vector<Event> &events);
+  std::expected<void, Failure> walk(const EventList &events);
   std::expected<void, Failure> check() const;
   void fill(MarginFootnotePlan &plan) const;
 
@@ -126,7 +123,7 @@ private:
   FootnoteScanState scan_;
 };
 
-std::expected<void, Failure> Planner::walk(const std::vector<Event> &events) {
+std::expected<void, Failure> Planner::walk(const EventList &events) {
   for (std::size_t i = 0; i < events.size(); ++i) {
     const Event &e = events[i];
     if (e.is_start(Tag::paragraph) && is_directive_line(source_of(text_, e.range))) {
@@ -243,10 +240,10 @@ void Planner::fill(MarginFootnotePlan &plan) const {
 } // namespace
 
 std::expected<MarginFootnotePlan, MarginFootnoteDiagnostic>
-plan_margin_footnotes(const std::filesystem::path &path, std::string_view text, std::string content,
-                      std::string marker_message, const config::MarkdownConfig &config) {
+plan_margin_footnotes(const std::filesystem::path &path, std::string_view text,
+                      const EventList &events, std::string content, std::string marker_message) {
   Planner planner(text);
-  auto planned = planner.walk(commonmark::parse(text, parser_options(features_of(config))));
+  auto planned = planner.walk(events);
   if (planned) {
     planned = planner.check();
   }

@@ -273,19 +273,15 @@ validate_renderer_request(const RawRendererRequest &raw, const RendererProfile &
 }
 
 std::expected<std::vector<RendererRequest>, DirectiveError>
-PageRendererRequestChecks::check_requests(std::string_view text) const {
-  auto raw = scan_renderer_requests(text);
-  if (!raw) {
-    return std::unexpected(std::move(raw.error()));
-  }
-  for (const RawRendererRequest &request : *raw) {
+PageRendererRequestChecks::check_requests(std::span<const RawRendererRequest> found) const {
+  for (const RawRendererRequest &request : found) {
     if (auto failure = check_request_against_profile(request, renderers_, sources_)) {
       return std::unexpected(std::move(*failure));
     }
   }
   std::vector<RendererRequest> requests;
-  requests.reserve(raw->size());
-  for (const RawRendererRequest &request : *raw) {
+  requests.reserve(found.size());
+  for (const RawRendererRequest &request : found) {
     auto built = validate_renderer_request(
         request, renderers_.profiles.find(request.header.profile)->second);
     if (!built) {

@@ -20,8 +20,9 @@ namespace zarvo::markdown {
 // it gives a renderer: a file or a bundle.
 using DeclaredRendererSources = std::map<std::string, renderer::RendererInput, std::less<>>;
 
-// The request checks of one page: found requests are checked in document
-// order (the first failure wins), then each is built into its record.
+// The request checks of one page: the found requests are checked in
+// document order (the first failure wins), then each is built into its
+// record.
 class PageRendererRequestChecks final : public RendererRequestChecks {
 public:
   // `renderers` must outlive the checks.
@@ -30,7 +31,7 @@ public:
       : renderers_(renderers), sources_(std::move(sources)) {}
 
   std::expected<std::vector<RendererRequest>, DirectiveError>
-  check_requests(std::string_view text) const override;
+  check_requests(std::span<const RawRendererRequest> found) const override;
 
 private:
   const renderer::RendererConfig &renderers_;
