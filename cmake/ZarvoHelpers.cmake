@@ -56,6 +56,8 @@ function(zarvo_benchmark name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} zarvo_warnings)
+  # Timed with the program's own allocator.
+  zarvo_use_process_allocator(${name})
 endfunction()
 
 # Adds every direct subdirectory of <parent> that has a CMakeLists.txt, in
@@ -68,4 +70,17 @@ function(zarvo_add_subdirectories parent)
       add_subdirectory(${dir})
     endif()
   endforeach()
+endfunction()
+
+# zarvo_use_process_allocator(<target>)
+# Makes mimalloc the allocator of the whole process <target> runs in, of the
+# libraries it loads as well: mimalloc's shared library defines malloc, free
+# and operator new, and the dynamic loader finds them ahead of the C
+# library's. Sanitizer and fuzzing builds keep the sanitizer's allocator,
+# which must see every block.
+function(zarvo_use_process_allocator target)
+  if(TARGET mimalloc)
+    target_link_libraries(${target} PRIVATE mimalloc)
+    target_compile_definitions(${target} PRIVATE ZARVO_MIMALLOC=1)
+  endif()
 endfunction()

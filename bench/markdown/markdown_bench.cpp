@@ -3,6 +3,7 @@
 // planning, and the highlighting set-up of a build.
 #include "lib/commonmark/html.h"
 #include "src/markdown/analysis/analysis.h"
+#include "src/markdown/analysis/word_count.h"
 #include "src/markdown/headings/headings.h"
 #include "src/markdown/highlighting/setup.h"
 #include "src/markdown/margin_footnotes/plan.h"
@@ -106,6 +107,27 @@ void BM_Analysis(benchmark::State &state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_Analysis)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Word counting alone, over 100 KB of one kind of prose: ASCII, ASCII with
+// snake_case names, German, and Chinese, the last two off the ASCII
+// shortcut.
+void BM_WordCount(benchmark::State &state) {
+  const char *const sentences[] = {
+      "Some prose with inline code, a link and strong words, don't and 3.14 in it. ",
+      "Call read_file with a path_name, then check e.g. the result of __init__. ",
+      "Die Straße führt über die Brücke, später zurück zum Ufer und weiter. ",
+      "你好世界，这是一个测试。静态网站生成器把页面写成文件。",
+  };
+  std::string text;
+  while (text.size() < 100000) {
+    text += sentences[state.range(0)];
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(count_words(text));
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_WordCount)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 void BM_Headings(benchmark::State &state) {
   std::string text;

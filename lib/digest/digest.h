@@ -1,9 +1,4 @@
 // SHA-2 digests through OpenSSL's EVP interface.
-//
-// libcrypto is opened on the first digest instead of being linked: most
-// builds take no digest at all, and loading the library with the program
-// cost every start, and the start after the heap restart, about 3 ms of
-// relocations.
 #pragma once
 
 #include <array>
@@ -32,9 +27,8 @@ private:
   std::size_t size_;
 };
 
-/// A digest fed in pieces. Fails only when memory runs out or libcrypto
-/// cannot be loaded; the process cannot go on then, so it ends there, the
-/// latter with the dynamic loader's own message and exit status.
+/// A digest fed in pieces. Fails only when memory runs out; the process
+/// cannot go on then, so it ends there.
 class Hasher {
 public:
   explicit Hasher(Algorithm algorithm = Algorithm::sha256);

@@ -205,6 +205,13 @@ TEST(TomlNumbers, FloatsAndTheirFaults) {
       {"a = NaN", "error: expected a value @4-5"},
       {"a = +-1", "error: invalid number @4-7"},
       {"a = [inf,-nan]", "{a=[f:inf,f:-nan]}"},
+      // A "-" in the fifth place does not make a date: only four digits before it do.
+      {"a = 123e-5", "{a=f:0.00123}"},
+      {"a = 1.5e-7\nb = 1.5E-7\nc = 1.0e-7", "{a=f:1.5e-07,b=f:1.5e-07,c=f:1e-07}"},
+      {"a = 1e-7\nb = 3.14e-10\nc = -1.5e-7\nd = 1.5e+7",
+       "{a=f:1e-07,b=f:3.14e-10,c=f:-1.5e-07,d=f:1.5e+07}"},
+      {"a = 1_2e-5", "{a=f:0.00012}"},
+      {"a = 123e-", "error: invalid number @4-9"},
   };
   expect_cases(cases);
 }

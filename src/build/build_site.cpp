@@ -79,24 +79,11 @@ renderer_state(const site::SiteLayout &layout, const config::SiteConfig &config,
   return RendererState{std::move(started->cache_folder), std::move(started->workspace_session)};
 }
 
-// What becomes of the site model once the build has published.
-enum class ModelRelease { free, leave_to_exit };
+} // namespace
 
-// The model left to the end of the process, which nothing frees. Only the
-// last one is kept: a later build's model takes an earlier one's place.
-const site::SiteModel *model_left_to_exit = nullptr;
-
-void release_model(site::SiteModel &model, ModelRelease release) {
-  if (release == ModelRelease::leave_to_exit) {
-    delete model_left_to_exit;
-    model_left_to_exit = new site::SiteModel(std::move(model));
-  }
-}
-
-std::expected<BuildOutcome, diagnostics::ErrorReport> run_build(const std::filesystem::path &root,
-                                                                const BuildFlags &flags,
-                                                                const RendererState *previous,
-                                                                ModelRelease release) {
+std::expected<BuildOutcome, diagnostics::ErrorReport> build_site(const std::filesystem::path &root,
+                                                                 const BuildFlags &flags,
+                                                                 const RendererState *previous) {
   const site::SiteLayout layout = site::resolve_site_layout(root);
   auto config = config::load_site_config(layout.config_file, layout.root);
   if (!config) {
@@ -157,7 +144,6 @@ std::expected<BuildOutcome, diagnostics::ErrorReport> run_build(const std::files
   if (!outcome) {
     return std::unexpected(std::move(outcome.error()));
   }
-  release_model(*model, release);
   if (*kit) {
     const kit::KitPaths &paths = (*kit)->kit.paths;
     outcome->kit_paths = KitPaths{paths.root,    paths.manifest, paths.templates, paths.assets,
@@ -165,19 +151,6 @@ std::expected<BuildOutcome, diagnostics::ErrorReport> run_build(const std::files
   }
   outcome->renderer = std::move(*renderers);
   return outcome;
-}
-
-} // namespace
-
-std::expected<BuildOutcome, diagnostics::ErrorReport> build_site(const std::filesystem::path &root,
-                                                                 const BuildFlags &flags,
-                                                                 const RendererState *previous) {
-  return run_build(root, flags, previous, ModelRelease::free);
-}
-
-std::expected<BuildOutcome, diagnostics::ErrorReport>
-build_site_for_exit(const std::filesystem::path &root, const BuildFlags &flags) {
-  return run_build(root, flags, nullptr, ModelRelease::leave_to_exit);
 }
 
 } // namespace zarvo::build

@@ -20,14 +20,4 @@ std::expected<BuildOutcome, diagnostics::ErrorReport> build_site(const std::file
                                                                  const BuildFlags &flags,
                                                                  const RendererState *previous);
 
-// As build_site with no previous renderer state, for a process that ends
-// once it returns (the build command). A successful build leaves its site
-// model to the end of the process instead of freeing it: freeing walks
-// every page's data once more, long after it has left the processor's
-// caches, which costs several percent of a large build, while the end of
-// the process returns the memory whole. The model stays reachable, so leak
-// checkers do not count it as lost.
-std::expected<BuildOutcome, diagnostics::ErrorReport>
-build_site_for_exit(const std::filesystem::path &root, const BuildFlags &flags);
-
 } // namespace zarvo::build

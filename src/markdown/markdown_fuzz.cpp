@@ -2,10 +2,11 @@
 // headings, margin-footnote planning, the analysis and the directive header
 // reader) and checks what must hold for any input: errors point into the
 // text, heading ids are unique and never empty, planned notes and search
-// sections are well formed, and the HTML writer accepts the pass chain's
-// events.
+// sections are well formed, the HTML writer accepts the pass chain's
+// events, and the word count's ASCII shortcut agrees with segmentation.
 #include "lib/commonmark/html.h"
 #include "src/markdown/analysis/analysis.h"
+#include "src/markdown/analysis/word_count.h"
 #include "src/markdown/directive/header.h"
 #include "src/markdown/headings/headings.h"
 #include "src/markdown/margin_footnotes/plan.h"
@@ -149,5 +150,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   analysis(text, events, settings, toc);
   margin_plan(text, events);
   headers(text);
+  require(count_words(text) == count_words_segment_by_segment(text));
   return 0;
 }

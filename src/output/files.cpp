@@ -52,7 +52,10 @@ copy_file_to_output(detail::OutputTree &tree, const fs::path &source, const Outp
   if (!place) {
     return std::unexpected(std::move(place.error()));
   }
-  if (auto error = detail::copy_file_no_follow(source, place->folder, place->name.c_str())) {
+  // Into a folder that held files before, the copy takes the place of the
+  // file there instead of writing into it.
+  const auto copy = tree.fresh() ? detail::copy_file_no_follow : detail::replace_with_copy;
+  if (auto error = copy(source, place->folder, place->name.c_str())) {
     return std::unexpected(
         OutputError::Copy{source, path.below(tree.root()), diagnostics::SystemError(error)});
   }

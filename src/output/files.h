@@ -22,7 +22,9 @@ check_output_target_links(const std::filesystem::path &root, const OutputPath &p
 // Creates the missing folders above `path` in `tree` (Io naming the
 // parent), then copies `source` there: a copy-on-write clone where the
 // file system offers one, else a byte copy. The copy keeps the source's
-// permission bits. A failed copy gives Copy.
+// permission bits. In a tree that is not fresh the copy is written beside
+// its target and renamed over it, so that a read-only file there is
+// replaced too. A failed copy gives Copy.
 std::expected<void, errors::OutputError> copy_file_to_output(detail::OutputTree &tree,
                                                              const std::filesystem::path &source,
                                                              const OutputPath &path);

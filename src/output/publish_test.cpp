@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -247,6 +248,35 @@ TEST_F(Publish, QuickBuildCopiesOnlyNewerSourcesAndDeletesNothing) {
   fs::last_write_time(site / "content/assets/app.css", source_time + std::chrono::seconds(5));
   ASSERT_TRUE(publish({.quick = true}));
   EXPECT_EQ(read(copied), "body{}") << "newer source: copied";
+}
+
+// A read-only source gives a read-only copy; a quick build after an edit
+// of the source must still replace it. The copy is renamed into place, so
+// the file is a new one (which also shows where permission bits do not
+// stop the writer, as for root), with the source's bits and no file left
+// beside it.
+TEST_F(Publish, QuickBuildReplacesAReadOnlyCopy) {
+  const fs::path source = site / "deploy/CNAME";
+  fs::permissions(source, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  ASSERT_TRUE(publish({}));
+  const fs::path copied = out() / "CNAME";
+  struct stat before {};
+  ASSERT_EQ(::stat(copied.c_str(), &before), 0);
+  ASSERT_EQ(before.st_mode & 07777, 0444u);
+
+  fs::permissions(source, fs::perms::owner_write, fs::perm_options::add);
+  site.file("deploy/CNAME", "example.com");
+  fs::permissions(source, fs::perms::owner_write, fs::perm_options::remove);
+  fs::last_write_time(source, fs::last_write_time(copied) + std::chrono::seconds(5));
+  const auto result = publish({.quick = true});
+  ASSERT_TRUE(result) << report(result.error());
+  struct stat after {};
+  ASSERT_EQ(::stat(copied.c_str(), &after), 0);
+  EXPECT_EQ(read(copied), "example.com");
+  EXPECT_NE(after.st_ino, before.st_ino) << "replaced by a rename, not written into";
+  EXPECT_EQ(after.st_mode & 07777, 0444u);
+  EXPECT_EQ(entries(out()), (std::vector<std::string>{".zarvo-output", "CNAME", "assets/", "guide/",
+                                                      "index.html"}));
 }
 
 TEST_F(Publish, QuickBuildOfAFreshFolderWritesTheMarkerFirst) {

@@ -73,6 +73,17 @@ std::expected<CaseFile, std::string> parse_case_file(const std::string &text) {
       has_status = true;
     } else if (key == "output") {
       file.output = value;
+    } else if (key == "env") {
+      auto words = split_args(value);
+      if (!words) {
+        return std::unexpected(words.error());
+      }
+      for (std::string &word : *words) {
+        if (word.find('=') == std::string::npos || word.starts_with('=')) {
+          return std::unexpected("env wants NAME=value, not: " + word);
+        }
+        file.env.push_back(std::move(word));
+      }
     } else {
       return std::unexpected("unknown key: " + key);
     }

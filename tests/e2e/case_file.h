@@ -14,12 +14,14 @@ struct CaseFile {
   std::filesystem::path cwd;     // relative to the copied site; empty for the site itself
   int status = 0;
   std::optional<std::filesystem::path> output; // the output folder compared with expected/
+  std::vector<std::string> env; // "NAME=value" set for the run over the inherited environment
 };
 
-// Reads case.txt: lines "key: value" with the keys args, cwd, status and
-// output; blank lines and lines beginning with "#" are skipped. Arguments
-// are separated by spaces; a double-quoted argument may hold spaces or be
-// empty ("" is the empty argument), with \" and \\ inside.
+// Reads case.txt: lines "key: value" with the keys args, cwd, status,
+// output and env; blank lines and lines beginning with "#" are skipped.
+// Arguments, and the env line's NAME=value words, are separated by spaces;
+// a double-quoted word may hold spaces or be empty ("" is the empty
+// argument), with \" and \\ inside.
 std::expected<CaseFile, std::string> parse_case_file(const std::string &text);
 
 } // namespace zarvo::e2e

@@ -126,7 +126,8 @@ TEST_P(Site, Case) {
     args.push_back(replace_all(arg, "$SITE", site.native()));
   }
 
-  const ProcessResult result = run_process(binary, args, site / file->cwd, scratch.path());
+  const ProcessResult result =
+      run_process(binary, args, site / file->cwd, file->env, scratch.path());
   EXPECT_EQ(result.status, file->status);
   expect_output(case_dir, "stdout", replace_all(result.out, site.native(), "$SITE"));
   expect_output(case_dir, "stderr", replace_all(result.err, site.native(), "$SITE"));

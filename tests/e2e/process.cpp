@@ -1,5 +1,6 @@
 #include "tests/e2e/process.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -8,6 +9,8 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+extern char **environ;
 
 namespace zarvo::e2e {
 namespace {
@@ -19,8 +22,34 @@ std::string read_file(const std::filesystem::path &path) {
   return text.str();
 }
 
-[[noreturn]] void exec_child(const std::filesystem::path &program,
-                             const std::vector<std::string> &args, const std::filesystem::path &cwd,
+// The inherited environment, less every variable that `env` sets, then `env`.
+std::vector<std::string> environment_with(const std::vector<std::string> &env) {
+  std::vector<std::string> entries;
+  for (char **entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text = *entry;
+    const std::string_view name = text.substr(0, text.find('='));
+    const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string &set) {
+      return set.starts_with(name) && set.size() > name.size() && set[name.size()] == '=';
+    });
+    if (!replaced) {
+      entries.emplace_back(text);
+    }
+  }
+  entries.insert(entries.end(), env.begin(), env.end());
+  return entries;
+}
+
+std::vector<char *> pointers_to(const std::vector<std::string> &texts) {
+  std::vector<char *> pointers;
+  for (const std::string &text : texts) {
+    pointers.push_back(const_cast<char *>(text.c_str()));
+  }
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+[[noreturn]] void exec_child(const std::filesystem::path &program, char *const argv[],
+                             char *const envp[], const std::filesystem::path &cwd,
                              const std::filesystem::path &out, const std::filesystem::path &err) {
   const int in_fd = open("/dev/null", O_RDONLY);
   const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -29,13 +58,7 @@ std::string read_file(const std::filesystem::path &path) {
       dup2(err_fd, 2) < 0 || chdir(cwd.c_str()) != 0) {
     _exit(127);
   }
-  std::vector<char *> argv;
-  argv.push_back(const_cast<char *>(program.c_str()));
-  for (const std::string &arg : args) {
-    argv.push_back(const_cast<char *>(arg.c_str()));
-  }
-  argv.push_back(nullptr);
-  execv(program.c_str(), argv.data());
+  execve(program.c_str(), argv, envp);
   _exit(127);
 }
 
@@ -64,12 +87,19 @@ bool wait_with_limit(pid_t pid, int &wait_status, std::chrono::seconds limit) {
 
 ProcessResult run_process(const std::filesystem::path &program,
                           const std::vector<std::string> &args, const std::filesystem::path &cwd,
+                          const std::vector<std::string> &env,
                           const std::filesystem::path &scratch) {
   const std::filesystem::path out = scratch / "stdout";
   const std::filesystem::path err = scratch / "stderr";
+  // Made before the fork: the child only calls what is safe after one.
+  std::vector<std::string> arg_texts{program.native()};
+  arg_texts.insert(arg_texts.end(), args.begin(), args.end());
+  const std::vector<char *> argv = pointers_to(arg_texts);
+  const std::vector<std::string> environment = environment_with(env);
+  const std::vector<char *> envp = pointers_to(environment);
   const pid_t pid = fork();
   if (pid == 0) {
-    exec_child(program, args, cwd, out, err);
+    exec_child(program, argv.data(), envp.data(), cwd, out, err);
   }
   ProcessResult result;
   int wait_status = 0;

@@ -13,11 +13,13 @@ struct ProcessResult {
   std::string err;
 };
 
-// Runs `program` with `args` in `cwd`, standard input from /dev/null, killing
-// it after two minutes (status 128 + 9); the two outputs are captured
-// through files in `scratch`.
+// Runs `program` with `args` in `cwd`, standard input from /dev/null and
+// this process's environment with the "NAME=value" entries of `env` set over
+// it, killing it after two minutes (status 128 + 9); the two outputs are
+// captured through files in `scratch`.
 ProcessResult run_process(const std::filesystem::path &program,
                           const std::vector<std::string> &args, const std::filesystem::path &cwd,
+                          const std::vector<std::string> &env,
                           const std::filesystem::path &scratch);
 
 } // namespace zarvo::e2e

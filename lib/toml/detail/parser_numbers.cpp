@@ -163,12 +163,22 @@ long leading_power(std::string_view number) {
   return -static_cast<long>(first - dot - 1) + exponent;
 }
 
+bool starts_with_digits(std::string_view t, std::size_t count) {
+  return t.size() >= count && std::all_of(t.begin(), t.begin() + count, [](char c) {
+           return is_digit(static_cast<unsigned char>(c));
+         });
+}
+
+// A date begins with a four-digit year and "-", a time with a two-digit hour
+// and ":". No number can begin either way (a "-" inside a number follows an
+// exponent's "e"), so these prefixes settle the kind, and a broken rest of
+// the token is reported as a broken date-time.
 bool looks_like_date(std::string_view t) {
-  return t.size() >= 5 && t[4] == '-' && is_digit(static_cast<unsigned char>(t[0]));
+  return starts_with_digits(t, 4) && t.size() >= 5 && t[4] == '-';
 }
 
 bool looks_like_time(std::string_view t) {
-  return t.size() >= 3 && t[2] == ':' && is_digit(static_cast<unsigned char>(t[0]));
+  return starts_with_digits(t, 2) && t.size() >= 3 && t[2] == ':';
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "src/config/parse/found.h"
 
+#include "lib/float_text/float_text.h"
 #include "lib/utf8/utf8.h"
 
 #include <charconv>
@@ -22,18 +23,8 @@ std::string describe_integer(const toml::Integer &value) {
 }
 
 std::string describe_float(double value) {
-  if (std::isnan(value)) {
-    return "NaN";
-  }
-  if (std::isinf(value)) {
-    return value < 0 ? "-inf" : "inf";
-  }
-  // The largest doubles need a little over 300 digits in plain notation.
-  char buffer[400];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  std::string text(buffer, result.ptr);
-  if (text.find('.') == std::string::npos) {
+  std::string text = float_text::plain_decimal(value);
+  if (std::isfinite(value) && text.find('.') == std::string::npos) {
     text += ".0";
   }
   return text;

@@ -1,6 +1,5 @@
 #include "src/markdown/analysis/analysis.h"
 
-#include "src/markdown/analysis/word_count.h"
 #include "src/markdown/directive/raw_html_ranges.h"
 #include "src/markdown/testing/fake_scope.h"
 
@@ -36,13 +35,6 @@ std::string words(std::size_t n) {
     text += "word ";
   }
   return text;
-}
-
-TEST(WordCount, CountsSegmentsWithLettersOrDigits) {
-  EXPECT_EQ(count_words("don't stop"), 2u);
-  EXPECT_EQ(count_words("pi is 3.14, U.S.A e-mail!"), 6u);
-  EXPECT_EQ(count_words(" -- ... "), 0u);
-  EXPECT_EQ(count_words("Zürich naïve 東京"), 3u);
 }
 
 TEST(Analysis, ReadingTimeRoundsUpAtTheLocaleRate) {

@@ -9,6 +9,26 @@
 namespace zarvo::markdown {
 namespace {
 
+// Segments count as words when they hold a letter or a digit; no dictionary
+// joins ideographs or Thai letters, and ":" joins letters as "'" does.
+TEST(WordCount, CountsSegmentsWithLettersOrDigits) {
+  const struct {
+    const char *text;
+    std::uint64_t words;
+  } cases[] = {
+      {"don't stop", 2},
+      {"pi is 3.14, U.S.A e-mail!", 6},
+      {" -- ... ___ ", 0},
+      {"Zürich naïve 東京", 4},
+      {"你好世界 a:b don't e-mail", 8},
+      {"a:b 1:2 snake_case _ 1,000.5", 5},
+      {"สวัสดี", 4},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(count_words(c.text), c.words) << c.text;
+  }
+}
+
 // Calls `each` with every string of `length` pieces drawn from `alphabet`.
 template <class Each>
 void for_each_string(const std::vector<std::string> &alphabet, std::size_t length, Each each) {
@@ -33,17 +53,16 @@ void for_each_string(const std::vector<std::string> &alphabet, std::size_t lengt
 void expect_agreement(const std::vector<std::string> &alphabet, std::size_t max_length) {
   for (std::size_t length = 0; length <= max_length; ++length) {
     for_each_string(alphabet, length, [](const std::string &text) {
-      ASSERT_EQ(count_words(text), count_words_with_icu(text)) << '"' << text << '"';
+      ASSERT_EQ(count_words(text), count_words_segment_by_segment(text)) << '"' << text << '"';
     });
   }
 }
 
-// One character of every word-break class ASCII has (":" is MidLetter to
-// Unicode but not to ICU's root rules), and a few that belong to none.
+// One character of every Word_Break class ASCII has, and a few of Other.
 const std::vector<std::string> ascii_classes{"a",  "1", "_",  ".",  "'",  ",",  ";", ":",
                                              "\"", " ", "\r", "\n", "\v", "\t", "-", "@"};
 
-TEST(WordCount, AgreesWithIcuOnEveryShortAsciiText) {
+TEST(WordCount, AgreesWithSegmentationOnEveryShortAsciiText) {
   expect_agreement(ascii_classes, 5);
   std::vector<std::string> every_byte;
   for (int c = 0; c < 128; ++c) {
@@ -54,14 +73,15 @@ TEST(WordCount, AgreesWithIcuOnEveryShortAsciiText) {
 
 // Long texts of ASCII with and without characters beyond it: letters,
 // marks that extend the character before them, word joiners, quotes and
-// spaces of other scripts, and scripts ICU segments by dictionary.
-TEST(WordCount, AgreesWithIcuOnRandomTexts) {
+// spaces of other scripts, Hebrew, Katakana, ideographs, Thai, emoji and
+// flags, and ill-formed bytes.
+TEST(WordCount, AgreesWithSegmentationOnRandomTexts) {
   std::vector<std::string> pieces = ascii_classes;
   pieces.insert(pieces.end(), {"word", "42", "a.b", "1,0", "  "});
   const std::size_t ascii_pieces = pieces.size();
   pieces.insert(pieces.end(), {"é", "\u0301", "\u200d", "\u2060", "\u00ad", "\u2019", "\u00b7",
                                "\u00a0", "\u3000", "\u0085", "\u05d0", "\u30ab", "東京", "ภาษา",
-                               "\U0001F600", "\U0001F1EB\U0001F1F7", "\xff"});
+                               "\u2028", "\U0001F600", "\U0001F1EB\U0001F1F7", "\xff"});
   std::mt19937 random(20240611);
   for (int round = 0; round < 20000; ++round) {
     const std::size_t alphabet = round % 2 == 0 ? ascii_pieces : pieces.size();
@@ -69,31 +89,23 @@ TEST(WordCount, AgreesWithIcuOnRandomTexts) {
     for (std::size_t n = random() % 60; n > 0; --n) {
       text += pieces[random() % alphabet];
     }
-    ASSERT_EQ(count_words(text), count_words_with_icu(text)) << '"' << text << '"';
+    ASSERT_EQ(count_words(text), count_words_segment_by_segment(text)) << '"' << text << '"';
   }
 }
 
-// Texts of many windows of the wide count, in prose of letters and digits
-// (no "_" or "@") and with every ASCII class, so that runs and joins meet
-// at every offset of a window's edges.
-TEST(WordCount, AgreesWithIcuOnLongAsciiTexts) {
-  std::vector<std::string> prose;
-  for (const std::string &piece : ascii_classes) {
-    if (piece != "_" && piece != "@") {
-      prose.push_back(piece);
-    }
-  }
-  prose.insert(prose.end(), {"word", "42", "a.b", "1,0", "x'y", "3;4", "Word ", " "});
-  std::vector<std::string> every_class = prose;
-  every_class.insert(every_class.end(), {"_", "@", "a_b", "@.@"});
+// Texts of many windows of the shortcut, so that runs and joins meet at
+// every offset of a window's edges.
+TEST(WordCount, AgreesWithSegmentationOnLongAsciiTexts) {
+  std::vector<std::string> pieces = ascii_classes;
+  pieces.insert(pieces.end(),
+                {"word", "42", "a.b", "1,0", "x'y", "3;4", "c:d", "a_b", "_1", "Word ", " "});
   std::mt19937 random(20261212);
   for (int round = 0; round < 2000; ++round) {
-    const std::vector<std::string> &alphabet = round % 4 == 0 ? every_class : prose;
     std::string text;
     for (std::size_t n = random() % 400; n > 0; --n) {
-      text += alphabet[random() % alphabet.size()];
+      text += pieces[random() % pieces.size()];
     }
-    ASSERT_EQ(count_words(text), count_words_with_icu(text)) << '"' << text << '"';
+    ASSERT_EQ(count_words(text), count_words_segment_by_segment(text)) << '"' << text << '"';
   }
 }
 

@@ -25,6 +25,7 @@ public:
   OutputTree(std::filesystem::path root, bool fresh) : root_(std::move(root)), fresh_(fresh) {}
 
   const std::filesystem::path &root() const { return root_; }
+  bool fresh() const { return fresh_; }
 
   // The descriptor of the root folder.
   std::expected<int, std::error_code> root_folder();

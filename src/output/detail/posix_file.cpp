@@ -6,7 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <expected>
+#include <string>
 
 namespace zarvo::output::detail {
 namespace {
@@ -52,6 +56,61 @@ std::error_code copy_bytes(int from, int to) {
   }
 }
 
+struct Source {
+  Descriptor fd;
+  struct stat info {};
+};
+
+std::expected<Source, std::error_code> open_source(const std::filesystem::path &path) {
+  Source source{Descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC))};
+  if (!source.fd.valid() || ::fstat(source.fd.get(), &source.info) != 0) {
+    return std::unexpected(last_error());
+  }
+  return source;
+}
+
+// Clones or copies `from` into `to`, gives it the source's permission bits,
+// and closes it.
+std::error_code fill_copy(const Source &from, Descriptor to) {
+  // A clone shares the source's blocks on copy-on-write file systems; where
+  // it is not offered, the bytes are copied.
+  if (::ioctl(to.get(), FICLONE, from.fd.get()) != 0) {
+    if (auto error = copy_bytes(from.fd.get(), to.get())) {
+      return error;
+    }
+  }
+  if (::fchmod(to.get(), from.info.st_mode & 07777) != 0) {
+    return last_error();
+  }
+  return to.close();
+}
+
+struct Temporary {
+  std::string name;
+  Descriptor fd;
+};
+
+// A new file in `dir` under a name of its own: the process id and a number
+// that no other replacement of the process has taken. A name someone left
+// there is passed over, never opened.
+std::expected<Temporary, std::error_code> create_temporary(int dir) {
+  static std::atomic<std::uint64_t> counter{0};
+  constexpr int attempts = 32;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    std::string name =
+        ".zarvo-copy-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    const int fd =
+        ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      return Temporary{std::move(name), Descriptor(fd)};
+    }
+    if (errno != EEXIST) {
+      return std::unexpected(last_error());
+    }
+  }
+  return std::unexpected(std::make_error_code(std::errc::file_exists));
+}
+
 } // namespace
 
 Descriptor::~Descriptor() {
@@ -90,26 +149,34 @@ std::error_code write_file_no_follow(int dir, const char *name, std::string_view
 
 std::error_code copy_file_no_follow(const std::filesystem::path &source, int dir,
                                     const char *name) {
-  Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-  struct stat info {};
-  if (!from.valid() || ::fstat(from.get(), &info) != 0) {
-    return last_error();
+  auto from = open_source(source);
+  if (!from) {
+    return from.error();
   }
   Descriptor to(open_target(dir, name, 0600));
   if (!to.valid()) {
     return last_error();
   }
-  // A clone shares the source's blocks on copy-on-write file systems; where
-  // it is not offered, the bytes are copied.
-  if (::ioctl(to.get(), FICLONE, from.get()) != 0) {
-    if (auto error = copy_bytes(from.get(), to.get())) {
-      return error;
-    }
+  return fill_copy(*from, std::move(to));
+}
+
+std::error_code replace_with_copy(const std::filesystem::path &source, int dir, const char *name) {
+  auto from = open_source(source);
+  if (!from) {
+    return from.error();
   }
-  if (::fchmod(to.get(), info.st_mode & 07777) != 0) {
-    return last_error();
+  auto temporary = create_temporary(dir);
+  if (!temporary) {
+    return temporary.error();
   }
-  return to.close();
+  auto error = fill_copy(*from, std::move(temporary->fd));
+  if (!error && ::renameat(dir, temporary->name.c_str(), dir, name) != 0) {
+    error = last_error();
+  }
+  if (error) {
+    ::unlinkat(dir, temporary->name.c_str(), 0);
+  }
+  return error;
 }
 
 } // namespace zarvo::output::detail

@@ -36,4 +36,11 @@ std::error_code write_file_no_follow(int dir, const char *name, std::string_view
 // it the source's permission bits.
 std::error_code copy_file_no_follow(const std::filesystem::path &source, int dir, const char *name);
 
+// The same copy into a new file beside `name`, which then takes the place
+// of whatever file is at `name` in one rename: a file there that cannot be
+// written (a read-only copy of a read-only source) is replaced all the
+// same, and nobody reading `name` sees a half-written copy. On failure
+// the new file is removed and `name` is left as it was.
+std::error_code replace_with_copy(const std::filesystem::path &source, int dir, const char *name);
+
 } // namespace zarvo::output::detail

@@ -149,7 +149,14 @@ TEST(MetadataValues, ExtraIsATableOfSimpleKeys) {
       {"extra = 3", "invalid page content/en/a.page: field `extra` must be a TOML table @ 3"},
       {"[extra]\nhero-image = \"a.png\"", bad_key + "\"hero-image\"" + simple + "hero-image"},
       {"[extra.gallery]\n\"Big Pic\" = 1", bad_key + "\"Big Pic\"" + simple + "\"Big Pic\""},
-      {"extra = { list = [{ \"x-y\" = 1 }] }", bad_key + "\"x-y\"" + simple + "\"x-y\""},
+      // A key that starts no line of the file labels the whole value.
+      {"extra = { list = [{ \"x-y\" = 1 }] }",
+       bad_key + "\"x-y\"" + simple + "{ list = [{ \"x-y\" = 1 }] }"},
+      {"extra = { \"x-y\" = 1 }", bad_key + "\"x-y\"" + simple + "{ \"x-y\" = 1 }"},
+      {"extra.x-y = 1", bad_key + "\"x-y\"" + simple + "extra"},
+      // Where it does, the header above it does not matter.
+      {"[ extra ]\n  'x-y' = 1", bad_key + "\"x-y\"" + simple + "'x-y'"},
+      {"[extra] # values\nx-y = 1", bad_key + "\"x-y\"" + simple + "x-y"},
       {"[extra]\nb-key = 1\na-key = 2", bad_key + "\"a-key\"" + simple + "a-key"},
       {"[extra]\nwhen = 2026-01-01\nratio = nan\nn = -2",
        R"(ok extra={"n":-2,"ratio":null,"when":{"$__toml_private_datetime":"2026-01-01"}})"},
@@ -162,16 +169,17 @@ TEST(MetadataValues, ExtraIsATableOfSimpleKeys) {
   }
 }
 
-// The label sits on the key the reader found, not on the first line of the
-// file that happens to begin with the same text.
-TEST(MetadataValues, ExtraKeyLabelsUseTheReadersSpan) {
+// The label goes to the first line of the whole file that begins with the
+// key and "=", whichever table that line is in: extra.a's key is reported
+// (byte order), at extra.b's line, which comes first.
+TEST(MetadataValues, ExtraKeyLabelsOnTheFirstLineThatBeginsWithTheKey) {
   const std::string text = "[extra.b]\n\"x-y\" = 1\n[extra.a]\n\"x-y\" = 2\n";
   auto document = toml::parse(text);
   RawMetadataFields raw;
   raw.extra = document->root().get("extra");
   auto values = read_metadata_values(std::move(raw), {shown, text}, nullptr);
   ASSERT_FALSE(values);
-  EXPECT_EQ(values.error().labels()->front().span, (diagnostics::Span{text.rfind("\"x-y\""), 5}));
+  EXPECT_EQ(values.error().labels()->front().span, (diagnostics::Span{text.find("\"x-y\""), 5}));
 }
 
 TEST(MetadataValues, HasMetadataField) {

@@ -3,6 +3,7 @@
 #include "src/config/failure.h"
 #include "src/config/names.h"
 #include "src/diagnostics/quoted.h"
+#include "src/site/metadata/key_spans.h"
 #include "src/site/metadata/local_datetime.h"
 #include "src/site/metadata/requirements.h"
 #include "src/structured/from_toml.h"
@@ -41,7 +42,7 @@ read_extra(const std::optional<toml::Value> &extra, const DefinitionText &file) 
     return std::unexpected(
         invalid_setting(file, extra->span(), "field `extra` must be a TOML table"));
   }
-  if (auto checked = check_extra_keys(*extra, file); !checked) {
+  if (auto checked = check_extra_keys(*extra, file, extra->span()); !checked) {
     return std::unexpected(std::move(checked.error()));
   }
   auto converted = structured::structured_from_toml(extra->as_table());
@@ -54,11 +55,11 @@ read_extra(const std::optional<toml::Value> &extra, const DefinitionText &file) 
 
 } // namespace
 
-std::expected<void, errors::SiteError> check_extra_keys(const toml::Value &value,
-                                                        const DefinitionText &file) {
+std::expected<void, errors::SiteError>
+check_extra_keys(const toml::Value &value, const DefinitionText &file, toml::Span fallback) {
   if (value.is_array()) {
     for (const toml::Value element : value.as_array()) {
-      if (auto checked = check_extra_keys(element, file); !checked) {
+      if (auto checked = check_extra_keys(element, file, fallback); !checked) {
         return checked;
       }
     }
@@ -66,11 +67,11 @@ std::expected<void, errors::SiteError> check_extra_keys(const toml::Value &value
     for (const toml::Member member : value.as_table()) {
       if (!config::is_simple_identifier(member.key)) {
         return std::unexpected(
-            invalid_setting(file, member.key_span,
+            invalid_setting(file, quote_field_name(file.text, fallback, member.key),
                             "field `extra` contains key " + diagnostics::quoted_text(member.key) +
                                 "; extra keys must be simple template identifiers"));
       }
-      if (auto checked = check_extra_keys(member.value, file); !checked) {
+      if (auto checked = check_extra_keys(member.value, file, fallback); !checked) {
         return checked;
       }
     }

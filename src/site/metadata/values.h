@@ -54,9 +54,12 @@ read_metadata_values(RawMetadataFields raw, const DefinitionText &file,
 // Every key of the tables in `value`, at any depth and inside arrays, in
 // ascending byte order per table, must be a simple identifier; the first
 // that is not fails with "field `extra` contains key "K"; extra keys must be
-// simple template identifiers" at that key as the TOML reader located it.
-std::expected<void, errors::SiteError> check_extra_keys(const toml::Value &value,
-                                                        const DefinitionText &file);
+// simple template identifiers", labelled by quote_field_name: at the first
+// line of the whole file that begins with that key and "=" (which may lie
+// outside `extra`), else, as for a key in an inline table or a dotted key,
+// at `fallback`, the span of the `extra` value.
+std::expected<void, errors::SiteError>
+check_extra_keys(const toml::Value &value, const DefinitionText &file, toml::Span fallback);
 
 // Whether `values` sets the field `name`: title, description, summary,
 // authors, published or updated when present; extra.<a>.<b>... when each

@@ -40,7 +40,8 @@ read_template(const PageLoad &load, const RawPage &raw) {
 template <class Table, class Setting, class Reader>
 std::expected<std::optional<Effective<Table>>, errors::SiteError>
 read_effective(const PageLoad &load, const std::optional<toml::Value> &own, Reader read,
-               std::optional<Setting> DirectoryRecord::*member, std::string_view false_message) {
+               std::string_view table_name, std::optional<Setting> DirectoryRecord::*member,
+               std::string_view false_message) {
   const DirectoryRecord *record = nearest_setting(load.chain, member);
   const Table *inherited = record ? std::get_if<Table>(&*(record->*member)) : nullptr;
   if (!own) {
@@ -49,7 +50,7 @@ read_effective(const PageLoad &load, const std::optional<toml::Value> &own, Read
     }
     return Effective<Table>{*inherited, {record->source, inherited->span}};
   }
-  auto setting = read(*own, load.page.text);
+  auto setting = read(*own, load.page.text, table_name);
   if (!setting) {
     return Failure(std::move(setting.error()));
   }
@@ -109,14 +110,14 @@ read_inherited_settings(const PageLoad &load, const RawPage &raw, const PageId &
   }
   settings.template_selection = std::move(*selection);
   auto toc = read_effective<TocTable>(
-      load, raw.toc, read_toc_policy, &DirectoryRecord::toc,
+      load, raw.toc, read_toc_policy, "toc", &DirectoryRecord::toc,
       "toc = false requires an otherwise effective inherited table of contents");
   if (!toc) {
     return Failure(std::move(toc.error()));
   }
   settings.toc = std::move(*toc);
   auto footnotes = read_effective<FootnotesTable>(
-      load, raw.footnotes, read_footnotes_policy, &DirectoryRecord::footnotes,
+      load, raw.footnotes, read_footnotes_policy, "footnotes", &DirectoryRecord::footnotes,
       "footnotes = false requires an otherwise effective inherited margin-footnote setting");
   if (!footnotes) {
     return Failure(std::move(footnotes.error()));

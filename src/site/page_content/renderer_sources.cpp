@@ -169,9 +169,7 @@ load_source(const Named &named, const std::filesystem::path &content_root,
   const RawRendererSource &raw = named.value;
   const bool is_file = raw.file && !raw.root && !raw.entry;
   if (!is_file && !(!raw.file && raw.root && raw.entry)) {
-    // Labelled at the entry's key: the start of the file would point at
-    // nothing the author wrote for this source.
-    return Failure(invalid(page, named.name.span,
+    return Failure(invalid(page, toml::Span{},
                            "renderer source " + name +
                                " must declare either file = \"...\" or both root = \"...\" and "
                                "entry = \"...\""));

@@ -120,20 +120,23 @@ TEST_F(RendererSources, NameAndShapeComeFirst) {
       {{{"9a", "diagram.svg"}},
        "invalid page content/en/guide/page.page: renderer source name 9a must be a simple "
        "identifier @1"},
-      // The shape failure points at the entry's key, not at the file's start.
+      // The shape failure points at the start of the page file, not at the entry.
       {{{"a", "diagram.svg", nullptr, "x"}},
        "invalid page content/en/guide/page.page: renderer source a must declare either file = "
-       "\"...\" or both root = \"...\" and entry = \"...\" @1"},
+       "\"...\" or both root = \"...\" and entry = \"...\" @0"},
       {{{"a", nullptr, "."}},
        "invalid page content/en/guide/page.page: renderer source a must declare either file = "
-       "\"...\" or both root = \"...\" and entry = \"...\" @1"},
+       "\"...\" or both root = \"...\" and entry = \"...\" @0"},
       {{{"a"}},
        "invalid page content/en/guide/page.page: renderer source a must declare either file = "
-       "\"...\" or both root = \"...\" and entry = \"...\" @1"},
+       "\"...\" or both root = \"...\" and entry = \"...\" @0"},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(outcome(c.entries), c.expected);
   }
+  const auto shapeless = load({{"a"}});
+  ASSERT_FALSE(shapeless);
+  EXPECT_EQ(shapeless.error().labels()->front().span.length, 0U);
 }
 
 TEST_F(RendererSources, BundlesListEveryFileInWalkOrder) {

@@ -2,6 +2,7 @@
 
 #include "src/site/page_content/detail/white_space.h"
 #include "src/site/page_content/key_tree.h"
+#include "src/site/text_lines.h"
 
 #include <map>
 #include <vector>
@@ -14,28 +15,6 @@ using structured::StructuredValue;
 constexpr std::string_view comment_open = "<!--";
 constexpr std::string_view comment_close = "-->";
 constexpr std::string_view marker_prefix = "segment:";
-
-// One line of the text without its terminator; a carriage return before
-// the line feed goes with it.
-struct Line {
-  std::size_t offset;
-  std::string_view text;
-};
-
-std::vector<Line> split_lines(std::string_view text) {
-  std::vector<Line> lines;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t feed = text.find('\n', pos);
-    const std::size_t end = feed == std::string_view::npos ? text.size() : feed;
-    std::string_view line = text.substr(pos, end - pos);
-    if (feed != std::string_view::npos && line.ends_with('\r')) {
-      line.remove_suffix(1);
-    }
-    lines.push_back({pos, line});
-    pos = end + 1;
-  }
-  return lines;
-}
 
 // Every text of one identifier, and the span of its first marker line.
 struct Gathered {
@@ -54,11 +33,11 @@ std::string joined_and_trimmed(const std::vector<std::string_view> &lines) {
   return std::string(detail::trim_white_space(text));
 }
 
-std::map<std::string, Gathered> gather_segments(const std::vector<Line> &lines) {
+std::map<std::string, Gathered> gather_segments(const std::vector<site::TextLine> &lines) {
   std::map<std::string, Gathered> gathered;
   Gathered *current = nullptr;
   std::vector<std::string_view> body;
-  for (const Line &line : lines) {
+  for (const site::TextLine &line : lines) {
     if (const auto id = segment_marker_id(line.text)) {
       if (current != nullptr) {
         current->texts.push_back(joined_and_trimmed(body));
@@ -138,7 +117,7 @@ std::optional<std::string_view> segment_marker_id(std::string_view line) {
 }
 
 std::optional<std::expected<StructuredValue, SegmentFailure>> read_segments(std::string_view text) {
-  const std::vector<Line> lines = split_lines(text);
+  const std::vector<site::TextLine> lines = site::split_lines(text);
   if (lines.empty() || !segment_marker_id(lines.front().text)) {
     return std::nullopt;
   }

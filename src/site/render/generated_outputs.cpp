@@ -5,12 +5,16 @@
 namespace zarvo::site::render {
 namespace {
 
-// Every document of a locale -> name -> record map, in that order.
+// Every document of a locale -> name -> record map that `keep` accepts, in
+// that order.
 template <class Map>
-void append_by_locale(DocumentSink &sink, const Map &records, std::string_view guarantee) {
+void append_by_locale(DocumentSink &sink, const Map &records, std::string_view guarantee,
+                      const GeneratedFilter &keep = {}) {
   for (const auto &[locale, named] : records) {
     for (const auto &[name, record] : named) {
-      sink.add(record.output_path, record.document, guarantee);
+      if (!keep || keep(locale, name)) {
+        sink.add(record.output_path, record.document, guarantee);
+      }
     }
   }
 }
@@ -55,8 +59,9 @@ void append_feeds(DocumentSink &sink, const feed::ResolvedFeeds &feeds) {
   append_by_locale(sink, feeds, "feed output paths were checked before rendering");
 }
 
-void append_search_indexes(DocumentSink &sink, const search::ResolvedSearchIndexes &indexes) {
-  append_by_locale(sink, indexes, "search output paths were checked before rendering");
+void append_search_indexes(DocumentSink &sink, const search::ResolvedSearchIndexes &indexes,
+                           const GeneratedFilter &keep) {
+  append_by_locale(sink, indexes, "search output paths were checked before rendering", keep);
 }
 
 } // namespace zarvo::site::render

@@ -9,6 +9,8 @@
 #include "src/site/feed/resolve_feeds.h"
 #include "src/site/search/search_index.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace zarvo::site::render {
@@ -36,6 +38,10 @@ void append_sitemaps(DocumentSink &sink, const std::vector<output::RenderedDocum
 
 void append_feeds(DocumentSink &sink, const feed::ResolvedFeeds &feeds);
 
-void append_search_indexes(DocumentSink &sink, const search::ResolvedSearchIndexes &indexes);
+// Which documents of a locale and name to take; empty: all of them.
+using GeneratedFilter = std::function<bool(const config::Locale &, const std::string &)>;
+
+void append_search_indexes(DocumentSink &sink, const search::ResolvedSearchIndexes &indexes,
+                           const GeneratedFilter &keep = {});
 
 } // namespace zarvo::site::render

@@ -106,6 +106,7 @@ private:
   Result<void> render(const TemplateName &name, const templates::RenderContextInput &input,
                       const std::string &label, const output::OutputPath &path,
                       std::string_view guarantee);
+  GeneratedFilter linked_versioned_indexes() const;
   void append_finished();
 
   const RenderSiteInputs &inputs_;
@@ -398,9 +399,21 @@ Result<void> SiteRender::render_series(const series::SeriesTask &task) {
                 task.output_path, "Series task output was validated in the output plan");
 }
 
+// The search indexes that a quick build writes: a versioned index that a
+// page it rendered links. Its name changes with its content, so the page
+// may name a file that no earlier build wrote; a new name breaks nothing,
+// and an index whose name stays is left, like the feeds, to a full build.
+GeneratedFilter SiteRender::linked_versioned_indexes() const {
+  return [this](const config::Locale &locale, const std::string &name) {
+    const auto definition = inputs_.config.search.find(name);
+    return definition != inputs_.config.search.end() && definition->second.versioned &&
+           environment_->function_context.linked_search_indexes->contains(locale, name);
+  };
+}
+
 // The documents the model finished: the highlighting stylesheet, then
-// (not with --quick) sitemaps, feeds and search indexes, then renderer
-// resources.
+// sitemaps, feeds and search indexes (with --quick only the search indexes
+// that rendered pages link by versioned names), then renderer resources.
 void SiteRender::append_finished() {
   const auto &highlighting = inputs_.config.markdown.highlighting;
   if (highlighting && inputs_.markdown.highlighting) {
@@ -417,6 +430,8 @@ void SiteRender::append_finished() {
     if (model_.search_indexes) {
       append_search_indexes(sink_, *model_.search_indexes);
     }
+  } else if (model_.search_indexes) {
+    append_search_indexes(sink_, *model_.search_indexes, linked_versioned_indexes());
   }
   for (const RendererResourceFile &resource : model_.renderer_resources) {
     auto path = output::validate_output_path(resource.path);

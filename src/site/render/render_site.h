@@ -39,7 +39,9 @@ struct RenderSiteInputs {
 // The documents in order: page tasks, taxonomy tasks, Series tasks (with
 // --quick only those whose output is not strictly newer than their
 // sources), the highlighting stylesheet, then unless --quick the sitemaps,
-// the feeds and the search indexes, and last the renderer resources.
+// the feeds and the search indexes, and last the renderer resources. With
+// --quick the search indexes are those versioned ones whose links the
+// rendered tasks took from search().
 std::expected<std::vector<output::RenderedDocument>, errors::SiteError>
 render_site(const RenderSiteInputs &inputs);
 

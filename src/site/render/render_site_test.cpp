@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <map>
+
 namespace zarvo::site::render {
 namespace {
 
@@ -92,6 +94,45 @@ TEST_F(RenderSite, GeneratedDocumentsFollowTheTasksAndQuickLeavesThemOut) {
   auto quick = render(true);
   ASSERT_TRUE(quick) << testing::describe(quick.error());
   EXPECT_EQ(listing(*quick), (std::vector<std::string>{"a.html: page"}));
+}
+
+// A versioned index changes its name with its content, so a page rendered
+// by a quick build may link a file that no earlier build wrote: the quick
+// build writes each versioned index that a page it rendered asked search()
+// for, in that locale, and no other index.
+TEST_F(RenderSite, QuickBuildsWriteTheVersionedSearchIndexesThatRenderedPagesLink) {
+  configure("[collections.c]\norder = \"id-asc\"\n"
+            "[search.all]\ncollections = [\"c\"]\npath = \"search.json\"\n"
+            "[search.other]\ncollections = [\"c\"]\npath = \"other.json\"\n"
+            "[search.plain]\ncollections = [\"c\"]\npath = \"plain.json\"\nversioned = false\n");
+  template_file("p.html", "{% set all = search(name=\"all\") %}"
+                          "{% set plain = search(name=\"plain\") %}"
+                          "{% set other = search(name=\"other\", locale=\"de\") %}"
+                          "{{ all.url }} {{ plain.url }} {{ other.url }}");
+  page("en/a.page", "template = \"p.html\"\ncollections = [\"c\"]\n");
+  auto full = render();
+  ASSERT_TRUE(full) << testing::describe(full.error());
+  std::map<std::string, std::string> written;
+  for (const auto &document : *full) {
+    written.emplace(document.path.text(), output::document_text(document));
+  }
+  ASSERT_EQ(written.size(), 7u);
+  const std::string &links = written.at("a.html");
+  std::string all, other;
+  for (const auto &[path, text] : written) {
+    if (path.starts_with("search.")) {
+      all = path;
+    } else if (path.starts_with("de/other.")) {
+      other = path;
+    }
+  }
+  ASSERT_EQ(links, "/" + all + " /plain.json /" + other);
+
+  auto quick = render(true);
+  ASSERT_TRUE(quick) << testing::describe(quick.error());
+  EXPECT_EQ(listing(*quick),
+            (std::vector<std::string>{"a.html: " + links, other + ": " + written.at(other),
+                                      all + ": " + written.at(all)}));
 }
 
 TEST_F(RenderSite, HighlightCssGivesTheStylesheetTextThatIsWrittenOut) {

@@ -38,7 +38,8 @@ TemplateFunctionContext::create(std::shared_ptr<const SiteFunctionInputs> inputs
   auto records = inputs->pages ? std::make_shared<const PageRecords>(inputs->pages)
                                : std::make_shared<const PageRecords>();
   return {std::move(inputs), std::make_shared<MarkdownRenderTracking>(),
-          std::make_shared<MarkdownPreparationState>(), std::move(records)};
+          std::make_shared<MarkdownPreparationState>(), std::move(records),
+          std::make_shared<LinkedSearchIndexes>()};
 }
 
 std::expected<TemplateEnvironment, errors::TemplateError>

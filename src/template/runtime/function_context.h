@@ -25,8 +25,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zarvo::templates {
@@ -107,6 +110,31 @@ struct SiteFunctionInputs {
   LinksByLocale<SearchIndexLink> search_indexes;
 };
 
+// The search indexes that search() gave templates a link to during the
+// build, by locale and name. A quick build writes no search index but those
+// that the pages it renders link, so that each of those pages finds the
+// file it names.
+class LinkedSearchIndexes {
+public:
+  void add(const config::Locale &locale, std::string_view name) {
+    const std::lock_guard lock(mutex_);
+    auto &names = names_[locale];
+    if (!names.contains(name)) {
+      names.emplace(name);
+    }
+  }
+
+  bool contains(const config::Locale &locale, std::string_view name) const {
+    const std::lock_guard lock(mutex_);
+    const auto found = names_.find(locale);
+    return found != names_.end() && found->second.contains(name);
+  }
+
+private:
+  mutable std::mutex mutex_;
+  std::map<config::Locale, std::set<std::string, std::less<>>> names_;
+};
+
 struct TemplateFunctionContext {
   std::shared_ptr<const SiteFunctionInputs> inputs;
   std::shared_ptr<MarkdownRenderTracking> tracking;
@@ -114,9 +142,10 @@ struct TemplateFunctionContext {
   // The record keys of every resolved page as engine values, made once so
   // that no task or page() call converts a page's texts again.
   std::shared_ptr<const PageRecords> records;
+  std::shared_ptr<LinkedSearchIndexes> linked_search_indexes;
 
-  // A context over `inputs` with two new, empty Markdown states and the
-  // page records of its catalogue.
+  // A context over `inputs` with two new, empty Markdown states, the page
+  // records of its catalogue and no search index linked yet.
   static TemplateFunctionContext create(std::shared_ptr<const SiteFunctionInputs> inputs);
 };
 

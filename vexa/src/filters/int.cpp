@@ -1,8 +1,8 @@
 // int, and the float-to-int rule it shares.
+#include "lib/float_text/float_text.h"
 #include "vexa/src/filters/detail/parse_number.h"
 #include "vexa/src/filters/number_filters.h"
 #include "vexa/src/text/white_space.h"
-#include "vexa/src/value/float_text.h"
 
 #include <cmath>
 
@@ -35,7 +35,7 @@ Result float_to_int(double x) {
   constexpr double limit = 170141183460469231731687303715884105728.0; // 2^127
   if (std::isfinite(x) && std::trunc(x) == x && x >= -limit && x < limit)
     return Value::from_i128(static_cast<__int128>(x));
-  return std::unexpected(make_msg_error("The float " + plain_float_text(x) +
+  return std::unexpected(make_msg_error("The float " + float_text::plain_decimal(x) +
                                         " cannot be converted to an int (non-integer or out of "
                                         "i128 range)"));
 }

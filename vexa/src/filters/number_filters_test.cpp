@@ -88,6 +88,9 @@ TEST(NumberFilters, Int) {
       {"{{ true | int }}", "{}", "error: Value of type bool cannot be converted to an int"},
       {"{{ x | int }}", R"({"x": "nan" | float})",
        "error: The float NaN cannot be converted to an int (non-integer or out of i128 range)"},
+      {"{{ '1e40' | float | int }}", "{}",
+       "error: The float 10000000000000000000000000000000000000000 cannot be converted to an int "
+       "(non-integer or out of i128 range)"},
       {"{{ '170141183460469231731687303715884105727' | int }}", "{}",
        "170141183460469231731687303715884105727"},
       {"{{ '-170141183460469231731687303715884105728' | int }}", "{}",

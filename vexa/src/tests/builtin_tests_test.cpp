@@ -36,6 +36,8 @@ TEST(BuiltinTests, Numbers) {
       {"{{ -3 is odd }} {{ 0 is even }} {{ 4 is odd }}", "{}", "true true false"},
       {"{{ 3.0 is odd }}", "{}", "error: Value `3` is a float; cannot determine if it's odd"},
       {"{{ 2.5 is even }}", "{}", "error: Value `2.5` is a float; cannot determine if it's even"},
+      {"{{ ('1e23' | float) is odd }}", "{}",
+       "error: Value `100000000000000000000000` is a float; cannot determine if it's odd"},
       {"{{ 'a' is odd }}", "{}",
        "error: Invalid type for the value, expected `Number` but got `string`"},
       {"{{ 7 is divisible_by(divisor=0) }} {{ 7.5 is divisible_by(divisor=0) }} "

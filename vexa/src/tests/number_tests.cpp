@@ -1,5 +1,5 @@
+#include "lib/float_text/float_text.h"
 #include "vexa/src/tests/argument_tests.h"
-#include "vexa/src/value/float_text.h"
 
 namespace vexa::tests {
 namespace {
@@ -10,7 +10,7 @@ Answer parity(const Value &value, bool odd) {
   if (!number)
     return std::unexpected(std::move(number).error());
   if (const double *x = std::get_if<double>(&*number))
-    return std::unexpected(make_msg_error("Value `" + plain_float_text(*x) +
+    return std::unexpected(make_msg_error("Value `" + float_text::plain_decimal(*x) +
                                           "` is a float; cannot determine if it's " +
                                           (odd ? "odd" : "even")));
   const bool low_bit = (std::get<__int128>(*number) & 1) != 0;
@@ -37,7 +37,7 @@ Answer is_divisible_by(const Value &value, Kwargs kwargs, const VmState &) {
   if (*divisor == 0)
     return false;
   if (const double *x = std::get_if<double>(&*number))
-    return std::unexpected(make_msg_error("Value `" + plain_float_text(*x) +
+    return std::unexpected(make_msg_error("Value `" + float_text::plain_decimal(*x) +
                                           "` is a float; cannot check divisibility"));
   // -1 divides everything; the check also keeps i128::MIN % -1 from trapping.
   if (*divisor == -1)

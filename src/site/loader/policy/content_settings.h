@@ -58,14 +58,16 @@ inline constexpr std::array<std::string_view, 1> footnotes_table_keys{"content"}
 //   toc.min_level must not exceed toc.max_level
 // A level that is not an integer from 0 to 255 is refused at once; 0 and
 // 7 to 255 only after the unknown-key check. Failures about one key are
-// labelled at that key as the TOML reader located it, the others at the
-// value.
-std::expected<TocSetting, errors::SiteError> read_toc_policy(const toml::Value &value,
-                                                             const DefinitionText &file);
+// labelled at that key where it starts its own line in the `[<table>]`
+// section of the file ("toc" in a page file, "pages.toc" in a descriptor;
+// see find_table_key_span), else, as for an inline table or a dotted key,
+// at the whole value; the other failures at the value.
+std::expected<TocSetting, errors::SiteError>
+read_toc_policy(const toml::Value &value, const DefinitionText &file, std::string_view table);
 
 // The same rules without levels, with "footnotes" in the messages and "use
 // [footnotes] to select a Markdown source" after "accepts only false; ".
 std::expected<FootnotesSetting, errors::SiteError>
-read_footnotes_policy(const toml::Value &value, const DefinitionText &file);
+read_footnotes_policy(const toml::Value &value, const DefinitionText &file, std::string_view table);
 
 } // namespace zarvo::site

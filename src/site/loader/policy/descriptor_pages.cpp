@@ -49,13 +49,14 @@ apply_page_policy(const RawPagePolicy &pages, DirectoryRecord &record, const Def
       return applied;
     }
   }
-  auto toc = apply(record.toc, pages.toc,
-                   [&](const toml::Value &value) { return read_toc_policy(value, file); });
+  auto toc = apply(record.toc, pages.toc, [&](const toml::Value &value) {
+    return read_toc_policy(value, file, "pages.toc");
+  });
   if (!toc) {
     return toc;
   }
   auto footnotes = apply(record.footnotes, pages.footnotes, [&](const toml::Value &value) {
-    return read_footnotes_policy(value, file);
+    return read_footnotes_policy(value, file, "pages.footnotes");
   });
   if (!footnotes) {
     return footnotes;

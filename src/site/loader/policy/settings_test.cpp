@@ -23,18 +23,21 @@ std::string failure(const errors::SiteError &error, std::string_view text) {
 }
 
 // Reads the value of the key `key` of `text` with `reader`, giving "ok" and
-// `describe` of the result, or the failure.
+// `describe` of the result, or the failure. A key at the root is read as a
+// page file's, one in `pages` as a descriptor's.
 template <class Reader, class Describe>
 std::string read(std::string_view text, std::string_view key, Reader reader, Describe describe) {
   auto document = toml::parse(text);
   EXPECT_TRUE(document) << text;
   const DefinitionText file{shown, text};
   const toml::Table root = document->root();
+  std::string table(key);
   std::optional<toml::Value> value = root.get(key);
   if (!value) {
     value = root.get("pages")->as_table().get(key);
+    table = "pages." + table;
   }
-  auto result = reader(*value, file);
+  auto result = reader(*value, file, table);
   return result ? "ok " + describe(*result) : failure(result.error(), text);
 }
 
@@ -69,7 +72,8 @@ TEST(TocPolicy, FalseOrATable) {
       {"[pages.toc]\ncontent = \"body text\"",
        invalid + "toc.content must be a simple declared content name @ content"},
       {"[pages]\ntoc = { content = \"body text\" }",
-       invalid + "toc.content must be a simple declared content name @ content"},
+       invalid + "toc.content must be a simple declared content name @ { content = \"body "
+                 "text\" }"},
       {"[toc]\ncontent = \"body\"\nmin_level = 4\nmax_level = 2",
        invalid + "toc.min_level must not exceed toc.max_level @ min_level"},
       {"[toc]\ncontent = \"body\"\nmin_level = 0\ndepth = 2",
@@ -89,6 +93,36 @@ TEST(TocPolicy, FalseOrATable) {
   };
   for (const auto &c : cases) {
     EXPECT_EQ(read(c.text, "toc", read_toc_policy, describe_toc), c.expected) << c.text;
+  }
+}
+
+// A failure about one key is labelled at the key only where the key starts
+// a line of its table's own section, under a header written exactly
+// [toc] (or [pages.toc] in a descriptor); every other way of writing the
+// key labels the whole value.
+TEST(TocPolicy, KeyLabelsOnlyInTheTablesOwnSection) {
+  const std::string simple = "toc.content must be a simple declared content name @ ";
+  const std::string level = "toc.min_level must be an integer from 1 through 6 @ ";
+  const std::string unknown = "unknown toc field \"depth\" @ ";
+  const struct {
+    const char *text;
+    std::string expected; // the message and the labelled text
+  } cases[] = {
+      {"[toc]\ncontent = \"body text\"", simple + "content"},
+      {"[pages.toc]\n  \"content\"\t= \"body text\"", simple + "\"content\""},
+      {"toc = { content = \"body text\" }", simple + "{ content = \"body text\" }"},
+      {"[pages]\ntoc = { content = \"body text\" }", simple + "{ content = \"body text\" }"},
+      {"toc.content = \"body text\"", simple + "toc"},
+      {"[pages]\ntoc.content = \"body text\"", simple + "toc"},
+      {"[ toc ]\ncontent = \"body text\"", simple + "[ toc ]"},
+      {"[pages.toc] # contents\ncontent = \"body text\"", simple + "[pages.toc]"},
+      {"[toc]\ncontent = \"body\"\nmin_level.x = 1", level + "[toc]"},
+      {"[toc]\ncontent = \"body\"\n[toc.depth]", unknown + "[toc]"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(read(c.text, "toc", read_toc_policy, describe_toc),
+              "invalid page content/en/_directory.toml: " + c.expected)
+        << c.text;
   }
 }
 
@@ -144,7 +178,14 @@ TEST(TemplateSetting, ALogicalPathOrFalse) {
       {"template = 5", invalid + "field `template` must be a template name or `false` @ 5"},
   };
   for (const auto &c : cases) {
-    EXPECT_EQ(read(c.text, "template", read_template_setting, describe), c.expected) << c.text;
+    EXPECT_EQ(read(
+                  c.text, "template",
+                  [](const toml::Value &value, const DefinitionText &file, std::string_view) {
+                    return read_template_setting(value, file);
+                  },
+                  describe),
+              c.expected)
+        << c.text;
   }
 }
 

@@ -46,10 +46,12 @@ vexa::Value link_value(const SearchIndexLink &index, const config::SiteSettings 
   return write_urls(map, site, root, index.path).finish();
 }
 
+// The link named by the call's arguments; `linked`, when given, records
+// which one the template was given.
 template <class Link>
 FunctionResult find_link(const TemplateFunctionContext &context, const LinkFunction &texts,
                          const LinksByLocale<Link> &links, const vexa::Kwargs &kwargs,
-                         const vexa::VmState &state) {
+                         const vexa::VmState &state, LinkedSearchIndexes *linked = nullptr) {
   ZARVO_CHECK(check_template_kwargs(texts.name, kwargs, {"name", "locale"}));
   ZARVO_TRY(name, required_string_kwarg(kwargs, "name"));
   ZARVO_TRY(locale_text, optional_string_kwarg(kwargs, "locale"));
@@ -60,6 +62,9 @@ FunctionResult find_link(const TemplateFunctionContext &context, const LinkFunct
       of_locale != links.end() ? &of_locale->second : nullptr;
   if (known != nullptr) {
     if (const auto found = known->find(std::string(*name)); found != known->end()) {
+      if (linked) {
+        linked->add(*locale, found->first);
+      }
       return link_value(found->second, context.inputs->site, *root);
     }
   }
@@ -77,7 +82,8 @@ FunctionResult feed_function(const TemplateFunctionContext &context, vexa::Kwarg
 
 FunctionResult search_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
                                const vexa::VmState &state) {
-  return find_link(context, search_texts, context.inputs->search_indexes, kwargs, state);
+  return find_link(context, search_texts, context.inputs->search_indexes, kwargs, state,
+                   context.linked_search_indexes.get());
 }
 
 } // namespace zarvo::templates

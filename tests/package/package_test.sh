@@ -1,0 +1,52 @@
+#!/bin/sh
+# CPack's Debian package of the build tree, as scripts/package makes it from
+# a Release tree: its name and fields, a Depends that names the package of
+# every shared library the program needs, and its files unpacked with
+# dpkg-deb, checked by installed_tree.sh.
+# Usage: package_test.sh CPACK BUILD_DIR SOURCE_DIR VERSION WORK_DIR
+set -eu
+cpack=$1 build=$2 source=$3 version=$4 work=$5
+rm -rf "$work"
+mkdir -p "$work"
+"$cpack" --config "$build/CPackConfig.cmake" -B "$work/cpack" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; exit 1; }
+
+deb=$work/cpack/zarvo_${version}_$(dpkg --print-architecture).deb
+if [ ! -f "$deb" ]; then
+  echo "no $deb; cpack made:"
+  ls "$work/cpack"
+  exit 1
+fi
+dpkg-deb -I "$deb"
+for field in Package:zarvo Version:$version; do
+  value=$(dpkg-deb -f "$deb" "${field%%:*}")
+  [ "$value" = "${field#*:}" ] || { echo "${field%%:*} is '$value', not '${field#*:}'"; exit 1; }
+done
+
+unpacked=$work/unpacked
+dpkg-deb -x "$deb" "$unpacked"
+[ "$(ls -A "$unpacked")" = usr ] || { echo "the package holds files outside /usr"; exit 1; }
+program=$unpacked/usr/bin/zarvo
+depends=$(dpkg-deb -f "$deb" Depends)
+# The package names alone, alternatives included.
+dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed 's/^ *//; s/[ (].*//' >"$work/depends"
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+libraries=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+# Debian 12 keeps some libraries under /lib and others under /usr/lib; one
+# query for all, as each reads the whole package database.
+paths=
+for library in $libraries; do
+  paths="$paths /lib/$multiarch/$library /usr/lib/$multiarch/$library"
+done
+dpkg -S $paths >"$work/owners" 2>/dev/null || true
+for library in $libraries; do
+  owner=$(awk -F ': ' -v lib="/lib/$multiarch/$library" \
+    '$2 == lib || $2 == "/usr" lib { sub(/:.*/, "", $1); print $1; exit }' "$work/owners")
+  [ -n "$owner" ] || { echo "no installed package holds $library"; exit 1; }
+  if ! grep -qxF "$owner" "$work/depends"; then
+    echo "Depends does not name $owner, which holds $library: $depends"
+    exit 1
+  fi
+done
+
+sh "$(dirname "$0")/installed_tree.sh" "$unpacked/usr" "$source" "$version" "$work"

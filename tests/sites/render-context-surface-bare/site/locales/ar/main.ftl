@@ -1,0 +1,2 @@
+parts = Parts
+part-one = Part one
