@@ -57,8 +57,9 @@ config::HighlightingSettings highlighting_settings() {
 void run_chain(benchmark::State &state, std::shared_ptr<const HighlightingSetup> highlighting) {
   const std::string text = page(static_cast<int>(state.range(0)));
   const config::MarkdownConfig config = markdown_config();
-  const PageTableOfContents toc = collect_page_headings("body", text, config, 1, 6);
   const MarkdownRenderSettings settings{features_of(config), std::move(highlighting)};
+  const PageTableOfContents toc =
+      collect_page_headings("body", collect_markdown_events(text, settings.features), 1, 6);
   PassInputs inputs;
   inputs.heading_fragments = toc.fragments;
   inputs.scroll_message = "Scroll the table";
@@ -71,7 +72,8 @@ void run_chain(benchmark::State &state, std::shared_ptr<const HighlightingSetup>
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 
-// The bare parse, the floor under every pass.
+// The bare parse, the floor under every pass. The passes below are timed
+// over a list parsed once, as a build runs them.
 void BM_Parse(benchmark::State &state) {
   const std::string text = page(static_cast<int>(state.range(0)));
   const MarkdownFeatures features = features_of(markdown_config());
@@ -98,8 +100,9 @@ void BM_Analysis(benchmark::State &state) {
   inputs.features = features_of(markdown_config());
   inputs.words_per_minute = 200;
   inputs.collect_sections = true;
+  const EventList events = collect_markdown_events(text, inputs.features);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(analyze_page_markdown(text, inputs));
+    benchmark::DoNotOptimize(analyze_page_markdown(text, events, {}, inputs));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
@@ -131,9 +134,9 @@ void BM_Headings(benchmark::State &state) {
   for (int i = 0; i < state.range(0); ++i) {
     text += "## Intro\n\nText.\n\n";
   }
-  const config::MarkdownConfig config = markdown_config();
+  const EventList events = collect_markdown_events(text, features_of(markdown_config()));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(collect_page_headings("body", text, config, 1, 6));
+    benchmark::DoNotOptimize(collect_page_headings("body", events, 1, 6));
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -141,9 +144,9 @@ BENCHMARK(BM_Headings)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_MarginFootnotePlan(benchmark::State &state) {
   const std::string text = page(static_cast<int>(state.range(0)));
-  const config::MarkdownConfig config = markdown_config();
+  const EventList events = collect_markdown_events(text, features_of(markdown_config()));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(plan_margin_footnotes("a.md", text, "body", "marker", config));
+    benchmark::DoNotOptimize(plan_margin_footnotes("a.md", text, events, "body", "marker"));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }

@@ -3,9 +3,9 @@
 #include "lib/mime/mime_types.h"
 #include "src/asset/versioned_name.h"
 #include "src/diagnostics/invariant.h"
+#include "src/diagnostics/path_display.h"
+#include "src/diagnostics/quoted.h"
 #include "src/site/model/site_urls.h"
-#include "src/site/path_display.h"
-#include "src/site/quoted.h"
 
 namespace zarvo::asset {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using Error = AssetReferenceError;
 
 std::string text_of(const site::LogicalPath &id) {
-  return site::display_path(id.path());
+  return diagnostics::display_path(id.path());
 }
 
 bool is_image_path(const output::OutputPath &path) {
@@ -59,7 +59,7 @@ std::expected<CatalogMatch, Error> lookup_parsed(const AssetContext &context,
 
 std::string AssetReferenceError::message() const {
   if (const auto *missing = std::get_if<NotFound>(&variant_)) {
-    return "asset " + site::quoted_text(missing->id) + " was not found";
+    return "asset " + diagnostics::quoted_text(missing->id) + " was not found";
   }
   if (const auto *hidden = std::get_if<PrivateToKit>(&variant_)) {
     return "asset " + hidden->id + " is private to its kit; only kit templates can address it";

@@ -1,15 +1,15 @@
 #include "src/config/config_error.h"
 
-#include "src/site/path_display.h"
-#include "src/site/quoted.h"
+#include "src/diagnostics/path_display.h"
+#include "src/diagnostics/quoted.h"
 
 namespace zarvo::config {
 std::string ConfigError::message() const {
   if (const auto *missing = std::get_if<Missing>(&variant_)) {
-    return "site configuration " + site::display_path(missing->path) + " does not exist";
+    return "site configuration " + diagnostics::display_path(missing->path) + " does not exist";
   }
   if (const auto *read = std::get_if<Read>(&variant_)) {
-    return "could not read configuration file " + site::display_path(read->path);
+    return "could not read configuration file " + diagnostics::display_path(read->path);
   }
   return "invalid configuration";
 }
@@ -49,15 +49,15 @@ std::optional<std::vector<diagnostics::Label>> ConfigError::labels() const {
 
 std::string ConfigError::debug_form() const {
   if (const auto *missing = std::get_if<Missing>(&variant_)) {
-    return "Missing { path: " + site::quoted_path(missing->path.native()) + " }";
+    return "Missing { path: " + diagnostics::quoted_path(missing->path.native()) + " }";
   }
   if (const auto *read = std::get_if<Read>(&variant_)) {
-    return "Read { path: " + site::quoted_path(read->path.native()) +
-           ", source: " + site::quoted_text(read->source.message()) + " }";
+    return "Read { path: " + diagnostics::quoted_path(read->path.native()) +
+           ", source: " + diagnostics::quoted_text(read->source.message()) + " }";
   }
   const ConfigDiagnostic &d = std::get<Invalid>(variant_).diagnostic;
-  return "Invalid(ConfigDiagnostic { message: " + site::quoted_text(d.message) +
-         ", source_code: " + site::quoted_text(d.source_code.name) +
+  return "Invalid(ConfigDiagnostic { message: " + diagnostics::quoted_text(d.message) +
+         ", source_code: " + diagnostics::quoted_text(d.source_code.name) +
          ", span: SourceSpan { offset: " + std::to_string(d.span.offset) +
          ", length: " + std::to_string(d.span.length) + " } })";
 }

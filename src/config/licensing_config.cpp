@@ -2,7 +2,7 @@
 
 #include "src/config/names.h"
 #include "src/config/output_path.h"
-#include "src/site/quoted.h"
+#include "src/diagnostics/quoted.h"
 
 #include <algorithm>
 
@@ -69,7 +69,7 @@ std::optional<ConfigFailure> check_group_asset(const Spanned<std::string> &asset
         to_span(asset.span)};
   }
   if (!seen.insert(std::move(*path)).second) {
-    return ConfigFailure{"licensing group names asset " + site::quoted_text(asset.value) +
+    return ConfigFailure{"licensing group names asset " + diagnostics::quoted_text(asset.value) +
                              " more than once",
                          to_span(asset.span)};
   }
@@ -96,7 +96,7 @@ Checked<LicensingGroup> validate_group(RawLicensingGroup raw, const LicensingCon
   }
   if (!config.records.contains(group.licensing_record)) {
     return failure_at("licensing group refers to unknown licensing record " +
-                          site::quoted_text(group.licensing_record),
+                          diagnostics::quoted_text(group.licensing_record),
                       record_span);
   }
   return group;

@@ -1,8 +1,8 @@
 #include "src/config/names.h"
 
 #include "lib/utf8/utf8.h"
+#include "src/diagnostics/quoted.h"
 #include "src/output/output_path.h"
-#include "src/site/quoted.h"
 
 #include <unicode/uchar.h>
 
@@ -68,7 +68,7 @@ std::expected<std::string, std::string> parse_series_id(std::string text) {
                      text.find('%') == std::string::npos && is_url_path_text(text) &&
                      output::is_portable_path_component(text);
   if (!valid) {
-    return std::unexpected("series ID " + site::quoted_text(text) +
+    return std::unexpected("series ID " + diagnostics::quoted_text(text) +
                            " must be a literal portable URL-path component without percent "
                            "escapes");
   }

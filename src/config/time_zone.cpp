@@ -1,6 +1,6 @@
 #include "src/config/time_zone.h"
 
-#include "src/site/quoted.h"
+#include "src/diagnostics/quoted.h"
 
 #include <unicode/basictz.h>
 #include <unicode/strenum.h>
@@ -143,7 +143,7 @@ std::expected<Instant, std::string> resolve_local_datetime(const SiteTimeZone &z
                                                            std::string_view field,
                                                            const toml::DateTime &local) {
   const std::string label = "field `" + std::string(field) + "` ";
-  const std::string in_zone = "in site.time_zone " + site::quoted_text(zone.name);
+  const std::string in_zone = "in site.time_zone " + diagnostics::quoted_text(zone.name);
   if (!local.date || !local.time || local.offset_minutes || local.time->second > 59) {
     return std::unexpected(label + "contains an invalid local date-time");
   }

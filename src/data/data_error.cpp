@@ -1,11 +1,11 @@
 #include "src/data/data_error.h"
 
-#include "src/site/path_display.h"
+#include "src/diagnostics/path_display.h"
 
 namespace zarvo::data {
 namespace {
 
-using site::display_path;
+using diagnostics::display_path;
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
@@ -15,37 +15,46 @@ std::string message_of(const DataError::Variant &variant) {
   return std::visit(
       Overloaded{
           [](const E::NotDirectory &v) {
-            return "data path " + display_path(v.path) + " is not a directory";
+            return "data path " + diagnostics::display_path(v.path) + " is not a directory";
           },
-          [](const E::Inspect &v) { return "could not inspect data path " + display_path(v.path); },
-          [](const E::Walk &v) { return "could not walk data directory " + display_path(v.path); },
+          [](const E::Inspect &v) {
+            return "could not inspect data path " + diagnostics::display_path(v.path);
+          },
+          [](const E::Walk &v) {
+            return "could not walk data directory " + diagnostics::display_path(v.path);
+          },
           [](const E::UnsupportedEntry &v) {
-            return "data entry " + display_path(v.path) + " must be a regular file or directory";
+            return "data entry " + diagnostics::display_path(v.path) +
+                   " must be a regular file or directory";
           },
           [](const E::DataSymlink &v) {
-            return "data path " + display_path(v.path) + " is a symbolic link";
+            return "data path " + diagnostics::display_path(v.path) + " is a symbolic link";
           },
           [](const E::UnsupportedFormat &v) {
-            return "data file " + display_path(v.path) + " must use a .json or .toml extension";
+            return "data file " + diagnostics::display_path(v.path) +
+                   " must use a .json or .toml extension";
           },
           [](const E::InvalidKey &v) {
-            return "data path " + display_path(v.path) +
+            return "data path " + diagnostics::display_path(v.path) +
                    " contains a key that cannot be used with data.* in templates";
           },
           [](const E::NonUtf8Path &v) {
-            return "data path " + display_path(v.path) + " must use UTF-8 path components";
+            return "data path " + diagnostics::display_path(v.path) +
+                   " must use UTF-8 path components";
           },
           [](const E::OutsideRoot &v) {
-            return "data path " + display_path(v.path) + " is outside data root " +
-                   display_path(v.root);
+            return "data path " + diagnostics::display_path(v.path) + " is outside data root " +
+                   diagnostics::display_path(v.root);
           },
           [](const E::KeyCollision &v) {
-            return "data paths " + display_path(v.first) + " and " + display_path(v.second) +
-                   " produce the same template key";
+            return "data paths " + diagnostics::display_path(v.first) + " and " +
+                   diagnostics::display_path(v.second) + " produce the same template key";
           },
-          [](const E::Read &v) { return "could not read data file " + display_path(v.path); },
+          [](const E::Read &v) {
+            return "could not read data file " + diagnostics::display_path(v.path);
+          },
           [](const E::Invalid &v) {
-            return "invalid " + v->format + " data in " + display_path(v->path);
+            return "invalid " + v->format + " data in " + diagnostics::display_path(v->path);
           },
       },
       variant);

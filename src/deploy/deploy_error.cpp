@@ -1,41 +1,43 @@
 #include "src/deploy/deploy_error.h"
 
+#include "src/diagnostics/path_display.h"
 #include "src/errors/debug_form.h"
-#include "src/site/path_display.h"
 
 namespace zarvo::deploy {
 namespace {
 
+using diagnostics::display_path;
 using errors::DebugStruct;
-using site::display_path;
 using E = DeployError;
 
 std::string text(const E::Inspect &v) {
-  return "could not inspect deployment directory " + display_path(v.path);
+  return "could not inspect deployment directory " + diagnostics::display_path(v.path);
 }
 std::string text(const E::NotDirectory &v) {
-  return "deployment path " + display_path(v.path) + " is not a directory";
+  return "deployment path " + diagnostics::display_path(v.path) + " is not a directory";
 }
 std::string text(const E::Symlink &v) {
-  return "deployment path " + display_path(v.path) + " is a symbolic link";
+  return "deployment path " + diagnostics::display_path(v.path) + " is a symbolic link";
 }
 std::string text(const E::Walk &v) {
-  return "could not walk deployment directory " + display_path(v.path);
+  return "could not walk deployment directory " + diagnostics::display_path(v.path);
 }
 std::string text(const E::UnsupportedEntry &v) {
-  return "deployment path " + display_path(v.path) + " is not a regular file or directory";
+  return "deployment path " + diagnostics::display_path(v.path) +
+         " is not a regular file or directory";
 }
 std::string text(const E::OutsideRoot &v) {
-  return "deployment path " + display_path(v.path) + " is outside deployment directory " +
-         display_path(v.root);
+  return "deployment path " + diagnostics::display_path(v.path) +
+         " is outside deployment directory " + diagnostics::display_path(v.root);
 }
 std::string text(const E::NonUtf8Path &v) {
-  return "deployment path " + display_path(v.path) +
+  return "deployment path " + diagnostics::display_path(v.path) +
          " must use UTF-8 components and must not contain backslashes";
 }
 std::string text(const E::InvalidOutputPath &v) {
-  return "deployment file " + display_path(v.source_path) +
-         " would be published to invalid output path " + display_path(v.output) + ": " + v.message;
+  return "deployment file " + diagnostics::display_path(v.source_path) +
+         " would be published to invalid output path " + diagnostics::display_path(v.output) +
+         ": " + v.message;
 }
 
 std::string path_form(std::string_view name, const std::filesystem::path &path) {

@@ -1,59 +1,63 @@
 #include "src/errors/asset_error.h"
 
+#include "src/diagnostics/path_display.h"
 #include "src/errors/debug_form.h"
-#include "src/site/path_display.h"
 
 namespace zarvo::errors {
 namespace {
 
-using site::display_path;
+using diagnostics::display_path;
 using E = AssetError;
 
 std::string text(const E::Io &v) {
-  return "could not access asset " + display_path(v.path);
+  return "could not access asset " + diagnostics::display_path(v.path);
 }
 std::string text(const E::KitWalk &v) {
-  return "could not walk kit asset directory " + display_path(v.path);
+  return "could not walk kit asset directory " + diagnostics::display_path(v.path);
 }
 std::string text(const E::MissingKitDirectory &v) {
-  return "kit asset directory " + display_path(v.path) + " is missing or is not a directory";
+  return "kit asset directory " + diagnostics::display_path(v.path) +
+         " is missing or is not a directory";
 }
 std::string text(const E::MissingKitManifestSource &) {
   return "selected kit manifest source was unavailable while validating its assets";
 }
 std::string text(const E::KitSymlink &v) {
-  return "kit asset path " + display_path(v.path) + " is a symbolic link";
+  return "kit asset path " + diagnostics::display_path(v.path) + " is a symbolic link";
 }
 std::string text(const std::unique_ptr<KitAssetDiagnostic> &v) {
   return "invalid public kit asset declaration: " + v->message;
 }
 std::string text(const E::OutsideContent &v) {
-  return "asset " + display_path(v.path) + " is outside content root " + display_path(v.root);
+  return "asset " + diagnostics::display_path(v.path) + " is outside content root " +
+         diagnostics::display_path(v.root);
 }
 std::string text(const E::NonUtf8Path &v) {
-  return "asset path " + display_path(v.path) +
+  return "asset path " + diagnostics::display_path(v.path) +
          " must use UTF-8 components and must not contain backslashes";
 }
 std::string text(const E::InvalidOutputPath &v) {
-  return "asset " + display_path(v.asset_path) + " would be published to invalid output path " +
-         display_path(v.output) + ": " + v.message;
+  return "asset " + diagnostics::display_path(v.asset_path) +
+         " would be published to invalid output path " + diagnostics::display_path(v.output) +
+         ": " + v.message;
 }
 std::string text(const E::OutputCollision &v) {
-  return "assets " + display_path(v.first) + " and " + display_path(v.second) +
-         " would both be published as " + display_path(v.output);
+  return "assets " + diagnostics::display_path(v.first) + " and " +
+         diagnostics::display_path(v.second) + " would both be published as " +
+         diagnostics::display_path(v.output);
 }
 std::string text(const E::SourceOutputConflict &v) {
-  return "asset " + display_path(v.asset_path) + " would be published to both " +
-         display_path(v.first) + " and " + display_path(v.second);
+  return "asset " + diagnostics::display_path(v.asset_path) + " would be published to both " +
+         diagnostics::display_path(v.first) + " and " + diagnostics::display_path(v.second);
 }
 std::string text(const E::UnknownSource &v) {
-  return "asset catalog has no entry for source " + display_path(v.path);
+  return "asset catalog has no entry for source " + diagnostics::display_path(v.path);
 }
 std::string text(const E::UnknownOutput &v) {
-  return "asset catalog has no entry for output " + display_path(v.path);
+  return "asset catalog has no entry for output " + diagnostics::display_path(v.path);
 }
 std::string text(const E::ExistingLicensing &v) {
-  return "asset catalog already has licensing for output " + display_path(v.path);
+  return "asset catalog already has licensing for output " + diagnostics::display_path(v.path);
 }
 
 std::string path_form(std::string_view name, const std::filesystem::path &path) {

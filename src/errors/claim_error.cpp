@@ -1,15 +1,15 @@
 #include "src/errors/claim_error.h"
 
+#include "src/diagnostics/path_display.h"
 #include "src/errors/debug_form.h"
-#include "src/site/path_display.h"
 
 namespace zarvo::errors {
 namespace {
 
-using site::display_path;
+using diagnostics::display_path;
 
 std::string origin_message(const CollisionOrigin::File &o) {
-  return "copied file " + display_path(o.source_path) + " claims output " + o.path;
+  return "copied file " + diagnostics::display_path(o.source_path) + " claims output " + o.path;
 }
 std::string origin_message(const CollisionOrigin::Authored &o) {
   return o.description + " also claims output " + o.path;
@@ -43,15 +43,15 @@ std::string claim_message(const ClaimError::Reserved &v) {
   return "output path " + v.path + " is reserved for Zarvo internal use";
 }
 std::string claim_message(const ClaimError::ReservedFile &v) {
-  return "copied file " + display_path(v.source_path) + " would claim output path " + v.path +
-         ", which is reserved for Zarvo internal use";
+  return "copied file " + diagnostics::display_path(v.source_path) + " would claim output path " +
+         v.path + ", which is reserved for Zarvo internal use";
 }
 std::string claim_message(const ClaimError::Collision &v) {
   return "output path " + v.path + " is claimed by " + v.description + " and another producer";
 }
 std::string claim_message(const ClaimError::CollisionFiles &v) {
-  return "output path " + v.path + " would be produced by copied files " + display_path(v.first) +
-         " and " + display_path(v.second);
+  return "output path " + v.path + " would be produced by copied files " +
+         diagnostics::display_path(v.first) + " and " + diagnostics::display_path(v.second);
 }
 
 std::string claim_debug(const ClaimError::Reserved &v) {

@@ -1,16 +1,16 @@
 #include "src/errors/debug_form.h"
 
+#include "src/diagnostics/quoted.h"
 #include "src/diagnostics/system_error.h"
-#include "src/site/quoted.h"
 
 namespace zarvo::errors {
 
 std::string debug_form(const std::filesystem::path &path) {
-  return site::quoted_path(path.native());
+  return diagnostics::quoted_path(path.native());
 }
 
 std::string debug_form(const std::string &text) {
-  return site::quoted_text(text);
+  return diagnostics::quoted_text(text);
 }
 
 std::string debug_form(std::uint64_t number) {

@@ -1,39 +1,39 @@
 #include "src/errors/licensing_error.h"
 
+#include "src/diagnostics/path_display.h"
 #include "src/errors/debug_form.h"
-#include "src/site/path_display.h"
 
 namespace zarvo::errors {
 namespace {
 
+using diagnostics::display_path;
 using diagnostics::Label;
-using site::display_path;
 using E = LicensingError;
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 std::string text(const E::Inspect &v) {
-  return "could not inspect license directory " + display_path(v.path);
+  return "could not inspect license directory " + diagnostics::display_path(v.path);
 }
 std::string text(const E::NotDirectory &v) {
-  return "license directory " + display_path(v.path) + " is not a directory";
+  return "license directory " + diagnostics::display_path(v.path) + " is not a directory";
 }
 std::string text(const E::Symlink &v) {
-  return "license path " + display_path(v.path) + " is a symbolic link";
+  return "license path " + diagnostics::display_path(v.path) + " is a symbolic link";
 }
 std::string text(const E::Walk &v) {
-  return "could not walk license directory " + display_path(v.path);
+  return "could not walk license directory " + diagnostics::display_path(v.path);
 }
 std::string text(const E::UnsupportedEntry &v) {
-  return "license path " + display_path(v.path) + " is not a regular file";
+  return "license path " + diagnostics::display_path(v.path) + " is not a regular file";
 }
 std::string text(const E::InvalidLicenseFile &v) {
-  return "license file " + display_path(v.path) +
+  return "license file " + diagnostics::display_path(v.path) +
          " must be a direct `.txt` file named after an SPDX identifier or LicenseRef";
 }
 std::string text(const E::ReadSidecar &v) {
-  return "could not read licensing sidecar " + display_path(v.path);
+  return "could not read licensing sidecar " + diagnostics::display_path(v.path);
 }
 std::string text(const std::unique_ptr<LicensingEntryDiagnostic> &v) {
   return entry_message(*v);
@@ -45,7 +45,8 @@ std::string text(const std::unique_ptr<CoverageDiagnostic> &v) {
   return coverage_message(v->missing);
 }
 std::string text(const E::AssetMetadata &v) {
-  return "could not inspect asset " + display_path(v.path) + " declared by a licensing sidecar";
+  return "could not inspect asset " + diagnostics::display_path(v.path) +
+         " declared by a licensing sidecar";
 }
 std::string text(const AssetError &v) {
   return v.message();
@@ -171,27 +172,29 @@ std::string entry_label(const LicensingEntryDiagnostic &entry) {
 std::string coverage_message(const UncoveredAssets &missing) {
   std::string message = "copied assets are missing required licensing declarations:";
   for (const UncoveredAsset &asset : missing.assets) {
-    message += "\n  " + display_path(asset.source_path) + "\n    publishes as " +
-               display_path(asset.output_path) + "\n";
+    message += "\n  " + diagnostics::display_path(asset.source_path) + "\n    publishes as " +
+               diagnostics::display_path(asset.output_path) + "\n";
   }
   return message;
 }
 
 std::string entry_message(const LicensingEntryDiagnostic &entry) {
-  return std::visit(
-      Overloaded{
-          [](const OrphanSidecar &r) {
-            return "licensing sidecar " + display_path(r.path) + " has no copied asset sibling";
-          },
-          [](const MissingLicenseText &r) {
-            return "licensing sidecar " + display_path(r.path) +
-                   " refers to missing license text " + display_path(r.license_path);
-          },
-          [](const InvalidSidecar &r) {
-            return "invalid licensing sidecar " + display_path(r.path) + ": " + r.message;
-          },
-      },
-      entry);
+  return std::visit(Overloaded{
+                        [](const OrphanSidecar &r) {
+                          return "licensing sidecar " + diagnostics::display_path(r.path) +
+                                 " has no copied asset sibling";
+                        },
+                        [](const MissingLicenseText &r) {
+                          return "licensing sidecar " + diagnostics::display_path(r.path) +
+                                 " refers to missing license text " +
+                                 diagnostics::display_path(r.license_path);
+                        },
+                        [](const InvalidSidecar &r) {
+                          return "invalid licensing sidecar " + diagnostics::display_path(r.path) +
+                                 ": " + r.message;
+                        },
+                    },
+                    entry);
 }
 
 std::string LicensingError::message() const {

@@ -1,55 +1,56 @@
 #include "src/errors/output_error.h"
 
+#include "src/diagnostics/path_display.h"
 #include "src/errors/debug_form.h"
-#include "src/site/path_display.h"
 
 namespace zarvo::errors {
 namespace {
 
-using site::display_path;
+using diagnostics::display_path;
 using E = OutputError;
 
 std::string text(const std::unique_ptr<ClaimError> &v) {
   return errors::message(*v);
 }
 std::string text(const E::Io &v) {
-  return "could not write output " + display_path(v.path);
+  return "could not write output " + diagnostics::display_path(v.path);
 }
 std::string text(const E::OutputSymlink &v) {
-  return "output path " + display_path(v.path) + " is a symbolic link";
+  return "output path " + diagnostics::display_path(v.path) + " is a symbolic link";
 }
 std::string text(const E::OutputAncestorSymlink &v) {
-  return "output path ancestor " + display_path(v.path) + " is a symbolic link";
+  return "output path ancestor " + diagnostics::display_path(v.path) + " is a symbolic link";
 }
 std::string text(const E::OutputTargetSymlink &v) {
-  return "output target " + display_path(v.path) + " is a symbolic link";
+  return "output target " + diagnostics::display_path(v.path) + " is a symbolic link";
 }
 std::string text(const E::OutputNotDirectory &v) {
-  return "output path " + display_path(v.path) + " is not a directory";
+  return "output path " + diagnostics::display_path(v.path) + " is not a directory";
 }
 std::string text(const E::UnmanagedOutput &v) {
-  return "refusing to replace unmanaged output directory " + display_path(v.path);
+  return "refusing to replace unmanaged output directory " + diagnostics::display_path(v.path);
 }
 std::string text(const E::ReservedPath &v) {
-  return "output path " + display_path(v.path) + " is reserved for Zarvo internal use";
+  return "output path " + diagnostics::display_path(v.path) + " is reserved for Zarvo internal use";
 }
 std::string text(const E::InvalidMarker &v) {
-  return "output directory " + display_path(v.path) + " has an unrecognized ownership marker " +
-         display_path(v.marker);
+  return "output directory " + diagnostics::display_path(v.path) +
+         " has an unrecognized ownership marker " + diagnostics::display_path(v.marker);
 }
 std::string text(const E::Copy &v) {
-  return "could not copy source file " + display_path(v.source_path) + " to output " +
-         display_path(v.output_path);
+  return "could not copy source file " + diagnostics::display_path(v.source_path) + " to output " +
+         diagnostics::display_path(v.output_path);
 }
 std::string text(const E::CopyMetadata &v) {
-  return "could not inspect copied source or output file " + display_path(v.path);
+  return "could not inspect copied source or output file " + diagnostics::display_path(v.path);
 }
 std::string text(const E::Restore &v) {
-  return "could not restore previous output " + display_path(v.path) + " after publication failed";
+  return "could not restore previous output " + diagnostics::display_path(v.path) +
+         " after publication failed";
 }
 std::string text(const E::PublishedWithBackup &v) {
-  return "published output " + display_path(v.output) +
-         ", but could not remove its previous version at " + display_path(v.backup);
+  return "published output " + diagnostics::display_path(v.output) +
+         ", but could not remove its previous version at " + diagnostics::display_path(v.backup);
 }
 
 // The variants that carry the platform's error as their cause.

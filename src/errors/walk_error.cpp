@@ -1,8 +1,8 @@
 #include "src/errors/walk_error.h"
 
+#include "src/diagnostics/path_display.h"
 #include "src/diagnostics/system_error.h"
 #include "src/errors/debug_form.h"
-#include "src/site/path_display.h"
 
 namespace zarvo::errors {
 
@@ -16,10 +16,10 @@ WalkError WalkError::loop(std::filesystem::path path, std::filesystem::path ance
 
 std::string WalkError::message() const {
   if (ancestor_) {
-    return "file system loop found: " + site::display_path(path_) + " points to an ancestor " +
-           site::display_path(*ancestor_);
+    return "file system loop found: " + diagnostics::display_path(path_) +
+           " points to an ancestor " + diagnostics::display_path(*ancestor_);
   }
-  return "IO error for operation on " + site::display_path(path_) + ": " +
+  return "IO error for operation on " + diagnostics::display_path(path_) + ": " +
          diagnostics::SystemError(error_).message();
 }
 

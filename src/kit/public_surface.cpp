@@ -2,7 +2,7 @@
 
 #include "src/config/failure.h"
 #include "src/config/names.h"
-#include "src/site/quoted.h"
+#include "src/diagnostics/quoted.h"
 
 namespace zarvo::kit {
 namespace {
@@ -31,7 +31,8 @@ std::expected<PublicPath, PublicSurfaceError>
 validate_public_path_entry(const Spanned<std::string> &entry, std::string_view description,
                            std::optional<std::string_view> first_component,
                            std::set<std::string> &accepted) {
-  const std::string subject = std::string(description) + " path " + site::quoted_text(entry.value);
+  const std::string subject =
+      std::string(description) + " path " + diagnostics::quoted_text(entry.value);
   std::optional<site::LogicalPath> path = site::parse_logical_path(entry.value);
   if (!path) {
     return refuse(subject + " must be a non-empty portable relative path", entry.span);
@@ -42,7 +43,8 @@ validate_public_path_entry(const Spanned<std::string> &entry, std::string_view d
                        spelling.starts_with(*first_component) &&
                        spelling[first_component->size()] == '/';
     if (!below) {
-      return refuse(subject + " must begin with " + site::quoted_text(*first_component) + "/",
+      return refuse(subject + " must begin with " + diagnostics::quoted_text(*first_component) +
+                        "/",
                     entry.span);
     }
   }
@@ -76,12 +78,13 @@ validate_public_components(const RawPublicList &raw, std::string_view kit_name) 
     const std::string_view text = entry.value;
     if (text.size() <= space.size() || !text.starts_with(space) ||
         !is_dotted_identifier(text.substr(space.size()))) {
-      return refuse("public component " + site::quoted_text(text) +
-                        " must use the kit component namespace " + site::quoted_text(space),
+      return refuse("public component " + diagnostics::quoted_text(text) +
+                        " must use the kit component namespace " + diagnostics::quoted_text(space),
                     entry.span);
     }
     if (!accepted.insert(entry.value).second) {
-      return refuse("public component " + site::quoted_text(text) + " is declared more than once",
+      return refuse("public component " + diagnostics::quoted_text(text) +
+                        " is declared more than once",
                     entry.span);
     }
     components.push_back({entry.value, config::to_span(entry.span)});

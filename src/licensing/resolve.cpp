@@ -1,6 +1,7 @@
 #include "src/licensing/resolve.h"
 
 #include "src/diagnostics/invariant.h"
+#include "src/diagnostics/path_display.h"
 #include "src/licensing/declaration/expression.h"
 #include "src/licensing/declaration/sidecars.h"
 #include "src/site/path_display.h"
@@ -44,7 +45,7 @@ DeclarationDiagnostic record_failure(const LicenseExpressionError &error,
   const auto &missing = std::get<MissingText>(error);
   const Path license = texts.directory / (missing.identifier + ".txt");
   return {"licensing record refers to missing license text " +
-              site::display_path(site::path_relative_to_root(site_root, license)),
+              diagnostics::display_path(site::path_relative_to_root(site_root, license)),
           source,
           missing.span,
           "this SPDX identifier needs a matching license text",

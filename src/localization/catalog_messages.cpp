@@ -1,7 +1,7 @@
 #include "src/localization/catalog_messages.h"
 
+#include "src/diagnostics/path_display.h"
 #include "src/localization/message_lookup.h"
-#include "src/site/path_display.h"
 
 namespace zarvo::localization {
 
@@ -30,7 +30,7 @@ CatalogMessages::find_definition(const config::Locale &locale, std::string_view 
     return std::nullopt;
   }
   const MessageOrigin &origin = *catalog_.declarations.at(locale).find(id)->second;
-  return site::MessageDefinition{{*origin.text, site::display_path(*origin.path), "Fluent"},
+  return site::MessageDefinition{{*origin.text, diagnostics::display_path(*origin.path), "Fluent"},
                                  origin.span};
 }
 

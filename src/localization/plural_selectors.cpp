@@ -1,7 +1,7 @@
 #include "src/localization/plural_selectors.h"
 
+#include "src/diagnostics/path_display.h"
 #include "src/localization/fluent/call_options.h"
-#include "src/site/path_display.h"
 
 #include "lib/utf8/utf8.h"
 
@@ -226,7 +226,7 @@ std::string place_of(const MessageOrigin &origin) {
   for (std::size_t i = line_start; i < offset; i += utf8::decode(text, i).length) {
     ++column;
   }
-  return site::display_path(*origin.path) + ":" + std::to_string(line) + ":" +
+  return diagnostics::display_path(*origin.path) + ":" + std::to_string(line) + ":" +
          std::to_string(column);
 }
 

@@ -1,8 +1,14 @@
 #include "src/markdown/event_list.h"
 
+#include "lib/commonmark/parse.h"
+
 #include <algorithm>
 
 namespace zarvo::markdown {
+
+EventList collect_markdown_events(std::string_view text, const MarkdownFeatures &features) {
+  return commonmark::parse(text, parser_options(features));
+}
 
 commonmark::Event raw_html_block(std::string html, commonmark::Range range) {
   return commonmark::Event::leaf(commonmark::Kind::html, std::move(html), range);

@@ -58,8 +58,8 @@ const testing::FakeScope &scope() {
   return s;
 }
 
-PageTableOfContents headings(std::string_view text, const config::MarkdownConfig &settings) {
-  PageTableOfContents toc = collect_page_headings("body", text, settings, 2, 4);
+PageTableOfContents headings(const EventList &events) {
+  PageTableOfContents toc = collect_page_headings("body", events, 2, 4);
   std::set<std::string> seen;
   for (const std::string &id : toc.fragments) {
     require(!id.empty() && seen.insert(id).second);
@@ -86,8 +86,8 @@ void passes(std::string_view text, const config::MarkdownConfig &settings,
   commonmark::write_html(html, *events);
 }
 
-void analysis(std::string_view text, const config::MarkdownConfig &settings,
-              const PageTableOfContents &toc) {
+void analysis(std::string_view text, const EventList &events,
+              const config::MarkdownConfig &settings, const PageTableOfContents &toc) {
   AnalysisInputs inputs;
   inputs.features = features_of(settings);
   inputs.words_per_minute = 200;
@@ -95,7 +95,7 @@ void analysis(std::string_view text, const config::MarkdownConfig &settings,
   inputs.collect_sections = true;
   inputs.asset_scope = &scope();
   inputs.page_scope = &scope();
-  auto result = analyze_page_markdown(text, inputs);
+  auto result = analyze_page_markdown(text, events, {}, inputs);
   if (!result) {
     check_range(error_span(result.error()), text.size());
     return;
@@ -105,8 +105,8 @@ void analysis(std::string_view text, const config::MarkdownConfig &settings,
   }
 }
 
-void margin_plan(std::string_view text, const config::MarkdownConfig &settings) {
-  auto plan = plan_margin_footnotes("a.md", text, "body", "marker", settings);
+void margin_plan(std::string_view text, const EventList &events) {
+  auto plan = plan_margin_footnotes("a.md", text, events, "body", "marker");
   if (!plan) {
     require(plan.error().span.offset <= text.size());
     return;
@@ -144,10 +144,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }
   const config::MarkdownConfig settings = config_of(data[0]);
   const std::string_view text(reinterpret_cast<const char *>(data + 1), size - 1);
-  const PageTableOfContents toc = headings(text, settings);
+  const EventList events = collect_markdown_events(text, features_of(settings));
+  const PageTableOfContents toc = headings(events);
   passes(text, settings, toc);
-  analysis(text, settings, toc);
-  margin_plan(text, settings);
+  analysis(text, events, settings, toc);
+  margin_plan(text, events);
   headers(text);
   require(count_words(text) == count_words_segment_by_segment(text));
   return 0;

@@ -24,14 +24,13 @@ MarkdownFeatures features_of(const config::MarkdownConfig &config) {
   return features;
 }
 
-commonmark::Options parser_options(const MarkdownFeatures &features, bool source_ranges) {
+commonmark::Options parser_options(const MarkdownFeatures &features) {
   commonmark::Options options;
   options.tables = features.tables;
   options.strikethrough = features.strikethrough;
   options.task_lists = features.task_lists;
   options.footnotes = features.footnotes;
   options.math = features.math != config::MathMode::off;
-  options.source_ranges = source_ranges;
   return options;
 }
 

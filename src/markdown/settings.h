@@ -24,9 +24,8 @@ struct MarkdownFeatures {
 MarkdownFeatures features_of(const config::MarkdownConfig &config);
 
 // The parser options of the features: each enabled extension, math unless
-// the mode is off, nothing else. `source_ranges` selects the offset-reporting
-// mode.
-commonmark::Options parser_options(const MarkdownFeatures &features, bool source_ranges = true);
+// the mode is off, nothing else, with source ranges.
+commonmark::Options parser_options(const MarkdownFeatures &features);
 
 // The settings handed to every run of the pass chain.
 struct MarkdownRenderSettings {

@@ -1,7 +1,7 @@
 #include "src/markdown/source_error.h"
 
+#include "src/diagnostics/path_display.h"
 #include "src/markdown/highlighter_name.h"
-#include "src/site/path_display.h"
 
 namespace zarvo::markdown {
 namespace {
@@ -111,7 +111,7 @@ diagnostics::Span to_diagnostic_span(SourceRange range) {
 diagnostics::DiagnosticSource make_lossy_diagnostic_source(const std::filesystem::path &name,
                                                            std::string_view text,
                                                            std::string_view language) {
-  return {std::string(text), site::display_path(name), std::string(language)};
+  return {std::string(text), diagnostics::display_path(name), std::string(language)};
 }
 
 SourceError build_markdown_diagnostic(const std::filesystem::path &path, std::string_view text,

@@ -14,8 +14,8 @@
 #pragma once
 
 #include "src/diagnostics/diagnostic.h"
+#include "src/diagnostics/path_display.h"
 #include "src/markdown/error.h"
-#include "src/site/path_display.h"
 
 #include <filesystem>
 #include <string>
@@ -52,7 +52,7 @@ struct SourceError {
 // "invalid Markdown " + kind + " in " + the path shown as UTF-8. Inline, so
 // that the site error's answers share it without linking the renderer.
 inline std::string headline(const SourceError &error) {
-  return "invalid Markdown " + error.kind + " in " + site::display_path(error.path);
+  return "invalid Markdown " + error.kind + " in " + diagnostics::display_path(error.path);
 }
 
 // The record as a diagnostic: the headline, the message as its cause, code

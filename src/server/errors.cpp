@@ -1,7 +1,7 @@
 #include "src/server/errors.h"
 
+#include "src/diagnostics/path_display.h"
 #include "src/diagnostics/system_error.h"
-#include "src/site/path_display.h"
 
 namespace zarvo::server {
 
@@ -39,7 +39,7 @@ ServerError ServerError::plain(Kind kind, std::error_code source) {
 std::string ServerError::message() const {
   switch (kind_) {
   case Kind::Root:
-    return "could not resolve site root " + site::display_path(path_);
+    return "could not resolve site root " + diagnostics::display_path(path_);
   case Kind::NoAvailablePort:
     return "could not bind a development server on " + address_.host + " at or above port " +
            std::to_string(address_.port);
@@ -77,11 +77,11 @@ WatchError::WatchError(std::error_code source)
 std::string WatchError::message() const {
   switch (kind_) {
   case Kind::Watch:
-    return "could not watch site sources below " + site::display_path(path_);
+    return "could not watch site sources below " + diagnostics::display_path(path_);
   case Kind::Thread:
     return "could not start the source-watcher thread";
   case Kind::Observe:
-    return "could not observe a source change below " + site::display_path(path_);
+    return "could not observe a source change below " + diagnostics::display_path(path_);
   }
   return {};
 }

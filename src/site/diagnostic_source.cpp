@@ -1,12 +1,13 @@
 #include "src/site/diagnostic_source.h"
 
+#include "src/diagnostics/path_display.h"
 #include "src/site/path_display.h"
 
 namespace zarvo::site {
 
 diagnostics::DiagnosticSource make_diagnostic_source(const std::filesystem::path &shown,
                                                      std::string text, std::string_view language) {
-  return {std::move(text), display_path(shown), std::string(language)};
+  return {std::move(text), diagnostics::display_path(shown), std::string(language)};
 }
 
 diagnostics::DiagnosticSource make_diagnostic_source_under_root(const std::filesystem::path &root,

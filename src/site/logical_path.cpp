@@ -1,8 +1,8 @@
 #include "src/site/logical_path.h"
 
 #include "lib/utf8/utf8.h"
+#include "src/diagnostics/quoted.h"
 #include "src/site/detail/path_components.h"
-#include "src/site/quoted.h"
 
 namespace zarvo::site {
 namespace {
@@ -80,8 +80,8 @@ bool PageId::is_index() const {
 }
 
 std::string debug_form(const LogicalPath &path, bool multiline) {
-  const std::string quoted_bytes = quoted_path(path.path().native());
-  const std::string quoted_spelling = quoted_text(path.spelling());
+  const std::string quoted_bytes = diagnostics::quoted_path(path.path().native());
+  const std::string quoted_spelling = diagnostics::quoted_text(path.spelling());
   if (multiline) {
     return "LogicalPath {\n    path: " + quoted_bytes + ",\n    spelling: " + quoted_spelling +
            ",\n}";

@@ -1,5 +1,6 @@
 // Logical paths of arbitrary bytes: the makers must agree with the rule,
 // the spelling must keep its invariants, and nothing may crash.
+#include "src/diagnostics/path_display.h"
 #include "src/site/logical_path.h"
 #include "src/site/path_display.h"
 
@@ -22,6 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     (void)zarvo::site::debug_form(*logical, (size & 1) != 0);
   }
   (void)zarvo::site::path_relative_to_root(std::filesystem::path(bytes.substr(0, size / 2)), path);
-  (void)zarvo::site::display_path(path);
+  (void)zarvo::diagnostics::display_path(path);
   return 0;
 }

@@ -1,6 +1,5 @@
 #include "src/site/path_display.h"
 
-#include "lib/utf8/utf8.h"
 #include "src/site/detail/path_components.h"
 
 namespace zarvo::site {
@@ -25,10 +24,6 @@ std::string_view trim_leading(std::string_view rest) {
 }
 
 } // namespace
-
-std::string display_path(const std::filesystem::path &path) {
-  return utf8::to_lossy(path.native());
-}
 
 std::optional<std::filesystem::path> relative_path_below(const std::filesystem::path &root,
                                                          const std::filesystem::path &path) {

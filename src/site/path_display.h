@@ -1,5 +1,5 @@
-// How paths are shown to users: as UTF-8 text, and below the site root
-// relative to it.
+// How paths below the site root are shown to users: relative to it. The
+// text of a path itself is diagnostics::display_path's.
 #pragma once
 
 #include <filesystem>
@@ -8,10 +8,6 @@
 #include <string_view>
 
 namespace zarvo::site {
-
-// The path's bytes as UTF-8, each maximal ill-formed subsequence replaced by
-// one U+FFFD. The empty path gives the empty text.
-std::string display_path(const std::filesystem::path &path);
 
 // The rest of `path` after the components of `root` when they all match its
 // leading components byte for byte (compared by component, so site is a

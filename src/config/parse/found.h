@@ -28,7 +28,7 @@ std::string describe_float(double value);
 // `text` between double quotes; a double quote or backslash inside gets a
 // backslash, tab, carriage return, line feed and NUL are written \t, \r, \n
 // and \0, other control characters \u{hex}. Unlike the quoted form of names
-// (site::quoted_text), characters that are merely unprintable or combining
+// (diagnostics::quoted_text), characters that are merely unprintable or combining
 // stand as they are: only control characters are escaped.
 std::string quote_found_text(std::string_view text);
 

@@ -1,11 +1,11 @@
 // Answers of the content-loading variants.
+#include "src/diagnostics/path_display.h"
 #include "src/errors/detail/answers.h"
-#include "src/site/path_display.h"
 
 namespace zarvo::errors::detail {
 namespace {
 
-using site::display_path;
+using diagnostics::display_path;
 
 Answers message_only(std::string message) {
   return {std::move(message), {}, {}, {}, {}, {}, {}};
@@ -22,26 +22,26 @@ std::string path_struct(std::string_view name, const std::filesystem::path &path
 } // namespace
 
 Answers answer(const MissingContent &v) {
-  return message_only("content directory " + display_path(v.path) +
+  return message_only("content directory " + diagnostics::display_path(v.path) +
                       " does not exist or is not a directory");
 }
 
 Answers answer(const MissingLocaleContent &v) {
   return message_only("configured locale " + to_string(v.locale) + " has no content directory at " +
-                      display_path(v.path));
+                      diagnostics::display_path(v.path));
 }
 
 Answers answer(const ContentNotDirectory &v) {
-  return message_only("content path " + display_path(v.path) + " is not a directory");
+  return message_only("content path " + diagnostics::display_path(v.path) + " is not a directory");
 }
 
 Answers answer(const UnexpectedContentRoot &v) {
-  return message_only("content root entry " + display_path(v.path) +
+  return message_only("content root entry " + diagnostics::display_path(v.path) +
                       " is neither `assets` nor a configured locale directory");
 }
 
 Answers answer(const Io &v) {
-  Answers a = message_only("could not inspect " + display_path(v.path));
+  Answers a = message_only("could not inspect " + diagnostics::display_path(v.path));
   a.cause = &v.source;
   return a;
 }
@@ -53,29 +53,31 @@ Answers answer(const Walk &v) {
 }
 
 Answers answer(const NonUtf8Path &v) {
-  return message_only("content path " + display_path(v.path) +
+  return message_only("content path " + diagnostics::display_path(v.path) +
                       " must use UTF-8 components and must not contain backslashes");
 }
 
 Answers answer(const ContentSymlink &v) {
-  return message_only("content path " + display_path(v.path) + " is a symbolic link");
+  return message_only("content path " + diagnostics::display_path(v.path) + " is a symbolic link");
 }
 
 Answers answer(const OutsideContent &v) {
-  return message_only("content path " + display_path(v.path) + " is outside content root " +
-                      display_path(v.root));
+  return message_only("content path " + diagnostics::display_path(v.path) +
+                      " is outside content root " + diagnostics::display_path(v.root));
 }
 
 Answers answer(const NormalizationCollision &r) {
-  Answers a = message_only("paths " + display_path(r.first) + " and " + display_path(r.second) +
-                           " differ only by Unicode normalization");
+  Answers a =
+      message_only("paths " + diagnostics::display_path(r.first) + " and " +
+                   diagnostics::display_path(r.second) + " differ only by Unicode normalization");
   a.code = "zarvo::source_path::normalization_collision";
   a.help = "rename one path; use one NFC-normalized spelling consistently";
   return a;
 }
 
 Answers answer(const PageTomlDiagnostic &r) {
-  Answers a = message_only("invalid TOML in content definition " + display_path(r.path));
+  Answers a =
+      message_only("invalid TOML in content definition " + diagnostics::display_path(r.path));
   a.code = "zarvo::page::invalid_toml";
   a.source = &r.source_code;
   a.label = label_at(r.message, r.span);
@@ -83,7 +85,7 @@ Answers answer(const PageTomlDiagnostic &r) {
 }
 
 Answers answer(const PageDiagnostic &r) {
-  Answers a = message_only("invalid page " + display_path(r.path) + ": " + r.message);
+  Answers a = message_only("invalid page " + diagnostics::display_path(r.path) + ": " + r.message);
   a.code = "zarvo::page::invalid";
   a.source = &r.source_code;
   a.label = label_at("this content setting is invalid", r.span);
@@ -91,7 +93,7 @@ Answers answer(const PageDiagnostic &r) {
 }
 
 Answers answer(const MissingMetadata &r) {
-  Answers a = message_only(r.subject + " " + display_path(r.path) +
+  Answers a = message_only(r.subject + " " + diagnostics::display_path(r.path) +
                            " is missing required metadata field `" + r.field + "`");
   a.code = "zarvo::metadata::missing";
   a.source = &r.source_code;

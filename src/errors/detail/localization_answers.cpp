@@ -1,12 +1,12 @@
 // Answers of the Localization variant: the wrapped error's own message,
 // code, help, source, label, first declaration and cause.
+#include "src/diagnostics/path_display.h"
 #include "src/errors/detail/answers.h"
-#include "src/site/path_display.h"
 
 namespace zarvo::errors::detail {
 namespace {
 
-using site::display_path;
+using diagnostics::display_path;
 
 Answers message_only(std::string message) {
   return {std::move(message), {}, {}, {}, {}, {}, {}};
@@ -30,19 +30,23 @@ Answers in_source(std::string message, std::string code,
 }
 
 Answers localization_answer(const LocalizationError::Walk &v) {
-  return with_cause("could not walk localization directory " + display_path(v.path), v.source);
+  return with_cause("could not walk localization directory " + diagnostics::display_path(v.path),
+                    v.source);
 }
 Answers localization_answer(const LocalizationError::Symlink &v) {
-  return message_only("localization path " + display_path(v.path) + " is a symbolic link");
+  return message_only("localization path " + diagnostics::display_path(v.path) +
+                      " is a symbolic link");
 }
 Answers localization_answer(const LocalizationError::Format &v) {
-  return message_only("localization file " + display_path(v.path) + " must use the .ftl extension");
+  return message_only("localization file " + diagnostics::display_path(v.path) +
+                      " must use the .ftl extension");
 }
 Answers localization_answer(const LocalizationError::NotDirectory &v) {
-  return message_only("localization path " + display_path(v.path) + " is not a directory");
+  return message_only("localization path " + diagnostics::display_path(v.path) +
+                      " is not a directory");
 }
 Answers localization_answer(const LocalizationError::MissingKitDirectory &v) {
-  return message_only("selected kit localization directory " + display_path(v.path) +
+  return message_only("selected kit localization directory " + diagnostics::display_path(v.path) +
                       " is missing or is not a directory");
 }
 Answers localization_answer(const LocalizationError::MissingResolvedLocale &v) {
@@ -53,22 +57,24 @@ Answers localization_answer(const LocalizationError::FluentSetup &v) {
   return message_only("could not register Fluent built-in formatting functions: " + v.message);
 }
 Answers localization_answer(const LocalizationError::OutsideDirectory &v) {
-  return message_only("localization file " + display_path(v.path) +
-                      " is outside localization directory " + display_path(v.root));
+  return message_only("localization file " + diagnostics::display_path(v.path) +
+                      " is outside localization directory " + diagnostics::display_path(v.root));
 }
 Answers localization_answer(const LocalizationError::Read &v) {
-  return with_cause("could not read localization file " + display_path(v.path), v.source);
+  return with_cause("could not read localization file " + diagnostics::display_path(v.path),
+                    v.source);
 }
 Answers localization_answer(const LocalizationError::Inspect &v) {
-  return with_cause("could not inspect localization path " + display_path(v.path), v.source);
+  return with_cause("could not inspect localization path " + diagnostics::display_path(v.path),
+                    v.source);
 }
 Answers localization_answer(const std::unique_ptr<NormalizationCollision> &r) {
   return answer(*r);
 }
 Answers localization_answer(const std::unique_ptr<FluentDiagnostic> &r) {
-  return in_source("invalid Fluent resource " + display_path(r->path) + ": " + r->message,
-                   "zarvo::localization::invalid", r->source_code, "problem in this Fluent source",
-                   r->span);
+  return in_source(
+      "invalid Fluent resource " + diagnostics::display_path(r->path) + ": " + r->message,
+      "zarvo::localization::invalid", r->source_code, "problem in this Fluent source", r->span);
 }
 Answers localization_answer(const std::unique_ptr<DuplicateDiagnostic> &r) {
   Answers a = in_source("message " + r->id + " is declared more than once for locale " +

@@ -1,12 +1,12 @@
 // Answers of the variants that page loading and the configured Markdown
 // message checks raise.
+#include "src/diagnostics/path_display.h"
 #include "src/errors/detail/answers.h"
-#include "src/site/path_display.h"
 
 namespace zarvo::errors::detail {
 namespace {
 
-using site::display_path;
+using diagnostics::display_path;
 
 diagnostics::Label label_at(std::string text, diagnostics::Span span) {
   return {std::move(text), span, false};
@@ -29,8 +29,8 @@ Answers with_label(std::string message, std::string code, const Source &source,
 } // namespace
 
 Answers answer(const PageOutputPathDiagnostic &r) {
-  return {"page " + display_path(r.path) + " derives invalid output path " +
-              display_path(r.output) + ": " + r.message,
+  return {"page " + diagnostics::display_path(r.path) + " derives invalid output path " +
+              diagnostics::display_path(r.output) + ": " + r.message,
           "zarvo::page::invalid_output_path",
           "rename the page or choose a portable output filename",
           nullptr,
@@ -60,7 +60,7 @@ Answers answer(const DuplicateTaxonomyTerm &r) {
 
 Answers answer(const ContentError &v) {
   if (const auto *read = std::get_if<ContentRead>(&v.failure)) {
-    return {"could not read content file " + display_path(read->path),
+    return {"could not read content file " + diagnostics::display_path(read->path),
             {},
             {},
             nullptr,
@@ -69,7 +69,7 @@ Answers answer(const ContentError &v) {
             &read->source};
   }
   const ContentDiagnostic &r = *std::get<std::unique_ptr<ContentDiagnostic>>(v.failure);
-  return {"invalid " + std::string(r.format) + " content in " + display_path(r.path),
+  return {"invalid " + std::string(r.format) + " content in " + diagnostics::display_path(r.path),
           "zarvo::content::invalid",
           std::nullopt,
           &r.source_code,

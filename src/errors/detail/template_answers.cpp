@@ -1,30 +1,31 @@
 // Answers of the Template variant: the wrapped error's own message, code,
 // help, source, label, related component call and cause.
+#include "src/diagnostics/path_display.h"
 #include "src/errors/detail/answer_builders.h"
-#include "src/site/path_display.h"
 
 namespace zarvo::errors::detail {
 namespace {
 
 using builders::message_only;
 using builders::with_cause;
-using site::display_path;
+using diagnostics::display_path;
 
 Answers template_answer(const TemplateError::Read &v) {
-  return with_cause("could not read template " + display_path(v.path), v.source);
+  return with_cause("could not read template " + diagnostics::display_path(v.path), v.source);
 }
 Answers template_answer(const TemplateError::Walk &v) {
-  return with_cause("could not walk template directory " + display_path(v.path), v.source);
+  return with_cause("could not walk template directory " + diagnostics::display_path(v.path),
+                    v.source);
 }
 Answers template_answer(const TemplateError::NonUtf8Path &v) {
-  return message_only("template path " + display_path(v.path) +
+  return message_only("template path " + diagnostics::display_path(v.path) +
                       " must use UTF-8 components and must not contain backslashes");
 }
 Answers template_answer(const TemplateError::TemplateSymlink &v) {
-  return message_only("template path " + display_path(v.path) + " is a symbolic link");
+  return message_only("template path " + diagnostics::display_path(v.path) + " is a symbolic link");
 }
 Answers template_answer(const TemplateError::ReservedKitNamespace &v) {
-  return message_only("root template " + display_path(v.path) +
+  return message_only("root template " + diagnostics::display_path(v.path) +
                       " is inside the reserved kit namespace");
 }
 Answers template_answer(const TemplateError::MissingKitManifestSource &) {
@@ -34,7 +35,7 @@ Answers template_answer(const std::unique_ptr<NormalizationCollision> &r) {
   return answer(*r);
 }
 Answers template_answer(const TemplateError::Load &v) {
-  return with_cause("could not load templates from " + display_path(v.path), v.source);
+  return with_cause("could not load templates from " + diagnostics::display_path(v.path), v.source);
 }
 Answers template_answer(const TemplateError::Render &v) {
   return with_cause("could not render template " + v.template_name + v.rendering, v.source);

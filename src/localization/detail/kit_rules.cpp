@@ -1,6 +1,6 @@
 #include "src/localization/detail/kit_rules.h"
 
-#include "src/site/path_display.h"
+#include "src/diagnostics/path_display.h"
 
 namespace zarvo::localization::detail {
 namespace {
@@ -9,7 +9,7 @@ errors::LocalizationError kit_message(std::string message, const MessageOrigin &
                                       std::string help) {
   return errors::KitMessageDiagnostic{
       std::move(message),
-      {*origin.text, site::display_path(*origin.path), std::nullopt},
+      {*origin.text, diagnostics::display_path(*origin.path), std::nullopt},
       origin.span,
       std::move(help)};
 }

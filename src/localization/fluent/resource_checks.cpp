@@ -1,5 +1,6 @@
 #include "src/localization/fluent/resource_checks.h"
 
+#include "src/diagnostics/path_display.h"
 #include "src/localization/fluent/detail/declarations.h"
 #include "src/site/path_display.h"
 
@@ -12,7 +13,8 @@ errors::LocalizationError refusal(const std::filesystem::path &path, std::string
                                   const std::filesystem::path &site_root, std::string message,
                                   fluent::Span span) {
   std::filesystem::path shown = site::path_relative_to_root(site_root, path);
-  diagnostics::DiagnosticSource source{std::string(text), site::display_path(shown), "Fluent"};
+  diagnostics::DiagnosticSource source{std::string(text), diagnostics::display_path(shown),
+                                       "Fluent"};
   return errors::FluentDiagnostic{
       std::move(shown), std::move(message), std::move(source), {span.offset, span.length}};
 }

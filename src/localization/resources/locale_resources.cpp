@@ -1,5 +1,6 @@
 #include "src/localization/resources/locale_resources.h"
 
+#include "src/diagnostics/path_display.h"
 #include "src/localization/fluent/resource_checks.h"
 #include "src/site/path_display.h"
 #include "src/site/source_files/read_text.h"
@@ -73,7 +74,7 @@ Loaded<void> check_names(const path &directory, const std::vector<path> &files) 
 
 diagnostics::DiagnosticSource source_of(const MessageOrigin &origin,
                                         std::optional<std::string> language) {
-  return {*origin.text, site::display_path(*origin.path), std::move(language)};
+  return {*origin.text, diagnostics::display_path(*origin.path), std::move(language)};
 }
 
 Error duplicate(const FluentDeclaration &second, const MessageOrigin &origin,

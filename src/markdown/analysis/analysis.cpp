@@ -9,7 +9,6 @@
 #include "src/markdown/render/footnote_scan.h"
 #include "src/markdown/render/links.h"
 #include "src/markdown/render/math.h"
-#include "src/markdown/render/passes.h"
 #include "src/markdown/search_text/plain_text.h"
 
 namespace zarvo::markdown {
@@ -245,13 +244,25 @@ MarkdownAnalysis Walk::finish() {
   return analysis;
 }
 
+// The requests of `text`, found and checked for the page.
+std::expected<std::vector<RendererRequest>, DirectiveError>
+find_requests(std::string_view text, std::span<const SourceRange> raw_html,
+              const RendererRequestChecks &checks) {
+  auto found = scan_renderer_requests(text, raw_html);
+  if (!found) {
+    return std::unexpected(std::move(found.error()));
+  }
+  return checks.check_requests(*found);
+}
+
 } // namespace
 
-std::expected<MarkdownAnalysis, MarkdownError> analyze_page_markdown(std::string_view text,
-                                                                     const AnalysisInputs &inputs) {
+std::expected<MarkdownAnalysis, MarkdownError>
+analyze_page_markdown(std::string_view text, const EventList &events,
+                      std::span<const SourceRange> raw_html, const AnalysisInputs &inputs) {
   std::vector<RendererRequest> requests;
   if (inputs.requests) {
-    auto checked = inputs.requests->check_requests(text);
+    auto checked = find_requests(text, raw_html, *inputs.requests);
     if (!checked) {
       return std::unexpected(
           InvalidRendererRequest{std::move(checked.error().message), checked.error().span});
@@ -259,7 +270,7 @@ std::expected<MarkdownAnalysis, MarkdownError> analyze_page_markdown(std::string
     requests = std::move(*checked);
   }
   Walk walk(text, inputs);
-  if (auto walked = walk.run(collect_markdown_events(text, inputs.features)); !walked) {
+  if (auto walked = walk.run(events); !walked) {
     return std::unexpected(std::move(walked.error()));
   }
   MarkdownAnalysis analysis = walk.finish();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "src/markdown/error.h"
+#include "src/markdown/event_list.h"
 #include "src/markdown/renderer_request/renderer_request.h"
 #include "src/markdown/scope.h"
 #include "src/markdown/settings.h"
@@ -50,10 +51,13 @@ struct AnalysisInputs {
   const PageScope *page_scope = nullptr;
 };
 
-// Analyses `text`, the content with its block components blanked to spaces.
-// The first failure ends the analysis: the requests first, then the walk in
-// document order.
-std::expected<MarkdownAnalysis, MarkdownError> analyze_page_markdown(std::string_view text,
-                                                                     const AnalysisInputs &inputs);
+// Analyses `text`, the content with its block components blanked to spaces,
+// over `events`, its parse with the input features, and `raw_html`, the
+// raw HTML ranges of its plain parse (collect_raw_html_ranges), where the
+// requests are looked for. The first failure ends the analysis: the
+// requests first, then the walk in document order.
+std::expected<MarkdownAnalysis, MarkdownError>
+analyze_page_markdown(std::string_view text, const EventList &events,
+                      std::span<const SourceRange> raw_html, const AnalysisInputs &inputs);
 
 } // namespace zarvo::markdown

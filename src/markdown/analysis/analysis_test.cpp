@@ -1,5 +1,6 @@
 #include "src/markdown/analysis/analysis.h"
 
+#include "src/markdown/directive/raw_html_ranges.h"
 #include "src/markdown/testing/fake_scope.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,15 @@ AnalysisInputs inputs(std::uint64_t rate = 200, bool sections = true) {
   return in;
 }
 
+// The analysis over the text's two parses, as page preparation makes them.
+std::expected<MarkdownAnalysis, MarkdownError> analyze(std::string_view text,
+                                                       const AnalysisInputs &in) {
+  return analyze_page_markdown(text, collect_markdown_events(text, in.features),
+                               collect_raw_html_ranges(parse_plain_markdown(text)), in);
+}
+
 MarkdownAnalysis analyse(std::string_view text, const AnalysisInputs &in = inputs()) {
-  auto analysis = analyze_page_markdown(text, in);
+  auto analysis = analyze(text, in);
   EXPECT_TRUE(analysis) << (analysis ? "" : error_text(analysis.error()));
   return analysis.value_or(MarkdownAnalysis{});
 }
@@ -83,19 +91,43 @@ TEST(Analysis, ReadsPicturesAsTheirAltTextAndCaption) {
             (std::vector<SearchSection>{{std::nullopt, "Intro.\n\nBuild graph\nThe caption"}}));
 }
 
+// Refuses the profile "bad"; gives every other request found as it is.
 class FixedRequests final : public RendererRequestChecks {
 public:
   std::expected<std::vector<RendererRequest>, DirectiveError>
-  check_requests(std::string_view text) const override {
-    if (const std::size_t at = text.find(":render[bad"); at != std::string_view::npos) {
-      return std::unexpected(
-          DirectiveError{"renderer request must name a profile", {at + 8, at + 11}});
+  check_requests(std::span<const RawRendererRequest> found) const override {
+    std::vector<RendererRequest> requests;
+    for (const RawRendererRequest &raw : found) {
+      if (raw.header.profile == "bad") {
+        return std::unexpected(
+            DirectiveError{"renderer profile bad is not configured", raw.header_range});
+      }
+      requests.push_back({.profile = raw.header.profile, .span = {raw.start, raw.end}});
     }
-    RendererRequest request;
-    request.profile = "diagram";
-    return std::vector<RendererRequest>{request};
+    return requests;
   }
 };
+
+// Requests are looked for in the text as CommonMark without extensions
+// reads it, whatever the page switches on: math around a tag leaves the tag
+// raw HTML that hides a request, and a footnote definition's line stays a
+// paragraph whose text shows one.
+TEST(Analysis, LooksForRequestsInTheTextReadWithoutExtensions) {
+  FixedRequests requests;
+  AnalysisInputs in = inputs();
+  in.features.math = config::MathMode::tex;
+  in.requests = &requests;
+  const struct {
+    std::string_view text;
+    std::size_t requests;
+  } cases[] = {
+      {"$<b title=':render[x]`y`'>$\n", 0},
+      {"Note[^1].\n\n[^1]: <div> :render[x]`y`\n", 1},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(analyse(c.text, in).requests.size(), c.requests) << c.text;
+  }
+}
 
 TEST(Analysis, FailsAtTheFirstProblemInItsOrder) {
   FixedRequests requests;
@@ -105,7 +137,7 @@ TEST(Analysis, FailsAtTheFirstProblemInItsOrder) {
   in.asset_scope = &scope;
   in.page_scope = &scope;
 
-  EXPECT_EQ(analyse("text\n", in).requests.size(), 1u);
+  EXPECT_EQ(analyse("text :render[diagram]`x`\n", in).requests.size(), 1u);
   const struct {
     std::string_view text;
     std::size_t variant;
@@ -119,12 +151,12 @@ TEST(Analysis, FailsAtTheFirstProblemInItsOrder) {
       {":::picture\nalt = 'x'\n", 6},
   };
   for (const auto &c : cases) {
-    const auto analysis = analyze_page_markdown(c.text, in);
+    const auto analysis = analyze(c.text, in);
     ASSERT_FALSE(analysis) << c.text;
     EXPECT_EQ(analysis.error().index(), c.variant) << c.text;
   }
   in.features.math = config::MathMode::tex;
-  EXPECT_TRUE(analyze_page_markdown("$\\frac{a}$\n", in));
+  EXPECT_TRUE(analyze("$\\frac{a}$\n", in));
 }
 
 } // namespace

@@ -5,8 +5,6 @@
 #include "src/markdown/directive/line.h"
 #include "src/markdown/directive/text_lines.h"
 
-#include "lib/commonmark/parse.h"
-
 #include <algorithm>
 #include <vector>
 
@@ -118,13 +116,14 @@ struct OpenBlocks {
 
 } // namespace
 
-std::expected<void, MarkdownError> check_directive_placement(std::string_view text) {
+std::expected<void, MarkdownError> check_directive_placement(std::string_view text,
+                                                             const EventList &plain_events) {
   const std::vector<std::size_t> offsets = directive_offsets(text);
   if (offsets.empty()) {
     return {};
   }
   OpenBlocks open;
-  for (const commonmark::Event &e : commonmark::parse(text, commonmark::Options{})) {
+  for (const commonmark::Event &e : plain_events) {
     if (e.kind == commonmark::Kind::start || e.kind == commonmark::Kind::end) {
       open.update(e);
       continue;

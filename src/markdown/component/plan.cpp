@@ -7,7 +7,7 @@
 #include "src/markdown/directive/text_lines.h"
 #include "src/markdown/renderer_request/scan.h"
 
-#include "lib/commonmark/parse.h"
+#include <algorithm>
 
 namespace zarvo::markdown {
 namespace {
@@ -50,8 +50,12 @@ private:
   std::expected<void, MarkdownError> read_header();
   // The closing line, or the failure of a missing fence or a nested opening.
   std::expected<TextLine, MarkdownError> find_closing_line() const;
-  std::expected<void, MarkdownError> check_body() const;
+  // `body_events` are the body's own plain parse.
+  std::expected<void, MarkdownError> check_body(const EventList &body_events) const;
   bool body_defines_footnotes() const;
+  std::string_view body_text() const {
+    return text_.substr(component_.body.start, component_.body.end - component_.body.start);
+  }
 
   std::string_view text_;
   TextLine opening_;
@@ -75,17 +79,14 @@ std::expected<PlannedComponent, MarkdownError> ComponentReader::read() {
   const std::size_t body_end = closing->start > opening_.next ? closing->start - 1 : closing->start;
   component_.body = {opening_.next, body_end};
   component_.end = closing->next;
-  if (auto body = check_body(); !body) {
+  // The body read on its own serves both its request check and its
+  // heading flag.
+  const EventList body_events = parse_plain_markdown(body_text());
+  if (auto body = check_body(body_events); !body) {
     return std::unexpected(std::move(body).error());
   }
-  const std::string_view body_text =
-      text_.substr(component_.body.start, component_.body.end - component_.body.start);
-  for (const commonmark::Event &e : commonmark::parse(body_text, commonmark::Options{})) {
-    if (e.is_start(commonmark::Tag::heading)) {
-      component_.body_has_heading = true;
-      break;
-    }
-  }
+  component_.body_has_heading = std::ranges::any_of(
+      body_events, [](const commonmark::Event &e) { return e.is_start(commonmark::Tag::heading); });
   return std::move(component_);
 }
 
@@ -130,8 +131,7 @@ std::expected<TextLine, MarkdownError> ComponentReader::find_closing_line() cons
 }
 
 bool ComponentReader::body_defines_footnotes() const {
-  const std::string_view body =
-      text_.substr(component_.body.start, component_.body.end - component_.body.start);
+  const std::string_view body = body_text();
   FenceState fences;
   for (std::size_t pos = 0; pos < body.size();) {
     const TextLine line = line_at(body, pos);
@@ -148,16 +148,16 @@ bool ComponentReader::body_defines_footnotes() const {
   return false;
 }
 
-std::expected<void, MarkdownError> ComponentReader::check_body() const {
+std::expected<void, MarkdownError> ComponentReader::check_body(const EventList &body_events) const {
   const SourceRange span = component_.body;
-  const std::string_view body = text_.substr(span.start, span.end - span.start);
+  const std::string_view body = body_text();
   if (trim_white_space(body).empty()) {
     return failure(span, "Markdown block components require an authored Markdown body");
   }
   if (body_defines_footnotes()) {
     return failure(span, "a Markdown block component body cannot define footnotes");
   }
-  const auto requests = scan_renderer_requests(body);
+  const auto requests = scan_renderer_requests(body, collect_raw_html_ranges(body_events));
   if (!requests || !requests->empty()) {
     return failure(span, "Markdown block component bodies cannot contain renderer requests");
   }
@@ -184,16 +184,14 @@ std::string blanked_text(std::string_view text, const std::vector<PlannedCompone
 } // namespace
 
 std::expected<std::optional<ComponentPlan>, MarkdownError>
-plan_markdown_components(std::string_view text) {
+plan_markdown_components(std::string_view text, const EventList &plain_events) {
   if (text.find(":::") == std::string_view::npos) {
     return std::nullopt;
   }
-  if (auto placed = detail::check_directive_placement(text); !placed) {
+  if (auto placed = detail::check_directive_placement(text, plain_events); !placed) {
     return std::unexpected(std::move(placed).error());
   }
-  const std::vector<SourceRange> raw_html = text.find(":::component[") == std::string_view::npos
-                                                ? std::vector<SourceRange>{}
-                                                : collect_raw_html_ranges(text);
+  const std::vector<SourceRange> raw_html = collect_raw_html_ranges(plain_events);
   std::vector<PlannedComponent> components;
   FenceState fences;
   for (std::size_t pos = 0; pos < text.size();) {

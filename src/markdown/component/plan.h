@@ -7,6 +7,7 @@
 #pragma once
 
 #include "src/markdown/error.h"
+#include "src/markdown/event_list.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,11 +47,12 @@ struct ComponentPlan {
   std::vector<PlannedComponent> components; // in document order, never empty
 };
 
-// Plans one Markdown text: nothing when it has no block component, the plan
-// otherwise, or the first DirectiveInContainer or ComponentFailed met (the
-// placement of every block directive first, then each component in
-// document order).
+// Plans one Markdown text from `plain_events`, its plain parse for the
+// directive scanners (parse_for_directives): nothing when it has no block
+// component, the plan otherwise, or the first DirectiveInContainer or
+// ComponentFailed met (the placement of every block directive first, then
+// each component in document order).
 std::expected<std::optional<ComponentPlan>, MarkdownError>
-plan_markdown_components(std::string_view text);
+plan_markdown_components(std::string_view text, const EventList &plain_events);
 
 } // namespace zarvo::markdown

@@ -1,5 +1,7 @@
 #include "src/markdown/component/plan.h"
 
+#include "src/markdown/testing/parse.h"
+
 #include <gtest/gtest.h>
 
 namespace zarvo::markdown {
@@ -10,7 +12,7 @@ std::string_view cut(std::string_view text, SourceRange range) {
 }
 
 ComponentPlan plan(std::string_view text) {
-  auto planned = plan_markdown_components(text);
+  auto planned = testing::plan_components(text);
   if (!planned) {
     ADD_FAILURE() << text << ": " << error_text(planned.error());
     return {};
@@ -24,7 +26,7 @@ ComponentPlan plan(std::string_view text) {
 
 // The failure's text and the part of `text` its span covers.
 std::pair<std::string, std::string> failure(std::string_view text) {
-  auto planned = plan_markdown_components(text);
+  auto planned = testing::plan_components(text);
   if (planned) {
     ADD_FAILURE() << "planned: " << text;
     return {};
@@ -68,7 +70,7 @@ TEST(PlanMarkdownComponents, NoComponentGivesNoPlan) {
            "    :::component[x]\n",
            ":::component[x] \nbody\n:::\n", // a space after "]": ordinary text
        }) {
-    auto planned = plan_markdown_components(text);
+    auto planned = testing::plan_components(text);
     ASSERT_TRUE(planned) << text << ": " << error_text(planned.error());
     EXPECT_FALSE(*planned) << text;
   }

@@ -67,7 +67,7 @@ TEST(CodeFences, CloseOnlyWithTheSameCharacterAndALongEnoughRun) {
 
 TEST(RawHtmlRanges, CoverHtmlBlocksAndInlineTags) {
   const std::string text = "<div>\n:::render[x]\n</div>\n\na <b>bold</b>\n";
-  const auto ranges = collect_raw_html_ranges(text);
+  const auto ranges = collect_raw_html_ranges(parse_plain_markdown(text));
   ASSERT_EQ(ranges.size(), 3u);
   EXPECT_TRUE(is_covered_by_raw_html(ranges, 6, 18));
   EXPECT_TRUE(is_inside_raw_html(ranges, text.find("<b>") + 1));
@@ -82,7 +82,20 @@ TEST(RawHtmlRanges, StartAtAnAngleBracket) {
     std::size_t ranges;
   } cases[] = {{"", 0}, {"no markup > here", 0}, {"a < b", 0}, {"<br/> text", 1}, {"text <b>", 1}};
   for (const auto &c : cases) {
-    EXPECT_EQ(collect_raw_html_ranges(c.text).size(), c.ranges) << c.text;
+    EXPECT_EQ(collect_raw_html_ranges(parse_plain_markdown(c.text)).size(), c.ranges) << c.text;
+  }
+}
+
+// The scanners' parse is made only for a text that may hold a directive;
+// then it is the plain parse, whatever else the text holds.
+TEST(ParseForDirectives, ParsesOnlyTextsWithDirectiveMarks) {
+  for (std::string_view text : {"", "<b>tag</b> :: render[x]\n", "a:render x\n"}) {
+    EXPECT_TRUE(parse_for_directives(text).empty()) << text;
+  }
+  for (std::string_view text : {"a ::: b <i>\n", "x :render[p]`y` <i>\n", "$<i>$ :::"}) {
+    const EventList events = parse_for_directives(text);
+    EXPECT_EQ(events.size(), parse_plain_markdown(text).size()) << text;
+    EXPECT_EQ(collect_raw_html_ranges(events).size(), 1u) << text;
   }
 }
 

@@ -6,13 +6,21 @@
 
 namespace zarvo::markdown {
 
-std::vector<SourceRange> collect_raw_html_ranges(std::string_view text) {
-  std::vector<SourceRange> ranges;
-  // An HTML block and inline HTML both start at a '<'; spare the parse.
-  if (text.find('<') == std::string_view::npos) {
-    return ranges;
+EventList parse_plain_markdown(std::string_view text) {
+  return commonmark::parse(text, commonmark::Options{});
+}
+
+EventList parse_for_directives(std::string_view text) {
+  if (text.find(":::") == std::string_view::npos &&
+      text.find(":render[") == std::string_view::npos) {
+    return {};
   }
-  for (const commonmark::Event &event : commonmark::parse(text, commonmark::Options{})) {
+  return parse_plain_markdown(text);
+}
+
+std::vector<SourceRange> collect_raw_html_ranges(const EventList &plain_events) {
+  std::vector<SourceRange> ranges;
+  for (const commonmark::Event &event : plain_events) {
     if (event.kind == commonmark::Kind::html || event.kind == commonmark::Kind::inline_html) {
       ranges.push_back(event.range);
     }
@@ -20,12 +28,12 @@ std::vector<SourceRange> collect_raw_html_ranges(std::string_view text) {
   return ranges;
 }
 
-bool is_inside_raw_html(const std::vector<SourceRange> &ranges, std::size_t p) {
+bool is_inside_raw_html(std::span<const SourceRange> ranges, std::size_t p) {
   const auto first = std::ranges::upper_bound(ranges, p, {}, &SourceRange::end);
   return first != ranges.end() && first->start <= p;
 }
 
-bool is_covered_by_raw_html(const std::vector<SourceRange> &ranges, std::size_t start,
+bool is_covered_by_raw_html(std::span<const SourceRange> ranges, std::size_t start,
                             std::size_t end) {
   return std::ranges::any_of(
       ranges, [&](const SourceRange &r) { return r.start <= start && r.end >= end; });

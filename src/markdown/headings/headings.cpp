@@ -1,8 +1,6 @@
 #include "src/markdown/headings/headings.h"
 
-#include "lib/commonmark/parse.h"
 #include "src/markdown/detail/unicode.h"
-#include "src/markdown/settings.h"
 
 #include <optional>
 #include <unordered_map>
@@ -120,13 +118,11 @@ std::string heading_anchor_id(std::string_view text) {
   return id.empty() ? "section" : id;
 }
 
-PageTableOfContents collect_page_headings(std::string content, std::string_view text,
-                                          const config::MarkdownConfig &config,
+PageTableOfContents collect_page_headings(std::string content, const EventList &events,
                                           std::uint8_t min_level, std::uint8_t max_level) {
   PageTableOfContents toc{std::move(content), {}, {}};
   HeadingCollector collector(toc, min_level, max_level);
-  for (const commonmark::Event &event :
-       commonmark::parse(text, parser_options(features_of(config), false))) {
+  for (const commonmark::Event &event : events) {
     collector.add(event);
   }
   return toc;

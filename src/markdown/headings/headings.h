@@ -4,7 +4,7 @@
 // the search sections of the analysis.
 #pragma once
 
-#include "src/config/markdown_config.h"
+#include "src/markdown/event_list.h"
 
 #include <cstdint>
 #include <string>
@@ -34,10 +34,10 @@ struct PageTableOfContents {
 // when nothing is kept.
 std::string heading_anchor_id(std::string_view text);
 
-// The table of contents of `text`, parsed with the features of `config`.
-// `min_level` and `max_level` lie in 1 to 6, min_level not above max_level.
-PageTableOfContents collect_page_headings(std::string content, std::string_view text,
-                                          const config::MarkdownConfig &config,
+// The table of contents of a content from `events`, its parse with the
+// page's features. `min_level` and `max_level` lie in 1 to 6, min_level not
+// above max_level.
+PageTableOfContents collect_page_headings(std::string content, const EventList &events,
                                           std::uint8_t min_level, std::uint8_t max_level);
 
 } // namespace zarvo::markdown

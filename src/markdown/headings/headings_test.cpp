@@ -13,7 +13,8 @@ config::MarkdownConfig markdown(config::MathMode math = config::MathMode::mathml
 }
 
 PageTableOfContents headings(std::string_view text, std::uint8_t min = 1, std::uint8_t max = 6) {
-  return collect_page_headings("body", text, markdown(), min, max);
+  return collect_page_headings("body", collect_markdown_events(text, features_of(markdown())), min,
+                               max);
 }
 
 TEST(HeadingIds, FollowTheTextOfTheHeading) {

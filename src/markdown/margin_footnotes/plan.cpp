@@ -1,12 +1,9 @@
 #include "src/markdown/margin_footnotes/plan.h"
 
-#include "lib/commonmark/parse.h"
+#include "src/diagnostics/quoted.h"
 #include "src/markdown/directive/line.h"
-#include "src/markdown/event_list.h"
 #include "src/markdown/render/footnote_scan.h"
-#include "src/markdown/settings.h"
 #include "src/markdown/source_error.h"
-#include "src/site/quoted.h"
 
 #include <algorithm>
 #include <optional>
@@ -39,20 +36,21 @@ struct Failure {
 };
 
 Failure undefined_reference(const Reference &r) {
-  return {"margin footnote reference " + site::quoted_text(r.label) + " has no definition", r.range,
-          "reference without a matching definition",
+  return {"margin footnote reference " + diagnostics::quoted_text(r.label) + " has no definition",
+          r.range, "reference without a matching definition",
           "add one [^label]: definition, or remove this reference", std::nullopt};
 }
 
 Failure unreferenced_definition(const std::string &label, SourceRange range) {
-  return {"margin footnote definition " + site::quoted_text(label) + " is not referenced", range,
-          "definition without a matching reference",
+  return {"margin footnote definition " + diagnostics::quoted_text(label) + " is not referenced",
+          range, "definition without a matching reference",
           "add a [^label] reference in an ordinary paragraph or heading, or remove this definition",
           std::nullopt};
 }
 
 Failure duplicate_definition(const std::string &label, SourceRange range, SourceRange first) {
-  return {"margin footnote definition " + site::quoted_text(label) + " is declared more than once",
+  return {"margin footnote definition " + diagnostics::quoted_text(label) +
+              " is declared more than once",
           range, "duplicate definition", "keep one definition for each footnote label", first};
 }
 
@@ -100,7 +98,7 @@ class Planner {
 public:
   explicit Planner(std::string_view text) : text_(text) {}
 
-  std::expected<void, Failure> walk(const std::vector<Event> &events);
+  std::expected<void, Failure> walk(const EventList &events);
   std::expected<void, Failure> check() const;
   void fill(MarginFootnotePlan &plan) const;
 
@@ -125,7 +123,7 @@ private:
   FootnoteScanState scan_;
 };
 
-std::expected<void, Failure> Planner::walk(const std::vector<Event> &events) {
+std::expected<void, Failure> Planner::walk(const EventList &events) {
   for (std::size_t i = 0; i < events.size(); ++i) {
     const Event &e = events[i];
     if (e.is_start(Tag::paragraph) && is_directive_line(source_of(text_, e.range))) {
@@ -242,10 +240,10 @@ void Planner::fill(MarginFootnotePlan &plan) const {
 } // namespace
 
 std::expected<MarginFootnotePlan, MarginFootnoteDiagnostic>
-plan_margin_footnotes(const std::filesystem::path &path, std::string_view text, std::string content,
-                      std::string marker_message, const config::MarkdownConfig &config) {
+plan_margin_footnotes(const std::filesystem::path &path, std::string_view text,
+                      const EventList &events, std::string content, std::string marker_message) {
   Planner planner(text);
-  auto planned = planner.walk(commonmark::parse(text, parser_options(features_of(config))));
+  auto planned = planner.walk(events);
   if (planned) {
     planned = planner.check();
   }

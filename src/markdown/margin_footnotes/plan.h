@@ -4,7 +4,7 @@
 // which paragraph or heading carries which note.
 #pragma once
 
-#include "src/config/markdown_config.h"
+#include "src/markdown/event_list.h"
 #include "src/markdown/margin_footnotes/diagnostic.h"
 
 #include <cstdint>
@@ -35,14 +35,14 @@ struct MarginFootnotePlan {
   std::map<std::uint64_t, std::vector<std::uint64_t>> blocks;
 };
 
-// Plans the content `text` of the Markdown file at `path`, parsed with the
-// features of `config`. References are the parser's footnote references and
-// every "[^label]" it left as text outside code; each must stand in a
-// top-level paragraph or heading without raw HTML, have a definition, and
-// not stand in a definition; every definition must be referenced once or
-// more and defined once.
+// Plans the content `text` of the Markdown file at `path` from `events`,
+// its parse with the page's features. References are the parser's footnote
+// references and every "[^label]" it left as text outside code; each must
+// stand in a top-level paragraph or heading without raw HTML, have a
+// definition, and not stand in a definition; every definition must be
+// referenced once or more and defined once.
 std::expected<MarginFootnotePlan, MarginFootnoteDiagnostic>
-plan_margin_footnotes(const std::filesystem::path &path, std::string_view text, std::string content,
-                      std::string marker_message, const config::MarkdownConfig &config);
+plan_margin_footnotes(const std::filesystem::path &path, std::string_view text,
+                      const EventList &events, std::string content, std::string marker_message);
 
 } // namespace zarvo::markdown

@@ -14,7 +14,9 @@ config::MarkdownConfig markdown() {
 }
 
 std::expected<MarginFootnotePlan, MarginFootnoteDiagnostic> plan(std::string_view text) {
-  return plan_margin_footnotes("content/en/essay.md", text, "body", "footnote-marker", markdown());
+  return plan_margin_footnotes("content/en/essay.md", text,
+                               collect_markdown_events(text, features_of(markdown())), "body",
+                               "footnote-marker");
 }
 
 // The failure's message and the text under its span.

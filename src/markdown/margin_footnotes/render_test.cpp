@@ -15,9 +15,14 @@ MarkdownRenderSettings settings() {
   return {features_of(footnote_config()), nullptr};
 }
 
+std::expected<MarginFootnotePlan, MarginFootnoteDiagnostic> plan_of(std::string_view text) {
+  return plan_margin_footnotes("a.md", text, collect_markdown_events(text, settings().features),
+                               "body", "note-marker");
+}
+
 std::expected<std::string, MarkdownError> render(std::string_view text,
                                                  std::vector<std::string> messages) {
-  auto plan = plan_margin_footnotes("a.md", text, "body", "note-marker", footnote_config());
+  auto plan = plan_of(text);
   EXPECT_TRUE(plan) << (plan ? "" : plan.error().message);
   return render_margin_footnote_blocks(text, settings(), PassInputs{}, *plan, messages);
 }
@@ -77,7 +82,7 @@ TEST(RenderMarginFootnoteBlocks, RefusesAPlanThatNoLongerMatches) {
             "the localized margin-footnote marker is unavailable");
   EXPECT_EQ(error_span(short_messages.error()).start, text.find("Two"));
 
-  auto plan = plan_margin_footnotes("a.md", text, "body", "m", footnote_config());
+  auto plan = plan_of(text);
   ASSERT_TRUE(plan);
   const std::vector<std::string> messages = {"1", "2"};
   auto other = render_margin_footnote_blocks("Moved [^a].\n\n[^a]: A\n", settings(), PassInputs{},

@@ -1,6 +1,5 @@
 #include "src/markdown/render/passes.h"
 
-#include "lib/commonmark/parse.h"
 #include "src/markdown/directive/line.h"
 #include "src/markdown/highlighting/setup.h"
 #include "src/markdown/picture/picture.h"
@@ -62,10 +61,6 @@ run_chain(std::string_view text, EventList parsed, const MarkdownRenderSettings 
 
 } // namespace
 
-EventList collect_markdown_events(std::string_view text, const MarkdownFeatures &features) {
-  return commonmark::parse(text, parser_options(features));
-}
-
 std::expected<void, MarkdownError> check_undefined_footnotes(std::string_view text,
                                                              const EventList &events) {
   FootnoteScanState state;
@@ -102,7 +97,7 @@ std::expected<EventList, MarkdownError> run_markdown_passes(std::string_view tex
   }
   std::vector<std::optional<std::string>> task_labels;
   if (features.task_lists) {
-    task_labels = task_item_labels(parsed);
+    task_labels = collect_task_item_labels(parsed);
   }
   FootnoteNumbering footnotes;
   return run_chain(text, std::move(parsed), settings, inputs, task_labels, &footnotes);
@@ -114,7 +109,7 @@ run_margin_footnote_passes(std::string_view text, const MarkdownRenderSettings &
   // Planning has refused undefined references already; the footnotes stay
   // parser events for the margin-footnote writer.
   EventList parsed = collect_markdown_events(text, settings.features);
-  const std::vector<std::optional<std::string>> task_labels = task_item_labels(parsed);
+  const std::vector<std::optional<std::string>> task_labels = collect_task_item_labels(parsed);
   return run_chain(text, std::move(parsed), settings, inputs, task_labels, nullptr);
 }
 

@@ -45,9 +45,6 @@ std::expected<EventList, MarkdownError>
 run_margin_footnote_passes(std::string_view text, const MarkdownRenderSettings &settings,
                            const PassInputs &inputs);
 
-// Every event of a parse of `text` with its source range.
-EventList collect_markdown_events(std::string_view text, const MarkdownFeatures &features);
-
 // Fails with UndefinedFootnote at the first "[^label]" that the parser left
 // as text outside code, inline code, raw HTML and picture paragraphs;
 // `events` are those of `text` with source ranges.

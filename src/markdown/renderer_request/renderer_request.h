@@ -1,18 +1,19 @@
 // Renderer requests: uses of an external renderer written in page Markdown,
 // as ":::render[profile options]" blocks and ":render[...]`body`" inline.
-// The analysis hands a content's text to the request checks, which find and
-// validate its requests against the renderer profiles, the page's renderer
-// sources and the licensing records.
+// The analysis finds a content's requests and hands them to the request
+// checks, which validate them against the renderer profiles, the page's
+// renderer sources and the licensing records.
 #pragma once
 
 #include "src/markdown/directive/header.h"
+#include "src/markdown/renderer_request/scan.h"
 #include "src/markdown/source_range.h"
 
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
-#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -48,14 +49,14 @@ struct RendererRequest {
   RequestLicensing licensing;
 };
 
-// Finds and validates the renderer requests of a Markdown text for one
-// page: all of them in document order, or the first DirectiveError of the
-// scan, of the profile checks or of the building of the records.
+// Validates the renderer requests found in a Markdown text of one page:
+// gives their records in document order, or the first DirectiveError of
+// the profile checks or of the building of the records.
 class RendererRequestChecks {
 public:
   virtual ~RendererRequestChecks() = default;
   virtual std::expected<std::vector<RendererRequest>, DirectiveError>
-  check_requests(std::string_view text) const = 0;
+  check_requests(std::span<const RawRendererRequest> found) const = 0;
 };
 
 } // namespace zarvo::markdown

@@ -42,7 +42,7 @@ std::optional<DirectiveError> failure_of(const std::expected<T, DirectiveError> 
 // Check 4: the input, a declared source or the body.
 std::optional<DirectiveError> check_input(const RawRendererRequest &request,
                                           const RendererProfile &profile,
-                                          const content::RendererSourceMap &sources) {
+                                          const DeclaredRendererSources &sources) {
   const auto source = get_string_option(request, "source");
   if (!source) {
     return source.error();
@@ -65,9 +65,8 @@ std::optional<DirectiveError> check_input(const RawRendererRequest &request,
   if (declared == sources.end()) {
     return error_at("renderer source " + **source + " is not declared on this page", span);
   }
-  const bool bundle = declared->second.kind == content::RendererSourceKind::Bundle;
-  if (!profile.inputs.contains(bundle ? renderer::RendererInput::bundle
-                                      : renderer::RendererInput::file)) {
+  const bool bundle = declared->second == renderer::RendererInput::bundle;
+  if (!profile.inputs.contains(declared->second)) {
     return error_at("renderer profile " + name + " does not accept the declared " +
                         (bundle ? "bundle" : "file") + " source " + **source,
                     span);
@@ -215,7 +214,7 @@ std::optional<DirectiveError> read_texts(const RawRendererRequest &raw, Renderer
 std::optional<DirectiveError>
 check_request_against_profile(const RawRendererRequest &request,
                               const renderer::RendererConfig &renderers,
-                              const content::RendererSourceMap &sources) {
+                              const DeclaredRendererSources &sources) {
   const std::string &name = request.header.profile;
   const auto found = renderers.profiles.find(name);
   if (found == renderers.profiles.end()) {
@@ -274,19 +273,15 @@ validate_renderer_request(const RawRendererRequest &raw, const RendererProfile &
 }
 
 std::expected<std::vector<RendererRequest>, DirectiveError>
-PageRendererRequestChecks::check_requests(std::string_view text) const {
-  auto raw = scan_renderer_requests(text);
-  if (!raw) {
-    return std::unexpected(std::move(raw.error()));
-  }
-  for (const RawRendererRequest &request : *raw) {
+PageRendererRequestChecks::check_requests(std::span<const RawRendererRequest> found) const {
+  for (const RawRendererRequest &request : found) {
     if (auto failure = check_request_against_profile(request, renderers_, sources_)) {
       return std::unexpected(std::move(*failure));
     }
   }
   std::vector<RendererRequest> requests;
-  requests.reserve(raw->size());
-  for (const RawRendererRequest &request : *raw) {
+  requests.reserve(found.size());
+  for (const RawRendererRequest &request : found) {
     auto built = validate_renderer_request(
         request, renderers_.profiles.find(request.header.profile)->second);
     if (!built) {

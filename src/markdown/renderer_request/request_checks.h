@@ -6,9 +6,9 @@
 #include "src/markdown/renderer_request/renderer_request.h"
 #include "src/markdown/renderer_request/scan.h"
 #include "src/renderer/profile.h"
-#include "src/site/page_content/renderer_sources.h"
 
 #include <expected>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,21 +16,26 @@
 
 namespace zarvo::markdown {
 
-// The request checks of one page: found requests are checked in document
-// order (the first failure wins), then each is built into its record.
+// The renderer sources that a page declares, by name, each with the input
+// it gives a renderer: a file or a bundle.
+using DeclaredRendererSources = std::map<std::string, renderer::RendererInput, std::less<>>;
+
+// The request checks of one page: the found requests are checked in
+// document order (the first failure wins), then each is built into its
+// record.
 class PageRendererRequestChecks final : public RendererRequestChecks {
 public:
-  // Both must outlive the checks.
+  // `renderers` must outlive the checks.
   PageRendererRequestChecks(const renderer::RendererConfig &renderers,
-                            const content::RendererSourceMap &sources)
-      : renderers_(renderers), sources_(sources) {}
+                            DeclaredRendererSources sources)
+      : renderers_(renderers), sources_(std::move(sources)) {}
 
   std::expected<std::vector<RendererRequest>, DirectiveError>
-  check_requests(std::string_view text) const override;
+  check_requests(std::span<const RawRendererRequest> found) const override;
 
 private:
   const renderer::RendererConfig &renderers_;
-  const content::RendererSourceMap &sources_;
+  DeclaredRendererSources sources_;
 };
 
 // The profile checks of one raw request, from "renderer profile <name> is
@@ -38,7 +43,7 @@ private:
 std::optional<DirectiveError>
 check_request_against_profile(const RawRendererRequest &request,
                               const renderer::RendererConfig &renderers,
-                              const content::RendererSourceMap &sources);
+                              const DeclaredRendererSources &sources);
 
 // The record of a request that passed its profile checks.
 std::expected<RendererRequest, DirectiveError>

@@ -1,5 +1,7 @@
 #include "src/markdown/renderer_request/request_checks.h"
 
+#include "src/markdown/testing/parse.h"
+
 #include <gtest/gtest.h>
 
 namespace zarvo::markdown {
@@ -52,26 +54,24 @@ renderer::RendererConfig configured() {
   return config;
 }
 
-content::RendererSourceMap declared_sources() {
-  content::RendererSourceMap sources;
-  sources.emplace("one",
-                  content::RendererSource{
-                      "/c", "/c/a.tex", {"/c/a.tex"}, {}, content::RendererSourceKind::File});
-  sources.emplace(
-      "book", content::RendererSource{
-                  "/c/b", "/c/b/a.tex", {"/c/b/a.tex"}, {}, content::RendererSourceKind::Bundle});
-  return sources;
-}
-
 class RequestChecks : public ::testing::Test {
 protected:
   renderer::RendererConfig renderers = configured();
-  content::RendererSourceMap sources = declared_sources();
-  PageRendererRequestChecks checks{renderers, sources};
+  PageRendererRequestChecks checks{renderers,
+                                   {{"book", RendererInput::bundle}, {"one", RendererInput::file}}};
+
+  // The requests of `text` found and checked, as the analysis does.
+  std::expected<std::vector<RendererRequest>, DirectiveError> check(std::string_view text) const {
+    auto found = testing::scan_requests(text);
+    if (!found) {
+      return std::unexpected(std::move(found.error()));
+    }
+    return checks.check_requests(*found);
+  }
 
   // The failure's message and the text under its span, or "ok".
   std::pair<std::string, std::string> failure(const std::string &text) const {
-    auto requests = checks.check_requests(text);
+    auto requests = check(text);
     if (requests) {
       return {"ok", ""};
     }
@@ -158,7 +158,7 @@ TEST_F(RequestChecks, BuildRecordsInDocumentOrder) {
                            ":::render[diagram source='one' output='resource' alt='' "
                            "licensing_record='other']\n:::\n"
                            ":::render[doc label='PDF']\nd\n:::\n";
-  auto requests = checks.check_requests(text);
+  auto requests = check(text);
   ASSERT_TRUE(requests) << requests.error().message;
   ASSERT_EQ(requests->size(), 4u);
   const RendererRequest &math = (*requests)[0];
@@ -189,11 +189,11 @@ TEST_F(RequestChecks, BuildRecordsInDocumentOrder) {
 }
 
 TEST_F(RequestChecks, TheSvgDefaultDecidesWithoutAnOption) {
-  auto requests = checks.check_requests(":render[diagram class='x']`g`");
+  auto requests = check(":render[diagram class='x']`g`");
   ASSERT_TRUE(requests);
   EXPECT_EQ((*requests)[0].output, OutputForm::embedded);
   EXPECT_EQ((*requests)[0].class_names, "x");
-  EXPECT_EQ(checks.check_requests("no requests here")->size(), 0u);
+  EXPECT_EQ(check("no requests here")->size(), 0u);
 }
 
 } // namespace

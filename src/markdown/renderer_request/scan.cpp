@@ -39,7 +39,8 @@ std::size_t run_length(std::string_view text, std::size_t from, char c) {
 // Scans one text; positions are offsets into it.
 class Scanner {
 public:
-  explicit Scanner(std::string_view text) : text_(text), raw_html_(collect_raw_html_ranges(text)) {}
+  Scanner(std::string_view text, std::span<const SourceRange> raw_html)
+      : text_(text), raw_html_(raw_html) {}
 
   Scan run();
 
@@ -63,7 +64,7 @@ private:
   }
 
   std::string_view text_;
-  std::vector<SourceRange> raw_html_;
+  std::span<const SourceRange> raw_html_;
   std::vector<RawRendererRequest> found_;
 };
 
@@ -198,11 +199,11 @@ std::expected<std::size_t, DirectiveError> Scanner::inline_request(const TextLin
 
 } // namespace
 
-Scan scan_renderer_requests(std::string_view text) {
+Scan scan_renderer_requests(std::string_view text, std::span<const SourceRange> raw_html) {
   if (!may_hold_request(text)) {
     return {};
   }
-  return Scanner(text).run();
+  return Scanner(text, raw_html).run();
 }
 
 } // namespace zarvo::markdown

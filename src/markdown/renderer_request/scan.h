@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -29,7 +30,9 @@ struct RawRendererRequest {
 };
 
 // Every request of `text` in document order, or the first malformed one.
+// `raw_html` are the raw HTML ranges of the text's plain parse
+// (collect_raw_html_ranges).
 std::expected<std::vector<RawRendererRequest>, DirectiveError>
-scan_renderer_requests(std::string_view text);
+scan_renderer_requests(std::string_view text, std::span<const SourceRange> raw_html);
 
 } // namespace zarvo::markdown

@@ -1,5 +1,7 @@
 #include "src/markdown/renderer_request/scan.h"
 
+#include "src/markdown/testing/parse.h"
+
 #include <gtest/gtest.h>
 
 namespace zarvo::markdown {
@@ -12,7 +14,7 @@ std::string_view cut(std::string_view text, SourceRange range) {
 TEST(ScanRendererRequests, FindsBlockAndInlineRequestsInOrder) {
   const std::string text = "Intro :render[tex]`x^2` done.\n\n"
                            ":::render[mermaid output=\"resource\"]\ngraph\n  a-->b\n:::\nafter\n";
-  auto found = scan_renderer_requests(text);
+  auto found = testing::scan_requests(text);
   ASSERT_TRUE(found) << found.error().message;
   ASSERT_EQ(found->size(), 2u);
   const RawRendererRequest &inline_request = (*found)[0];
@@ -31,7 +33,7 @@ TEST(ScanRendererRequests, FindsBlockAndInlineRequestsInOrder) {
 
 TEST(ScanRendererRequests, AnEmptyBlockBodyStandsAtTheClosingLine) {
   const std::string text = ":::render[x]\n::::\n";
-  auto found = scan_renderer_requests(text);
+  auto found = testing::scan_requests(text);
   ASSERT_TRUE(found);
   ASSERT_EQ(found->size(), 1u);
   EXPECT_EQ((*found)[0].body, (SourceRange{13, 13}));
@@ -49,12 +51,12 @@ TEST(ScanRendererRequests, LeavesCodeEscapesAndRawHtmlAlone) {
            "<div>\n:render[x]`a`\n</div>\n",
            "plain :rendering text\n",
        }) {
-    auto found = scan_renderer_requests(text);
+    auto found = testing::scan_requests(text);
     ASSERT_TRUE(found) << text;
     EXPECT_TRUE(found->empty()) << text;
   }
   // Two backslashes escape each other, not the colon.
-  EXPECT_EQ(scan_renderer_requests("\\\\:render[x]`a`\n")->size(), 1u);
+  EXPECT_EQ(testing::scan_requests("\\\\:render[x]`a`\n")->size(), 1u);
 }
 
 TEST(ScanRendererRequests, ReportsTheFirstMalformedRequest) {
@@ -78,7 +80,7 @@ TEST(ScanRendererRequests, ReportsTheFirstMalformedRequest) {
        ":render[x]``b` c"},
   };
   for (const Case &c : cases) {
-    auto found = scan_renderer_requests(c.text);
+    auto found = testing::scan_requests(c.text);
     ASSERT_FALSE(found) << c.text;
     EXPECT_EQ(found.error().message, c.message) << c.text;
     EXPECT_EQ(cut(c.text, found.error().span), c.span) << c.text;
@@ -101,12 +103,12 @@ TEST(ScanRendererRequests, LooksForRequestsOnlyWhereTheirMarkStands) {
       {"<div>\ntext\n\n:::render[x]\n:::\n", 1},
   };
   for (const Case &c : found_cases) {
-    auto found = scan_renderer_requests(c.text);
+    auto found = testing::scan_requests(c.text);
     ASSERT_TRUE(found) << c.text;
     EXPECT_EQ(found->size(), c.requests) << c.text;
   }
   for (std::string_view text : {":render[", "text\n:::render["}) {
-    EXPECT_FALSE(scan_renderer_requests(text)) << text;
+    EXPECT_FALSE(testing::scan_requests(text)) << text;
   }
 }
 

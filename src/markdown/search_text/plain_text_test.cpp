@@ -46,16 +46,15 @@ TEST(HtmlPlainText, KnowsTheBlockElements) {
 
 TEST(TaskLabels, AreThePlainTextOfTheirOwnItems) {
   const MarkdownFeatures features{false, false, true, false, config::MathMode::mathml};
+  const auto labels = [&](std::string_view text) {
+    return collect_task_item_labels(collect_markdown_events(text, features));
+  };
   using Labels = std::vector<std::optional<std::string>>;
-  EXPECT_EQ(collect_task_item_labels("- [ ] Read the *manual*\n", features),
-            (Labels{"Read the manual"}));
-  EXPECT_EQ(collect_task_item_labels("- [x] `make build` and $x^2$\n", features),
-            (Labels{"make build and x^2"}));
-  EXPECT_EQ(collect_task_item_labels("- [ ] a<br>b\n", features), (Labels{"ab"}));
-  EXPECT_EQ(collect_task_item_labels("- [ ] \n- [x]   spaced\n  out  \n", features),
-            (Labels{std::nullopt, "spaced out"}));
-  EXPECT_EQ(collect_task_item_labels(
-                "- [ ] parent\n  - child\n  - [x] nested\n\n  after\n- plain\n", features),
+  EXPECT_EQ(labels("- [ ] Read the *manual*\n"), (Labels{"Read the manual"}));
+  EXPECT_EQ(labels("- [x] `make build` and $x^2$\n"), (Labels{"make build and x^2"}));
+  EXPECT_EQ(labels("- [ ] a<br>b\n"), (Labels{"ab"}));
+  EXPECT_EQ(labels("- [ ] \n- [x]   spaced\n  out  \n"), (Labels{std::nullopt, "spaced out"}));
+  EXPECT_EQ(labels("- [ ] parent\n  - child\n  - [x] nested\n\n  after\n- plain\n"),
             (Labels{"parentafter", "nested"})); // block boundaries add nothing
 }
 

@@ -1,6 +1,5 @@
 #include "src/markdown/search_text/task_labels.h"
 
-#include "lib/commonmark/parse.h"
 #include "src/markdown/detail/unicode.h"
 #include "src/markdown/search_text/plain_text.h"
 
@@ -64,12 +63,7 @@ std::optional<std::string> label_text(const commonmark::Event &event) {
 
 } // namespace
 
-std::vector<std::optional<std::string>> collect_task_item_labels(std::string_view text,
-                                                                 const MarkdownFeatures &features) {
-  return task_item_labels(commonmark::parse(text, parser_options(features, false)));
-}
-
-std::vector<std::optional<std::string>> task_item_labels(const EventList &events) {
+std::vector<std::optional<std::string>> collect_task_item_labels(const EventList &events) {
   std::vector<std::optional<std::string>> labels;
   std::vector<ItemFrame> frames;
   std::size_t depth = 0;

@@ -3,23 +3,17 @@
 #pragma once
 
 #include "src/markdown/event_list.h"
-#include "src/markdown/settings.h"
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace zarvo::markdown {
 
-// One entry per task-list marker of `text`, in document order: the plain
-// text of the marker's own item (not of the items of lists nested in it),
-// its white space runs collapsed to single spaces; none when that is empty.
-std::vector<std::optional<std::string>> collect_task_item_labels(std::string_view text,
-                                                                 const MarkdownFeatures &features);
-
-// The same over the events of a parse of the text with the same features;
-// ranges are not read.
-std::vector<std::optional<std::string>> task_item_labels(const EventList &events);
+// One entry per task-list marker of `events`, a text's parse with the
+// page's features, in document order: the plain text of the marker's own
+// item (not of the items of lists nested in it), its white space runs
+// collapsed to single spaces; none when that is empty.
+std::vector<std::optional<std::string>> collect_task_item_labels(const EventList &events);
 
 } // namespace zarvo::markdown

@@ -1,11 +1,11 @@
 #include "src/server/files/request_error.h"
 
-#include "src/site/path_display.h"
+#include "src/diagnostics/path_display.h"
 
 namespace zarvo::server {
 
 std::string RequestError::message() const {
-  return "could not serve generated file " + site::display_path(path_);
+  return "could not serve generated file " + diagnostics::display_path(path_);
 }
 
 std::optional<std::string> RequestError::help() const {

@@ -1,6 +1,6 @@
 #include "src/server/watch/source_change.h"
 
-#include "src/site/path_display.h"
+#include "src/diagnostics/path_display.h"
 
 #include <cstdio>
 #include <ctime>
@@ -65,7 +65,7 @@ std::string rebuilt_line(const ChangeSummary &summary, std::chrono::system_clock
     }
     changes += change_kind_text(kind);
     changes += ' ';
-    changes += site::display_path(path);
+    changes += diagnostics::display_path(path);
   }
   if (summary.size() > listed) {
     changes += ", and " + std::to_string(summary.size() - listed) + " more";

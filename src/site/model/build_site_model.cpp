@@ -220,7 +220,6 @@ std::expected<void, errors::SiteError> ModelBuild::prepare_pages() {
           config.site.base_path,
           rate == config.reading_time.words_per_minute.end() ? 0 : rate->second,
           settings,
-          config.markdown,
           asset_scope.get(),
           page_scope.get(),
           inputs_.renderers ? *inputs_.renderers : unavailable_renderers(),

@@ -40,7 +40,13 @@ content_of_analysed_text(const PageDefinition &page, std::string_view text) {
 
 const markdown::RendererRequestChecks &
 ConfiguredPageRenderers::request_checks(const PageDefinition &page) const {
-  checks_.emplace(renderers_, page.renderer_sources);
+  markdown::DeclaredRendererSources sources;
+  for (const auto &[name, source] : page.renderer_sources) {
+    sources.emplace(name, source.kind == content::RendererSourceKind::Bundle
+                              ? renderer::RendererInput::bundle
+                              : renderer::RendererInput::file);
+  }
+  checks_.emplace(renderers_, std::move(sources));
   return *checks_;
 }
 

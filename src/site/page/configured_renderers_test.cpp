@@ -1,6 +1,7 @@
 #include "src/site/page/configured_renderers.h"
 
 #include "src/markdown/source_error.h"
+#include "src/markdown/testing/parse.h"
 
 #include "src/renderer/testing/profiles.h"
 #include "src/renderer/testing/temp_folder.h"
@@ -39,11 +40,13 @@ TEST(ConfiguredPageRenderers, CheckAndRunTheRequestsOfAPage) {
                                           "/");
   const PageDefinition page = page_with("A :render[echo]`<b>x</b>` and :render[nope]`y`.\n");
   const std::string &text = page.declared_contents.at("body").markdown->text;
-  const auto refused = renderers.request_checks(page).check_requests(text);
+  const auto found = markdown::testing::scan_requests(text);
+  ASSERT_TRUE(found);
+  const auto refused = renderers.request_checks(page).check_requests(*found);
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().message, "renderer profile nope is not configured");
 
-  const auto requests = renderers.request_checks(page).check_requests(text.substr(0, 26));
+  const auto requests = renderers.request_checks(page).check_requests(std::span(*found).first(1));
   ASSERT_TRUE(requests) << requests.error().message;
   const auto ran = renderers.run(requests->front(), text, page, nullptr);
   ASSERT_TRUE(ran);

@@ -5,15 +5,41 @@
 
 #include "src/config/failure.h"
 #include "src/config/names.h"
+#include "src/diagnostics/path_display.h"
+#include "src/diagnostics/quoted.h"
 #include "src/errors/page_diagnostics.h"
+#include "src/markdown/event_list.h"
+#include "src/markdown/headings/headings.h"
+#include "src/markdown/margin_footnotes/plan.h"
 #include "src/site/page_content/resolve_path.h"
-#include "src/site/path_display.h"
-#include "src/site/quoted.h"
+
+#include <map>
 
 namespace zarvo::site::detail {
 namespace {
 
 using Failure = std::unexpected<errors::SiteError>;
+
+// The parses of the contents that the table of contents and the margin
+// footnotes name, with the page's features: a content that both name is
+// parsed once for both.
+class ContentParses {
+public:
+  explicit ContentParses(const config::MarkdownConfig &config)
+      : features_(markdown::features_of(config)) {}
+
+  const markdown::EventList &of(const std::string &name, std::string_view text) {
+    const auto [parsed, fresh] = parsed_.try_emplace(name);
+    if (fresh) {
+      parsed->second = markdown::collect_markdown_events(text, features_);
+    }
+    return parsed->second;
+  }
+
+private:
+  markdown::MarkdownFeatures features_;
+  std::map<std::string, markdown::EventList, std::less<>> parsed_;
+};
 
 // A file's time joins the page's newest time, its path the page's files.
 void claim_file(const std::filesystem::path &path, content::FileTime time,
@@ -30,9 +56,10 @@ load_content_entry(const PageLoad &load, const config::Named<config::Spanned<std
   const DefinitionText &file = load.page.text;
   if (!config::is_simple_identifier(name)) {
     const diagnostics::Span span = find_key_span(file.text, name, config::to_span(declared.span));
-    return Failure(errors::build_page_diagnostic_from_string(
-        file.shown, file.text, span,
-        "content name " + quoted_text(name) + " must be a simple template identifier"));
+    return Failure(
+        errors::build_page_diagnostic_from_string(file.shown, file.text, span,
+                                                  "content name " + diagnostics::quoted_text(name) +
+                                                      " must be a simple template identifier"));
   }
   auto resolved = content::resolve_content_file_path(load.context.locale_folder, load.document.path,
                                                      declared.value);
@@ -60,36 +87,37 @@ load_content_entry(const PageLoad &load, const config::Named<config::Spanned<std
   return {};
 }
 
-std::expected<void, errors::SiteError>
-collect_headings(const PageLoad &load, const Effective<TocTable> &toc, PageDefinition &definition) {
+std::expected<void, errors::SiteError> collect_headings(const Effective<TocTable> &toc,
+                                                        ContentParses &parses,
+                                                        PageDefinition &definition) {
   const std::string &name = toc.table.content;
   const std::string page = debug_form(definition.page_id);
   if (!definition.markdown_content_names.contains(name)) {
-    return Failure(invalid_at(toc.origin, "toc.content " + quoted_text(name) +
+    return Failure(invalid_at(toc.origin, "toc.content " + diagnostics::quoted_text(name) +
                                               " must name a declared Markdown file on page " +
                                               page));
   }
   const content::DeclaredContent &declared = definition.declared_contents.at(name);
   if (!declared.value.is_string()) {
-    return Failure(invalid_at(toc.origin, "toc.content " + quoted_text(name) +
+    return Failure(invalid_at(toc.origin, "toc.content " + diagnostics::quoted_text(name) +
                                               " must be one unsegmented Markdown document on "
                                               "page " +
                                               page));
   }
-  definition.table_of_contents =
-      markdown::collect_page_headings(name, declared.markdown->text, load.context.markdown,
-                                      toc.table.min_level, toc.table.max_level);
+  definition.table_of_contents = markdown::collect_page_headings(
+      name, parses.of(name, declared.markdown->text), toc.table.min_level, toc.table.max_level);
   return {};
 }
 
 std::expected<void, errors::SiteError> plan_footnotes(const PageLoad &load,
                                                       const Effective<FootnotesTable> &footnotes,
+                                                      ContentParses &parses,
                                                       PageDefinition &definition) {
   const std::string &name = footnotes.table.content;
   const content::MarkdownSource *source = definition.markdown_content(name);
   if (source == nullptr) {
     return Failure(invalid_at(footnotes.origin,
-                              "footnotes.content " + quoted_text(name) +
+                              "footnotes.content " + diagnostics::quoted_text(name) +
                                   " must name a declared unsegmented Markdown file on page " +
                                   debug_form(definition.page_id)));
   }
@@ -99,8 +127,8 @@ std::expected<void, errors::SiteError> plan_footnotes(const PageLoad &load,
                                                 "markdown.margin_footnotes.marker_message in "
                                                 "zarvo.toml"));
   }
-  auto plan = markdown::plan_margin_footnotes(source->source_name, source->text, name, marker->id,
-                                              load.context.markdown);
+  auto plan = markdown::plan_margin_footnotes(source->source_name, source->text,
+                                              parses.of(name, source->text), name, marker->id);
   if (!plan) {
     return Failure(std::move(plan.error()));
   }
@@ -126,7 +154,7 @@ std::expected<void, errors::SiteError> load_page_renderer_sources(const PageLoad
       if (!time) {
         return Failure(errors::build_page_diagnostic_from_string(
             file.shown, file.text, {0, 0},
-            "could not access declared renderer source " + display_path(path) + ": " +
+            "could not access declared renderer source " + diagnostics::display_path(path) + ": " +
                 content::error_text(time.error())));
       }
       claim_file(path, *time, definition, newest);
@@ -151,13 +179,14 @@ std::expected<void, errors::SiteError> load_declared_contents(const PageLoad &lo
 std::expected<void, errors::SiteError> prepare_markdown_contents(const PageLoad &load,
                                                                  const InheritedSettings &settings,
                                                                  PageDefinition &definition) {
+  ContentParses parses(load.context.markdown);
   if (settings.toc) {
-    if (auto collected = collect_headings(load, *settings.toc, definition); !collected) {
+    if (auto collected = collect_headings(*settings.toc, parses, definition); !collected) {
       return collected;
     }
   }
   if (settings.footnotes) {
-    return plan_footnotes(load, *settings.footnotes, definition);
+    return plan_footnotes(load, *settings.footnotes, parses, definition);
   }
   return {};
 }

@@ -1,9 +1,9 @@
 #include "src/site/page/page_document.h"
 
+#include "src/diagnostics/quoted.h"
 #include "src/errors/page_diagnostics.h"
 #include "src/site/diagnostic_source.h"
 #include "src/site/path_display.h"
-#include "src/site/quoted.h"
 
 #include "lib/toml/parse.h"
 
@@ -63,7 +63,8 @@ diagnostics::Span find_key_span(std::string_view text, std::string_view key,
   // concatenation of a literal and a temporary.
   std::string apostrophes = "'";
   apostrophes.append(key).append("'");
-  const std::string spellings[] = {std::string(key), quoted_text(key), std::move(apostrophes)};
+  const std::string spellings[] = {std::string(key), diagnostics::quoted_text(key),
+                                   std::move(apostrophes)};
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t feed = text.find('\n', start);
     const std::size_t end = feed == std::string_view::npos ? text.size() : feed + 1;

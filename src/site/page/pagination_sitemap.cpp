@@ -3,8 +3,8 @@
 
 #include "src/config/failure.h"
 #include "src/config/names.h"
+#include "src/diagnostics/quoted.h"
 #include "src/output/output_path.h"
-#include "src/site/quoted.h"
 
 namespace zarvo::site {
 namespace {
@@ -24,12 +24,12 @@ std::expected<void, errors::SiteError> check_collection(const config::Spanned<st
                                                         const PageReading &page) {
   if (!config::is_simple_identifier(name.value)) {
     return Failure(invalid_setting(page.text, name.span,
-                                   "collection name " + quoted_text(name.value) +
+                                   "collection name " + diagnostics::quoted_text(name.value) +
                                        " must be a simple template identifier"));
   }
   if (!collections.contains(name.value)) {
     return Failure(invalid_setting(page.text, name.span,
-                                   "pagination collection " + quoted_text(name.value) +
+                                   "pagination collection " + diagnostics::quoted_text(name.value) +
                                        " is not configured; add a [collections." + name.value +
                                        "] table to zarvo.toml"));
   }

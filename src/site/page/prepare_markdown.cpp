@@ -2,6 +2,7 @@
 
 #include "src/markdown/analysis/analysis.h"
 #include "src/markdown/component/plan.h"
+#include "src/markdown/directive/raw_html_ranges.h"
 #include "src/markdown/margin_footnotes/plan.h"
 #include "src/markdown/source_error.h"
 
@@ -15,12 +16,17 @@ using markdown::MarkdownError;
 using markdown::OutputForm;
 using markdown::RendererRequest;
 
-// One content on its way through preparation.
+// One content on its way through preparation, with the analysed text's
+// two parses, each made once for the passes that read it.
 struct ContentWork {
   const std::string &name;
   const content::MarkdownSource &source;
   std::shared_ptr<const markdown::ComponentPlan> plan; // null without components
   std::string_view analysed;                           // the plan's text, else the source's
+  // With the page's features: the margin-footnote plan and the analysis.
+  markdown::EventList events;
+  // Plain, for the directive scanners (parse_for_directives).
+  markdown::EventList plain_events;
 };
 
 errors::SiteError markdown_failure(const content::MarkdownSource &source, std::string_view text,
@@ -30,14 +36,12 @@ errors::SiteError markdown_failure(const content::MarkdownSource &source, std::s
 }
 
 std::expected<void, errors::SiteError> replan_footnotes(PageDefinition &page,
-                                                        const ContentWork &work,
-                                                        const PagePreparationContext &context) {
+                                                        const ContentWork &work) {
   if (!work.plan || !page.margin_footnote_plan || page.margin_footnote_plan->content != work.name) {
     return {};
   }
-  auto plan = markdown::plan_margin_footnotes(work.source.source_name, work.analysed, work.name,
-                                              page.margin_footnote_plan->marker_message,
-                                              context.markdown_config);
+  auto plan = markdown::plan_margin_footnotes(work.source.source_name, work.analysed, work.events,
+                                              work.name, page.margin_footnote_plan->marker_message);
   if (!plan) {
     return std::unexpected(markdown_failure(
         work.source, work.source.text, markdown::MarginFootnotes{{0, 0}, plan.error().message}));
@@ -60,7 +64,8 @@ analyse(const PageDefinition &page, const ContentWork &work,
   if (page.table_of_contents && page.table_of_contents->content == work.name) {
     inputs.heading_fragments = std::span<const std::string>(page.table_of_contents->fragments);
   }
-  auto analysis = markdown::analyze_page_markdown(work.analysed, inputs);
+  auto analysis = markdown::analyze_page_markdown(
+      work.analysed, work.events, markdown::collect_raw_html_ranges(work.plain_events), inputs);
   if (!analysis) {
     return std::unexpected(
         markdown_failure(work.source, work.analysed, std::move(analysis.error())));
@@ -139,7 +144,10 @@ run_requests(const PageDefinition &page, const ContentWork &work,
 std::expected<std::optional<std::string>, errors::SiteError>
 prepare_content(PageDefinition &page, ContentWork work, const PagePreparationContext &context,
                 PreparedPageMarkdown &prepared) {
-  auto plan = markdown::plan_markdown_components(work.source.text);
+  // The source's plain parse serves the component planner, and the request
+  // scan too when no component blanked a line.
+  work.plain_events = markdown::parse_for_directives(work.source.text);
+  auto plan = markdown::plan_markdown_components(work.source.text, work.plain_events);
   if (!plan) {
     return std::unexpected(
         markdown_failure(work.source, work.source.text, std::move(plan.error())));
@@ -147,8 +155,11 @@ prepare_content(PageDefinition &page, ContentWork work, const PagePreparationCon
   if (*plan) {
     work.plan = std::make_shared<const markdown::ComponentPlan>(std::move(**plan));
     work.analysed = work.plan->text;
+    // A blanked fence line ends the raw HTML that the fence continued.
+    work.plain_events = markdown::parse_for_directives(work.analysed);
   }
-  if (auto replanned = replan_footnotes(page, work, context); !replanned) {
+  work.events = markdown::collect_markdown_events(work.analysed, context.render_settings.features);
+  if (auto replanned = replan_footnotes(page, work); !replanned) {
     return std::unexpected(std::move(replanned.error()));
   }
   auto analysis = analyse(page, work, context);
@@ -196,7 +207,8 @@ prepare_page_markdown(PageDefinition &page, const PagePreparationContext &contex
     if (!source) {
       continue;
     }
-    auto text = prepare_content(page, {name, *source, nullptr, source->text}, context, prepared);
+    auto text =
+        prepare_content(page, {name, *source, nullptr, source->text, {}, {}}, context, prepared);
     if (!text) {
       return std::unexpected(std::move(text.error()));
     }

@@ -6,7 +6,6 @@
 // request's HTML. No Markdown becomes HTML here.
 #pragma once
 
-#include "src/config/markdown_config.h"
 #include "src/errors/site_error.h"
 #include "src/markdown/renderer_request/renderer_request.h"
 #include "src/markdown/scope.h"
@@ -52,7 +51,6 @@ struct PagePreparationContext {
   std::string_view base_path;
   std::uint64_t words_per_minute = 0; // 0: the locale has no reading rate
   const markdown::MarkdownRenderSettings &render_settings;
-  const config::MarkdownConfig &markdown_config;
   const markdown::PageScope *asset_scope = nullptr;
   const markdown::PageScope *page_scope = nullptr;
   const PageRenderers &renderers;

@@ -1,7 +1,6 @@
 #include "src/site/page/prepare_markdown.h"
 
 #include "src/markdown/component/plan.h"
-#include "src/markdown/renderer_request/scan.h"
 #include "src/site/model/testing/model_site.h"
 
 namespace zarvo::site {
@@ -16,13 +15,9 @@ public:
     return *this;
   }
   std::expected<std::vector<markdown::RendererRequest>, markdown::DirectiveError>
-  check_requests(std::string_view text) const override {
-    auto raw = markdown::scan_renderer_requests(text);
-    if (!raw) {
-      return std::unexpected(raw.error());
-    }
+  check_requests(std::span<const markdown::RawRendererRequest> found) const override {
     std::vector<markdown::RendererRequest> requests;
-    for (const markdown::RawRendererRequest &r : *raw) {
+    for (const markdown::RawRendererRequest &r : found) {
       markdown::RendererRequest request{
           .profile = r.header.profile, .body = r.body, .span = {r.start, r.end}};
       request.placement =
@@ -64,7 +59,7 @@ protected:
     const markdown::MarkdownRenderSettings settings{markdown::features_of(config_->markdown),
                                                     nullptr};
     const EchoRenderers echo;
-    return prepare_page_markdown(page, {"/", 200, settings, config_->markdown, nullptr, nullptr,
+    return prepare_page_markdown(page, {"/", 200, settings, nullptr, nullptr,
                                         renderers ? *renderers : echo, locale("en"), search,
                                         licensing, allow});
   }
@@ -164,6 +159,17 @@ TEST_F(Preparation, PlansComponentsAndMeasuresEveryContent) {
   EXPECT_FALSE(prepared->search_sections);
   // The prepared text is the planned one: component lines blanked.
   EXPECT_EQ(prepared_text(page).find("component"), std::string::npos);
+}
+
+// Requests are looked for in the analysed text as it reads: the blanked
+// closing line of a component ends the HTML block that the body opened,
+// which in the authored text would run on over the request.
+TEST_F(Preparation, FindsRequestsInTheTextWithComponentFencesBlanked) {
+  PageDefinition &page = load_page(":::component[note]\n<div>\n:::\nText :render[tex]`x`\n");
+  auto prepared = prepare(page);
+  ASSERT_TRUE(prepared) << testing::describe(prepared.error());
+  ASSERT_EQ(prepared->renderer_markers.at("body").size(), 1u);
+  EXPECT_EQ(prepared->renderer_markers.at("body").front().html, "<b>tex:x</b>");
 }
 
 TEST_F(Preparation, APageWithoutMarkdownEndsWithEmptyResults) {

@@ -1,7 +1,7 @@
 #include "src/site/page/references.h"
 
+#include "src/diagnostics/path_display.h"
 #include "src/site/model/site_urls.h"
-#include "src/site/path_display.h"
 
 namespace zarvo::site {
 namespace {
@@ -23,7 +23,7 @@ std::string PageLookupError::text() const {
           },
           [](const ExcludedDraft &e) {
             return "page " + e.page_id + " for locale " + e.locale + " is excluded because " +
-                   display_path(e.declared_by) +
+                   diagnostics::display_path(e.declared_by) +
                    " declares `draft = true`; ordinary builds cannot link to drafts";
           },
       },

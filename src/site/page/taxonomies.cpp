@@ -3,8 +3,8 @@
 
 #include "src/config/failure.h"
 #include "src/config/names.h"
+#include "src/diagnostics/quoted.h"
 #include "src/output/output_path.h"
-#include "src/site/quoted.h"
 
 namespace zarvo::site {
 namespace {
@@ -38,12 +38,13 @@ check_assignment(const config::Named<RawTextList> &entry, const config::Taxonomy
   const config::Spanned<std::string> &name = entry.name;
   if (!config::is_simple_identifier(name.value)) {
     return Failure(invalid_setting(page.text, name.span,
-                                   "taxonomy name " + quoted_text(name.value) +
+                                   "taxonomy name " + diagnostics::quoted_text(name.value) +
                                        " must be a simple template identifier"));
   }
   if (!taxonomies.contains(name.value)) {
-    return Failure(invalid_setting(page.text, name.span,
-                                   "taxonomy " + quoted_text(name.value) + " is not configured"));
+    return Failure(
+        invalid_setting(page.text, name.span,
+                        "taxonomy " + diagnostics::quoted_text(name.value) + " is not configured"));
   }
   if (entry.value.value.empty()) {
     return Failure(invalid_setting(page.text, name.span,

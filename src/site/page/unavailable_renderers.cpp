@@ -1,23 +1,18 @@
-#include "src/markdown/renderer_request/scan.h"
 #include "src/site/page/prepare_markdown.h"
 
 namespace zarvo::site {
 namespace {
 
-// Finds the requests only to refuse the first: without the external
-// renderers no request can be checked against a profile or run.
+// Refuses the first request found: without the external renderers no
+// request can be checked against a profile or run.
 class RefusingChecks final : public markdown::RendererRequestChecks {
 public:
   std::expected<std::vector<markdown::RendererRequest>, markdown::DirectiveError>
-  check_requests(std::string_view text) const override {
-    auto requests = markdown::scan_renderer_requests(text);
-    if (!requests) {
-      return std::unexpected(std::move(requests.error()));
-    }
-    if (requests->empty()) {
+  check_requests(std::span<const markdown::RawRendererRequest> found) const override {
+    if (found.empty()) {
       return std::vector<markdown::RendererRequest>{};
     }
-    const markdown::RawRendererRequest &first = requests->front();
+    const markdown::RawRendererRequest &first = found.front();
     return std::unexpected(markdown::DirectiveError{
         "renderer requests cannot run: this build of Zarvo has no external renderers",
         {first.start, first.end}});

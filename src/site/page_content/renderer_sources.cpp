@@ -3,8 +3,8 @@
 #include "lib/utf8/utf8.h"
 #include "src/config/failure.h"
 #include "src/config/names.h"
+#include "src/diagnostics/path_display.h"
 #include "src/errors/page_diagnostics.h"
-#include "src/site/path_display.h"
 #include "src/site/source_files/walk.h"
 
 #include <algorithm>
@@ -15,7 +15,7 @@ namespace {
 using Failure = std::unexpected<errors::SiteError>;
 using Components = std::vector<std::filesystem::path>;
 using Named = config::Named<RawRendererSource>;
-using site::display_path;
+using diagnostics::display_path;
 
 Components components_of(const std::filesystem::path &path) {
   Components components;
@@ -103,7 +103,8 @@ list_bundle(const std::filesystem::path &root, const config::Spanned<std::string
     if (entry.type == site::FileType::symlink) {
       return Failure(invalid(page, declared.span,
                              "renderer source bundle " + declared.value +
-                                 " contains symbolic link " + display_path(entry.path)));
+                                 " contains symbolic link " +
+                                 diagnostics::display_path(entry.path)));
     }
     if (entry.type == site::FileType::regular) {
       files.push_back(std::move(entry.path));
@@ -193,7 +194,7 @@ std::expected<void, errors::SiteError> refuse_overlaps(const RendererSourceMap &
         return Failure(errors::build_page_diagnostic_from_string(
             page.shown, page.text, source.span,
             "renderer source " + name + " overlaps renderer source " + *found->second + " at " +
-                display_path(file)));
+                diagnostics::display_path(file)));
       }
     }
   }

@@ -1,6 +1,6 @@
 #include "src/template/runtime/render_task.h"
 
-#include "src/markdown/render/task_inputs.h"
+#include "src/template/markdown/task_inputs.h"
 #include "src/template/runtime/detail/render_once.h"
 #include "vexa/src/value/context.h"
 #include "vexa/src/vm/render.h"
@@ -51,15 +51,15 @@ std::expected<void, TemplateError> prepare_markdown(const TemplateEnvironment &e
                                                     const vexa::Context &context,
                                                     std::string_view template_name) {
   const SiteFunctionInputs &inputs = *environment.function_context.inputs;
-  const markdown::TaskMarkdownInputs task{inputs.model->pages.catalog.get(),
-                                          &environment.markdown_inputs,
-                                          inputs.model->localization.get(),
-                                          inputs.scopes.get(),
-                                          &environment.engine,
-                                          &environment.root_callable_components,
-                                          &environment.template_sources,
-                                          environment.site_origin_configured};
-  auto prepared = markdown::prepare_task_markdown_inputs(task, context, template_name);
+  const TaskMarkdownInputs task{inputs.model->pages.catalog.get(),
+                                &environment.markdown_inputs,
+                                inputs.model->localization.get(),
+                                inputs.scopes.get(),
+                                &environment.engine,
+                                &environment.root_callable_components,
+                                &environment.template_sources,
+                                environment.site_origin_configured};
+  auto prepared = prepare_task_markdown_inputs(task, context, template_name);
   if (!prepared) {
     return std::unexpected(std::move(prepared).error());
   }

@@ -2,6 +2,7 @@
 #include "src/template/runtime/render_task.h"
 
 #include "src/markdown/component/plan.h"
+#include "src/markdown/testing/parse.h"
 #include "src/template/runtime/testing/template_site.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ site::ResolvedPage guide_page() {
   add("body", "# Start\n\nText.\n");
   add("notes", "Plain *notes*.\n");
   const std::string aside = ":::component[note kind = \"tip\"]\nHello *there*.\n:::\n\nAfter.\n";
-  auto plan = markdown::plan_markdown_components(aside);
+  auto plan = markdown::testing::plan_components(aside);
   page.markdown_content_names.insert("aside");
   page.markdown_sources.emplace("aside", site::MarkdownSourceText{"content/en/aside.md", aside});
   page.content.emplace("aside", structured::StructuredValue((*plan)->text));

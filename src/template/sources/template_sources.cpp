@@ -1,5 +1,6 @@
 #include "src/template/sources/template_sources.h"
 
+#include "src/diagnostics/path_display.h"
 #include "src/site/path_display.h"
 #include "src/site/source_files/source_names.h"
 #include "src/site/source_files/walk.h"
@@ -13,8 +14,8 @@ using errors::TemplateError;
 std::string walk_message(const errors::WalkError &error, const std::filesystem::path &directory,
                          const std::filesystem::path &shown) {
   std::string message = error.message();
-  const std::string full = site::display_path(directory);
-  const std::string relative = site::display_path(shown);
+  const std::string full = diagnostics::display_path(directory);
+  const std::string relative = diagnostics::display_path(shown);
   if (full.empty()) {
     return message;
   }

@@ -2,8 +2,8 @@
 
 #include "src/config/failure.h"
 #include "src/config/names.h"
+#include "src/diagnostics/quoted.h"
 #include "src/site/metadata/key_spans.h"
-#include "src/site/quoted.h"
 
 #include <algorithm>
 #include <array>
@@ -86,7 +86,8 @@ std::expected<void, errors::SiteError> refuse_unknown_keys(const toml::Table &ta
   for (const toml::Member member : table) {
     if (std::ranges::find(known, member.key) == known.end()) {
       return Failure(setting.invalid_key(member.key, "unknown " + std::string(words.field) +
-                                                         " field " + quoted_text(member.key)));
+                                                         " field " +
+                                                         diagnostics::quoted_text(member.key)));
     }
   }
   return {};

@@ -1,10 +1,10 @@
 #include "src/template/runtime/functions/markdown_callables.h"
 
 #include "lib/commonmark/html.h"
+#include "src/diagnostics/quoted.h"
 #include "src/localization/message_lookup.h"
 #include "src/markdown/margin_footnotes/render.h"
-#include "src/markdown/render/task_inputs.h"
-#include "src/site/quoted.h"
+#include "src/template/markdown/task_inputs.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
 #include "vexa/src/value/arguments.h"
@@ -15,7 +15,6 @@ namespace zarvo::templates {
 namespace {
 
 using markdown::LocaleScopes;
-using markdown::PageMarkdownContent;
 
 std::unexpected<vexa::Error> fail(std::string text) {
   return std::unexpected(vexa::make_msg_error(std::move(text)));
@@ -116,9 +115,9 @@ FunctionResult render_content(const MarkdownCallableData &data, const site::Reso
     return html_or_error(render_markdown_html(*content.text, data.markdown, passes));
   }
   const markdown::MarginFootnotePlan &plan = page.footnotes->plan;
-  auto messages = localization::format_message_with_number(
-      *data.context.inputs->model->localization, locale, plan.marker_message,
-      markdown::highest_note_number(plan));
+  auto messages =
+      localization::format_message_with_number(*data.context.inputs->model->localization, locale,
+                                               plan.marker_message, highest_note_number(plan));
   if (!messages) {
     return fail(std::move(messages).error());
   }
@@ -135,7 +134,7 @@ bool is_source_aware(const site::ResolvedPage &page, std::string_view name) {
 // Whether `text` is the text of one of the page's source-aware contents.
 bool is_source_aware_text(const site::ResolvedPage &page, std::string_view text) {
   const auto same = [&](std::string_view name) {
-    const PageMarkdownContent content = markdown::find_page_markdown_content(page, name);
+    const PageMarkdownContent content = find_page_markdown_content(page, name);
     return content.text != nullptr && *content.text == text;
   };
   if ((page.toc && same(page.toc->content)) || (page.footnotes && same(page.footnotes->content))) {
@@ -157,9 +156,9 @@ FunctionResult markdown_function(const MarkdownCallableData &data, vexa::Kwargs 
   if (*page == nullptr) {
     return fail("this operation requires an authored page render");
   }
-  const PageMarkdownContent content = markdown::find_page_markdown_content(**page, *name);
+  const PageMarkdownContent content = find_page_markdown_content(**page, *name);
   if (content.text == nullptr) {
-    return fail("Markdown content " + site::quoted_text(*name) +
+    return fail("Markdown content " + diagnostics::quoted_text(*name) +
                 " is not declared on the current page; use a declared unsegmented .md content "
                 "name");
   }

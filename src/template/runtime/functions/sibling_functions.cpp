@@ -1,8 +1,8 @@
 // siblings(id=..., locale=...), sibling_neighbors() and
 // collection_neighbors(name=...): the pages around a page in its folder's
 // sibling order or in a collection's order.
+#include "src/diagnostics/quoted.h"
 #include "src/site/model/site_urls.h"
-#include "src/site/quoted.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/site_functions.h"
@@ -152,7 +152,7 @@ FunctionResult collection_neighbors_function(const TemplateFunctionContext &cont
     collections = &all->at(*locale);
   }
   if (nested_entry(all, *locale, *name) == nullptr) {
-    return fail("collection " + site::quoted_text(*name) + " was not found; " +
+    return fail("collection " + diagnostics::quoted_text(*name) + " was not found; " +
                 available_names_error("no collections are configured", "collections",
                                       locale_collection_names(collections)));
   }
@@ -162,7 +162,7 @@ FunctionResult collection_neighbors_function(const TemplateFunctionContext &cont
       order != nullptr ? site::ordered_neighbors(*order, page->spelling()) : std::nullopt;
   if (!neighbors) {
     return fail("page " + site::debug_form(*page) + " is not a member of collection " +
-                site::quoted_text(*name) +
+                diagnostics::quoted_text(*name) +
                 "; add it to the collection before requesting its "
                 "neighbors");
   }

@@ -1,15 +1,19 @@
-#include "src/markdown/render/task_inputs.h"
+#include "src/template/markdown/task_inputs.h"
 
 #include "src/localization/message_lookup.h"
-#include "src/markdown/render/detail/component_paths.h"
 #include "src/markdown/source_error.h"
 #include "src/site/logical_path.h"
+#include "src/template/markdown/component_paths.h"
 #include "vexa/src/vm/indexing.h"
 
 #include <algorithm>
 
-namespace zarvo::markdown {
+namespace zarvo::templates {
 namespace {
+
+using markdown::MarginFootnotePlan;
+using markdown::MarkdownError;
+using markdown::PlannedComponent;
 
 using errors::TemplateError;
 
@@ -67,7 +71,7 @@ TemplateError component_refused(const site::MarkdownSourceText &source,
       "",
       std::string(component_template),
       std::move(message) + " (while rendering " + std::string(template_name) + ")",
-      make_lossy_diagnostic_source(source.path, source.text, "Markdown"),
+      markdown::make_lossy_diagnostic_source(source.path, source.text, "Markdown"),
       "Markdown component used here",
       {component.header.start, component.header.end - component.header.start},
       "correct this component call or its declared component contract",
@@ -80,15 +84,15 @@ TemplateError component_engine_failure(const TaskMarkdownInputs &inputs,
                                        const site::MarkdownSourceText &source,
                                        const PlannedComponent &component, vexa::Error error,
                                        std::string_view template_name) {
-  static const templates::TemplateSources no_sources;
-  TemplateError converted = templates::convert_template_error(
+  static const TemplateSources no_sources;
+  TemplateError converted = convert_template_error(
       "render", component_template,
       inputs.template_sources != nullptr ? *inputs.template_sources : no_sources, std::move(error),
       template_name, inputs.site_origin_configured);
   if (auto *detailed =
           std::get_if<std::unique_ptr<errors::TemplateDiagnostic>>(&converted.failure)) {
     (*detailed)->related.push_back(
-        {make_lossy_diagnostic_source(source.path, source.text, "Markdown"),
+        {markdown::make_lossy_diagnostic_source(source.path, source.text, "Markdown"),
          {component.start, component.end - component.start}});
   }
   return converted;
@@ -96,8 +100,8 @@ TemplateError component_engine_failure(const TaskMarkdownInputs &inputs,
 
 TemplateError splice_error(const TaskMarkdownInputs &inputs, const site::MarkdownSourceText &source,
                            SpliceFailure failure, std::string_view template_name) {
-  if (auto *markdown = std::get_if<MarkdownError>(&failure)) {
-    return build_markdown_diagnostic(source.path, source.text, std::move(*markdown));
+  if (auto *error = std::get_if<MarkdownError>(&failure)) {
+    return markdown::build_markdown_diagnostic(source.path, source.text, std::move(*error));
   }
   auto &component = std::get<ComponentFailure>(failure);
   if (auto *message = std::get_if<std::string>(&component.error)) {
@@ -151,13 +155,13 @@ prepare_task_markdown_inputs(const TaskMarkdownInputs &inputs, const vexa::Conte
   if (page == nullptr || page->component_plans.empty()) {
     return prepared;
   }
-  const LocaleScopes scopes = LocaleScopes::of(inputs.scopes, locale);
+  const markdown::LocaleScopes scopes = markdown::LocaleScopes::of(inputs.scopes, locale);
   for (const auto &[name, plan] : page->component_plans) {
     const PageMarkdownContent content = find_page_markdown_content(*page, name);
     if (content.text == nullptr || content.plan == nullptr) {
       continue;
     }
-    detail::ComponentContent component{
+    ComponentContent component{
         *content.text,
         inputs.settings,
         {scopes.assets.get(), scopes.pages.get(), std::nullopt, std::nullopt, content.markers},
@@ -175,9 +179,9 @@ prepare_task_markdown_inputs(const TaskMarkdownInputs &inputs, const vexa::Conte
       if (!messages) {
         return std::unexpected(task_error(template_name, std::move(messages).error()));
       }
-      html = detail::render_margin_components(component, notes, *messages);
+      html = render_margin_components(component, notes, *messages);
     } else {
-      html = detail::render_plain_components(component);
+      html = render_plain_components(component);
     }
     if (!html) {
       const auto source = page->markdown_sources.find(name);
@@ -193,4 +197,4 @@ prepare_task_markdown_inputs(const TaskMarkdownInputs &inputs, const vexa::Conte
   return prepared;
 }
 
-} // namespace zarvo::markdown
+} // namespace zarvo::templates

@@ -4,23 +4,23 @@
 // each component when its body's HTML is complete.
 #pragma once
 
-#include "src/markdown/component/render.h"
 #include "src/markdown/margin_footnotes/plan.h"
 #include "src/markdown/render/passes.h"
+#include "src/template/markdown/component_render.h"
 
 #include <expected>
 #include <span>
 #include <string>
 #include <string_view>
 
-namespace zarvo::markdown::detail {
+namespace zarvo::templates {
 
 // The content's text, inputs and plan, and where its components render.
 struct ComponentContent {
   std::string_view text;
-  const MarkdownRenderSettings *settings = nullptr;
-  PassInputs passes;
-  const ComponentPlan *plan = nullptr;
+  const markdown::MarkdownRenderSettings *settings = nullptr;
+  markdown::PassInputs passes;
+  const markdown::ComponentPlan *plan = nullptr;
   ComponentEngine engine;
   const vexa::Context *context = nullptr;
 };
@@ -29,7 +29,7 @@ std::expected<std::string, SpliceFailure> render_plain_components(const Componen
 
 // `messages[n - 1]` is the marker text of note n.
 std::expected<std::string, SpliceFailure>
-render_margin_components(const ComponentContent &content, const MarginFootnotePlan &plan,
+render_margin_components(const ComponentContent &content, const markdown::MarginFootnotePlan &plan,
                          std::span<const std::string> messages);
 
-} // namespace zarvo::markdown::detail
+} // namespace zarvo::templates

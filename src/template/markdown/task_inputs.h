@@ -7,6 +7,9 @@
 
 #include "src/errors/template_error.h"
 #include "src/localization/localization_catalog.h"
+#include "src/markdown/component/plan.h"
+#include "src/markdown/margin_footnotes/plan.h"
+#include "src/markdown/render/markers.h"
 #include "src/markdown/scope_source.h"
 #include "src/markdown/settings.h"
 #include "src/site/model/resolved_page.h"
@@ -16,6 +19,7 @@
 #include <expected>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,19 +27,19 @@ namespace vexa {
 struct Vexa;
 }
 
-namespace zarvo::markdown {
+namespace zarvo::templates {
 
 // What the preparation reads of the build; everything is borrowed.
 struct TaskMarkdownInputs {
   const site::ResolvedPageCatalog *pages = nullptr;
-  const MarkdownRenderSettings *settings = nullptr;
+  const markdown::MarkdownRenderSettings *settings = nullptr;
   const localization::LocalizationCatalog *localization = nullptr;
-  const ScopeSource *scopes = nullptr; // none: links and assets resolve nowhere
+  const markdown::ScopeSource *scopes = nullptr; // none: links and assets resolve nowhere
   const vexa::Vexa *engine = nullptr;
   // Every root component and every declared public kit component.
   const std::set<std::string, std::less<>> *callable_components = nullptr;
   // For the diagnostics of components that fail inside the engine.
-  const templates::TemplateSources *template_sources = nullptr;
+  const TemplateSources *template_sources = nullptr;
   bool site_origin_configured = false;
 };
 
@@ -45,8 +49,8 @@ using PreparedMarkdown = std::map<std::string, std::string, std::less<>>;
 // One declared Markdown content of a page as model time left it.
 struct PageMarkdownContent {
   const std::string *text = nullptr; // null: no declared Markdown text of that name
-  std::span<const RendererMarker> markers;
-  const ComponentPlan *plan = nullptr; // null: no block components
+  std::span<const markdown::RendererMarker> markers;
+  const markdown::ComponentPlan *plan = nullptr; // null: no block components
 };
 
 // The content `name` of `page`; nothing found for a name that is not a
@@ -56,7 +60,7 @@ PageMarkdownContent find_page_markdown_content(const site::ResolvedPage &page,
 
 // The highest note number of a margin-footnote plan: how many marker
 // texts its rendering needs.
-std::uint64_t highest_note_number(const MarginFootnotePlan &plan);
+std::uint64_t highest_note_number(const markdown::MarginFootnotePlan &plan);
 
 // The HTML of every content with block components of the task's page, in
 // ascending order of the content names. The task is read from the render
@@ -67,4 +71,4 @@ std::expected<PreparedMarkdown, errors::TemplateError>
 prepare_task_markdown_inputs(const TaskMarkdownInputs &inputs, const vexa::Context &context,
                              std::string_view template_name);
 
-} // namespace zarvo::markdown
+} // namespace zarvo::templates

@@ -1,12 +1,16 @@
-#include "src/markdown/component/render.h"
+#include "src/template/markdown/component_render.h"
 
 #include "src/template/body_markers.h"
 #include "vexa/src/value/ser.h"
 #include "vexa/src/vexa/lookup.h"
 #include "vexa/src/vm/components.h"
 
-namespace zarvo::markdown {
+namespace zarvo::templates {
 namespace {
+
+using markdown::ComponentArguments;
+using markdown::MarkdownError;
+using markdown::PlannedComponent;
 
 std::unexpected<ComponentRenderError> refuse(std::string message) {
   return std::unexpected(ComponentRenderError(std::in_place_type<std::string>, std::move(message)));
@@ -88,8 +92,7 @@ render_markdown_component(const ComponentEngine &engine, const PlannedComponent 
   if (overrides_reserved(*definition, component.arguments)) {
     return refuse("component arguments cannot override the body or an implicit component value");
   }
-  const templates::ComponentBodyMarkers markers =
-      templates::format_component_body_markers(body_html);
+  const ComponentBodyMarkers markers = format_component_body_markers(body_html);
   std::string body;
   body.reserve(markers.open.size() + body_html.size() + markers.close.size());
   body.append(markers.open).append(body_html).append(markers.close);
@@ -98,7 +101,7 @@ render_markdown_component(const ComponentEngine &engine, const PlannedComponent 
   if (!output) {
     return std::unexpected(ComponentRenderError(std::move(output).error()));
   }
-  auto split = templates::split_component_body(*output, markers, body_html);
+  auto split = split_component_body(*output, markers, body_html);
   if (!split) {
     return refuse(std::move(split).error());
   }
@@ -108,8 +111,8 @@ render_markdown_component(const ComponentEngine &engine, const PlannedComponent 
 std::expected<void, SpliceFailure> render_next_planned_component(ComponentSpliceState &state) {
   std::string body = std::exchange(state.pending_body, {});
   if (state.next >= state.components.size()) {
-    return std::unexpected(SpliceFailure(MarkdownError(
-        MarginFootnotes{{0, 0}, "the planned component body has no matching component call"})));
+    return std::unexpected(SpliceFailure(MarkdownError(markdown::MarginFootnotes{
+        {0, 0}, "the planned component body has no matching component call"})));
   }
   const PlannedComponent &component = state.components[state.next];
   auto html = render_markdown_component(state.engine, component, body, *state.context);
@@ -122,4 +125,4 @@ std::expected<void, SpliceFailure> render_next_planned_component(ComponentSplice
   return {};
 }
 
-} // namespace zarvo::markdown
+} // namespace zarvo::templates

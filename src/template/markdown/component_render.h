@@ -22,7 +22,7 @@ namespace vexa {
 struct Vexa;
 }
 
-namespace zarvo::markdown {
+namespace zarvo::templates {
 
 // Why a component did not render: the engine's own error, or a rule of
 // Markdown components.
@@ -39,18 +39,19 @@ struct ComponentEngine {
 // body against the task's render context; the component's HTML with the
 // body in place of its markers.
 std::expected<std::string, ComponentRenderError>
-render_markdown_component(const ComponentEngine &engine, const PlannedComponent &component,
-                          std::string_view body_html, const vexa::Context &context);
+render_markdown_component(const ComponentEngine &engine,
+                          const markdown::PlannedComponent &component, std::string_view body_html,
+                          const vexa::Context &context);
 
 // A component that failed, with its planned record for the diagnostic.
 struct ComponentFailure {
-  PlannedComponent component;
+  markdown::PlannedComponent component;
   ComponentRenderError error;
 };
 
 // The HTML of one content being written around its components' bodies.
 struct ComponentSpliceState {
-  std::span<const PlannedComponent> components;
+  std::span<const markdown::PlannedComponent> components;
   std::string output;
   std::string pending_body;
   ComponentEngine engine;
@@ -59,11 +60,11 @@ struct ComponentSpliceState {
   bool in_body = false;
 };
 
-using SpliceFailure = std::variant<MarkdownError, ComponentFailure>;
+using SpliceFailure = std::variant<markdown::MarkdownError, ComponentFailure>;
 
 // Renders the next planned component with the pending body and appends its
 // HTML to the output. A body beyond the plan is a MarginFootnotes error; a
 // failed component leaves the state as it was.
 std::expected<void, SpliceFailure> render_next_planned_component(ComponentSpliceState &state);
 
-} // namespace zarvo::markdown
+} // namespace zarvo::templates

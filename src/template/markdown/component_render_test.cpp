@@ -1,11 +1,15 @@
-#include "src/markdown/component/render.h"
+#include "src/template/markdown/component_render.h"
 
 #include "vexa/src/testing/render_fixture.h"
 
 #include <gtest/gtest.h>
 
-namespace zarvo::markdown {
+namespace zarvo::templates {
 namespace {
+
+using markdown::ComponentArguments;
+using markdown::MarkdownError;
+using markdown::PlannedComponent;
 
 constexpr const char *components =
     "{% component note(kind: string = 'tip') %}<div class=\"{{ kind }}\">{{ body }}</div>"
@@ -105,4 +109,4 @@ TEST(RenderNextPlannedComponent, AppendsInPlanOrderAndStopsAtTheFirstFailure) {
 }
 
 } // namespace
-} // namespace zarvo::markdown
+} // namespace zarvo::templates

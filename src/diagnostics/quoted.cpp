@@ -1,8 +1,8 @@
-#include "src/site/quoted.h"
+#include "src/diagnostics/quoted.h"
 
 #include "lib/quoted_form/quoted_form.h"
 
-namespace zarvo::site {
+namespace zarvo::diagnostics {
 
 std::string quoted_text(std::string_view text) {
   return quoted_form::of(text,
@@ -14,4 +14,4 @@ std::string quoted_path(std::string_view bytes) {
                          {.escape_apostrophe = true, .ill_formed = quoted_form::IllFormed::bytes});
 }
 
-} // namespace zarvo::site
+} // namespace zarvo::diagnostics

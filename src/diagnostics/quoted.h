@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace zarvo::site {
+namespace zarvo::diagnostics {
 
 // `text` (UTF-8) between double quotes. A double quote and a backslash get a
 // backslash before them; tab, carriage return, line feed and NUL are written
@@ -19,4 +19,4 @@ std::string quoted_text(std::string_view text);
 // is written \xHH (uppercase).
 std::string quoted_path(std::string_view bytes);
 
-} // namespace zarvo::site
+} // namespace zarvo::diagnostics

@@ -1,10 +1,20 @@
-#include "src/markdown/render/detail/component_paths.h"
+#include "src/template/markdown/component_paths.h"
+
 #include "src/markdown/margin_footnotes/render.h"
 
 #include "lib/commonmark/html.h"
 
-namespace zarvo::markdown::detail {
+namespace zarvo::templates {
 namespace {
+
+using markdown::ComponentFailed;
+using markdown::EventList;
+using markdown::MarginFootnotePlan;
+using markdown::MarginFootnotes;
+using markdown::MarginFootnoteWriter;
+using markdown::MarkdownError;
+using markdown::PlannedComponent;
+using markdown::SourceRange;
 
 using commonmark::Event;
 
@@ -94,7 +104,7 @@ std::expected<void, SpliceFailure> write_spliced(ComponentSpliceState &state,
 } // namespace
 
 std::expected<std::string, SpliceFailure> render_plain_components(const ComponentContent &content) {
-  auto events = run_markdown_passes(content.text, *content.settings, content.passes);
+  auto events = markdown::run_markdown_passes(content.text, *content.settings, content.passes);
   if (!events) {
     return std::unexpected(SpliceFailure(std::move(events).error()));
   }
@@ -110,7 +120,7 @@ std::expected<std::string, SpliceFailure> render_plain_components(const Componen
       return std::unexpected(std::move(rendered).error());
     }
     current = std::move(split->before);
-    current.push_back(raw_html_block(std::exchange(state.output, {}), component.body));
+    current.push_back(markdown::raw_html_block(std::exchange(state.output, {}), component.body));
     current.insert(current.end(), std::make_move_iterator(split->after.begin()),
                    std::make_move_iterator(split->after.end()));
   }
@@ -122,11 +132,12 @@ std::expected<std::string, SpliceFailure> render_plain_components(const Componen
 std::expected<std::string, SpliceFailure>
 render_margin_components(const ComponentContent &content, const MarginFootnotePlan &plan,
                          std::span<const std::string> messages) {
-  auto events = run_margin_footnote_passes(content.text, *content.settings, content.passes);
+  auto events =
+      markdown::run_margin_footnote_passes(content.text, *content.settings, content.passes);
   if (!events) {
     return std::unexpected(SpliceFailure(std::move(events).error()));
   }
-  MarginFootnoteWriter writer(plan, messages, collect_margin_footnote_bodies(*events));
+  MarginFootnoteWriter writer(plan, messages, markdown::collect_margin_footnote_bodies(*events));
   ComponentSpliceState state = splice_state(content);
   state.output.reserve(content.text.size() * 2);
   for (const Event &event : *events) {
@@ -150,4 +161,4 @@ render_margin_components(const ComponentContent &content, const MarginFootnotePl
   return std::move(state.output);
 }
 
-} // namespace zarvo::markdown::detail
+} // namespace zarvo::templates
