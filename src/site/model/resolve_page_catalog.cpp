@@ -28,7 +28,7 @@ void take_fields(ResolvedPage &resolved, PageDefinition &page) {
   resolved.dir = std::move(page.directory);
   resolved.subdirs = std::move(page.child_directories);
   resolved.directory = std::move(page.page_directory);
-  resolved.path = page.output_path_text;
+  resolved.path = std::move(page.output_path_text);
   resolved.filename = std::move(page.output_file_name);
   resolved.toc = std::move(page.table_of_contents);
   if (page.margin_footnote_plan) {
