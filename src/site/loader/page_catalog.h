@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <numeric>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,11 +23,31 @@ namespace zarvo::site {
 // One locale's loaded pages, without their render tasks and claimed files,
 // in page ID order: a page's number is its place here.
 using PageMap = NumberedPages<PageDefinition>;
-// `pages` sorted into page ID order and numbered by their places.
+// `pages` sorted into page ID order and numbered by their places. The
+// order is found on indices and then applied in place, so that each page, a
+// large record, moves about once and no second list of them is made.
 inline PageMap number_pages(std::vector<PageDefinition> pages) {
-  std::ranges::sort(pages, {}, [](const PageDefinition &page) -> const std::string & {
-    return page.page_id.spelling();
+  std::vector<std::size_t> order(pages.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::ranges::sort(order, {}, [&pages](std::size_t index) -> const std::string & {
+    return pages[index].page_id.spelling();
   });
+  // Place i takes the page at order[i]: follow each cycle of the order once.
+  for (std::size_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) {
+      continue;
+    }
+    PageDefinition held = std::move(pages[start]);
+    std::size_t place = start;
+    while (order[place] != start) {
+      const std::size_t from = order[place];
+      pages[place] = std::move(pages[from]);
+      order[place] = place;
+      place = from;
+    }
+    pages[place] = std::move(held);
+    order[place] = place;
+  }
   std::vector<PageId> ids;
   ids.reserve(pages.size());
   for (const PageDefinition &page : pages) {

@@ -48,34 +48,39 @@ struct ResolvedFootnotes {
   markdown::MarginFootnotePlan plan;
 };
 
+// The fields a page view shows come first, in the order of the view's keys:
+// a listing reads every one of them for each member, and a record read from
+// front to back is read fastest. What only the page's own render reads
+// comes after them.
 struct ResolvedPage {
-  // Absent when the page takes no part in sibling ordering.
-  std::optional<std::int64_t> weight{};
-  PageId id;
-  std::string dir{};
-  std::vector<std::string> subdirs{};
-  PageDirectory directory{};
-  std::optional<std::string> absolute_url{}; // with an origin and an output path
-  std::optional<std::string> path{};         // the output path text; present when rendered
-  std::optional<std::string> filename{};     // its last component
-  std::optional<markdown::PageTableOfContents> toc{};
-  std::optional<ResolvedFootnotes> footnotes{};
-  std::optional<std::string> title{};
-  std::optional<std::string> description{};
-  std::optional<std::string> summary{};
+  std::optional<std::string> absolute_url{};         // with an origin and an output path
   std::optional<std::vector<std::string>> authors{}; // absent when the page names none
-  std::optional<std::string> published{};            // RFC 3339 in UTC
-  std::optional<std::string> updated{};
-  structured::StructuredValue extra{};
   // Every declared content; a Markdown content holds its prepared text.
   std::map<std::string, structured::StructuredValue> content{};
+  std::optional<std::string> description{};
+  std::string dir{};
+  PageDirectory directory{};
+  bool draft = false;
+  structured::StructuredValue extra{};
+  std::optional<std::string> filename{}; // the output path's last component
+  std::optional<ResolvedFootnotes> footnotes{};
+  PageId id;
+  std::map<std::string, ReadingStatistics> reading_stats{};
+  std::optional<std::string> path{};      // the output path text; present when rendered
+  std::optional<std::string> published{}; // RFC 3339 in UTC
+  std::vector<std::string> subdirs{};
+  std::optional<std::string> summary{};
+  std::optional<std::string> title{};
+  std::optional<markdown::PageTableOfContents> toc{};
+  Translations translations{};
+  std::optional<std::string> updated{};
+  // Absent when the page takes no part in sibling ordering.
+  std::optional<std::int64_t> weight{};
+
   std::set<std::string> markdown_content_names{};
   std::map<std::string, std::vector<markdown::RendererMarker>> renderer_markers{};
   std::map<std::string, std::shared_ptr<const markdown::ComponentPlan>> component_plans{};
   std::map<std::string, MarkdownSourceText> markdown_sources{};
-  std::map<std::string, ReadingStatistics> reading_stats{};
-  Translations translations{};
-  bool draft = false;
 };
 
 // One locale's resolved pages by page number.

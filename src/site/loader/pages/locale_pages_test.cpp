@@ -93,6 +93,15 @@ TEST_F(PageDiscovery, ManyTasksSortTheSameWay) {
   const auto names = task_names(*catalog);
   ASSERT_EQ(names.size(), 60u);
   EXPECT_TRUE(std::ranges::is_sorted(names));
+  // The walk's order and page ID order differ in many places at once.
+  const PageMap &en = catalog->pages.at(*config::parse_locale("en"));
+  ASSERT_EQ(en.pages.size(), 30u);
+  for (std::size_t i = 0; i < en.pages.size(); ++i) {
+    if (i > 0) {
+      EXPECT_LT(en.pages[i - 1].page_id.spelling(), en.pages[i].page_id.spelling());
+    }
+    EXPECT_EQ(en.numbers->find(en.pages[i].page_id), i);
+  }
 }
 
 TEST_F(PageDiscovery, SiblingListsHoldRenderedWeightedPages) {
