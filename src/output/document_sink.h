@@ -1,7 +1,7 @@
 // Where rendering hands each finished document, one at a time and in the
-// build's order: a full build's staging folder writes it at once (see
-// publish.h), a quick build keeps it in a list until every check has
-// passed.
+// build's order: a full build's staging folder writes it in a run with the
+// ones around it (see publish.h), a quick build keeps it in a list until
+// every check has passed.
 #pragma once
 
 #include "src/output/rendered_document.h"

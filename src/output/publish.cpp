@@ -26,6 +26,12 @@ using errors::IoText;
 using errors::OutputError;
 using Result = std::expected<void, OutputError>;
 
+// Documents go into the staging folder in runs of about this many bytes
+// rather than one at a time between renders: back to back, the writes and
+// the renders each keep their caches warm, and a run is small beside the
+// site model that rendering holds anyway.
+constexpr std::size_t write_batch_bytes = std::size_t{1} << 24;
+
 OutputError io(fs::path path, std::error_code error) {
   return OutputError::Io{std::move(path), diagnostics::SystemError(error)};
 }
@@ -401,15 +407,33 @@ void StagedOutput::add(const OutputPath &path, std::string_view bytes) {
     opened_ = true;
     status_ = open();
   }
-  if (status_) {
-    status_ = write_output_document(*tree_, path, bytes, false);
+  if (!status_) {
+    return;
   }
+  held_.push_back({path, std::string(bytes)});
+  held_bytes_ += bytes.size();
+  if (held_bytes_ >= write_batch_bytes) {
+    write_held();
+  }
+}
+
+void StagedOutput::write_held() {
+  for (const RenderedDocument &document : held_) {
+    if (status_) {
+      status_ = write_output_document(*tree_, document.path, document.bytes, false);
+    }
+  }
+  held_.clear();
+  held_bytes_ = 0;
 }
 
 Result StagedOutput::publish() {
   if (!opened_) {
     opened_ = true;
     status_ = open();
+  }
+  if (status_) {
+    write_held();
   }
   if (!status_) {
     return std::move(status_);

@@ -57,11 +57,13 @@ std::expected<void, errors::OutputError> publish_in_place(const std::filesystem:
                                                           CopiedSets sets);
 
 // A full build's publication into the site root joined with `output_dir`.
-// Rendering hands it each document as it is made, and the document goes
-// straight into the staging folder, so that no document waits in memory;
-// publish() then writes the marker and swaps the staging folder in. One
-// dropped before publish() succeeded removes its staging folder: a build
-// that fails publishes nothing and leaves the output folder as it was.
+// Rendering hands it each document as it is made; documents are held until
+// several megabytes of them have come and then written into the staging
+// folder together, so that only a small run of documents waits in memory.
+// publish() writes the last run and the marker, then swaps the staging
+// folder in. One dropped before publish() succeeded removes its staging
+// folder: a build that fails publishes nothing and leaves the output folder
+// as it was.
 //
 // The checks and writes run in one fixed order whether the documents come
 // early or not at all: the links between the root and the output folder,
@@ -93,6 +95,7 @@ public:
 
 private:
   std::expected<void, errors::OutputError> open();
+  void write_held();
   std::expected<void, errors::OutputError> swap_in();
 
   const detail::PublishOps &ops_;
@@ -106,6 +109,8 @@ private:
   std::expected<void, errors::OutputError> status_;
   std::unique_ptr<detail::StagingFolder> staging_; // removed with it unless swapped in
   std::optional<detail::OutputTree> tree_;         // the staging folder, being filled
+  std::vector<RenderedDocument> held_;             // not yet written, in the order they came
+  std::size_t held_bytes_ = 0;                     // the bytes of held_
 };
 
 } // namespace zarvo::output

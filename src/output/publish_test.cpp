@@ -393,6 +393,45 @@ TEST_F(Publish, AStagedOutputReportsItsFirstFailureOnlyWhenPublished) {
   }
 }
 
+// Documents are written in runs of several megabytes. A build larger than
+// one run publishes every document whole; a failure in a later run is
+// still the one reported, and still publishes nothing.
+TEST_F(Publish, DocumentsBeyondOneRunArePublishedWhole) {
+  const std::size_t size = std::size_t{1} << 20;
+  for (const bool failing : {false, true}) {
+    SCOPED_TRACE(failing ? "a document of the second run fails" : "all written");
+    TempTree fresh;
+    MapSet none;
+    std::optional<std::expected<void, OutputError>> result;
+    {
+      StagedOutput staged(fresh.root(), output_dir, false, {none, none, none});
+      staged.add(path_of("a"), "a file");
+      for (int n = 0; n < 20; ++n) {
+        staged.add(path_of(("big/" + std::to_string(n) + ".html").c_str()),
+                   std::string(size, static_cast<char>('A' + n % 26)));
+      }
+      if (failing) {
+        staged.add(path_of("a/b.html"), "under a file");
+      }
+      result = staged.publish();
+    }
+    if (failing) {
+      ASSERT_FALSE(*result);
+      const std::string debug = errors::debug_form(result->error());
+      EXPECT_TRUE(debug.starts_with("Io")) << debug;
+      EXPECT_NE(debug.find("/a\""), std::string::npos) << "the folder a/b.html needs: " << debug;
+      EXPECT_FALSE(fs::exists(fresh / "public"));
+      continue;
+    }
+    ASSERT_TRUE(*result) << report(result->error());
+    for (int n = 0; n < 20; ++n) {
+      const std::string text = read(fresh / ("public/big/" + std::to_string(n) + ".html"));
+      ASSERT_EQ(text.size(), size) << n;
+      EXPECT_EQ(text.front(), static_cast<char>('A' + n % 26)) << n;
+    }
+  }
+}
+
 TEST_F(Publish, StagingNamesRunOut) {
   // The process's counter has not gone far in this test program.
   const std::string pid = std::to_string(::getpid());
