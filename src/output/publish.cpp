@@ -410,6 +410,8 @@ void StagedOutput::add(const OutputPath &path, std::string_view bytes) {
   if (!status_) {
     return;
   }
+  // A copy sized to the document: the renderer's own buffer has room to
+  // spare, and a run of such buffers would hold far more than its bytes.
   held_.push_back({path, std::string(bytes)});
   held_bytes_ += bytes.size();
   if (held_bytes_ >= write_batch_bytes) {
@@ -419,8 +421,9 @@ void StagedOutput::add(const OutputPath &path, std::string_view bytes) {
 
 void StagedOutput::write_held() {
   for (const RenderedDocument &document : held_) {
-    if (status_) {
-      status_ = write_output_document(*tree_, document.path, document.bytes, false);
+    status_ = write_output_document(*tree_, document.path, document.bytes, false);
+    if (!status_) {
+      break;
     }
   }
   held_.clear();
