@@ -73,7 +73,10 @@ std::expected<void, OutputError> write_output_document(detail::OutputTree &tree,
   if (!place) {
     return std::unexpected(std::move(place.error()));
   }
-  if (auto error = detail::write_file_no_follow(place->folder, place->name.c_str(), bytes)) {
+  // Into a folder that held files before, the document takes the place of
+  // the file there once it is whole, as a copy does.
+  const auto write = tree.fresh() ? detail::write_file_no_follow : detail::replace_with_bytes;
+  if (auto error = write(place->folder, place->name.c_str(), bytes)) {
     return std::unexpected(io(path.below(tree.root()), error));
   }
   return {};

@@ -30,7 +30,10 @@ std::expected<void, errors::OutputError> copy_file_to_output(detail::OutputTree 
                                                              const OutputPath &path);
 
 // Writes `bytes` as the file `path` in `tree`, making its missing folders
-// first, and checking the links on the way when `check_links` is set.
+// first, and checking the links on the way when `check_links` is set. In a
+// tree that is not fresh the document is written beside its target and
+// renamed over it, so that a write that fails or is cut short leaves the
+// previous file whole and nothing beside it.
 std::expected<void, errors::OutputError> write_output_document(detail::OutputTree &tree,
                                                                const OutputPath &path,
                                                                std::string_view bytes,

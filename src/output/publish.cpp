@@ -145,6 +145,11 @@ Result write_in_place(const fs::path &out, std::vector<RenderedDocument> documen
   if (error) {
     return std::unexpected(io(out, error));
   }
+  // Before anything is written, so that a file the build claims under such
+  // a name is written afresh after it.
+  if (state->marker == OutputMarkerState::Valid) {
+    detail::remove_dead_temporaries(out);
+  }
   // Folders already there are looked up before any is made.
   detail::OutputTree tree(out, false);
   // The marker comes first, so that an interrupted first build leaves a

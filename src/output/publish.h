@@ -11,12 +11,15 @@
 // a backup name (".<name>.zarvo-previous-<pid>-<n>") until the new one is in
 // place. At every moment the previous output is either at its place or
 // under one of these names. A quick build writes in place, copies only
-// files whose source is newer, and never deletes anything. Both refuse
-// symbolic links on the way to the output and to every file they write.
+// files whose source is newer, and never deletes anything it published:
+// each file goes in beside its target and is renamed over it once whole.
+// Both refuse symbolic links on the way to the output and to every file
+// they write.
 //
-// A killed build leaves its staging or backup folder behind; every later
-// build removes those of processes that no longer run, a backup only once
-// the output folder carries its marker.
+// A killed build leaves its staging or backup folder behind, or a quick
+// build's unfinished file inside the output folder; every later build
+// removes those of processes that no longer run, a backup only once the
+// output folder carries its marker.
 #pragma once
 
 #include "src/errors/output_error.h"

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -712,6 +714,94 @@ TEST_F(Publish, LeftoversOfKilledBuildsGoOnlyWhenTheSiteIsSafe) {
     EXPECT_TRUE(fs::is_symlink(fresh / link));
     EXPECT_TRUE(fs::exists(fresh / "elsewhere/keep"));
   }
+}
+
+// Writes into regular files stop after `bytes` bytes, as on a full disk,
+// until the end of the scope.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    // A write past the limit fails with EFBIG instead of ending the process.
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+  FileSizeLimit(const FileSizeLimit &) = delete;
+  FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+};
+
+// A quick build stopped part way through a document (a full disk, or the
+// process killed) must leave the previous document: a cut-off one would
+// carry a fresh time, and every later quick build would take it for
+// current. What it wrote before stays, and nothing is left beside it.
+TEST_F(Publish, QuickBuildLeavesADocumentItCouldNotWriteWholeAsItWas) {
+  managed_output();
+  const std::string page(10000, 'x');
+  {
+    const FileSizeLimit limit(4096);
+    const auto result = publish({.quick = true}, page.c_str());
+    ASSERT_FALSE(result);
+    EXPECT_EQ(report(result.error()), "could not write output <site>/public/index.html\n"
+                                      "  caused by: File too large (os error 27)");
+  }
+  EXPECT_EQ(read(out() / "index.html"), "<p>old</p>");
+  EXPECT_EQ(entries(out()), (std::vector<std::string>{".zarvo-output", "CNAME", "assets/",
+                                                      "index.html", "stale.html"}));
+
+  ASSERT_TRUE(publish({.quick = true}, page.c_str()));
+  EXPECT_EQ(read(out() / "index.html"), page);
+}
+
+// A quick build killed while it wrote a file leaves its temporary beside
+// the target, in any folder of the output. The next build removes those of
+// ended processes, and keeps a running build's and whatever is merely
+// named alike.
+TEST_F(Publish, QuickBuildRemovesTheTemporariesOfEndedBuilds) {
+  managed_output();
+  const std::string dead = std::to_string(ended_process());
+  const std::string alive = std::to_string(::getpid());
+  const std::vector<std::string> removed = {
+      ".zarvo-copy-" + dead + "-3",
+      "guide/.zarvo-copy-" + dead + "-0",
+      "a/b/.zarvo-copy-" + dead + "-12",
+  };
+  const std::vector<std::string> kept = {
+      ".zarvo-copy-" + alive + "-5",
+      ".zarvo-copy-" + dead,
+      ".zarvo-copy-x-1",
+      "zarvo-copy-" + dead + "-1",
+      ".zarvo-copy-" + dead + "-1x",
+      ".zarvo-copy-" + dead + "-2/index.html",
+  };
+  for (const std::string &name : removed) {
+    site.file("public/" + name, "<p>half");
+  }
+  for (const std::string &name : kept) {
+    site.file("public/" + name, "x");
+  }
+  const std::string link = ".zarvo-copy-" + dead + "-9";
+  site.link("public/" + link, site.file("elsewhere/keep", "x"));
+
+  ASSERT_TRUE(publish({.quick = true}));
+  for (const std::string &name : removed) {
+    EXPECT_FALSE(fs::exists(out() / name)) << name;
+  }
+  for (const std::string &name : kept) {
+    EXPECT_TRUE(fs::exists(out() / name)) << name;
+  }
+  EXPECT_TRUE(fs::is_symlink(out() / link));
+  EXPECT_TRUE(fs::exists(site / "elsewhere/keep"));
+  EXPECT_EQ(read(out() / "index.html"), "<p>new</p>");
 }
 
 } // namespace

@@ -90,17 +90,17 @@ struct Temporary {
   Descriptor fd;
 };
 
-// A new file in `dir` under a name of its own: the process id and a number
-// that no other replacement of the process has taken. A name someone left
-// there is passed over, never opened.
-std::expected<Temporary, std::error_code> create_temporary(int dir) {
+// A new file in `dir` under a name of its own (see temporary_prefix): the
+// process id and a number that no other replacement of the process has
+// taken. A name someone left there is passed over, never opened.
+std::expected<Temporary, std::error_code> create_temporary(int dir, mode_t mode) {
   static std::atomic<std::uint64_t> counter{0};
   constexpr int attempts = 32;
   for (int attempt = 0; attempt < attempts; ++attempt) {
-    std::string name =
-        ".zarvo-copy-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    std::string name = std::string(temporary_prefix) + std::to_string(::getpid()) + "-" +
+                       std::to_string(counter.fetch_add(1));
     const int fd =
-        ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0) {
       return Temporary{std::move(name), Descriptor(fd)};
     }
@@ -109,6 +109,31 @@ std::expected<Temporary, std::error_code> create_temporary(int dir) {
     }
   }
   return std::unexpected(std::make_error_code(std::errc::file_exists));
+}
+
+// Fills a temporary made with `mode` through `fill`, which closes it, and
+// renames it over `name`; on failure removes it and leaves `name` alone.
+template <typename Fill>
+std::error_code replace_through_temporary(int dir, const char *name, mode_t mode, Fill fill) {
+  auto temporary = create_temporary(dir, mode);
+  if (!temporary) {
+    return temporary.error();
+  }
+  auto error = fill(std::move(temporary->fd));
+  if (!error && ::renameat(dir, temporary->name.c_str(), dir, name) != 0) {
+    error = last_error();
+  }
+  if (error) {
+    ::unlinkat(dir, temporary->name.c_str(), 0);
+  }
+  return error;
+}
+
+std::error_code write_and_close(Descriptor fd, std::string_view bytes) {
+  if (auto error = write_all(fd.get(), bytes)) {
+    return error;
+  }
+  return fd.close();
 }
 
 } // namespace
@@ -141,10 +166,13 @@ std::error_code write_file_no_follow(int dir, const char *name, std::string_view
   if (!fd.valid()) {
     return last_error();
   }
-  if (auto error = write_all(fd.get(), bytes)) {
-    return error;
-  }
-  return fd.close();
+  return write_and_close(std::move(fd), bytes);
+}
+
+std::error_code replace_with_bytes(int dir, const char *name, std::string_view bytes) {
+  // Made as a new file is made, so that the umask decides its permissions.
+  return replace_through_temporary(
+      dir, name, 0666, [bytes](Descriptor fd) { return write_and_close(std::move(fd), bytes); });
 }
 
 std::error_code copy_file_no_follow(const std::filesystem::path &source, int dir,
@@ -165,18 +193,8 @@ std::error_code replace_with_copy(const std::filesystem::path &source, int dir, 
   if (!from) {
     return from.error();
   }
-  auto temporary = create_temporary(dir);
-  if (!temporary) {
-    return temporary.error();
-  }
-  auto error = fill_copy(*from, std::move(temporary->fd));
-  if (!error && ::renameat(dir, temporary->name.c_str(), dir, name) != 0) {
-    error = last_error();
-  }
-  if (error) {
-    ::unlinkat(dir, temporary->name.c_str(), 0);
-  }
-  return error;
+  return replace_through_temporary(
+      dir, name, 0600, [&from](Descriptor fd) { return fill_copy(*from, std::move(fd)); });
 }
 
 } // namespace zarvo::output::detail
