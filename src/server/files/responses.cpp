@@ -5,11 +5,17 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace zarvo::server {
 
-UniqueFd open_served_file(const std::filesystem::path &path) {
-  return UniqueFd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+std::expected<OpenFile, std::error_code> open_served_file(const std::filesystem::path &path) {
+  UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  struct stat status {};
+  if (fd.get() < 0 || fstat(fd.get(), &status) != 0) {
+    return std::unexpected(std::error_code(errno, std::system_category()));
+  }
+  return OpenFile{std::move(fd), static_cast<std::uint64_t>(status.st_size)};
 }
 
 Response file_response(unsigned status, std::string media_type, std::uint64_t length,
@@ -29,14 +35,9 @@ Response file_response(unsigned status, std::string media_type, std::uint64_t le
   return response;
 }
 
-Response file_body_response(const std::filesystem::path &path, std::string media_type,
-                            std::uint64_t length) {
-  UniqueFd fd = open_served_file(path);
-  if (fd.get() < 0) {
-    return request_error_response(path, std::error_code(errno, std::system_category()));
-  }
-  return file_response(200, std::move(media_type), length, std::nullopt,
-                       FileBody{std::move(fd), length});
+Response file_body_response(OpenFile file, std::string media_type) {
+  return file_response(200, std::move(media_type), file.size, std::nullopt,
+                       FileBody{std::move(file.fd), file.size});
 }
 
 Response range_not_satisfiable_response(std::uint64_t length) {

@@ -4,6 +4,7 @@
 
 #include "src/server/http/response.h"
 
+#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,9 +12,17 @@
 
 namespace zarvo::server {
 
-// Opens a found file for reading. A symbolic link swapped in since the file
-// was found is refused (ELOOP) rather than followed.
-UniqueFd open_served_file(const std::filesystem::path &path);
+// A found file, open for reading, with its size taken from the open file.
+struct OpenFile {
+  UniqueFd fd;
+  std::uint64_t size = 0;
+};
+
+// Opens a found file once for its whole answer: a rebuild may swap another
+// file in at its path at any moment, and the length announced must be
+// that of the bytes sent. A symbolic link swapped in since the file was
+// found is refused (ELOOP) rather than followed.
+std::expected<OpenFile, std::error_code> open_served_file(const std::filesystem::path &path);
 
 // Content-Type, Content-Length, Accept-Ranges "bytes" and, when given,
 // Content-Range, in that order. A header value that is not visible ASCII
@@ -21,10 +30,8 @@ UniqueFd open_served_file(const std::filesystem::path &path);
 Response file_response(unsigned status, std::string media_type, std::uint64_t length,
                        std::optional<std::string> content_range, Body body);
 
-// The whole file at `path` streamed with status 200; the request error
-// response when it cannot be opened.
-Response file_body_response(const std::filesystem::path &path, std::string media_type,
-                            std::uint64_t length);
+// The whole open file streamed with status 200, from its start.
+Response file_body_response(OpenFile file, std::string media_type);
 
 // 416 with Content-Range "bytes */<length>" and an empty body.
 Response range_not_satisfiable_response(std::uint64_t length);

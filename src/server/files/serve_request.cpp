@@ -19,16 +19,14 @@
 namespace zarvo::server {
 namespace {
 
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> read_whole(const std::filesystem::path &path) {
-  const UniqueFd fd = open_served_file(path);
-  if (fd.get() < 0) {
-    return std::nullopt;
-  }
+// The whole open file, read from its start whatever its read position, or
+// nothing when it cannot be read.
+std::optional<std::string> read_whole(const OpenFile &file) {
   std::string text;
   char buffer[64 * 1024];
   for (;;) {
-    const ssize_t got = read(fd.get(), buffer, sizeof buffer);
+    const ssize_t got =
+        pread(file.fd.get(), buffer, sizeof buffer, static_cast<off_t>(text.size()));
     if (got == 0) {
       return text;
     }
@@ -42,9 +40,9 @@ std::optional<std::string> read_whole(const std::filesystem::path &path) {
 }
 
 // The HTML document with the script tag, when it can be read as UTF-8.
-std::optional<std::string> injected_document(const std::filesystem::path &path,
+std::optional<std::string> injected_document(const OpenFile &file,
                                              const ReloadGeneration &snapshot) {
-  auto text = read_whole(path);
+  auto text = read_whole(file);
   if (!text || !utf8::is_valid(*text)) {
     return std::nullopt;
   }
@@ -62,31 +60,31 @@ std::optional<std::string_view> first_range_header(const std::vector<Header> *he
   return std::nullopt;
 }
 
-Response partial_response(const std::filesystem::path &file, std::string media_type,
-                          ByteRange range, std::uint64_t length) {
-  UniqueFd fd = open_served_file(file);
-  if (fd.get() < 0 || lseek(fd.get(), static_cast<off_t>(range.start), SEEK_SET) < 0) {
-    return request_error_response(file, std::error_code(errno, std::system_category()));
+Response partial_response(const std::filesystem::path &path, OpenFile file, std::string media_type,
+                          ByteRange range) {
+  if (lseek(file.fd.get(), static_cast<off_t>(range.start), SEEK_SET) < 0) {
+    return request_error_response(path, std::error_code(errno, std::system_category()));
   }
   const std::uint64_t size = range.end - range.start + 1;
   return file_response(206, std::move(media_type), size,
                        "bytes " + std::to_string(range.start) + "-" + std::to_string(range.end) +
-                           "/" + std::to_string(length),
-                       FileBody{std::move(fd), size});
+                           "/" + std::to_string(file.size),
+                       FileBody{std::move(file.fd), size});
 }
 
-// Steps from a found regular file to its answer.
-Response file_answer(const std::filesystem::path &file, const ServedRequest &request,
+// Steps from a found regular file to its answer, every one of them on the
+// file as it was opened.
+Response file_answer(const std::filesystem::path &path, const ServedRequest &request,
                      const ReloadGeneration &snapshot) {
-  struct stat status {};
-  if (stat(file.c_str(), &status) != 0) {
-    return request_error_response(file, std::error_code(errno, std::system_category()));
+  auto file = open_served_file(path);
+  if (!file) {
+    return request_error_response(path, file.error());
   }
-  const auto length = static_cast<std::uint64_t>(status.st_size);
-  std::string media_type = media_type_for(file.filename().native());
+  const std::uint64_t length = file->size;
+  std::string media_type = media_type_for(path.filename().native());
   const bool html = is_html_media_type(media_type);
   if (request.head) {
-    const auto document = html ? injected_document(file, snapshot) : std::nullopt;
+    const auto document = html ? injected_document(*file, snapshot) : std::nullopt;
     return file_response(200, std::move(media_type), document ? document->size() : length,
                          std::nullopt, std::monostate{});
   }
@@ -95,15 +93,15 @@ Response file_answer(const std::filesystem::path &file, const ServedRequest &req
     return range_not_satisfiable_response(length);
   }
   if (const auto *part = std::get_if<ByteRange>(&range)) {
-    return partial_response(file, std::move(media_type), *part, length);
+    return partial_response(path, std::move(*file), std::move(media_type), *part);
   }
   if (html) {
-    if (auto document = injected_document(file, snapshot)) {
+    if (auto document = injected_document(*file, snapshot)) {
       const std::uint64_t size = document->size();
       return file_response(200, std::move(media_type), size, std::nullopt, std::move(*document));
     }
   }
-  return file_body_response(file, std::move(media_type), length);
+  return file_body_response(std::move(*file), std::move(media_type));
 }
 
 // Steps from the relative path to the file: the reserved paths, then the

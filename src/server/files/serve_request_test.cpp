@@ -1,5 +1,7 @@
 #include "src/server/files/serve_request.h"
 
+#include "src/server/files/responses.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -290,6 +292,19 @@ TEST_F(ServeRequestTest, AMissingOutputFolderIsLookedAtTwiceThenNotFound) {
   EXPECT_EQ(get("/ten.bin").status, 404U);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(10));
   fs::rename(dir_ / "moved", out_);
+}
+
+// A rebuild may swap another file in at a path while its answer is being
+// made: the length announced and the bytes sent come from the one file
+// that was opened, whatever is at the path by then.
+TEST_F(ServeRequestTest, AFileAnswerKeepsToTheFileItOpened) {
+  auto opened = open_served_file(out_ / "ten.bin");
+  ASSERT_TRUE(opened);
+  write("swapped.bin", "abc");
+  fs::rename(out_ / "swapped.bin", out_ / "ten.bin");
+  Response response = file_body_response(std::move(*opened), "application/octet-stream");
+  EXPECT_EQ(header(response, "Content-Length"), "10");
+  EXPECT_EQ(body(response), "0123456789");
 }
 
 } // namespace
