@@ -1,5 +1,6 @@
-// Process start-up: make the standard descriptors safe to use, then run the
-// command line and print its one failure.
+// Process start-up: set the allocator up, make the standard descriptors
+// safe to use, then run the command line and print its one failure.
+#include "src/allocator/allocator.h"
 #include "src/cli/run.h"
 #include "src/diagnostics/report.h"
 
@@ -10,11 +11,6 @@
 #include <pthread.h>
 #include <string>
 #include <unistd.h>
-
-#ifdef ZARVO_MIMALLOC
-#include <mimalloc.h>
-#include <sys/resource.h>
-#endif
 
 namespace {
 
@@ -32,29 +28,11 @@ void reopen_closed_standard_descriptors() {
   }
 }
 
-// A build's heap grows to hundreds of megabytes, first touched page by
-// page, and on 4 KB pages those faults cost a large part of a build; mimalloc
-// puts its segments on 2 MB pages when asked (falling back to small pages
-// where the system has none). It then commits each 32 MB segment whole,
-// which a process under a data limit (ulimit -d) may not be allowed: there
-// it commits memory only as the heap uses it. Set here, an option reaches
-// the segments made from now on, not the first one, which mimalloc made
-// for the libraries' own start-up before main.
-void configure_allocator() {
-#ifdef ZARVO_MIMALLOC
-  rlimit data{};
-  if (getrlimit(RLIMIT_DATA, &data) == 0 && data.rlim_cur == RLIM_INFINITY) {
-    mi_option_set(mi_option_large_os_pages, 1);
-  } else {
-    mi_option_set(mi_option_eager_commit, 0);
-  }
-#endif
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
-  configure_allocator();
+  zarvo::allocator::end_process_when_out_of_memory();
+  zarvo::allocator::configure_allocator(zarvo::allocator::data_limited());
   reopen_closed_standard_descriptors();
   // Writes to a closed pipe or socket then fail with an error instead of
   // ending the process.

@@ -15,10 +15,12 @@ struct CaseFile {
   int status = 0;
   std::optional<std::filesystem::path> output; // the output folder compared with expected/
   std::vector<std::string> env; // "NAME=value" set for the run over the inherited environment
+  // The run's limit of address space in KiB, as `ulimit -v` sets it.
+  std::optional<unsigned long long> address_space_kib;
 };
 
 // Reads case.txt: lines "key: value" with the keys args, cwd, status,
-// output and env; blank lines and lines beginning with "#" are skipped.
+// output, env and address_space; blank lines and lines beginning with "#" are skipped.
 // Arguments, and the env line's NAME=value words, are separated by spaces;
 // a double-quoted word may hold spaces or be empty ("" is the empty
 // argument), with \" and \\ inside.

@@ -112,6 +112,11 @@ TEST_P(Site, Case) {
   const auto file = parse_case_file(read_file(case_dir / "case.txt"));
   ASSERT_TRUE(file) << file.error();
 
+#ifdef __SANITIZE_ADDRESS__
+  if (file->address_space_kib) {
+    GTEST_SKIP() << "the sanitizer's shadow memory alone takes more address space than the limit";
+  }
+#endif
   const ScratchDir scratch;
   ASSERT_FALSE(scratch.path().empty());
   const fs::path site = scratch.path() / "site";
@@ -126,8 +131,8 @@ TEST_P(Site, Case) {
     args.push_back(replace_all(arg, "$SITE", site.native()));
   }
 
-  const ProcessResult result =
-      run_process(binary, args, site / file->cwd, file->env, scratch.path());
+  const ProcessResult result = run_process(binary, args, site / file->cwd, file->env,
+                                           scratch.path(), file->address_space_kib);
   EXPECT_EQ(result.status, file->status);
   expect_output(case_dir, "stdout", replace_all(result.out, site.native(), "$SITE"));
   expect_output(case_dir, "stderr", replace_all(result.err, site.native(), "$SITE"));

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -50,7 +51,14 @@ std::vector<char *> pointers_to(const std::vector<std::string> &texts) {
 
 [[noreturn]] void exec_child(const std::filesystem::path &program, char *const argv[],
                              char *const envp[], const std::filesystem::path &cwd,
-                             const std::filesystem::path &out, const std::filesystem::path &err) {
+                             const std::filesystem::path &out, const std::filesystem::path &err,
+                             std::optional<unsigned long long> address_space_kib) {
+  if (address_space_kib) {
+    const rlimit limit{*address_space_kib * 1024, *address_space_kib * 1024};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) {
+      _exit(127);
+    }
+  }
   const int in_fd = open("/dev/null", O_RDONLY);
   const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -87,8 +95,8 @@ bool wait_with_limit(pid_t pid, int &wait_status, std::chrono::seconds limit) {
 
 ProcessResult run_process(const std::filesystem::path &program,
                           const std::vector<std::string> &args, const std::filesystem::path &cwd,
-                          const std::vector<std::string> &env,
-                          const std::filesystem::path &scratch) {
+                          const std::vector<std::string> &env, const std::filesystem::path &scratch,
+                          std::optional<unsigned long long> address_space_kib) {
   const std::filesystem::path out = scratch / "stdout";
   const std::filesystem::path err = scratch / "stderr";
   // Made before the fork: the child only calls what is safe after one.
@@ -99,7 +107,7 @@ ProcessResult run_process(const std::filesystem::path &program,
   const std::vector<char *> envp = pointers_to(environment);
   const pid_t pid = fork();
   if (pid == 0) {
-    exec_child(program, argv.data(), envp.data(), cwd, out, err);
+    exec_child(program, argv.data(), envp.data(), cwd, out, err, address_space_kib);
   }
   ProcessResult result;
   int wait_status = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,12 @@ struct ProcessResult {
 
 // Runs `program` with `args` in `cwd`, standard input from /dev/null and
 // this process's environment with the "NAME=value" entries of `env` set over
-// it, killing it after two minutes (status 128 + 9); the two outputs are
+// it, and its address space limited to `address_space_kib` when given,
+// killing it after two minutes (status 128 + 9); the two outputs are
 // captured through files in `scratch`.
 ProcessResult run_process(const std::filesystem::path &program,
                           const std::vector<std::string> &args, const std::filesystem::path &cwd,
-                          const std::vector<std::string> &env,
-                          const std::filesystem::path &scratch);
+                          const std::vector<std::string> &env, const std::filesystem::path &scratch,
+                          std::optional<unsigned long long> address_space_kib = std::nullopt);
 
 } // namespace zarvo::e2e
