@@ -262,7 +262,10 @@ const vexa::Value &SiteRender::term_list(const taxonomy::TaxonomyTask &task,
   auto [entry, fresh] =
       term_lists_.try_emplace({task.locale, task.view->name, std::string(urls.root_prefix)});
   if (fresh) {
-    std::vector<taxonomy::TermView> terms = task.view->terms;
+    if (!task.taxonomy_terms) {
+      invariant_broken("every taxonomy task shares its taxonomy's terms");
+    }
+    std::vector<taxonomy::TermView> terms = *task.taxonomy_terms;
     for (taxonomy::TermView &term : terms) {
       complete_term(term, task, urls);
     }
