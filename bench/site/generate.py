@@ -3,13 +3,15 @@
 and once in the layout of the peer generator we time against, both from one
 seed so that they hold the same text.
 
-Usage: generate.py N OUT [--seed S]
+Usage: generate.py N OUT [--seed S] [--tag-per-post]
 Writes OUT/zarvo/ and OUT/peer/.
 
 Each post has a title, a date, 3 of 50 tags and a body of headings,
 paragraphs, a list with inline markup, a fenced Python block, a link and a
 pipe table. The home page, the posts page and every tag page list titles 10
-to a page; a sitemap is written, no feeds.
+to a page; a sitemap is written, no feeds. With --tag-per-post, post i
+brings a tag of its own, tag<i>, and takes two more of the tags before it
+(of the first three for the first posts): N posts carry N distinct tags.
 """
 
 import argparse
@@ -53,16 +55,17 @@ class Random:
 
 
 class Post:
-    def __init__(self, index, rnd):
+    def __init__(self, index, rnd, tag_per_post=False):
         self.name = "post-%d" % index
         self.title = "%s %s %d" % (rnd.word().capitalize(), rnd.word(), index)
         day = rnd.below(3650)
         year, month, dom = civil_from_days(day + 18262)  # from 2020-01-01
         self.date = "%04d-%02d-%02dT%02d:%02d:00" % (
             year, month, dom, rnd.below(24), rnd.below(60))
-        tags = []
+        tags = ["tag%d" % index] if tag_per_post else []
+        pool = max(index + 1, TAGS_PER_POST) if tag_per_post else TAGS
         while len(tags) < TAGS_PER_POST:
-            tag = "tag%d" % rnd.below(TAGS)
+            tag = "tag%d" % rnd.below(pool)
             if tag not in tags:
                 tags.append(tag)
         self.tags = tags
@@ -320,9 +323,11 @@ def main():
     parser.add_argument("posts", type=int)
     parser.add_argument("out")
     parser.add_argument("--seed", type=int, default=19)
+    parser.add_argument("--tag-per-post", action="store_true",
+                        help="each post brings a tag of its own")
     args = parser.parse_args()
     rnd = Random(args.seed)
-    posts = [Post(i, rnd) for i in range(args.posts)]
+    posts = [Post(i, rnd, args.tag_per_post) for i in range(args.posts)]
     write_zarvo(os.path.join(args.out, "zarvo"), posts)
     write_peer(os.path.join(args.out, "peer"), posts)
 

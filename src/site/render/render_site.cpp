@@ -73,6 +73,7 @@ private:
   Result<void> render_page(const PageTask &task);
   ListingPages listing_pages(const config::Locale &locale) const;
   const vexa::Value &term_list(const taxonomy::TaxonomyTask &task, const UrlInputs &urls);
+  const vexa::Value &series_view(const series::SeriesTask &task, const UrlInputs &urls);
   Result<void> render_taxonomy(const taxonomy::TaxonomyTask &task);
   Result<void> render_series(const series::SeriesTask &task);
   Result<void> render(const TemplateName &name, const templates::RenderContextInput &input,
@@ -91,6 +92,10 @@ private:
   std::optional<templates::TemplateEnvironment> environment_;
   // The converted terms list by locale, taxonomy name and root prefix.
   std::map<std::tuple<config::Locale, std::string, std::string>, vexa::Value> term_lists_;
+  // The converted Series views by locale, Series ID (none for a locale's
+  // index) and root prefix.
+  std::map<std::tuple<config::Locale, std::optional<std::string>, std::string>, vexa::Value>
+      series_views_;
   // The data trees and the kit's extra table as every task's context shows
   // them, converted once.
   vexa::Value data_;
@@ -262,7 +267,10 @@ const vexa::Value &SiteRender::term_list(const taxonomy::TaxonomyTask &task,
   auto [entry, fresh] =
       term_lists_.try_emplace({task.locale, task.view->name, std::string(urls.root_prefix)});
   if (fresh) {
-    std::vector<taxonomy::TermView> terms = task.view->terms;
+    if (!task.taxonomy_terms) {
+      invariant_broken("every taxonomy task shares its taxonomy's terms");
+    }
+    std::vector<taxonomy::TermView> terms = *task.taxonomy_terms;
     for (taxonomy::TermView &term : terms) {
       complete_term(term, task, urls);
     }
@@ -300,6 +308,25 @@ Result<void> SiteRender::render_taxonomy(const taxonomy::TaxonomyTask &task) {
                 "taxonomy task output was validated in the output plan");
 }
 
+// Every listing page of a Series shows the same view, all its members
+// listed, whose URLs differ only by the root prefix: pages at the same
+// depth share one view, built and converted by the first of them.
+const vexa::Value &SiteRender::series_view(const series::SeriesTask &task, const UrlInputs &urls) {
+  auto [entry, fresh] =
+      series_views_.try_emplace({task.locale, task.series_id, std::string(urls.root_prefix)});
+  if (fresh) {
+    const auto &locales = model_.series->locales;
+    const std::optional<series::SeriesView> view =
+        task.series_id ? series::build_series_view(locales, task.locale, *task.series_id, urls)
+                       : series::build_series_views(locales, task.locale, urls);
+    if (!view) {
+      invariant_broken("resolved Series task keeps its corresponding view");
+    }
+    entry->second = templates::series_view_value(*view);
+  }
+  return entry->second;
+}
+
 Result<void> SiteRender::render_series(const series::SeriesTask &task) {
   auto needed = stale(task.source_time, task.output_path);
   if (!needed || !*needed) {
@@ -308,13 +335,7 @@ Result<void> SiteRender::render_series(const series::SeriesTask &task) {
   const std::string root = relative_root_prefix(task.output_path.portable_text());
   const UrlInputs urls{base_path_, origin_, root};
   templates::RenderContextInput input = context(task.locale, task.output_path, root);
-  const auto &locales = model_.series->locales;
-  input.series = task.series_id
-                     ? series::build_series_view(locales, task.locale, *task.series_id, urls)
-                     : series::build_series_views(locales, task.locale, urls);
-  if (!input.series) {
-    invariant_broken("resolved Series task keeps its corresponding view");
-  }
+  input.series = series_view(task, urls);
   if (task.pagination) {
     input.pagination = build_pagination_view(*task.pagination, listing_pages(task.locale), urls);
     input.runtime.pagination_page = task.pagination->page_number;

@@ -12,7 +12,14 @@ struct TaxonomyPlan {
   std::shared_ptr<const TermRouteIndex> term_routes;
   SharedCounterpartTable counterparts;
   std::optional<SourceTime> input_time;
+  // The index view, whose list of every term all the taxonomy's tasks share.
+  std::shared_ptr<const TaxonomyView> index_view;
 };
+
+// The list of every term that `plan`'s tasks share.
+std::shared_ptr<const std::vector<TermView>> shared_terms(const TaxonomyPlan &plan) {
+  return {plan.index_view, &plan.index_view->terms};
+}
 
 // The newest source time of `pages`, raised to the locale's input time;
 // the epoch when neither exists.
@@ -24,26 +31,9 @@ SourceTime newest_time(const TaxonomyPlan &plan, const std::vector<PageId> &page
   return time;
 }
 
-TermView term_view(const TaxonomyTerm &term) {
-  return {term.term, term.pages.size(), {}, {}, {}, {}};
-}
-
-// Every term of the taxonomy: the index page and each term page list them
-// all.
-std::vector<TermView> term_views(const ResolvedTaxonomy &taxonomy) {
-  std::vector<TermView> views;
-  views.reserve(taxonomy.terms.size());
-  for (const TaxonomyTerm &term : taxonomy.terms) {
-    views.push_back(term_view(term));
-  }
-  return views;
-}
-
 // The index lists every term, so it is as new as the newest of them.
 TaxonomyTask index_task(const TaxonomyPlan &plan, const std::vector<SourceTime> &term_times) {
   const ResolvedTaxonomy &taxonomy = plan.taxonomy;
-  auto view = std::make_shared<const TaxonomyView>(
-      TaxonomyView{taxonomy.name, {}, {}, {}, std::nullopt, term_views(taxonomy)});
   SourceTime time{};
   raise_time(time, plan.input_time);
   for (const SourceTime &term_time : term_times) {
@@ -52,7 +42,8 @@ TaxonomyTask index_task(const TaxonomyPlan &plan, const std::vector<SourceTime> 
   return {route_below(plan.root.portable_text(), "index.html",
                       "taxonomy roots are validated output paths"),
           taxonomy.index_template,
-          std::move(view),
+          plan.index_view,
+          shared_terms(plan),
           time,
           plan.locale,
           taxonomy.path_origin,
@@ -74,6 +65,7 @@ TaxonomyTask build_term_listing_page(const TaxonomyPlan &plan, const TaxonomyTer
   return {*output::validate_output_path((*routes)[number - 1]),
           taxonomy.term_template,
           view,
+          shared_terms(plan),
           time,
           plan.locale,
           number == 1 ? SourceOrigin{term.source_code, term.span} : taxonomy.per_page_origin,
@@ -94,7 +86,7 @@ void append_term_tasks(const TaxonomyPlan &plan, const TaxonomyTerm &term, Sourc
     routes->push_back(term_listing_route(plan.root, term.term, number).portable_text());
   }
   const auto view = std::make_shared<const TaxonomyView>(
-      TaxonomyView{plan.taxonomy.name, {}, {}, {}, term_view(term), term_views(plan.taxonomy)});
+      TaxonomyView{plan.taxonomy.name, {}, {}, {}, term_view_of(term), {}});
   for (std::uint64_t number = 1; number <= count; ++number) {
     tasks.push_back(build_term_listing_page(plan, term, routes, view, time, number));
   }
@@ -113,7 +105,9 @@ TaxonomyPlan plan_of(const ResolvedTaxonomies &taxonomies, const config::Locale 
           std::move(root),
           std::move(routes),
           entry_of(entry_of(taxonomies.term_counterparts, locale), taxonomy.name),
-          entry_of(input_times, locale)};
+          entry_of(input_times, locale),
+          std::make_shared<const TaxonomyView>(
+              TaxonomyView{taxonomy.name, {}, {}, {}, std::nullopt, term_views_of(taxonomy)})};
 }
 
 } // namespace

@@ -17,10 +17,14 @@ using TermRouteIndex = std::map<std::string, output::OutputPath>;
 struct TaxonomyTask {
   output::OutputPath output_path;
   TemplateName template_name; // index_template, or term_template for term pages
-  // Planned here and shared by every page of one term's listing (each holds
-  // every term of the taxonomy); rendering completes a copy with its URLs and
-  // the terms' counterparts.
+  // Planned here and shared by every page of one term's listing; on term
+  // pages `terms` is empty. Rendering completes a copy with its URLs and the
+  // term's counterparts.
   std::shared_ptr<const TaxonomyView> view;
+  // Every term of the taxonomy in this locale, as every task of the
+  // taxonomy lists them: the index view's list, held by reference. A copy
+  // per term made memory grow with the square of the terms.
+  std::shared_ptr<const std::vector<TermView>> taxonomy_terms;
   SourceTime source_time;
   config::Locale locale;
   // What the output claim points at: the `path` setting for an index page,

@@ -180,14 +180,20 @@ TEST_F(Taxonomies, PlansAnIndexAndPaginatedTermPagesPerLocale) {
                        "tags/apple/page/2.html tags/term.html @ 2",
                        "tags/pear.html tags/term.html @ \"pear\"",
                    }));
-  // The index page and every term page list all the terms of the taxonomy.
-  for (const std::size_t task : {1, 2, 3, 4}) {
-    std::vector<std::string> names;
-    for (const TermView &term : tasks[task].view->terms) {
-      names.push_back(term.name);
-    }
-    EXPECT_EQ(names, (std::vector<std::string>{"apple", "pear"})) << lines[task];
+  // The index view lists all the terms of the taxonomy, and every task of
+  // the taxonomy shares that one list; a term page's own view lists none.
+  std::vector<std::string> names;
+  for (const TermView &term : tasks[1].view->terms) {
+    names.push_back(term.name);
   }
+  EXPECT_EQ(names, (std::vector<std::string>{"apple", "pear"}));
+  for (const std::size_t task : {1, 2, 3, 4}) {
+    EXPECT_EQ(tasks[task].taxonomy_terms.get(), &tasks[1].view->terms) << lines[task];
+  }
+  for (const std::size_t task : {2, 3, 4}) {
+    EXPECT_TRUE(tasks[task].view->terms.empty()) << lines[task];
+  }
+  EXPECT_NE(tasks[0].taxonomy_terms, tasks[1].taxonomy_terms);
   EXPECT_EQ(tasks[3].pagination->items.size(), 1u);
   EXPECT_EQ(tasks[3].pagination->page_count, 2u);
   EXPECT_EQ(tasks[3].pagination->collection, "c");

@@ -25,6 +25,19 @@ void build_term_views(TermView &view, const output::OutputPath &route,
   }
 }
 
+TermView term_view_of(const TaxonomyTerm &term) {
+  return {term.term, term.pages.size(), {}, {}, {}, {}};
+}
+
+std::vector<TermView> term_views_of(const ResolvedTaxonomy &taxonomy) {
+  std::vector<TermView> views;
+  views.reserve(taxonomy.terms.size());
+  for (const TaxonomyTerm &term : taxonomy.terms) {
+    views.push_back(term_view_of(term));
+  }
+  return views;
+}
+
 TaxonomyView build_taxonomy_view(const ResolvedTaxonomy &taxonomy, const output::OutputPath &root,
                                  const CounterpartTable &counterparts, const UrlInputs &urls) {
   const output::OutputPath index =
@@ -35,12 +48,9 @@ TaxonomyView build_taxonomy_view(const ResolvedTaxonomy &taxonomy, const output:
                     std::move(forms.absolute_url),
                     std::move(forms.relative_url),
                     std::nullopt,
-                    {}};
-  view.terms.reserve(taxonomy.terms.size());
-  for (const TaxonomyTerm &term : taxonomy.terms) {
-    TermView &term_view =
-        view.terms.emplace_back(TermView{term.term, term.pages.size(), {}, {}, {}, {}});
-    build_term_views(term_view, term_listing_route(root, term.term, 1), counterparts, urls);
+                    term_views_of(taxonomy)};
+  for (TermView &term : view.terms) {
+    build_term_views(term, term_listing_route(root, term.name, 1), counterparts, urls);
   }
   return view;
 }

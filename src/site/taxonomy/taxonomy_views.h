@@ -56,6 +56,13 @@ struct PageTermLinkView {
 // A page's terms by taxonomy name (`page.taxonomies`).
 using PageTaxonomyView = std::map<std::string, std::vector<PageTermLinkView>>;
 
+// The view of `term` with its name and member count; URLs and counterparts
+// are left to build_term_views.
+TermView term_view_of(const TaxonomyTerm &term);
+
+// One such view per term of `taxonomy`, in its term order.
+std::vector<TermView> term_views_of(const ResolvedTaxonomy &taxonomy);
+
 // The view of `taxonomy`, rooted at `root` (the locale prefix joined with
 // its path), with the URLs of its index page and of each term's first page.
 TaxonomyView build_taxonomy_view(const ResolvedTaxonomy &taxonomy, const output::OutputPath &root,

@@ -59,7 +59,7 @@ Value build_render_context(const RenderContextInput &input, const PageRecords &r
                 return pagination_view_value(view, records);
               }));
   context.text("root", input.root);
-  context.set("series", optional_view(input.series, series_view_value));
+  context.set("series", input.series ? *input.series : Value::none());
   context.set("site",
               ViewMap(input.site_url ? 1 : 0).text_if_present("url", input.site_url).finish());
   context.set("taxonomy", input.taxonomy ? *input.taxonomy : Value::none());

@@ -50,7 +50,10 @@ struct RenderContextInput {
   // The taxonomy view as a template value (taxonomy_view_value): a build
   // converts each list of terms once for the tasks that see the same list.
   std::optional<vexa::Value> taxonomy;
-  std::optional<site::series::SeriesView> series;
+  // The Series view of a Series task as a template value
+  // (series_view_value): a build converts each Series' view once for its
+  // listing pages at one depth, since every one of them lists all members.
+  std::optional<vexa::Value> series;
   std::optional<site::PaginationView> pagination;
   vexa::Value data;
   vexa::Value locale_data;
