@@ -110,6 +110,13 @@ TEST(Extensions, Footnotes) {
                 "<p><a href=\"/u\">a <sup class=\"footnote-reference\"><a href=\"#n\">1</a></sup>"
                 "</a> <code>[^n]</code></p>\n<div class=\"footnote-definition\" id=\"n\"><sup "
                 "class=\"footnote-definition-label\">1</sup>\n</div>\n"},
+               // After "!", a defined label is still a reference; an undefined
+               // one stays text, as does an image's description.
+               {"Wow![^n] ![^x] ![^n](/i.png)\n\n[^n]: note\n",
+                "<p>Wow!<sup class=\"footnote-reference\"><a href=\"#n\">1</a></sup> ![^x] "
+                "!<sup class=\"footnote-reference\"><a href=\"#n\">1</a></sup>(/i.png)</p>\n"
+                "<div class=\"footnote-definition\" id=\"n\"><sup "
+                "class=\"footnote-definition-label\">1</sup>\n<p>note</p>\n</div>\n"},
            });
   // Without the extension, "[^a]: x" is a link reference definition.
   check(Options{}, {{"[^a]\n\n[^a]: /x\n", "<p><a href=\"/x\">^a</a></p>\n"}});
@@ -125,6 +132,12 @@ TEST(Extensions, FootnoteEventsCarryLabelsAndRanges) {
   ASSERT_TRUE(events[4].is_start(Tag::footnote_definition));
   EXPECT_EQ(events[4].text, "long-label");
   EXPECT_EQ(events[4].range, (Range{16, 33}));
+
+  auto after_bang = parse("a![^n]\n\n[^n]: y\n", o);
+  ASSERT_EQ(after_bang[1].kind, Kind::text);
+  EXPECT_EQ(after_bang[1].range, (Range{0, 2}));
+  ASSERT_EQ(after_bang[2].kind, Kind::footnote_reference);
+  EXPECT_EQ(after_bang[2].range, (Range{2, 6}));
 }
 
 TEST(Extensions, Math) {

@@ -184,6 +184,21 @@ TEST(BuiltinScopes, MarkdownWithAnEmbeddedFence) {
           {7, "quote", "markup.quote.markdown meta.paragraph.markdown"}}});
 }
 
+TEST(BuiltinScopes, PugBlockExpansionAfterABareTag) {
+  // The tag after "li:" is read as a tag, as it is after "li.item:".
+  for (std::string_view parent : {"li", "li.item"}) {
+    const std::string code =
+        "ul\n  " + std::string(parent) + ": custom-link.has-text-primary(to=\"/\") Home\n";
+    check({"pug",
+           code,
+           {{1, "li", "meta.tag.other entity.name.tag.pug"},
+            {1, "custom-link", "meta.tag.other entity.name.tag.pug"},
+            {1, ".has-text-primary", "meta.selector.css entity.other.attribute-name.class.css.pug"},
+            {1, "to", "meta.tag.other entity.other.attribute-name.tag.pug"},
+            {1, " Home", ""}}});
+  }
+}
+
 TEST(BuiltinScopes, EveryLanguageTokenizesASmallText) {
   // Every grammar of the bundle compiles and tokenizes without losing text.
   const std::string text = "x = \"a\" # b\n  <c d='e'>{f: [1, 2.5]}</c>\n\n";

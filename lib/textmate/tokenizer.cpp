@@ -25,7 +25,7 @@ constexpr int kMaxCaptureDepth = 8;
 struct Frame {
   RuleId rule;
   int enter_pos;  // where the rule began on this line, -1 on a later line
-  int anchor_pos; // where \G matches, -1 when nowhere
+  int anchor_pos; // where \G matched when the rule opened, -1 when nowhere
   bool begin_captured_eol;
   std::string end_source; // the end (or while) pattern after back-references
   const ScopeNode *name_scopes;
@@ -300,8 +300,12 @@ struct Tokenizer::State {
                         first, depth);
         tokens.produce(popped.name_scopes, end);
         const bool popped_one = st.size() > 1;
-        if (popped_one)
+        if (popped_one) {
           st.pop_back();
+          // \G of the enclosing rule matches where it did before this rule
+          // opened, not where this rule's begin match ended.
+          anchor = popped.anchor_pos;
+        }
         if (!advanced && popped.enter_pos == pos) {
           // Opened and closed at the same place: it would open again. Keep
           // it open and give up on the rest of the line.

@@ -57,6 +57,45 @@ TEST(Tokenizer, GAnchorsAtTheEndOfTheBeginMatch) {
                                       ")(=meta.group.t|c=entity.first.t"}));
 }
 
+TEST(Tokenizer, GAnchorReturnsToTheEnclosingRuleWhenARuleCloses) {
+  // "<" opens a rule that closes at once, before "b": \G is where the
+  // group's "(" ended again, so "b" is not the group's first word.
+  auto r = registry_of({R"json({"scopeName": "source.t", "name": "t", "patterns": [
+    {"begin": "\\(", "end": "\\)", "name": "meta.group.t",
+     "patterns": [{"match": "\\G\\w+", "name": "entity.first.t"},
+                  {"begin": "<", "end": "(?=\\w)", "name": "meta.angle.t"},
+                  {"match": "\\w+", "name": "variable.t"}]}
+  ]})json"});
+  EXPECT_EQ(
+      lines_of(*r, "t", "(<b)"),
+      (std::vector<std::string>{"(=meta.group.t|<=meta.angle.t|b=variable.t|)=meta.group.t"}));
+}
+
+TEST(Tokenizer, DisabledRulesTakeNoPart) {
+  auto r = registry_of({R"json({"scopeName": "source.t", "name": "t", "patterns": [
+    {"match": "a", "name": "off.t", "disabled": 1},
+    {"include": "#b"},
+    {"match": "\\w", "name": "on.t"}],
+    "repository": {"b": {"match": "b", "name": "off.t", "disabled": true}}})json"});
+  EXPECT_EQ(lines_of(*r, "t", "ab"), (std::vector<std::string>{"ab=on.t"}));
+}
+
+TEST(Tokenizer, BackReferencesInExtendedEndPatternsMatchTheirTextLiterally) {
+  // In an extended pattern "#" starts a comment and white space, a form
+  // feed and a carriage return among it, is left out: the captured text
+  // must match itself all the same.
+  auto r = registry_of({R"json({"scopeName": "source.t", "name": "t", "patterns": [
+    {"begin": "<([^>]*)>", "end": "(?x) </ \\1 >", "name": "meta.block.t"}
+  ]})json"});
+  for (std::string_view label : {"#a-z comment", "a\fb", "a\rb", "a\tb\x01"}) {
+    const std::string tag = "<" + std::string(label) + ">";
+    const std::string close = "</" + std::string(label) + ">";
+    EXPECT_EQ(lines_of(*r, "t", tag + "x" + close + "y"),
+              (std::vector<std::string>{tag + "x" + close + "=meta.block.t|y=source.t"}))
+        << label;
+  }
+}
+
 TEST(Tokenizer, WhileRuleEndsOnTheFirstLineThatFailsIt) {
   auto r = registry_of({R"json({"scopeName": "text.t", "name": "t", "patterns": [
     {"begin": "^>", "while": "^>", "name": "markup.quote.t",

@@ -64,6 +64,15 @@ std::string rendering_of(std::optional<std::string_view> task_label) {
   return task_label ? " (while rendering " + std::string(*task_label) + ")" : std::string();
 }
 
+// The report an error carries: a syntax or rendering error's own, or the
+// first of those that finalisation joined into one message.
+const vexa::ReportError *report_of(const vexa::Error &error) {
+  if (const auto *joined = std::get_if<vexa::error_kinds::Msg>(&error.kind)) {
+    return joined->reports.empty() ? nullptr : &joined->reports.front();
+  }
+  return error.report();
+}
+
 } // namespace
 
 TemplateError convert_template_error(std::string_view stage, std::string_view template_text,
@@ -83,7 +92,7 @@ TemplateError convert_template_error(std::string_view stage, std::string_view te
           std::nullopt,
           {}};
     }
-  } else if (const vexa::ReportError *report = error.report()) {
+  } else if (const vexa::ReportError *report = report_of(error)) {
     if (const diagnostics::DiagnosticSource *source = known_source(sources, report->filename)) {
       const diagnostics::Span span{report->span.start, report->span.end >= report->span.start
                                                            ? report->span.end - report->span.start

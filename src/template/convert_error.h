@@ -18,7 +18,8 @@ using TemplateSources = std::map<std::string, diagnostics::DiagnosticSource, std
 
 // The rules in order: a missing parent (stage "template inheritance",
 // labelled at the parent's name in the child's extends tag); a syntax or
-// rendering report that names a known template (labelled at its span, with
+// rendering report, or the first of the reports that finalisation gathered,
+// that names a known template (labelled at its span, with
 // the site.origin hint for url and absolute_url when no origin is
 // configured); else Render (stage "render") or Load (any other stage).
 // With a task label the diagnostic says " (while rendering <label>)".

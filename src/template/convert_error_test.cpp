@@ -91,6 +91,21 @@ TEST(ConvertTemplateError, ReportsPointIntoTheTemplateWhereTheErrorIs) {
   EXPECT_EQ(detailed(parse).template_name, "bad.html");
 }
 
+TEST(ConvertTemplateError, FinaliseProblemsPointAtTheFirstOfThem) {
+  const TemplateSources sources = sources_of(
+      {{"b.html", "{{ 1 is odd2 }}"}, {"page.html", "<h1>{{ page.title | upcase }}</h1>"}});
+  const TemplateError error = convert_template_error(
+      "parse", "templates", sources, engine_error(sources, "page.html"), std::nullopt, false);
+  const errors::TemplateDiagnostic &d = detailed(error);
+  EXPECT_EQ(d.stage, "parse");
+  EXPECT_EQ(d.template_name, "b.html");
+  EXPECT_EQ(d.message, "Unknown test `odd2`");
+  EXPECT_EQ(d.label, "error here");
+  EXPECT_EQ(d.source_code.name, "templates/b.html");
+  EXPECT_EQ(under_span(d), "odd2");
+  EXPECT_EQ(d.rendering, "");
+}
+
 TEST(ConvertTemplateError, CanonicalUrlsWithoutAnOriginGetTheOriginHint) {
   const TemplateSources sources =
       sources_of({{"a.html", "{{ site.url }}"}, {"b.html", "{{ page.absolute_url }}"}});

@@ -64,20 +64,28 @@ std::size_t InlineScanner::close_bracket(std::size_t pos) {
   return end;
 }
 
-// "[^label]" whose label has a definition, compared byte for byte.
+// "[^label]" whose label has a definition, compared byte for byte. After
+// "!" it is still the reference, with the "!" as text before it: authors
+// write "Wow![^1]" meaning no image.
 bool InlineScanner::footnote_reference(const Bracket &opener, std::size_t pos) {
-  std::size_t label_start = opener.pos + 2;
-  if (!options_.footnotes || opener.image || label_start > pos || text_[opener.pos + 1] != '^')
+  const std::size_t bracket = opener.pos + (opener.image ? 1 : 0);
+  const std::size_t label_start = bracket + 2;
+  if (!options_.footnotes || label_start > pos || text_[bracket + 1] != '^')
     return false;
   std::string_view label = text_.substr(label_start, pos - label_start);
   if (label.empty() || !tree_.footnote_labels.contains(label))
     return false;
   delimiters_.clear_above(opener.previous_delimiter);
   nodes_.truncate_after(opener.node);
-  InlineNode &n = nodes_[opener.node];
+  std::uint32_t node = opener.node;
+  if (opener.image) {
+    nodes_[node].end = bracket;
+    node = nodes_.append(InlineType::footnote, bracket, pos + 1);
+  }
+  InlineNode &n = nodes_[node];
   n.type = InlineType::footnote;
   n.end = pos + 1;
-  nodes_.set_literal(opener.node, label);
+  nodes_.set_literal(node, label);
   return true;
 }
 

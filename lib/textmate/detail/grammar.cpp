@@ -195,6 +195,12 @@ RuleId CompiledGrammar::compile(const Value &raw, const RuleContext &outer) {
   read_names(raw, rule);
   auto *captures = raw.find("captures");
 
+  if (truthy(raw.find("disabled"))) {
+    // A switched-off rule stays in place as an empty container, so that
+    // every include of it resolves to nothing.
+    rules_[id] = std::move(rule);
+    return id;
+  }
   if (auto *match = raw.find_string("match")) {
     rule.kind = Rule::Kind::Match;
     rule.match = *match;

@@ -122,17 +122,23 @@ bool Scanner::find(std::string_view text, std::size_t start, std::uint64_t gener
 }
 
 std::string escape_regex(std::string_view text) {
-  static constexpr std::string_view kSpecial = "\\|(){}[]^$.*+?-#,/ \t\n";
+  // Also right in an extended pattern, where "#" starts a comment and
+  // white space is left out: every ASCII control character is written as
+  // its code, and "#" and the space are escaped.
+  static constexpr std::string_view kSpecial = "\\|(){}[]^$.*+?-#,/ ";
+  static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
   for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xf];
+      continue;
+    }
     if (kSpecial.find(c) != std::string_view::npos)
       out += '\\';
-    if (c == '\n')
-      out.back() = '\\', out += 'n';
-    else if (c == '\t')
-      out.back() = '\\', out += 't';
-    else
-      out += c;
+    out += c;
   }
   return out;
 }

@@ -55,8 +55,8 @@ private:
   bool last_found_ = false;
 };
 
-// Escapes every regular-expression metacharacter of `text`, for splicing
-// captured text into a pattern.
+// Escapes `text` for splicing captured text into a pattern, where it must
+// match itself, in an extended pattern (?x) as well.
 std::string escape_regex(std::string_view text);
 
 } // namespace textmate::detail

@@ -65,6 +65,20 @@ TEST(UndefinedFootnotes, PassWhereTheyAreNotReferences) {
   EXPECT_EQ(html_of("a [^x]\n", {}, no_footnotes), "<p>a [^x]</p>\n");
 }
 
+TEST(Footnotes, ReferenceStraightAfterAnExclamationMark) {
+  EXPECT_EQ(html_of("Wow![^n]\n\n[^n]: note\n"),
+            "<p>Wow!<sup class=\"footnote-reference\"><a "
+            "href=\"#__zarvo-footnote-definition-1\">1</a></sup></p>\n"
+            "<div class=\"footnote-definition\" id=\"__zarvo-footnote-definition-1\"><sup "
+            "class=\"footnote-definition-label\">1</sup>\n<p>note</p>\n</div>\n");
+  const auto undefined = render("Wow![^missing]\n");
+  ASSERT_FALSE(undefined);
+  const auto *error = std::get_if<UndefinedFootnote>(&undefined.error());
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->label, "missing");
+  EXPECT_EQ(error->span, (SourceRange{4, 14}));
+}
+
 TEST(Footnotes, AreNumberedInOrderOfFirstUse) {
   EXPECT_EQ(html_of("b[^b] a[^a] b[^b]\n\n[^a]: A\n\n[^b]: B\n"),
             "<p>b<sup class=\"footnote-reference\"><a "

@@ -97,6 +97,16 @@ Error make_msg_error(std::string text) {
   return Error{error_kinds::Msg{std::move(text)}, nullptr};
 }
 
+Error make_joined_reports_error(std::vector<ReportError> reports) {
+  std::string text;
+  for (const ReportError &report : reports) {
+    if (!text.empty())
+      text += "\n\n";
+    text += render_report(report);
+  }
+  return Error{error_kinds::Msg{std::move(text), std::move(reports)}, nullptr};
+}
+
 Error io_error_to_error(std::error_code code) {
   return Error{error_kinds::Io{classify_io_error(code)},
                std::make_shared<TextCause>(code.message())};

@@ -37,6 +37,10 @@ private:
 namespace error_kinds {
 struct Msg {
   std::string text;
+  /// The reports the text was joined from, in its order; empty when the
+  /// text is a message of its own. Callers that show one excerpt take the
+  /// first.
+  std::vector<ReportError> reports{};
 };
 struct SyntaxError {
   Boxed<ReportError> report;
@@ -119,6 +123,10 @@ Error make_syntax_error(std::string message, Span span);
 
 /// A Msg error with the given text.
 Error make_msg_error(std::string text);
+
+/// A Msg error whose text is the rendered reports, in order, separated by a
+/// blank line; the reports stay with it.
+Error make_joined_reports_error(std::vector<ReportError> reports);
 
 /// An Io error with the failure's category, the failure kept as its source.
 Error io_error_to_error(std::error_code code);

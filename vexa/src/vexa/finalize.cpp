@@ -30,7 +30,7 @@ private:
 struct Report {
   std::string template_name;
   std::uint32_t start;
-  std::string text;
+  ReportError report;
 };
 
 struct ComponentOwner {
@@ -91,8 +91,7 @@ std::expected<void, Error> link_template(const Vexa &registry, const TemplateLoo
 
 void report(Tables &tables, const Template &tpl, std::string message, const Span &span) {
   tables.reports.push_back(
-      Report{tpl.name, span.start,
-             render_report(make_report(std::move(message), tpl.name, tpl.source, span))});
+      Report{tpl.name, span.start, make_report(std::move(message), tpl.name, tpl.source, span)});
 }
 
 template <class Known>
@@ -151,13 +150,11 @@ Error joined_reports(std::vector<Report> reports) {
       return a.template_name < b.template_name;
     return a.start < b.start;
   });
-  std::string text;
-  for (const Report &entry : reports) {
-    if (!text.empty())
-      text += "\n\n";
-    text += entry.text;
-  }
-  return make_msg_error(std::move(text));
+  std::vector<ReportError> sorted;
+  sorted.reserve(reports.size());
+  for (Report &entry : reports)
+    sorted.push_back(std::move(entry.report));
+  return make_joined_reports_error(std::move(sorted));
 }
 
 bool has_autoescape_suffix(const Vexa &registry, std::string_view name) {

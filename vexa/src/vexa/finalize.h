@@ -13,7 +13,8 @@ namespace vexa {
 /// first), builds the engine-wide component table, checks every filter,
 /// test, function, component and template name used and every top-level
 /// block of a child template (all such problems of all templates gathered,
-/// sorted by template and position, into one Msg error), then sets each
+/// sorted by template and position, into one Msg error that keeps the
+/// reports), then sets each
 /// template's extends chain, block lineage, size hint and autoescape flag.
 /// On failure nothing of the registry changes.
 std::expected<void, Error> finalize_templates(Vexa &registry);

@@ -102,6 +102,26 @@ TEST(Finalize, NameProblemsAreGatheredSortedAndJoined) {
             expected);
 }
 
+TEST(Finalize, NameProblemsKeepTheirReportsInOrder) {
+  Vexa engine = create_engine();
+  for (const auto &[name, source] :
+       testing::Sources{{"b.html", "{{ 1 is odd2 }}"}, {"a.html", "{{ x }}{{ x | upcase }}"}})
+    add_template(engine, *compile_template(name, source, std::nullopt, engine.delimiters));
+  auto finalized = finalize_templates(engine);
+  ASSERT_FALSE(finalized);
+  const auto *joined = std::get_if<error_kinds::Msg>(&finalized.error().kind);
+  ASSERT_NE(joined, nullptr);
+  ASSERT_EQ(joined->reports.size(), 2u);
+  const ReportError &first = joined->reports[0];
+  EXPECT_EQ(first.message, "Unknown filter `upcase`");
+  EXPECT_EQ(first.filename, "a.html");
+  EXPECT_EQ(first.source, "{{ x }}{{ x | upcase }}");
+  EXPECT_EQ(first.source.substr(first.span.start, first.span.end - first.span.start), "upcase");
+  EXPECT_EQ(joined->reports[1].filename, "b.html");
+  EXPECT_EQ(joined->text,
+            render_report(joined->reports[0]) + "\n\n" + render_report(joined->reports[1]));
+}
+
 TEST(Finalize, SetsChainsSizesAutoescapeAndComponents) {
   Vexa engine = testing::make_engine({
       {"base.html", "{% block b %}{% endblock %}"},
