@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
+#include <unordered_set>
 
 namespace zarvo::markdown {
 namespace {
@@ -209,8 +211,14 @@ std::expected<void, Failure> Planner::found(std::vector<FootnoteLabel> labels) {
 }
 
 std::expected<void, Failure> Planner::check() const {
+  // One set of the referenced labels, rather than a search of every
+  // reference for each definition: a page of many notes stays linear.
+  std::unordered_set<std::string_view> referenced;
+  for (const Reference &r : references_) {
+    referenced.insert(r.label);
+  }
   for (const auto &[label, range] : definitions_) {
-    if (std::ranges::none_of(references_, [&](const Reference &r) { return r.label == label; })) {
+    if (!referenced.contains(label)) {
       return std::unexpected(unreferenced_definition(label, range));
     }
   }

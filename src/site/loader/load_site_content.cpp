@@ -6,6 +6,7 @@
 #include "src/site/loader/pages/locale_pages.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace zarvo::site {
 namespace {
@@ -33,8 +34,11 @@ void file_locale(LocaleContent locale, LocalePages pages, PageCatalog &catalog) 
     catalog.page_tasks = std::move(pages.tasks);
     return;
   }
-  catalog.page_tasks.reserve(catalog.page_tasks.size() + pages.tasks.size());
-  std::ranges::move(pages.tasks, std::back_inserter(catalog.page_tasks));
+  // A range insert grows the list geometrically; reserving the exact new
+  // size for every locale would move all the earlier locales' tasks again
+  // each time, the square of the number of locales.
+  catalog.page_tasks.insert(catalog.page_tasks.end(), std::make_move_iterator(pages.tasks.begin()),
+                            std::make_move_iterator(pages.tasks.end()));
 }
 
 } // namespace

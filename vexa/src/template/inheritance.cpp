@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 namespace vexa {
 namespace {
@@ -12,25 +13,22 @@ bool calls_super(const Chunk &chunk) {
   });
 }
 
-bool contains(const std::vector<std::string> &names, std::string_view name) {
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
-
 } // namespace
 
 std::expected<std::vector<std::string>, Error> resolve_parent_chain(const TemplateLookup &lookup,
                                                                     const Template &start) {
+  // The set beside the ordered chain answers "already in the chain?" at once,
+  // so a deep chain costs its length and not its square.
   std::vector<std::string> chain;
+  std::unordered_set<std::string> seen{start.name};
   for (const Template *current = &start; current->parent;) {
     const auto resolved = lookup.resolve_template_name(*current->parent);
     if (!resolved)
       return std::unexpected(
           Error{error_kinds::MissingParent{current->name, *current->parent}, nullptr});
-    if (*resolved == start.name || contains(chain, *resolved)) {
-      chain.push_back(*resolved);
-      return std::unexpected(Error{error_kinds::CircularExtend{start.name, chain}, nullptr});
-    }
     chain.push_back(*resolved);
+    if (!seen.insert(*resolved).second)
+      return std::unexpected(Error{error_kinds::CircularExtend{start.name, chain}, nullptr});
     current = lookup.find_template(*resolved);
     if (current == nullptr)
       return std::unexpected(Error{error_kinds::TemplateNotFound{*resolved}, nullptr});
@@ -40,7 +38,8 @@ std::expected<std::vector<std::string>, Error> resolve_parent_chain(const Templa
 }
 
 // Depth-first over the include graph with an explicit stack, so that a long
-// include chain cannot exhaust the call stack.
+// include chain cannot exhaust the call stack. The set of the names on the
+// path mirrors the ordered path, which the cycle message lists.
 std::expected<void, Error> check_include_cycles(const TemplateLookup &lookup,
                                                 const Template &start) {
   struct Frame {
@@ -48,6 +47,7 @@ std::expected<void, Error> check_include_cycles(const TemplateLookup &lookup,
     UseTable::const_iterator end;
   };
   std::vector<std::string> path{start.name};
+  std::unordered_set<std::string> on_path{start.name};
   std::set<std::string> visited;
   std::vector<Frame> stack{{start.include_uses.begin(), start.include_uses.end()}};
   while (!stack.empty()) {
@@ -55,7 +55,8 @@ std::expected<void, Error> check_include_cycles(const TemplateLookup &lookup,
     if (frame.next == frame.end) {
       stack.pop_back();
       if (!stack.empty()) {
-        visited.insert(path.back());
+        on_path.erase(path.back());
+        visited.insert(std::move(path.back()));
         path.pop_back();
       }
       continue;
@@ -64,13 +65,14 @@ std::expected<void, Error> check_include_cycles(const TemplateLookup &lookup,
     const auto resolved = lookup.resolve_template_name(written);
     if (!resolved || visited.contains(*resolved))
       continue;
-    if (contains(path, *resolved)) {
+    if (on_path.contains(*resolved)) {
       path.push_back(*resolved);
       return std::unexpected(Error{error_kinds::CircularInclude{*resolved, path}, nullptr});
     }
     const Template *included = lookup.find_template(*resolved);
     if (included == nullptr)
       continue;
+    on_path.insert(*resolved);
     path.push_back(*resolved);
     stack.push_back(Frame{included->include_uses.begin(), included->include_uses.end()});
   }
