@@ -55,6 +55,44 @@ function serve(root) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
+// Checks one page in a tab of its own: axe's violations, and how far the
+// page scrolls sideways. A tab that crashes or never finishes loading (seen
+// on a machine short of memory) is tried once more in a new tab.
+async function check(context, address, width, scheme) {
+  for (let attempt = 1; ; ++attempt) {
+    const page = await context.newPage();
+    try {
+      await page.setViewportSize({ width, height: 900 });
+      await page.emulateMedia({ colorScheme: scheme });
+      await page.goto(address, { waitUntil: 'load', timeout: 60000 });
+      // A search page is checked once its script has shown the results.
+      await page.waitForFunction(() => {
+        const results = document.getElementById('search-results');
+        const status = document.getElementById('search-status');
+        return !results || !status || (status.textContent && status.textContent !== results.dataset.loading);
+      });
+      await page.addScriptTag({ path: axeSource });
+      return await page.evaluate(async () => {
+        const report = await window.axe.run(document, { resultTypes: ['violations'] });
+        return {
+          violations: report.violations.map((v) => ({
+            id: v.id,
+            impact: v.impact,
+            help: v.help,
+            nodes: v.nodes.map((n) => `${n.target.join(' ')}: ${n.failureSummary.split('\n').slice(1).join(' ').trim()}`),
+          })),
+          overflow: document.documentElement.scrollWidth - window.innerWidth,
+        };
+      });
+    } catch (error) {
+      if (attempt === 2) throw error;
+      console.log(`${address}: ${error.message.split('\n')[0]}; checking it again`);
+    } finally {
+      await page.close().catch(() => {});
+    }
+  }
+}
+
 function htmlPages(root) {
   const pages = [];
   const walk = (folder) => {
@@ -81,7 +119,6 @@ async function main() {
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });
-  const page = context.pages()[0] || (await context.newPage());
   let runs = 0;
   let pageCount = 0;
   let violations = 0;
@@ -96,24 +133,9 @@ async function main() {
       pageCount += pages.length;
       console.log(`${root}: ${pages.length} pages`);
       for (const width of widths) {
-        await page.setViewportSize({ width, height: 900 });
         for (const scheme of schemes) {
-          await page.emulateMedia({ colorScheme: scheme });
           for (const address of pages) {
-            await page.goto(origin + address, { waitUntil: 'networkidle' });
-            await page.addScriptTag({ path: axeSource });
-            const result = await page.evaluate(async () => {
-              const report = await window.axe.run(document, { resultTypes: ['violations'] });
-              return {
-                violations: report.violations.map((v) => ({
-                  id: v.id,
-                  impact: v.impact,
-                  help: v.help,
-                  nodes: v.nodes.map((n) => `${n.target.join(' ')}: ${n.failureSummary.split('\n').slice(1).join(' ').trim()}`),
-                })),
-                overflow: document.documentElement.scrollWidth - window.innerWidth,
-              };
-            });
+            const result = await check(context, origin + address, width, scheme);
             ++runs;
             const where = `${path.basename(path.dirname(path.resolve(root)))}/${address} at ${width} px, ${scheme}`;
             for (const violation of result.violations) {
