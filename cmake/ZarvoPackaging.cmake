@@ -1,18 +1,53 @@
 # What `cmake --install` puts under the prefix, and the Debian package CPack
-# makes of the same files. Only the program and its user guide are installed:
+# makes of the same files. Only the program, its manual page and its
+# documentation are installed:
 # every library of the project is static and linked into the program, and no
 # rule installs a test, a benchmark or a header.
 
 install(TARGETS zarvo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The user guide, with the example sites it quotes and links to, so that its
-# links work where it is installed and a reader can copy a site to start from.
-# A site's .build-args only tells the test suite how to build it.
+# The documentation keeps the source tree's layout under the doc folder, so
+# that every relative link between its pages, and from them to the example
+# sites they quote, works where it is installed: the project's README at the
+# top, the user guide in docs/ with its small examples, and the two example
+# sites in examples/, ready to be copied as a site to start from. What a
+# build leaves in a site (its output folder, its renderer cache) and a
+# site's .build-args, which only tells the test suite how to build it, stay
+# out.
+set(doc_dir ${CMAKE_INSTALL_DOCDIR})
+set(not_a_site_source REGEX "/examples/[^/]+/(public|\\.zarvo)$" EXCLUDE PATTERN .build-args EXCLUDE)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/HACKING.md
+        DESTINATION ${doc_dir})
 file(GLOB guide_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
-install(FILES ${guide_pages} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${guide_pages} DESTINATION ${doc_dir}/docs)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/reference ${PROJECT_SOURCE_DIR}/docs/examples
-        DESTINATION ${CMAKE_INSTALL_DOCDIR}
-        PATTERN .build-args EXCLUDE)
+        DESTINATION ${doc_dir}/docs ${not_a_site_source})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/blog ${PROJECT_SOURCE_DIR}/examples/docs
+        DESTINATION ${doc_dir}/examples ${not_a_site_source})
+
+# What Debian asks of every package: the licences of everything in it (the
+# program embeds the highlighter's grammars and themes, each under its own
+# licence, named in the two notices), the changelog and the manual page,
+# both compressed without a time stamp so that the package is reproducible.
+# They are compressed when the project is configured: scripts/package builds
+# the program alone, so no build target may be needed to install them.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
+              ${PROJECT_SOURCE_DIR}/lib/textmate/data/NOTICE.tm-grammars
+              ${PROJECT_SOURCE_DIR}/lib/textmate/data/NOTICE.tm-themes
+        DESTINATION ${doc_dir})
+function(zarvo_gzip source compressed)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  execute_process(COMMAND gzip -9n -c ${source} OUTPUT_FILE ${compressed}
+                  COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+set(packaging_out ${PROJECT_BINARY_DIR}/packaging)
+file(MAKE_DIRECTORY ${packaging_out})
+# A package whose version has no Debian revision is a native one, whose
+# Debian changelog is changelog.gz.
+zarvo_gzip(${PROJECT_SOURCE_DIR}/packaging/debian/changelog ${packaging_out}/changelog.gz)
+zarvo_gzip(${PROJECT_SOURCE_DIR}/docs/zarvo.1 ${packaging_out}/zarvo.1.gz)
+install(FILES ${packaging_out}/changelog.gz DESTINATION ${doc_dir})
+install(FILES ${packaging_out}/zarvo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zarvo)

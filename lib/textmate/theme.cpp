@@ -160,6 +160,17 @@ Theme Theme::from_value(std::string name, bool dark, const Value &value) {
 
 // Keeps the forms a theme rule can take: a path, optionally followed by
 // exclusions, or alternatives of those.
+std::vector<Style> Theme::rule_colors() const {
+  std::vector<Style> colors;
+  for (const Rule &rule : rules_) {
+    if (rule.foreground < 0 && rule.background < 0)
+      continue;
+    colors.push_back({static_cast<std::uint16_t>(std::max(rule.foreground, 0)),
+                      static_cast<std::uint16_t>(std::max(rule.background, 0)), 0});
+  }
+  return colors;
+}
+
 void Theme::add_rule(const SelectorNode &node, const Rule &settings) {
   switch (node.kind) {
   case SelectorNode::Kind::Path: {

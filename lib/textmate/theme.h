@@ -44,6 +44,11 @@ public:
   const std::vector<std::string> &backgrounds() const { return backgrounds_; }
   // The font styles the theme's rules set, in the order first met.
   const std::vector<std::uint8_t> &font_styles() const { return font_styles_; }
+  // The colours each rule gives text, as indices into foregrounds() and
+  // backgrounds(): a rule that sets no foreground or no background leaves the
+  // default, 0. One pair per rule that sets a colour, in rule order (a rule
+  // with several selectors counts once per selector).
+  std::vector<Style> rule_colors() const;
 
   // The style of `node`, the innermost scope of `path` (outermost first),
   // given the style of its parent path: the most specific rule whose

@@ -50,6 +50,23 @@ TEST(Theme, ReadsDefaultsAndPalettes) {
   EXPECT_EQ(theme.font_styles(), (std::vector<std::uint8_t>{kItalic, kBold | kItalic}));
 }
 
+// The pairs a contrast check reads: a rule's own background where it sets
+// one, the default where it does not; a rule of fonts alone gives none.
+TEST(Theme, ListsTheColoursOfEachRule) {
+  auto theme = Theme::from_value("t", false, testing::json_value(kTheme));
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const Style &style : theme.rule_colors()) {
+    pairs.emplace_back(theme.foregrounds()[style.foreground],
+                       theme.backgrounds()[style.background]);
+  }
+  const std::vector<std::pair<std::string, std::string>> expected{
+      {"#00aa00", "#fafafa"}, {"#777777", "#fafafa"}, {"#777777", "#fafafa"},
+      {"#0000ff", "#fafafa"}, {"#ff00ff", "#fafafa"}, {"#aa0000", "#fafafa"},
+      {"#333333", "#fafafa"}, {"#333333", "#fafafa"}, {"#123456", "#abcdef80"},
+      {"#00bb00", "#fafafa"}};
+  EXPECT_EQ(pairs, expected);
+}
+
 TEST(Theme, PicksTheMostSpecificRuleForEachProperty) {
   auto theme = Theme::from_value("t", false, testing::json_value(kTheme));
   struct Case {

@@ -1,8 +1,9 @@
 #!/bin/sh
 # CPack's Debian package of the build tree, as scripts/package makes it from
-# a Release tree: its name and fields, a Depends that names the package of
-# every shared library the program needs, and its files unpacked with
-# dpkg-deb, checked by installed_tree.sh.
+# a Release tree: its name and fields, Debian's package checker without an
+# error or a warning, a Depends that names the package of every shared
+# library the program needs, and its files unpacked with dpkg-deb, checked by
+# installed_tree.sh.
 # Usage: package_test.sh CPACK BUILD_DIR SOURCE_DIR VERSION WORK_DIR
 set -eu
 cpack=$1 build=$2 source=$3 version=$4 work=$5
@@ -22,6 +23,14 @@ for field in Package:zarvo Version:$version; do
   value=$(dpkg-deb -f "$deb" "${field%%:*}")
   [ "$value" = "${field#*:}" ] || { echo "${field%%:*} is '$value', not '${field#*:}'"; exit 1; }
 done
+
+# A tag the package overrides says why in the override file it carries.
+if ! lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1; then
+  echo "lintian finds fault with the package:"
+  cat "$work/lintian"
+  exit 1
+fi
+cat "$work/lintian"
 
 unpacked=$work/unpacked
 dpkg-deb -x "$deb" "$unpacked"
