@@ -28,13 +28,18 @@ std::vector<TemplateReference> template_references(const config::TaxonomyMap &de
   return references;
 }
 
+// A page's assignments are in byte order of the taxonomy name, so a page that
+// carries every one of many taxonomies is searched, not walked, per taxonomy.
 const TaxonomyAssignment *assignment_of(const PageDefinition &page, std::string_view taxonomy) {
-  for (const TaxonomyAssignment &assignment : page.taxonomies) {
-    if (assignment.taxonomy == taxonomy) {
-      return &assignment;
-    }
+  const auto found =
+      std::lower_bound(page.taxonomies.begin(), page.taxonomies.end(), taxonomy,
+                       [](const TaxonomyAssignment &assignment, std::string_view name) {
+                         return std::string_view(assignment.taxonomy) < name;
+                       });
+  if (found == page.taxonomies.end() || found->taxonomy != taxonomy) {
+    return nullptr;
   }
-  return nullptr;
+  return &*found;
 }
 
 bool declares_collection(const PageDefinition &page, std::string_view collection) {
