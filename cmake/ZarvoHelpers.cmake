@@ -12,6 +12,7 @@ function(zarvo_library name)
   endif()
   target_include_directories(${name} PUBLIC ${ARG_INCLUDE_ROOT})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS} zarvo_warnings)
+  zarvo_compile_in_batches(${name})
 endfunction()
 
 # zarvo_test(<name> SOURCES ... [DEPS ...])
@@ -26,12 +27,22 @@ function(zarvo_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main zarvo_warnings)
+  zarvo_compile_in_batches(${name})
   if(NOT ARG_WORKING_DIRECTORY)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
   # A hung test must fail the run, not stall it.
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
+
+# zarvo_compile_in_batches(<target>)
+# With ZARVO_UNITY_BUILD, compiles the sources of <target> in batches of eight,
+# each batch one translation unit, unless ZARVO_UNITY_BUILD_EXCLUDED names it.
+function(zarvo_compile_in_batches target)
+  if(ZARVO_UNITY_BUILD AND NOT target IN_LIST ZARVO_UNITY_BUILD_EXCLUDED)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
 endfunction()
 
 # zarvo_fuzzer(<name> SOURCES ... [DEPS ...])
