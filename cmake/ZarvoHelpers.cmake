@@ -3,7 +3,7 @@
 # zarvo_library(<name> SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
 # A static library whose headers live beside its sources; the include root is
 # the directory given by INCLUDE_ROOT (default: the project root), so headers
-# are included as "src/site/logical_path.h", "lib/toml/toml.h", "vexa/...".
+# are included as "src/files/logical_path.h", "lib/toml/toml.h", "vexa/...".
 function(zarvo_library name)
   cmake_parse_arguments(ARG "" "INCLUDE_ROOT" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})

@@ -8,10 +8,10 @@
 
 #include "src/errors/asset_error.h"
 #include "src/errors/locale.h"
+#include "src/files/file_time.h"
+#include "src/files/logical_path.h"
 #include "src/markdown/scope.h"
 #include "src/output/copied_file_set.h"
-#include "src/site/logical_path.h"
-#include "src/site/page_content/file_time.h"
 
 #include <cstdint>
 #include <expected>

@@ -1,7 +1,7 @@
 #include "src/asset/collect_assets.h"
 
 #include "src/asset/load_asset.h"
-#include "src/site/source_files/source_names.h"
+#include "src/files/source_names.h"
 
 namespace zarvo::asset {
 namespace {

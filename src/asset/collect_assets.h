@@ -4,7 +4,7 @@
 
 #include "src/asset/catalog.h"
 #include "src/asset/kit_inventory.h"
-#include "src/site/source_files/path_set.h"
+#include "src/files/path_set.h"
 
 #include <expected>
 #include <filesystem>

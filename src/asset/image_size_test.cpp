@@ -1,7 +1,7 @@
 #include "src/asset/image_size.h"
 
 #include "src/asset/testing/image_bytes.h"
-#include "src/site/source_files/test_tree.h"
+#include "src/files/test_tree.h"
 
 #include <gtest/gtest.h>
 

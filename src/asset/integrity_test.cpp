@@ -3,7 +3,7 @@
 #include "src/asset/base64.h"
 #include "src/asset/load_asset.h"
 #include "src/asset/testing/image_bytes.h"
-#include "src/site/source_files/test_tree.h"
+#include "src/files/test_tree.h"
 
 #include <gtest/gtest.h>
 

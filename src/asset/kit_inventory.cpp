@@ -1,9 +1,9 @@
 #include "src/asset/kit_inventory.h"
 
 #include "src/diagnostics/system_error.h"
+#include "src/files/path_display.h"
+#include "src/files/source_names.h"
 #include "src/kit/load.h"
-#include "src/site/path_display.h"
-#include "src/site/source_files/source_names.h"
 
 #include <set>
 

@@ -6,9 +6,9 @@
 
 #include "src/diagnostics/diagnostic.h"
 #include "src/errors/asset_error.h"
+#include "src/files/logical_path.h"
+#include "src/files/walk.h"
 #include "src/kit/public_surface.h"
-#include "src/site/logical_path.h"
-#include "src/site/source_files/walk.h"
 
 #include <expected>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "src/asset/kit_inventory.h"
 
 #include "src/diagnostics/report.h"
+#include "src/files/test_tree.h"
 #include "src/kit/load.h"
-#include "src/site/source_files/test_tree.h"
 
 #include <gtest/gtest.h>
 

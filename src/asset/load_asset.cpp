@@ -3,7 +3,7 @@
 #include "src/asset/image_size.h"
 #include "src/asset/versioned_name.h"
 #include "src/diagnostics/system_error.h"
-#include "src/site/source_files/source_names.h"
+#include "src/files/source_names.h"
 
 namespace zarvo::asset {
 namespace {

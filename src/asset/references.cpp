@@ -1,11 +1,11 @@
 #include "src/asset/references.h"
 
 #include "lib/mime/mime_types.h"
+#include "src/asset/site_urls.h"
 #include "src/asset/versioned_name.h"
 #include "src/diagnostics/invariant.h"
 #include "src/diagnostics/path_display.h"
 #include "src/diagnostics/quoted.h"
-#include "src/site/model/site_urls.h"
 
 namespace zarvo::asset {
 namespace {

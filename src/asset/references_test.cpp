@@ -3,8 +3,8 @@
 #include "src/asset/load_asset.h"
 #include "src/asset/page_scope.h"
 #include "src/asset/testing/image_bytes.h"
+#include "src/files/test_tree.h"
 #include "src/markdown/render/links.h"
-#include "src/site/source_files/test_tree.h"
 
 #include <gtest/gtest.h>
 

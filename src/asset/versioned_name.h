@@ -3,7 +3,7 @@
 // to the unversioned ID reach the newest version.
 #pragma once
 
-#include "src/site/logical_path.h"
+#include "src/files/logical_path.h"
 
 #include <cstdint>
 #include <optional>

@@ -8,15 +8,15 @@
 #include "src/data/site_data.h"
 #include "src/deploy/deploy_files.h"
 #include "src/errors/site_error.h"
+#include "src/files/layout.h"
+#include "src/files/path_display.h"
 #include "src/kit/load.h"
 #include "src/licensing/license_texts.h"
 #include "src/licensing/resolve.h"
 #include "src/markdown/highlighting/setup.h"
 #include "src/renderer/runner/start.h"
-#include "src/site/layout.h"
 #include "src/site/model/site_model.h"
 #include "src/site/page/configured_renderers.h"
-#include "src/site/path_display.h"
 
 namespace zarvo::build {
 namespace {

@@ -11,7 +11,7 @@
 #include "src/diagnostics/diagnostic.h"
 #include "src/markdown/settings.h"
 #include "src/output/copied_file_set.h"
-#include "src/site/render/render_site.h"
+#include "src/render/render_site.h"
 
 #include <expected>
 

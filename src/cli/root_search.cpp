@@ -1,6 +1,6 @@
 #include "src/cli/root_search.h"
 
-#include "src/site/layout.h"
+#include "src/files/layout.h"
 
 namespace zarvo::cli {
 namespace {

@@ -3,7 +3,7 @@
 #include "src/config/licensing_config.h"
 #include "src/config/load.h"
 #include "src/config/test_support.h"
-#include "src/site/source_files/test_tree.h"
+#include "src/files/test_tree.h"
 
 namespace zarvo::config {
 namespace {

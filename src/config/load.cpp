@@ -1,8 +1,8 @@
 #include "src/config/load.h"
 
 #include "src/config/validate.h"
-#include "src/site/diagnostic_source.h"
-#include "src/site/source_files/read_text.h"
+#include "src/files/diagnostic_source.h"
+#include "src/files/read_text.h"
 
 #include "lib/toml/parse.h"
 

@@ -3,7 +3,7 @@
 #include "src/config/detail/path_split.h"
 #include "src/config/names.h"
 #include "src/config/output_path.h"
-#include "src/site/logical_path.h"
+#include "src/files/logical_path.h"
 
 #include <algorithm>
 

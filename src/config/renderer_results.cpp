@@ -1,7 +1,7 @@
 // The result step of a renderer profile's validation: which resource and
 // SVG output options each result kind needs or forbids.
 #include "src/config/detail/renderer_profile_steps.h"
-#include "src/renderer/media_type.h"
+#include "src/config/renderer/media_type.h"
 
 namespace zarvo::config::detail {
 namespace {

@@ -3,8 +3,8 @@
 
 #include "src/config/failure.h"
 #include "src/config/parse/raw_series.h"
+#include "src/files/logical_path.h"
 #include "src/output/output_path.h"
-#include "src/site/logical_path.h"
 
 #include <cstdint>
 #include <map>

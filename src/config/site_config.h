@@ -9,10 +9,10 @@
 #include "src/config/kit_selection.h"
 #include "src/config/licensing_config.h"
 #include "src/config/markdown_config.h"
+#include "src/config/renderer/profile.h"
 #include "src/config/series_config.h"
 #include "src/config/site_settings.h"
 #include "src/config/taxonomies.h"
-#include "src/renderer/profile.h"
 
 #include <optional>
 

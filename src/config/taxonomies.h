@@ -5,8 +5,8 @@
 #include "src/config/failure.h"
 #include "src/config/i18n_config.h"
 #include "src/config/parse/raw_collections.h"
+#include "src/files/logical_path.h"
 #include "src/output/output_path.h"
-#include "src/site/logical_path.h"
 
 #include <cstdint>
 #include <map>

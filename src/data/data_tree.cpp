@@ -2,12 +2,12 @@
 
 #include "lib/utf8/utf8.h"
 #include "src/config/names.h"
-#include "src/site/diagnostic_source.h"
-#include "src/site/page_content/key_tree.h"
-#include "src/site/path_display.h"
-#include "src/site/source_files/read_text.h"
-#include "src/site/source_files/walk.h"
+#include "src/files/diagnostic_source.h"
+#include "src/files/path_display.h"
+#include "src/files/read_text.h"
+#include "src/files/walk.h"
 #include "src/structured/format.h"
+#include "src/structured/key_tree.h"
 #include "src/structured/parse.h"
 
 #include <map>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "src/data/data_error.h"
-#include "src/site/page_content/file_time.h"
+#include "src/files/file_time.h"
 #include "src/structured/structured_value.h"
 
 #include <expected>

@@ -2,8 +2,8 @@
 #include "src/data/site_data.h"
 
 #include "src/diagnostics/report.h"
-#include "src/site/loader/discovery/test_support.h"
-#include "src/site/source_files/test_tree.h"
+#include "src/errors/testing/test_support.h"
+#include "src/files/test_tree.h"
 
 #include "lib/json/writer.h"
 

@@ -1,8 +1,8 @@
 #include "src/deploy/deploy_files.h"
 
-#include "src/site/path_display.h"
-#include "src/site/source_files/source_names.h"
-#include "src/site/source_files/walk.h"
+#include "src/files/path_display.h"
+#include "src/files/source_names.h"
+#include "src/files/walk.h"
 
 namespace zarvo::deploy {
 namespace {

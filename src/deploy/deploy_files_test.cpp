@@ -1,7 +1,7 @@
 #include "src/deploy/deploy_files.h"
 
 #include "src/diagnostics/report.h"
-#include "src/site/source_files/test_tree.h"
+#include "src/files/test_tree.h"
 
 #include <gtest/gtest.h>
 

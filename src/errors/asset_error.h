@@ -9,7 +9,7 @@
 #include "src/diagnostics/diagnostic.h"
 #include "src/diagnostics/system_error.h"
 #include "src/errors/hold.h"
-#include "src/errors/walk_error.h"
+#include "src/files/walk_error.h"
 
 #include <filesystem>
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "src/diagnostics/quoted.h"
 #include "src/diagnostics/system_error.h"
+#include "src/files/walk_error.h"
 
 namespace zarvo::errors {
 
@@ -59,6 +60,19 @@ std::string DebugStruct::finish() const {
 
 std::string debug_tuple(std::string_view name, const std::string &inner) {
   return std::string(name) + "(" + inner + ")";
+}
+
+std::string debug_form(const WalkError &error) {
+  if (error.loop_ancestor()) {
+    return DebugStruct("Loop")
+        .field("path", error.path())
+        .field("ancestor", *error.loop_ancestor())
+        .finish();
+  }
+  return DebugStruct("Io")
+      .field("path", error.path())
+      .field("source", diagnostics::SystemError(error.error()))
+      .finish();
 }
 
 } // namespace zarvo::errors

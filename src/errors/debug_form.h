@@ -18,6 +18,8 @@ class SystemError;
 
 namespace zarvo::errors {
 
+class WalkError;
+
 std::string debug_form(const std::filesystem::path &path);
 std::string debug_form(const std::string &text);
 std::string debug_form(std::uint64_t number);
@@ -25,6 +27,7 @@ std::string debug_form(const diagnostics::Span &span);
 std::string debug_form(const diagnostics::DiagnosticSource &source);
 std::string debug_form(const diagnostics::SharedSource &source);
 std::string debug_form(const diagnostics::SystemError &error);
+std::string debug_form(const WalkError &error);
 
 template <class T> std::string debug_form(const std::vector<T> &items) {
   std::string out = "[";

@@ -9,7 +9,7 @@
 #include "src/diagnostics/system_error.h"
 #include "src/errors/asset_error.h"
 #include "src/errors/origins.h"
-#include "src/errors/walk_error.h"
+#include "src/files/walk_error.h"
 
 #include <filesystem>
 #include <string>

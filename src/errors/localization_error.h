@@ -9,7 +9,7 @@
 #include "src/errors/content_records.h"
 #include "src/errors/locale.h"
 #include "src/errors/origins.h"
-#include "src/errors/walk_error.h"
+#include "src/files/walk_error.h"
 
 #include <filesystem>
 #include <memory>

@@ -2,11 +2,11 @@
 
 #include "src/config/names.h"
 #include "src/diagnostics/quoted.h"
+#include "src/files/diagnostic_source.h"
+#include "src/files/read_text.h"
+#include "src/files/walk.h"
 #include "src/kit/extra/check.h"
 #include "src/kit/manifest.h"
-#include "src/site/diagnostic_source.h"
-#include "src/site/source_files/read_text.h"
-#include "src/site/source_files/walk.h"
 
 #include "lib/toml/parse.h"
 

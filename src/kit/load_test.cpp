@@ -3,7 +3,7 @@
 #include "src/kit/load.h"
 
 #include "lib/json/writer.h"
-#include "src/site/source_files/test_tree.h"
+#include "src/files/test_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "src/diagnostics/diagnostic.h"
+#include "src/files/logical_path.h"
 #include "src/kit/manifest.h"
-#include "src/site/logical_path.h"
 
 #include <expected>
 #include <optional>

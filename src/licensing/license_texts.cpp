@@ -1,9 +1,9 @@
 #include "src/licensing/license_texts.h"
 
 #include "src/diagnostics/invariant.h"
-#include "src/site/path_display.h"
-#include "src/site/source_files/source_names.h"
-#include "src/site/source_files/walk.h"
+#include "src/files/path_display.h"
+#include "src/files/source_names.h"
+#include "src/files/walk.h"
 
 #include "lib/spdx/lists.h"
 

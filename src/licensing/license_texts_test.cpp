@@ -2,7 +2,7 @@
 // scan adds to the build's set.
 #include "src/licensing/license_texts.h"
 
-#include "src/site/source_files/test_tree.h"
+#include "src/files/test_tree.h"
 
 #include <gtest/gtest.h>
 

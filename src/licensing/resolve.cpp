@@ -2,9 +2,9 @@
 
 #include "src/diagnostics/invariant.h"
 #include "src/diagnostics/path_display.h"
+#include "src/files/path_display.h"
 #include "src/licensing/declaration/expression.h"
 #include "src/licensing/declaration/sidecars.h"
-#include "src/site/path_display.h"
 
 namespace zarvo::licensing {
 namespace {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "src/asset/catalog.h"
+#include "src/files/test_tree.h"
 #include "src/licensing/license_texts.h"
-#include "src/site/source_files/test_tree.h"
 
 #include <gtest/gtest.h>
 

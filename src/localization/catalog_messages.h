@@ -4,7 +4,7 @@
 #pragma once
 
 #include "src/localization/localization_catalog.h"
-#include "src/site/loader/messages/message_catalog.h"
+#include "src/localization/message_catalog.h"
 
 namespace zarvo::localization {
 

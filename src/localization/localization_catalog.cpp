@@ -1,9 +1,9 @@
 #include "src/localization/localization_catalog.h"
 
+#include "src/files/walk.h"
 #include "src/localization/assemble.h"
 #include "src/localization/detail/kit_rules.h"
 #include "src/localization/fluent/bundle_setup.h"
-#include "src/site/source_files/walk.h"
 
 #include <set>
 

@@ -7,9 +7,9 @@
 
 #include "src/config/time_zone.h"
 #include "src/errors/localization_error.h"
+#include "src/files/file_time.h"
 #include "src/localization/message_usage.h"
 #include "src/localization/resources/locale_resources.h"
-#include "src/site/page_content/file_time.h"
 
 #include "lib/fluent/bundle.h"
 

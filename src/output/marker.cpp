@@ -1,7 +1,7 @@
 #include "src/output/marker.h"
 
+#include "src/files/read_text.h"
 #include "src/output/detail/posix_file.h"
-#include "src/site/source_files/read_text.h"
 
 namespace zarvo::output {
 namespace {

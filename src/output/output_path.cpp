@@ -1,7 +1,7 @@
 #include "src/output/output_path.h"
 
 #include "lib/utf8/utf8.h"
-#include "src/site/detail/path_components.h"
+#include "src/files/path_components.h"
 
 #include <algorithm>
 #include <array>

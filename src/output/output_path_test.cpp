@@ -1,6 +1,6 @@
 #include "src/output/output_path.h"
 
-#include "src/site/detail/path_components.h"
+#include "src/files/path_components.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "src/output/output_path.h"
 
 #include "lib/utf8/utf8.h"
-#include "src/site/detail/path_components.h"
+#include "src/files/path_components.h"
 
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>

@@ -1,9 +1,9 @@
 #include "src/output/publish.h"
 
 #include "src/diagnostics/report.h"
+#include "src/files/test_tree.h"
 #include "src/output/detail/publish_ops.h"
 #include "src/output/marker.h"
-#include "src/site/source_files/test_tree.h"
 
 #include <gtest/gtest.h>
 

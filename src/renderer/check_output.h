@@ -2,8 +2,8 @@
 // anything reaches a page, the cache or the output folder.
 #pragma once
 
+#include "src/config/renderer/profile.h"
 #include "src/renderer/output.h"
-#include "src/renderer/profile.h"
 
 #include <expected>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "src/structured/format.h"
 
-#include "src/site/source_files/source_names.h"
+#include "src/files/source_names.h"
 
 namespace zarvo::structured {
 

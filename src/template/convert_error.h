@@ -5,7 +5,7 @@
 #pragma once
 
 #include "src/errors/template_error.h"
-#include "src/site/logical_path.h"
+#include "src/files/logical_path.h"
 
 #include <map>
 #include <optional>

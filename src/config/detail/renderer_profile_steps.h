@@ -5,7 +5,7 @@
 
 #include "src/config/failure.h"
 #include "src/config/parse/raw_renderers.h"
-#include "src/renderer/profile.h"
+#include "src/config/renderer/profile.h"
 
 #include <set>
 #include <string>

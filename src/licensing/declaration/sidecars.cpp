@@ -1,12 +1,12 @@
 #include "src/licensing/declaration/sidecars.h"
 
 #include "src/asset/kit_inventory.h"
-#include "src/site/diagnostic_source.h"
-#include "src/site/page_content/detail/white_space.h"
-#include "src/site/page_content/file_time.h"
-#include "src/site/path_display.h"
-#include "src/site/source_files/read_text.h"
-#include "src/site/source_files/walk.h"
+#include "src/files/diagnostic_source.h"
+#include "src/files/file_time.h"
+#include "src/files/path_display.h"
+#include "src/files/read_text.h"
+#include "src/files/walk.h"
+#include "src/files/white_space.h"
 
 #include <algorithm>
 

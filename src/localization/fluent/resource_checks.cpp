@@ -1,8 +1,8 @@
 #include "src/localization/fluent/resource_checks.h"
 
 #include "src/diagnostics/path_display.h"
+#include "src/files/path_display.h"
 #include "src/localization/fluent/detail/declarations.h"
-#include "src/site/path_display.h"
 
 #include "lib/fluent/parse.h"
 

@@ -1,11 +1,11 @@
 #include "src/localization/resources/locale_resources.h"
 
 #include "src/diagnostics/path_display.h"
+#include "src/files/path_display.h"
+#include "src/files/read_text.h"
+#include "src/files/source_names.h"
+#include "src/files/walk.h"
 #include "src/localization/fluent/resource_checks.h"
-#include "src/site/path_display.h"
-#include "src/site/source_files/read_text.h"
-#include "src/site/source_files/source_names.h"
-#include "src/site/source_files/walk.h"
 
 namespace zarvo::localization {
 namespace {

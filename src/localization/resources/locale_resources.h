@@ -4,8 +4,8 @@
 #pragma once
 
 #include "src/errors/localization_error.h"
+#include "src/files/file_time.h"
 #include "src/localization/name_table.h"
-#include "src/site/page_content/file_time.h"
 
 #include "lib/fluent/ast.h"
 

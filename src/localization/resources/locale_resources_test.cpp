@@ -1,7 +1,7 @@
 #include "src/localization/resources/locale_resources.h"
 
 #include "src/errors/site_error.h"
-#include "src/site/source_files/test_tree.h"
+#include "src/files/test_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "src/errors/site_error.h"
+#include "src/files/test_tree.h"
 #include "src/localization/localization_catalog.h"
-#include "src/site/source_files/test_tree.h"
 
 #include <string>
 #include <string_view>

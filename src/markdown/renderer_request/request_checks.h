@@ -3,9 +3,9 @@
 // building of the validated RendererRequest records.
 #pragma once
 
+#include "src/config/renderer/profile.h"
 #include "src/markdown/renderer_request/renderer_request.h"
 #include "src/markdown/renderer_request/scan.h"
-#include "src/renderer/profile.h"
 
 #include <expected>
 #include <map>

@@ -4,8 +4,8 @@
 // place, so an entry counts only once its check line is there.
 #pragma once
 
+#include "src/config/renderer/profile.h"
 #include "src/renderer/output.h"
-#include "src/renderer/profile.h"
 
 #include <expected>
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include "lib/digest/digest.h"
 #include "src/renderer/detail/file_io.h"
 #include "src/renderer/detail/relative_below.h"
-#include "src/site/page_content/renderer_sources.h"
+#include "src/renderer/renderer_sources.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -2,7 +2,7 @@
 // a run's output, from the profile's identity texts to the input bytes.
 #pragma once
 
-#include "src/renderer/profile.h"
+#include "src/config/renderer/profile.h"
 
 #include <expected>
 #include <string>

@@ -1,8 +1,8 @@
 #include "src/renderer/cache/cache_key.h"
 
 #include "lib/digest/digest.h"
+#include "src/renderer/renderer_sources.h"
 #include "src/renderer/testing/temp_folder.h"
-#include "src/site/page_content/renderer_sources.h"
 
 #include <functional>
 #include <set>

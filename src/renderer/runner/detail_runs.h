@@ -1,9 +1,9 @@
 // The two protocols' runs, and the pieces of a run that both share.
 #pragma once
 
+#include "src/config/renderer/profile.h"
 #include "src/renderer/cache/cache_key.h"
 #include "src/renderer/output.h"
-#include "src/renderer/profile.h"
 #include "src/renderer/runner/context.h"
 #include "src/renderer/runner/failure.h"
 

@@ -4,11 +4,11 @@
 // it in the cache.
 #pragma once
 
+#include "src/config/renderer/profile.h"
 #include "src/renderer/output.h"
-#include "src/renderer/profile.h"
+#include "src/renderer/renderer_sources.h"
 #include "src/renderer/runner/context.h"
 #include "src/renderer/runner/failure.h"
-#include "src/site/page_content/renderer_sources.h"
 
 #include <expected>
 #include <optional>

@@ -3,7 +3,7 @@
 // the workspace protocol), and the sweep of the cache folder.
 #pragma once
 
-#include "src/renderer/profile.h"
+#include "src/config/renderer/profile.h"
 #include "src/renderer/runner/workspace_session.h"
 
 #include <expected>

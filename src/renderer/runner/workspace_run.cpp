@@ -4,12 +4,12 @@
 #include "src/renderer/check_output.h"
 #include "src/renderer/detail/file_io.h"
 #include "src/renderer/detail/relative_below.h"
+#include "src/renderer/renderer_sources.h"
 #include "src/renderer/runner/child_process.h"
 #include "src/renderer/runner/detail_runs.h"
 #include "src/renderer/runner/exit_error.h"
 #include "src/renderer/runner/pipe_reader.h"
 #include "src/renderer/runner/workspace_session.h"
-#include "src/site/page_content/renderer_sources.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,6 +1,6 @@
 #include "src/renderer/runner/workspace_session.h"
 
-#include "src/renderer/detail/debug_quote.h"
+#include "src/config/renderer/debug_quote.h"
 #include "src/renderer/detail/file_io.h"
 
 #include "lib/process/process_exists.h"

@@ -2,8 +2,8 @@
 // context of a build with its cache in a temporary folder.
 #pragma once
 
+#include "src/config/renderer/profile.h"
 #include "src/renderer/output.h"
-#include "src/renderer/profile.h"
 #include "src/renderer/runner/context.h"
 #include "src/renderer/runner/failure.h"
 #include "src/renderer/runner/workspace_session.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "src/config/time_zone.h"
-#include "src/site/logical_path.h"
+#include "src/files/logical_path.h"
 
 #include <optional>
 #include <string>

@@ -3,10 +3,10 @@
 // title.
 #pragma once
 
+#include "src/asset/site_urls.h"
 #include "src/config/locale_id.h"
 #include "src/output/output_path.h"
 #include "src/site/index/sibling_list.h"
-#include "src/site/model/site_urls.h"
 
 #include <map>
 #include <optional>

@@ -6,7 +6,7 @@
 // their order with it too.
 #pragma once
 
-#include "src/site/logical_path.h"
+#include "src/files/logical_path.h"
 
 #include <cstddef>
 #include <memory>

@@ -3,8 +3,8 @@
 // Series keep their member lists in the same shape.
 #pragma once
 
+#include "src/files/logical_path.h"
 #include "src/site/index/page_positions.h"
-#include "src/site/logical_path.h"
 
 #include <cstddef>
 #include <cstdint>

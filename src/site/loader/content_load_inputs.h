@@ -9,8 +9,8 @@
 #include "src/config/series_config.h"
 #include "src/config/taxonomies.h"
 #include "src/config/time_zone.h"
-#include "src/site/layout.h"
-#include "src/site/loader/messages/message_catalog.h"
+#include "src/files/layout.h"
+#include "src/localization/message_catalog.h"
 
 #include <filesystem>
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "src/errors/site_error.h"
+#include "src/files/walk.h"
 #include "src/site/loader/content_load_inputs.h"
 #include "src/site/loader/page_catalog.h"
-#include "src/site/source_files/walk.h"
 
 #include <expected>
 #include <filesystem>

@@ -3,10 +3,10 @@
 // files, in the order of the locale passes.
 #pragma once
 
+#include "src/files/walk.h"
 #include "src/site/loader/content_load_inputs.h"
 #include "src/site/loader/policy/directory_record.h"
 #include "src/site/locales/locale_folders.h"
-#include "src/site/source_files/walk.h"
 
 #include <expected>
 #include <filesystem>

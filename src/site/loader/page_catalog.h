@@ -3,12 +3,12 @@
 #pragma once
 
 #include "src/config/locale_id.h"
+#include "src/files/path_set.h"
+#include "src/files/walk.h"
 #include "src/site/index/page_positions.h"
 #include "src/site/index/sibling_list.h"
 #include "src/site/page/page_definition.h"
 #include "src/site/page/references.h"
-#include "src/site/source_files/path_set.h"
-#include "src/site/source_files/walk.h"
 
 #include <algorithm>
 #include <filesystem>

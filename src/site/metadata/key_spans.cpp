@@ -1,7 +1,7 @@
 #include "src/site/metadata/key_spans.h"
 
 #include "src/diagnostics/quoted.h"
-#include "src/site/text_lines.h"
+#include "src/files/text_lines.h"
 
 #include <algorithm>
 #include <array>

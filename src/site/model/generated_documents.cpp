@@ -1,8 +1,8 @@
 #include "src/site/model/generated_documents.h"
 
+#include "src/files/diagnostic_source.h"
+#include "src/files/read_text.h"
 #include "src/localization/catalog_messages.h"
-#include "src/site/diagnostic_source.h"
-#include "src/site/source_files/read_text.h"
 
 namespace zarvo::site {
 namespace {

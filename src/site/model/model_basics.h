@@ -5,11 +5,11 @@
 
 #include "src/config/i18n_config.h"
 #include "src/diagnostics/diagnostic.h"
+#include "src/files/file_time.h"
+#include "src/files/logical_path.h"
 #include "src/output/output_path.h"
 #include "src/site/index/page_positions.h"
 #include "src/site/index/sibling_list.h"
-#include "src/site/logical_path.h"
-#include "src/site/page_content/file_time.h"
 
 #include <map>
 #include <optional>

@@ -1,6 +1,6 @@
+#include "src/asset/site_urls.h"
 #include "src/site/feed/rfc3339.h"
 #include "src/site/model/resolved_page.h"
-#include "src/site/model/site_urls.h"
 
 namespace zarvo::site {
 namespace {

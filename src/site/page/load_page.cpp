@@ -2,9 +2,9 @@
 
 #include "src/config/failure.h"
 #include "src/config/names.h"
-#include "src/site/detail/path_components.h"
+#include "src/files/path_components.h"
+#include "src/files/read_text.h"
 #include "src/site/page/detail/steps.h"
-#include "src/site/source_files/read_text.h"
 
 namespace zarvo::site {
 namespace {

@@ -6,7 +6,7 @@
 #include "src/config/markdown_config.h"
 #include "src/config/series_config.h"
 #include "src/config/taxonomies.h"
-#include "src/site/layout.h"
+#include "src/files/layout.h"
 #include "src/site/loader/policy/directory_record.h"
 #include "src/site/page/page_definition.h"
 #include "src/site/page/page_document.h"

@@ -6,15 +6,15 @@
 
 #include "src/config/locale_id.h"
 #include "src/config/time_zone.h"
+#include "src/files/file_time.h"
+#include "src/files/path_set.h"
 #include "src/markdown/headings/headings.h"
 #include "src/markdown/margin_footnotes/plan.h"
 #include "src/output/output_path.h"
+#include "src/renderer/renderer_sources.h"
 #include "src/site/page/boxed_optional.h"
 #include "src/site/page/field_rules.h"
 #include "src/site/page_content/declared_content.h"
-#include "src/site/page_content/file_time.h"
-#include "src/site/page_content/renderer_sources.h"
-#include "src/site/source_files/path_set.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -2,8 +2,8 @@
 
 #include "src/diagnostics/quoted.h"
 #include "src/errors/page_diagnostics.h"
-#include "src/site/diagnostic_source.h"
-#include "src/site/path_display.h"
+#include "src/files/diagnostic_source.h"
+#include "src/files/path_display.h"
 
 #include "lib/toml/parse.h"
 

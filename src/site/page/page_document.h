@@ -4,7 +4,7 @@
 
 #include "src/config/parse/read_error.h"
 #include "src/errors/site_error.h"
-#include "src/site/page_content/file_time.h"
+#include "src/files/file_time.h"
 
 #include "lib/toml/document.h"
 

@@ -2,8 +2,8 @@
 // templates see it.
 #include "src/site/page/detail/steps.h"
 
-#include "src/site/detail/path_components.h"
-#include "src/site/logical_path.h"
+#include "src/files/logical_path.h"
+#include "src/files/path_components.h"
 
 namespace zarvo::site::detail {
 

@@ -7,8 +7,8 @@
 
 #include "src/config/parse/read_error.h"
 #include "src/config/parse/values.h"
+#include "src/renderer/renderer_sources.h"
 #include "src/site/metadata/authors.h"
-#include "src/site/page_content/renderer_sources.h"
 
 #include "lib/toml/document.h"
 

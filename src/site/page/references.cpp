@@ -1,7 +1,7 @@
 #include "src/site/page/references.h"
 
+#include "src/asset/site_urls.h"
 #include "src/diagnostics/path_display.h"
-#include "src/site/model/site_urls.h"
 
 namespace zarvo::site {
 namespace {

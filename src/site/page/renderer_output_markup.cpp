@@ -1,9 +1,9 @@
 #include "src/site/page/renderer_output_markup.h"
 
 #include "src/asset/image_size.h"
+#include "src/asset/site_urls.h"
 #include "src/markdown/picture/picture.h"
 #include "src/renderer/check_output.h"
-#include "src/site/model/site_urls.h"
 
 #include "lib/html/escape.h"
 

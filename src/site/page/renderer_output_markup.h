@@ -5,11 +5,11 @@
 #pragma once
 
 #include "src/config/locale_id.h"
+#include "src/config/renderer/profile.h"
 #include "src/markdown/error.h"
 #include "src/markdown/renderer_request/renderer_request.h"
 #include "src/markdown/scope.h"
 #include "src/renderer/output.h"
-#include "src/renderer/profile.h"
 #include "src/site/page/prepared_markdown.h"
 
 #include <cstdint>

@@ -3,9 +3,9 @@
 // replacement HTML with the resource files, as page preparation needs them.
 #pragma once
 
+#include "src/renderer/renderer_sources.h"
 #include "src/renderer/runner/context.h"
 #include "src/site/page/renderer_output_markup.h"
-#include "src/site/page_content/renderer_sources.h"
 
 #include <expected>
 #include <string>

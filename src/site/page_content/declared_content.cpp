@@ -1,10 +1,10 @@
 #include "src/site/page_content/declared_content.h"
 
-#include "src/site/diagnostic_source.h"
+#include "src/files/diagnostic_source.h"
+#include "src/files/path_display.h"
+#include "src/files/read_text.h"
+#include "src/files/source_names.h"
 #include "src/site/page_content/segments.h"
-#include "src/site/path_display.h"
-#include "src/site/source_files/read_text.h"
-#include "src/site/source_files/source_names.h"
 #include "src/structured/parse.h"
 
 namespace zarvo::content {

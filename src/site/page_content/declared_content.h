@@ -6,7 +6,7 @@
 
 #include "src/diagnostics/diagnostic.h"
 #include "src/errors/content_error.h"
-#include "src/site/page_content/file_time.h"
+#include "src/files/file_time.h"
 #include "src/structured/structured_value.h"
 
 #include <expected>

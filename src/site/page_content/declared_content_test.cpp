@@ -2,8 +2,8 @@
 
 #include "src/diagnostics/report.h"
 #include "src/errors/site_error.h"
-#include "src/site/source_files/read_text.h"
-#include "src/site/source_files/test_tree.h"
+#include "src/files/read_text.h"
+#include "src/files/test_tree.h"
 
 #include "lib/json/writer.h"
 

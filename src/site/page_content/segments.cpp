@@ -1,8 +1,8 @@
 #include "src/site/page_content/segments.h"
 
-#include "src/site/page_content/detail/white_space.h"
-#include "src/site/page_content/key_tree.h"
-#include "src/site/text_lines.h"
+#include "src/files/text_lines.h"
+#include "src/files/white_space.h"
+#include "src/structured/key_tree.h"
 
 #include <map>
 #include <vector>

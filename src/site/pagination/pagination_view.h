@@ -4,9 +4,9 @@
 // pages with gaps. Built at render time from the read-only site model.
 #pragma once
 
+#include "src/asset/site_urls.h"
 #include "src/site/model/model_basics.h"
 #include "src/site/model/resolved_page.h"
-#include "src/site/model/site_urls.h"
 #include "src/site/pagination/pagination_page.h"
 
 #include <cstdint>

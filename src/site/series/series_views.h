@@ -4,8 +4,8 @@
 // model; every builder only reads.
 #pragma once
 
+#include "src/asset/site_urls.h"
 #include "src/site/index/page_link.h"
-#include "src/site/model/site_urls.h"
 #include "src/site/series/series_catalog.h"
 
 #include <cstdint>

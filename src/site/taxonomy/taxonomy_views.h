@@ -4,7 +4,7 @@
 // read-only site model; every builder only reads.
 #pragma once
 
-#include "src/site/model/site_urls.h"
+#include "src/asset/site_urls.h"
 #include "src/site/taxonomy/resolved_taxonomies.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "src/template/markdown/task_inputs.h"
 
+#include "src/files/logical_path.h"
 #include "src/localization/message_lookup.h"
 #include "src/markdown/source_error.h"
-#include "src/site/logical_path.h"
 #include "src/template/markdown/component_paths.h"
 #include "vexa/src/vm/indexing.h"
 

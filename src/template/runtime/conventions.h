@@ -6,7 +6,7 @@
 #pragma once
 
 #include "src/config/locale_id.h"
-#include "src/site/logical_path.h"
+#include "src/files/logical_path.h"
 #include "vexa/src/args/kwargs.h"
 
 #include <expected>

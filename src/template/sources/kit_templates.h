@@ -4,7 +4,7 @@
 #pragma once
 
 #include "src/diagnostics/diagnostic.h"
-#include "src/site/logical_path.h"
+#include "src/files/logical_path.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "src/template/sources/references.h"
 
-#include "src/site/diagnostic_source.h"
-#include "src/site/path_display.h"
-#include "src/site/source_files/read_text.h"
-#include "src/site/source_files/source_names.h"
+#include "src/files/diagnostic_source.h"
+#include "src/files/path_display.h"
+#include "src/files/read_text.h"
+#include "src/files/source_names.h"
 #include "src/template/sources/detail/text_checks.h"
 
 #include <set>

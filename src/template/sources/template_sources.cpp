@@ -1,9 +1,9 @@
 #include "src/template/sources/template_sources.h"
 
 #include "src/diagnostics/path_display.h"
-#include "src/site/path_display.h"
-#include "src/site/source_files/source_names.h"
-#include "src/site/source_files/walk.h"
+#include "src/files/path_display.h"
+#include "src/files/source_names.h"
+#include "src/files/walk.h"
 
 namespace zarvo::templates {
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "src/errors/template_error.h"
-#include "src/site/logical_path.h"
+#include "src/files/logical_path.h"
 
 #include <expected>
 #include <filesystem>

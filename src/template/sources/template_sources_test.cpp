@@ -1,6 +1,6 @@
 #include "src/template/sources/template_sources.h"
 
-#include "src/site/source_files/test_tree.h"
+#include "src/files/test_tree.h"
 
 #include <gtest/gtest.h>
 

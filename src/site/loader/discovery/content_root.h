@@ -3,8 +3,8 @@
 #pragma once
 
 #include "src/errors/site_error.h"
+#include "src/files/walk.h"
 #include "src/site/locales/locale_folders.h"
-#include "src/site/source_files/walk.h"
 
 #include <expected>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "src/site/loader/discovery/content_root.h"
 
 #include "src/config/locale_id.h"
-#include "src/site/loader/discovery/test_support.h"
-#include "src/site/source_files/test_tree.h"
+#include "src/errors/testing/test_support.h"
+#include "src/files/test_tree.h"
 
 #include <gtest/gtest.h>
 

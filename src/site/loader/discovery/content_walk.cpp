@@ -1,7 +1,7 @@
 #include "src/site/loader/discovery/content_walk.h"
 
-#include "src/site/path_display.h"
-#include "src/site/source_files/source_names.h"
+#include "src/files/path_display.h"
+#include "src/files/source_names.h"
 
 namespace zarvo::site {
 namespace {

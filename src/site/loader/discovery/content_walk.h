@@ -5,7 +5,7 @@
 #pragma once
 
 #include "src/errors/site_error.h"
-#include "src/site/source_files/walk.h"
+#include "src/files/walk.h"
 
 #include <expected>
 #include <filesystem>

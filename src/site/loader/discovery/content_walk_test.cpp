@@ -1,7 +1,7 @@
 #include "src/site/loader/discovery/content_walk.h"
 
-#include "src/site/loader/discovery/test_support.h"
-#include "src/site/source_files/test_tree.h"
+#include "src/errors/testing/test_support.h"
+#include "src/files/test_tree.h"
 
 #include <gtest/gtest.h>
 

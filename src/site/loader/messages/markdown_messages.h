@@ -7,7 +7,7 @@
 #include "src/config/i18n_config.h"
 #include "src/config/markdown_config.h"
 #include "src/errors/site_error.h"
-#include "src/site/loader/messages/message_catalog.h"
+#include "src/localization/message_catalog.h"
 #include "src/site/loader/page_catalog.h"
 
 #include <expected>

@@ -1,10 +1,10 @@
 #include "src/site/loader/pages/locale_pages.h"
 
 #include "src/errors/page_diagnostics.h"
-#include "src/site/detail/path_components.h"
+#include "src/files/path_components.h"
+#include "src/files/read_text.h"
 #include "src/site/loader/pages/page_preview.h"
 #include "src/site/page/load_page.h"
-#include "src/site/source_files/read_text.h"
 
 namespace zarvo::site {
 namespace {

@@ -2,10 +2,10 @@
 // build leaves out, recorded), then the sibling lists of its folders.
 #pragma once
 
+#include "src/files/path_set.h"
 #include "src/site/loader/content_load_inputs.h"
 #include "src/site/loader/locale_content.h"
 #include "src/site/loader/page_catalog.h"
-#include "src/site/source_files/path_set.h"
 
 #include <expected>
 #include <filesystem>

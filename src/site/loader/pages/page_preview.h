@@ -3,10 +3,10 @@
 // the draft out) and whether it would render margin footnotes.
 #pragma once
 
+#include "src/files/path_set.h"
+#include "src/renderer/renderer_sources.h"
 #include "src/site/loader/policy/directory_record.h"
 #include "src/site/page/page_document.h"
-#include "src/site/page_content/renderer_sources.h"
-#include "src/site/source_files/path_set.h"
 
 #include <expected>
 #include <filesystem>

@@ -2,7 +2,7 @@
 #include "src/site/loader/policy/descriptors.h"
 
 #include "src/errors/page_diagnostics.h"
-#include "src/site/diagnostic_source.h"
+#include "src/files/diagnostic_source.h"
 
 namespace zarvo::site {
 namespace {

@@ -2,12 +2,12 @@
 
 #include "src/config/failure.h"
 #include "src/errors/page_diagnostics.h"
-#include "src/site/diagnostic_source.h"
+#include "src/files/diagnostic_source.h"
+#include "src/files/path_display.h"
+#include "src/files/read_text.h"
 #include "src/site/loader/discovery/content_walk.h"
 #include "src/site/loader/policy/descriptor_file.h"
 #include "src/site/loader/policy/descriptor_pages.h"
-#include "src/site/path_display.h"
-#include "src/site/source_files/read_text.h"
 
 #include "lib/toml/parse.h"
 

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "src/config/collections.h"
+#include "src/files/walk.h"
 #include "src/site/loader/policy/directory_record.h"
-#include "src/site/source_files/walk.h"
 
 #include <expected>
 #include <filesystem>

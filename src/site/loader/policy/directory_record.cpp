@@ -1,6 +1,6 @@
 #include "src/site/loader/policy/directory_record.h"
 
-#include "src/site/logical_path.h"
+#include "src/files/logical_path.h"
 
 #include <algorithm>
 

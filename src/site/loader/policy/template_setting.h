@@ -3,7 +3,7 @@
 #pragma once
 
 #include "src/diagnostics/diagnostic.h"
-#include "src/site/logical_path.h"
+#include "src/files/logical_path.h"
 #include "src/site/metadata/definition_text.h"
 
 #include "lib/toml/document.h"

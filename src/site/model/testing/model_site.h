@@ -5,9 +5,9 @@
 #pragma once
 
 #include "src/config/load.h"
-#include "src/site/layout.h"
+#include "src/files/layout.h"
+#include "src/files/test_tree.h"
 #include "src/site/loader/load_site_content.h"
-#include "src/site/source_files/test_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // with, which may address the kit's private assets), and the filters
 // dimensions and latest over asset names relative to the current page.
 #include "src/asset/references.h"
-#include "src/site/model/site_urls.h"
+#include "src/asset/site_urls.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/licensing_view.h"

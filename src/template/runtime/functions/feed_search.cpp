@@ -1,7 +1,7 @@
 // feed(name=..., locale=...) and search(name=..., locale=...): the links of
 // the site's Atom feeds and JSON search indexes in a locale.
+#include "src/asset/site_urls.h"
 #include "src/diagnostics/quoted.h"
-#include "src/site/model/site_urls.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/site_functions.h"

@@ -4,9 +4,9 @@
 // Defined in attributions.cpp.
 #pragma once
 
+#include "src/asset/site_urls.h"
 #include "src/config/site_settings.h"
 #include "src/licensing/licensing_record.h"
-#include "src/site/model/site_urls.h"
 #include "vexa/src/value/value.h"
 
 #include <optional>

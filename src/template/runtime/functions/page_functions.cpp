@@ -1,7 +1,7 @@
 // page(id=..., locale=...) and page_exists(id=..., locale=...): another
 // rendered page of the build by its ID, as a PageView, or whether there is
 // one.
-#include "src/site/model/site_urls.h"
+#include "src/asset/site_urls.h"
 #include "src/site/taxonomy/taxonomy_views.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"

@@ -1,8 +1,8 @@
 // siblings(id=..., locale=...), sibling_neighbors() and
 // collection_neighbors(name=...): the pages around a page in its folder's
 // sibling order or in a collection's order.
+#include "src/asset/site_urls.h"
 #include "src/diagnostics/quoted.h"
-#include "src/site/model/site_urls.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/site_functions.h"

@@ -3,7 +3,7 @@
 // hidden render state.
 #pragma once
 
-#include "src/site/source_files/test_tree.h"
+#include "src/files/test_tree.h"
 #include "src/template/runtime/environment.h"
 
 #include <string>
