@@ -1,0 +1,27 @@
+# zarvo_write_target_map(<file>)
+# Writes every target defined in the project, one line each: its name, type,
+# folder, sources and the libraries it links directly, fields separated by
+# tabs and list items by ";". The layering check reads it to know which
+# library owns a header and what each target may include.
+function(zarvo_write_target_map file)
+  set(lines "")
+  set(dirs ${PROJECT_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      get_target_property(sources ${target} SOURCES)
+      get_target_property(links ${target} LINK_LIBRARIES)
+      foreach(list_name sources links)
+        if(NOT ${list_name})
+          set(${list_name} "")
+        endif()
+      endforeach()
+      string(APPEND lines "${target}\t${type}\t${dir}\t${sources}\t${links}\n")
+    endforeach()
+  endwhile()
+  file(WRITE ${file} "${lines}")
+endfunction()
