@@ -70,7 +70,14 @@ void build_model(benchmark::State &state) {
   const output::NoCopiedFiles deploy;
   licensing::LicenseTextSet texts;
   for (auto _ : state) {
-    auto model = build_site_model({layout, config, {}, nullptr, deploy, texts, false, false});
+    auto model = build_site_model({.layout = layout,
+                                   .config = config,
+                                   .data = {},
+                                   .highlighting = nullptr,
+                                   .deploy_files = deploy,
+                                   .licence_texts = texts,
+                                   .drafts = false,
+                                   .allow_external_renderers = false});
     if (!model) {
       state.SkipWithError(model.error().message().c_str());
       break;

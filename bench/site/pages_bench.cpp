@@ -63,9 +63,16 @@ void load_content(benchmark::State &state) {
   const SiteLayout layout = resolve_site_layout(root);
   const config::SiteConfig config = validated(configuration);
   for (auto _ : state) {
-    auto catalog =
-        load_site_content({layout.content, nullptr, nullptr, layout, config.i18n,
-                           config.collections, config.taxonomies, config.markdown, false, false});
+    auto catalog = load_site_content({.content_root = layout.content,
+                                      .series = nullptr,
+                                      .time_zone = nullptr,
+                                      .layout = layout,
+                                      .i18n = config.i18n,
+                                      .collections = config.collections,
+                                      .taxonomies = config.taxonomies,
+                                      .markdown = config.markdown,
+                                      .sitemap_configured = false,
+                                      .drafts = false});
     if (!catalog) {
       state.SkipWithError(catalog.error().message().c_str());
       break;

@@ -123,13 +123,22 @@ std::expected<BuildOutcome, diagnostics::ErrorReport> build_site(const std::file
   }
   const site::ConfiguredPageRenderers page_renderers(
       config->renderers,
-      renderer::RendererContext{renderers->cache_dir, renderers->workspace_session,
-                                flags.allow_external_renderers, flags.refresh_renderers},
+      renderer::RendererContext{.cache_folder = renderers->cache_dir,
+                                .workspace_session = renderers->workspace_session,
+                                .allow_external_renderers = flags.allow_external_renderers,
+                                .refresh_renderers = flags.refresh_renderers},
       config->site.base_path);
-  auto model = site::build_site_model(
-      {layout, *config, std::move(*data), highlighting, *deploy_files, *licence_texts, flags.drafts,
-       flags.allow_external_renderers, *kit ? &(*kit)->kit : nullptr,
-       *kit ? &(*kit)->assets : nullptr, &page_renderers});
+  auto model = site::build_site_model({.layout = layout,
+                                       .config = *config,
+                                       .data = std::move(*data),
+                                       .highlighting = highlighting,
+                                       .deploy_files = *deploy_files,
+                                       .licence_texts = *licence_texts,
+                                       .drafts = flags.drafts,
+                                       .allow_external_renderers = flags.allow_external_renderers,
+                                       .kit = *kit ? &(*kit)->kit : nullptr,
+                                       .kit_assets = *kit ? &(*kit)->assets : nullptr,
+                                       .renderers = &page_renderers});
   if (!model) {
     return std::unexpected(std::make_unique<errors::SiteError>(std::move(model.error())));
   }
@@ -138,16 +147,28 @@ std::expected<BuildOutcome, diagnostics::ErrorReport> build_site(const std::file
   const output::NoCopiedFiles no_assets;
   const output::CopiedFileSet &assets =
       model->assets ? static_cast<const output::CopiedFileSet &>(*model->assets) : no_assets;
-  auto outcome = render_and_publish({*model, layout, *config, flags, markdown,
-                                     *kit ? &(*kit)->kit.extra : nullptr, assets, *deploy_files,
-                                     *licence_texts, *kit ? &(*kit)->kit : nullptr});
+  auto outcome = render_and_publish({.model = *model,
+                                     .layout = layout,
+                                     .config = *config,
+                                     .flags = flags,
+                                     .markdown = markdown,
+                                     .kit_extra = *kit ? &(*kit)->kit.extra : nullptr,
+                                     .assets = assets,
+                                     .deploy_files = *deploy_files,
+                                     .licence_texts = *licence_texts,
+                                     .kit = *kit ? &(*kit)->kit : nullptr});
   if (!outcome) {
     return std::unexpected(std::move(outcome.error()));
   }
   if (*kit) {
     const kit::KitPaths &paths = (*kit)->kit.paths;
-    outcome->kit_paths = KitPaths{paths.root,    paths.manifest, paths.templates, paths.assets,
-                                  paths.locales, paths.licenses, paths.site};
+    outcome->kit_paths = KitPaths{.root = paths.root,
+                                  .manifest = paths.manifest,
+                                  .templates = paths.templates,
+                                  .assets = paths.assets,
+                                  .locales = paths.locales,
+                                  .licenses = paths.licenses,
+                                  .site = paths.site};
   }
   outcome->renderer = std::move(*renderers);
   return outcome;

@@ -9,8 +9,14 @@ using Published = std::expected<void, diagnostics::ErrorReport>;
 
 site::render::RenderSiteInputs render_inputs(const PublishInputs &inputs,
                                              const std::filesystem::path &output_dir) {
-  return {inputs.model,       inputs.layout,   output_dir,       inputs.config,
-          inputs.flags.quick, inputs.markdown, inputs.kit_extra, inputs.kit};
+  return {.model = inputs.model,
+          .layout = inputs.layout,
+          .output_dir = output_dir,
+          .config = inputs.config,
+          .quick = inputs.flags.quick,
+          .markdown = inputs.markdown,
+          .kit_extra = inputs.kit_extra,
+          .kit = inputs.kit};
 }
 
 output::CopiedSets copied_sets(const PublishInputs &inputs) {

@@ -11,24 +11,24 @@ std::optional<std::filesystem::path> optional_root(const ParsedCommand &parsed) 
 }
 
 ServeArgs read_serve(const ParsedCommand &parsed) {
-  return {optional_root(parsed),
-          parsed.has("--clean-output"),
-          parsed.has("--drafts"),
-          parsed.has("--allow-external-renderers"),
-          parsed.has("--refresh-renderers"),
-          parsed.get<IpAddress>("--host"),
-          parsed.get<std::uint16_t>("--port")};
+  return {.root = optional_root(parsed),
+          .clean_output = parsed.has("--clean-output"),
+          .drafts = parsed.has("--drafts"),
+          .allow_external_renderers = parsed.has("--allow-external-renderers"),
+          .refresh_renderers = parsed.has("--refresh-renderers"),
+          .host = parsed.get<IpAddress>("--host"),
+          .port = parsed.get<std::uint16_t>("--port")};
 }
 
 } // namespace
 
 Cli read_cli(const ParsedCommand &parsed) {
-  Cli cli{parsed.has("--quick"),
-          parsed.has("--clean-output"),
-          parsed.has("--allow-external-renderers"),
-          parsed.has("--refresh-renderers"),
-          optional_root(parsed),
-          std::nullopt};
+  Cli cli{.quick = parsed.has("--quick"),
+          .clean_output = parsed.has("--clean-output"),
+          .allow_external_renderers = parsed.has("--allow-external-renderers"),
+          .refresh_renderers = parsed.has("--refresh-renderers"),
+          .root = optional_root(parsed),
+          .serve = std::nullopt};
   if (parsed.subcommand_name == "serve") {
     cli.serve = read_serve(*parsed.subcommand);
   }

@@ -28,8 +28,11 @@ choose_root(const std::optional<std::filesystem::path> &given, const std::filesy
 }
 
 Report dispatch_build(const Cli &cli, const std::filesystem::path &root) {
-  const build::BuildFlags flags{cli.quick, cli.clean_output, false, cli.allow_external_renderers,
-                                cli.refresh_renderers};
+  const build::BuildFlags flags{.quick = cli.quick,
+                                .clean_output = cli.clean_output,
+                                .drafts = false,
+                                .allow_external_renderers = cli.allow_external_renderers,
+                                .refresh_renderers = cli.refresh_renderers};
   auto outcome = build::build_site(root, flags, nullptr);
   if (!outcome) {
     return std::unexpected(std::move(outcome.error()));

@@ -111,8 +111,11 @@ Checked<SearchDefinition> check_search(const std::string &owner, const RawSearch
   if (auto reserved = check_not_reserved(owner, *path, raw.path.span)) {
     return std::unexpected(std::move(*reserved));
   }
-  return SearchDefinition{std::move(names), std::move(*path), to_span(raw.path.span),
-                          raw.versioned.value, nullptr};
+  return SearchDefinition{.collections = std::move(names),
+                          .path = std::move(*path),
+                          .path_span = to_span(raw.path.span),
+                          .versioned = raw.versioned.value,
+                          .source = nullptr};
 }
 
 } // namespace

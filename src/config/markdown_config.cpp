@@ -43,10 +43,14 @@ Checked<HighlightingSettings> validate_highlighting(const RawHighlightingConfig 
   if (!stylesheet) {
     return std::unexpected(std::move(stylesheet.error()));
   }
-  return HighlightingSettings{std::move(*stylesheet),       raw.theme.light.value,
-                              raw.theme.dark.value,         std::nullopt,
-                              to_span(raw.stylesheet.span), to_span(raw.theme.light.span),
-                              to_span(raw.theme.dark.span), raw.missing_language};
+  return HighlightingSettings{.stylesheet = std::move(*stylesheet),
+                              .light = raw.theme.light.value,
+                              .dark = raw.theme.dark.value,
+                              .source = std::nullopt,
+                              .stylesheet_span = to_span(raw.stylesheet.span),
+                              .light_span = to_span(raw.theme.light.span),
+                              .dark_span = to_span(raw.theme.dark.span),
+                              .missing_language = raw.missing_language};
 }
 
 bool enables(const std::vector<MarkdownExtension> &extensions, MarkdownExtension extension) {

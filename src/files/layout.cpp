@@ -5,14 +5,14 @@ namespace zarvo::site {
 SiteLayout resolve_site_layout(const std::filesystem::path &root) {
   // operator/ gives exactly the joining rule: nothing added after an empty
   // root or a trailing separator.
-  return {root,
-          root / "zarvo.toml",
-          root / "content",
-          root / "data",
-          root / "deploy",
-          root / "templates",
-          root / "locales",
-          root / "LICENSES"};
+  return {.root = root,
+          .config_file = root / "zarvo.toml",
+          .content = root / "content",
+          .data = root / "data",
+          .deploy = root / "deploy",
+          .templates = root / "templates",
+          .locales = root / "locales",
+          .licenses = root / "LICENSES"};
 }
 
 } // namespace zarvo::site

@@ -246,13 +246,13 @@ std::optional<KitError> check_reference_site(const KitPaths &paths, const std::s
 
 KitPaths make_kit_paths(const Path &site_root, std::string_view name) {
   const Path root = site_root / "kits" / name;
-  return {root,
-          root / "kit.toml",
-          root / "templates",
-          root / "assets",
-          root / "locales",
-          root / "LICENSES",
-          root / "site"};
+  return {.root = root,
+          .manifest = root / "kit.toml",
+          .templates = root / "templates",
+          .assets = root / "assets",
+          .locales = root / "locales",
+          .licenses = root / "LICENSES",
+          .site = root / "site"};
 }
 
 std::expected<SelectedKit, KitError> load_selected_kit(const Path &site_root,

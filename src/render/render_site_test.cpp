@@ -21,7 +21,12 @@ protected:
     auto config = config::load_site_config(layout_.config_file, layout_.root);
     EXPECT_TRUE(config) << config.error().message();
     config_ = std::move(*config);
-    auto model = build_site_model({layout_, *config_, {}, nullptr, no_files_, no_licences_});
+    auto model = build_site_model({.layout = layout_,
+                                   .config = *config_,
+                                   .data = {},
+                                   .highlighting = nullptr,
+                                   .deploy_files = no_files_,
+                                   .licence_texts = no_licences_});
     EXPECT_TRUE(model) << testing::describe(model.error());
     if (!model) {
       return std::unexpected(std::move(model.error()));

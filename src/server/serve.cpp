@@ -48,13 +48,13 @@ Result run_development_server(HttpServer &http, WatchInputs inputs, ReloadGenera
                               BuildFunction build) {
   auto [sender, receiver] = make_watch_channel(std::move(first));
   auto state = std::make_shared<const ServerState>(ServerState{std::move(receiver)});
-  SourceWatcher watcher{std::move(inputs.events),
-                        std::move(inputs.root),
-                        std::move(inputs.renderer),
-                        std::move(inputs.kit_paths),
-                        std::move(inputs.watcher),
-                        std::move(sender),
-                        inputs.flags};
+  SourceWatcher watcher{.events = std::move(inputs.events),
+                        .root = std::move(inputs.root),
+                        .renderer = std::move(inputs.renderer),
+                        .kit_paths = std::move(inputs.kit_paths),
+                        .watcher = std::move(inputs.watcher),
+                        .reload = std::move(sender),
+                        .flags = inputs.flags};
   if (auto started = start_source_watcher(std::move(watcher), std::move(build)); !started) {
     return report(std::move(started.error()));
   }
@@ -88,9 +88,11 @@ Result serve_site_with(const std::filesystem::path &root, const ServeSettings &s
   if (auto watched = (*watcher)->watch_recursive(canonical); !watched) {
     return report(WatchError(WatchError::Kind::Watch, canonical, watched.error().message));
   }
-  const build::BuildFlags first_flags{false, settings.clean_output, settings.drafts,
-                                      settings.allow_external_renderers,
-                                      settings.refresh_renderers};
+  const build::BuildFlags first_flags{.quick = false,
+                                      .clean_output = settings.clean_output,
+                                      .drafts = settings.drafts,
+                                      .allow_external_renderers = settings.allow_external_renderers,
+                                      .refresh_renderers = settings.refresh_renderers};
   auto outcome = build(canonical, first_flags, nullptr);
   if (!outcome) {
     return std::unexpected(std::move(outcome.error()));
@@ -109,10 +111,18 @@ Result serve_site_with(const std::filesystem::path &root, const ServeSettings &s
   if (!http) {
     return report(std::move(http.error()));
   }
-  const build::BuildFlags rebuild_flags{
-      false, false, settings.drafts, settings.allow_external_renderers, settings.refresh_renderers};
-  WatchInputs inputs{std::move(events),  canonical,           outcome->renderer,
-                     outcome->kit_paths, std::move(*watcher), rebuild_flags};
+  const build::BuildFlags rebuild_flags{.quick = false,
+                                        .clean_output = false,
+                                        .drafts = settings.drafts,
+                                        .allow_external_renderers =
+                                            settings.allow_external_renderers,
+                                        .refresh_renderers = settings.refresh_renderers};
+  WatchInputs inputs{.events = std::move(events),
+                     .root = canonical,
+                     .renderer = outcome->renderer,
+                     .kit_paths = outcome->kit_paths,
+                     .watcher = std::move(*watcher),
+                     .flags = rebuild_flags};
   return run_development_server(**http, std::move(inputs),
                                 ReloadGeneration{outcome->base_path, outcome->output_dir, seed},
                                 std::move(build));

@@ -27,7 +27,6 @@ public:
   std::size_t column() const { return column_; }
   bool partially_consumed_tab() const { return partially_consumed_tab_; }
   std::size_t next_nonspace() const { return next_nonspace_; }
-  std::size_t next_nonspace_column() const { return next_nonspace_column_; }
   std::size_t indent() const { return next_nonspace_column_ - column_; }
   bool indented() const { return indent() >= 4; }
   /// Nothing but spaces and tabs from the offset to the line's end.

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <algorithm>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,17 +31,6 @@ inline SplitPath split_path(std::string_view text) {
     start = slash + 1;
   }
   return split;
-}
-
-inline std::string join_components(const std::vector<std::string_view> &components) {
-  std::string text;
-  for (const std::string_view component : components) {
-    if (!text.empty()) {
-      text += '/';
-    }
-    text += component;
-  }
-  return text;
 }
 
 } // namespace zarvo::config::detail

@@ -1,6 +1,6 @@
 #include "src/output/detail/leftovers.h"
 
-#include "lib/process/process_exists.h"
+#include "src/output/process_exists.h"
 
 #include <charconv>
 #include <vector>
@@ -47,7 +47,7 @@ std::vector<fs::path> ended_owners(const fs::path &folder, fs::file_type kind, O
     const std::string &path = it->path().native();
     const auto pid = owner(std::string_view(path).substr(path.rfind('/') + 1));
     std::error_code kind_error;
-    if (pid && !process::process_exists(*pid) && it->symlink_status(kind_error).type() == kind) {
+    if (pid && !process_exists(*pid) && it->symlink_status(kind_error).type() == kind) {
       doomed.push_back(it->path());
     }
   }

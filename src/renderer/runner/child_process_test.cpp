@@ -27,7 +27,12 @@ TEST(ChildProcess, ATimeoutKillsEveryProcessOfTheProgramsGroup) {
   // The background process is started before its id is printed, so once
   // the line is read the group has two members.
   const std::vector<std::string> arguments = {"-c", "sleep 100 & echo $!; sleep 100"};
-  auto pid = start_program({shell, arguments, std::nullopt, -1, pipe[1], -1});
+  auto pid = start_program({.program = shell,
+                            .arguments = arguments,
+                            .working_folder = std::nullopt,
+                            .stdin_fd = -1,
+                            .stdout_fd = pipe[1],
+                            .stderr_fd = -1});
   ::close(pipe[1]);
   ASSERT_TRUE(pid);
   const std::string left = line_from(pipe[0]);

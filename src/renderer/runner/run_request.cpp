@@ -86,7 +86,11 @@ run_renderer_request(const RendererProfile &profile, const RendererRunRequest &r
     }
     source = &found->second;
   }
-  const RunIdentity run{request.profile_name, profile, request.placement, request.form, appearance};
+  const RunIdentity run{.profile_name = request.profile_name,
+                        .profile = profile,
+                        .placement = request.placement,
+                        .form = request.form,
+                        .appearance = appearance};
   if (profile.protocol == RendererProtocol::workspace) {
     const RendererRunInput input{request.body, source};
     return detail::run_through_cache("workspace", run, input, context, [&] {

@@ -131,8 +131,12 @@ std::expected<std::string, RendererFailure> run_program(const RunIdentity &run,
     return failed("could not start renderer: " + error_text(last_error()));
   }
   const Deadline deadline = deadline_after(run.profile.timeout_seconds);
-  auto pid = start_program({run.profile.program, arguments->get(), std::nullopt, pipes.input[0],
-                            pipes.output[1], pipes.errors[1]});
+  auto pid = start_program({.program = run.profile.program,
+                            .arguments = arguments->get(),
+                            .working_folder = std::nullopt,
+                            .stdin_fd = pipes.input[0],
+                            .stdout_fd = pipes.output[1],
+                            .stderr_fd = pipes.errors[1]});
   if (!pid) {
     return failed("could not start renderer: " + error_text(pid.error()));
   }

@@ -139,7 +139,12 @@ std::expected<void, RendererFailure> run_program(const RendererProfile &profile,
     return failed(system_failure("could not start renderer: "));
   }
   const Deadline deadline = deadline_after(profile.timeout_seconds);
-  auto pid = start_program({profile.program, arguments, work, -1, -1, errors[1]});
+  auto pid = start_program({.program = profile.program,
+                            .arguments = arguments,
+                            .working_folder = work,
+                            .stdin_fd = -1,
+                            .stdout_fd = -1,
+                            .stderr_fd = errors[1]});
   ::close(errors[1]);
   if (!pid) {
     ::close(errors[0]);

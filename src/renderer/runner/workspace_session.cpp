@@ -1,9 +1,8 @@
 #include "src/renderer/runner/workspace_session.h"
 
 #include "src/config/renderer/debug_quote.h"
+#include "src/output/process_exists.h"
 #include "src/renderer/detail/file_io.h"
-
-#include "lib/process/process_exists.h"
 
 #include <cerrno>
 #include <charconv>
@@ -149,7 +148,7 @@ void remove_abandoned_sessions() {
       continue;
     }
     const auto owner = session_owner(it->path());
-    if (owner && !process::process_exists(*owner)) {
+    if (owner && !output::process_exists(*owner)) {
       abandoned.push_back(it->path());
     }
   }

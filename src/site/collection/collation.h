@@ -21,9 +21,6 @@ public:
   // Collation order, then bytes (a proper prefix first).
   std::strong_ordering compare(std::string_view a, std::string_view b) const;
 
-  // Whether the platform's collation data gave a collator for the locale.
-  bool locale_aware() const { return impl_ != nullptr; }
-
 private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -106,8 +106,16 @@ TEST_F(SiteContent, FailuresComeRootFirstThenAssetsThenLocalesInOrder) {
       tree.file(file, "draft = true\n");
     }
     const SiteLayout layout = resolve_site_layout(tree.root());
-    const ContentLoadInputs in{layout.content, nullptr,     nullptr,   layout, i18n_,
-                               collections_,   taxonomies_, markdown_, false,  false};
+    const ContentLoadInputs in{.content_root = layout.content,
+                               .series = nullptr,
+                               .time_zone = nullptr,
+                               .layout = layout,
+                               .i18n = i18n_,
+                               .collections = collections_,
+                               .taxonomies = taxonomies_,
+                               .markdown = markdown_,
+                               .sitemap_configured = false,
+                               .drafts = false};
     EXPECT_EQ(testing::outcome(load_site_content(in), tree.root()), c.expected) << c.what;
   }
 }

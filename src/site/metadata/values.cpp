@@ -102,14 +102,14 @@ read_metadata_values(RawMetadataFields raw, const DefinitionText &file,
   if (raw.description) {
     description = std::move(raw.description->value);
   }
-  return MetadataValues{spanned_text(std::move(raw.title)),
-                        std::move(description),
-                        spanned_text(std::move(raw.summary)),
-                        std::move(raw.authors),
-                        *published,
-                        *updated,
-                        std::move(*extra),
-                        extra_span};
+  return MetadataValues{.title = spanned_text(std::move(raw.title)),
+                        .description = std::move(description),
+                        .summary = spanned_text(std::move(raw.summary)),
+                        .authors = std::move(raw.authors),
+                        .published = *published,
+                        .updated = *updated,
+                        .extra = std::move(*extra),
+                        .extra_span = extra_span};
 }
 
 bool has_metadata_field(const MetadataValues &values, std::string_view name) {

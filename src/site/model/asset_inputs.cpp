@@ -10,15 +10,16 @@ gather_locale_asset_inputs(const std::filesystem::path &content_root, const Page
   std::map<config::Locale, asset::LocaleAssetSources> inputs;
   const bool shared = !content.assets_listing.empty();
   for (const auto &[locale, prefix] : prefixes) {
-    inputs.insert_or_assign(locale, asset::LocaleAssetSources{
-                                        content_root / errors::to_string(locale),
-                                        entry_of(content.locale_listings, locale),
-                                        &content.claimed_files,
-                                        prefix,
-                                        shared ? std::optional(content.assets_path) : std::nullopt,
-                                        content.assets_listing,
-                                        kit,
-                                    });
+    inputs.insert_or_assign(
+        locale, asset::LocaleAssetSources{
+                    .content_root = content_root / errors::to_string(locale),
+                    .content_entries = entry_of(content.locale_listings, locale),
+                    .consumed_files = &content.claimed_files,
+                    .output_prefix = prefix,
+                    .site_assets_dir = shared ? std::optional(content.assets_path) : std::nullopt,
+                    .site_asset_entries = content.assets_listing,
+                    .kit_assets = kit,
+                });
   }
   return inputs;
 }

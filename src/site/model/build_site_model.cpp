@@ -51,10 +51,17 @@ build_catalog(const SiteModelInputs &inputs) {
 std::expected<PageCatalog, errors::SiteError> load_content(const SiteModelInputs &inputs,
                                                            const site::MessageCatalog &messages) {
   const config::SiteConfig &config = inputs.config;
-  return load_site_content({inputs.layout.content, config.series ? &*config.series : nullptr,
-                            config.site.time_zone ? &*config.site.time_zone : nullptr,
-                            inputs.layout, config.i18n, config.collections, config.taxonomies,
-                            config.markdown, config.sitemap.has_value(), inputs.drafts, &messages});
+  return load_site_content({.content_root = inputs.layout.content,
+                            .series = config.series ? &*config.series : nullptr,
+                            .time_zone = config.site.time_zone ? &*config.site.time_zone : nullptr,
+                            .layout = inputs.layout,
+                            .i18n = config.i18n,
+                            .collections = config.collections,
+                            .taxonomies = config.taxonomies,
+                            .markdown = config.markdown,
+                            .sitemap_configured = config.sitemap.has_value(),
+                            .drafts = inputs.drafts,
+                            .messages = &messages});
 }
 
 // `licensing.required` as written: a plain flag, or the setting with its
@@ -203,8 +210,12 @@ std::expected<void, errors::SiteError> ModelBuild::license_assets() {
 std::expected<void, errors::SiteError> ModelBuild::prepare_pages() {
   const config::SiteConfig &config = inputs_.config;
   // Page preparation resolves links only to check them: its URLs use "/".
-  const SiteScopeSource scopes(asset::AssetContext{"/", nullptr, {}, assets_, nullptr}, outputs_,
-                               excluded_drafts_);
+  const SiteScopeSource scopes(asset::AssetContext{.base_path = "/",
+                                                   .origin = nullptr,
+                                                   .locale = {},
+                                                   .catalog = assets_,
+                                                   .integrity = nullptr},
+                               outputs_, excluded_drafts_);
   const markdown::MarkdownRenderSettings settings{markdown::features_of(config.markdown),
                                                   inputs_.highlighting};
   const bool licensing_required = is_licensing_required(config.licensing.required);
@@ -217,16 +228,16 @@ std::expected<void, errors::SiteError> ModelBuild::prepare_pages() {
     locale_prepared.reserve(pages.pages.size());
     for (PageDefinition &page : pages.pages) {
       const PagePreparationContext context{
-          config.site.base_path,
-          rate == config.reading_time.words_per_minute.end() ? 0 : rate->second,
-          settings,
-          asset_scope.get(),
-          page_scope.get(),
-          inputs_.renderers ? *inputs_.renderers : unavailable_renderers(),
-          locale,
-          searched.contains(page.page_id),
-          licensing_required,
-          inputs_.allow_external_renderers};
+          .base_path = config.site.base_path,
+          .words_per_minute = rate == config.reading_time.words_per_minute.end() ? 0 : rate->second,
+          .render_settings = settings,
+          .asset_scope = asset_scope.get(),
+          .page_scope = page_scope.get(),
+          .renderers = inputs_.renderers ? *inputs_.renderers : unavailable_renderers(),
+          .locale = locale,
+          .collect_search_sections = searched.contains(page.page_id),
+          .licensing_required = licensing_required,
+          .allow_external_renderers = inputs_.allow_external_renderers};
       auto prepared = prepare_page_markdown(page, context);
       if (!prepared) {
         return std::unexpected(std::move(prepared.error()));
@@ -262,9 +273,17 @@ void ModelBuild::plan_tasks() {
 }
 
 std::expected<void, errors::SiteError> ModelBuild::build_documents() {
-  auto documents = build_generated_documents(
-      {inputs_.config, inputs_.layout.config_file, inputs_.layout.root, content_.pages,
-       collections_, *catalog_, prepared_, search_, page_tasks_, taxonomy_tasks_, series_->tasks});
+  auto documents = build_generated_documents({.config = inputs_.config,
+                                              .config_file = inputs_.layout.config_file,
+                                              .site_root = inputs_.layout.root,
+                                              .pages = content_.pages,
+                                              .collections = collections_,
+                                              .localization = *catalog_,
+                                              .prepared = prepared_,
+                                              .selection = search_,
+                                              .page_tasks = page_tasks_,
+                                              .taxonomy_tasks = taxonomy_tasks_,
+                                              .series_tasks = series_->tasks});
   if (!documents) {
     return std::unexpected(std::move(documents.error()));
   }
@@ -274,10 +293,16 @@ std::expected<void, errors::SiteError> ModelBuild::build_documents() {
 
 std::expected<void, errors::SiteError> ModelBuild::plan_output() {
   const auto &highlighting = inputs_.config.markdown.highlighting;
-  const auto claims = collect_output_claims({page_tasks_, taxonomy_tasks_, series_->tasks, *assets_,
-                                             inputs_.deploy_files, inputs_.licence_texts,
-                                             highlighting ? &*highlighting : nullptr,
-                                             generated_document_claims(documents_), resources_});
+  const auto claims =
+      collect_output_claims({.page_tasks = page_tasks_,
+                             .taxonomy_tasks = taxonomy_tasks_,
+                             .series_tasks = series_->tasks,
+                             .assets = *assets_,
+                             .deploy_files = inputs_.deploy_files,
+                             .licence_texts = inputs_.licence_texts,
+                             .highlighting = highlighting ? &*highlighting : nullptr,
+                             .generated = generated_document_claims(documents_),
+                             .renderer_resources = resources_});
   auto plan = output::plan_output_claims(claims);
   if (!plan) {
     return std::unexpected(errors::SiteError(std::move(plan.error())));

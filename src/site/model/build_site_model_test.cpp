@@ -14,7 +14,14 @@ protected:
     auto config = config::load_site_config(layout_.config_file, layout_.root);
     EXPECT_TRUE(config) << config.error().message();
     config_ = std::move(*config);
-    return build_site_model({layout_, *config_, {}, nullptr, no_files_, no_texts_, false, false});
+    return build_site_model({.layout = layout_,
+                             .config = *config_,
+                             .data = {},
+                             .highlighting = nullptr,
+                             .deploy_files = no_files_,
+                             .licence_texts = no_texts_,
+                             .drafts = false,
+                             .allow_external_renderers = false});
   }
 
   std::string failure() {

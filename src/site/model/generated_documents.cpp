@@ -21,9 +21,14 @@ build_site_sitemaps(const GeneratedDocumentInputs &inputs) {
   if (!config.sitemap || !config.site.origin) {
     return std::nullopt;
   }
-  auto sitemaps = sitemap::build_sitemaps(
-      {*config.sitemap, config_source(inputs), *config.site.origin, config.site.base_path,
-       inputs.pages, inputs.page_tasks, inputs.taxonomy_tasks, inputs.series_tasks});
+  auto sitemaps = sitemap::build_sitemaps({.config = *config.sitemap,
+                                           .source = config_source(inputs),
+                                           .origin = *config.site.origin,
+                                           .base_path = config.site.base_path,
+                                           .pages = inputs.pages,
+                                           .page_tasks = inputs.page_tasks,
+                                           .taxonomy_tasks = inputs.taxonomy_tasks,
+                                           .series_tasks = inputs.series_tasks});
   if (!sitemaps) {
     return std::unexpected(errors::SiteError(std::move(sitemaps.error())));
   }
@@ -37,15 +42,23 @@ build_generated_documents(const GeneratedDocumentInputs &inputs) {
   const config::SiteConfig &config = inputs.config;
   const LocalePrefixes prefixes = make_locale_prefixes(config.i18n);
   const localization::CatalogMessages messages(inputs.localization);
-  auto feeds = feed::resolve_feeds({inputs.pages, inputs.collections, config.feeds, prefixes,
-                                    messages, config.site.origin ? &*config.site.origin : nullptr,
-                                    config.site.base_path});
+  auto feeds = feed::resolve_feeds({.pages = inputs.pages,
+                                    .collections = inputs.collections,
+                                    .feeds = config.feeds,
+                                    .locale_prefixes = prefixes,
+                                    .messages = messages,
+                                    .origin = config.site.origin ? &*config.site.origin : nullptr,
+                                    .base_path = config.site.base_path});
   if (!feeds) {
     return std::unexpected(errors::SiteError(std::move(feeds.error())));
   }
-  auto indexes =
-      search::build_search_indexes({inputs.pages, inputs.prepared, inputs.selection, config.search,
-                                    prefixes, config.site, config.taxonomies});
+  auto indexes = search::build_search_indexes({.pages = inputs.pages,
+                                               .prepared = inputs.prepared,
+                                               .selection = inputs.selection,
+                                               .search = config.search,
+                                               .locale_prefixes = prefixes,
+                                               .site = config.site,
+                                               .taxonomies = config.taxonomies});
   if (!indexes) {
     return std::unexpected(errors::SiteError(std::move(indexes.error())));
   }

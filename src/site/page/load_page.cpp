@@ -83,8 +83,13 @@ std::expected<void, errors::SiteError> apply_field_rules(const PageLoad &load, c
 std::expected<void, errors::SiteError> read_metadata(const PageLoad &load, const RawPage &raw,
                                                      std::optional<AuthorList> authors,
                                                      PageDefinition &definition) {
-  RawMetadataFields fields{raw.title,     raw.description, raw.summary, std::move(authors),
-                           raw.published, raw.updated,     raw.extra};
+  RawMetadataFields fields{.title = raw.title,
+                           .description = raw.description,
+                           .summary = raw.summary,
+                           .authors = std::move(authors),
+                           .published = raw.published,
+                           .updated = raw.updated,
+                           .extra = raw.extra};
   auto metadata = read_metadata_values(std::move(fields), load.page.text, load.context.time_zone);
   if (!metadata) {
     return Failure(std::move(metadata.error()));

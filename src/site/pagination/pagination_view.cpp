@@ -56,27 +56,31 @@ PaginationLinkView build_pagination_link(const std::vector<std::string> &routes,
                                          std::uint64_t current, std::uint64_t number,
                                          const UrlInputs &urls) {
   UrlForms forms = url_forms(urls, routes.at(number - 1));
-  return {number, std::move(forms.url), std::move(forms.relative_url), number == current,
-          std::move(forms.absolute_url)};
+  return {.page_number = number,
+          .url = std::move(forms.url),
+          .relative_url = std::move(forms.relative_url),
+          .current = number == current,
+          .absolute_url = std::move(forms.absolute_url)};
 }
 
 PaginationView build_pagination_view(const PaginationPage &page, const ListingPages &members,
                                      const UrlInputs &urls) {
   const std::vector<std::string> &routes = *page.routes;
   const std::uint64_t number = page.page_number;
-  PaginationView view{page.collection,
-                      {},
-                      page.item_count,
-                      page.per_page,
-                      page.item_count == 0 ? 0 : (number - 1) * page.per_page + 1,
-                      number,
-                      page.page_count,
-                      build_pagination_link(routes, number, number, urls),
-                      build_pagination_link(routes, number, 1, urls),
-                      build_pagination_link(routes, number, page.page_count, urls),
-                      std::nullopt,
-                      std::nullopt,
-                      navigation(page, urls)};
+  PaginationView view{.collection = page.collection,
+                      .pages = {},
+                      .item_count = page.item_count,
+                      .per_page = page.per_page,
+                      .first_item_number =
+                          page.item_count == 0 ? 0 : (number - 1) * page.per_page + 1,
+                      .page_number = number,
+                      .page_count = page.page_count,
+                      .current = build_pagination_link(routes, number, number, urls),
+                      .first = build_pagination_link(routes, number, 1, urls),
+                      .last = build_pagination_link(routes, number, page.page_count, urls),
+                      .prev = std::nullopt,
+                      .next = std::nullopt,
+                      .navigation = navigation(page, urls)};
   view.pages.reserve(page.items.size());
   for (const PageId &id : page.items) {
     view.pages.push_back(member_view(members, id, urls));

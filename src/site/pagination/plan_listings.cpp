@@ -29,9 +29,15 @@ listing_routes(const PageTask &listing, const PagePagination &settings, std::uin
 
 SharedPaginationPage listing_page(const Listing &listing, std::uint64_t number) {
   const std::uint64_t per_page = listing.settings.per_page;
-  return std::make_shared<const PaginationPage>(PaginationPage{
-      listing.settings.collection, page_items(listing.members, number, per_page), listing.routes,
-      number, listing.routes->size(), listing.members.size(), per_page, listing.settings.window});
+  return std::make_shared<const PaginationPage>(
+      PaginationPage{.collection = listing.settings.collection,
+                     .items = page_items(listing.members, number, per_page),
+                     .routes = listing.routes,
+                     .page_number = number,
+                     .page_count = listing.routes->size(),
+                     .item_count = listing.members.size(),
+                     .per_page = per_page,
+                     .window = listing.settings.window});
 }
 
 // Page 1 and the source time of `task`; the tasks of its later pages go to

@@ -9,15 +9,15 @@ namespace {
 
 SeriesTask index_task(const config::Locale &locale, const LocaleSeries &locale_series,
                       const config::SeriesConfig &config) {
-  return {locale_series.index_route,
-          config.index_template,
-          std::nullopt,
-          SourceTime{},
-          locale,
-          config.source,
-          config.path_span,
-          nullptr,
-          config.sitemap};
+  return {.output_path = locale_series.index_route,
+          .template_name = config.index_template,
+          .series_id = std::nullopt,
+          .source_time = SourceTime{},
+          .locale = locale,
+          .source_code = config.source,
+          .span = config.path_span,
+          .pagination = nullptr,
+          .in_sitemap = config.sitemap};
 }
 
 void append_listing(std::vector<SeriesTask> &tasks, const config::Locale &locale,
@@ -30,12 +30,24 @@ void append_listing(std::vector<SeriesTask> &tasks, const config::Locale &locale
   }
   for (std::uint64_t number = 1; number <= count; ++number) {
     auto page = std::make_shared<const PaginationPage>(
-        PaginationPage{series.id, page_items(series.members, number, config.per_page), routes,
-                       number, count, series.members.size(), config.per_page, 1});
-    tasks.push_back({route_below("", (*routes)[number - 1], "fixed Series pager path remains safe"),
-                     config.listing_template, series.id, SourceTime{}, locale, config.source,
-                     number == 1 ? config.path_span : config.per_page_span, std::move(page),
-                     config.sitemap});
+        PaginationPage{.collection = series.id,
+                       .items = page_items(series.members, number, config.per_page),
+                       .routes = routes,
+                       .page_number = number,
+                       .page_count = count,
+                       .item_count = series.members.size(),
+                       .per_page = config.per_page,
+                       .window = 1});
+    tasks.push_back({.output_path = route_below("", (*routes)[number - 1],
+                                                "fixed Series pager path remains safe"),
+                     .template_name = config.listing_template,
+                     .series_id = series.id,
+                     .source_time = SourceTime{},
+                     .locale = locale,
+                     .source_code = config.source,
+                     .span = number == 1 ? config.path_span : config.per_page_span,
+                     .pagination = std::move(page),
+                     .in_sitemap = config.sitemap});
   }
 }
 

@@ -10,13 +10,13 @@ namespace {
 
 SeriesSummaryView summary_of(const ResolvedSeries &series, const UrlInputs &urls) {
   UrlForms forms = url_forms(urls, series.route.portable_text());
-  return {series.id,
-          series.title,
-          series.description,
-          series.members.size(),
-          std::move(forms.url),
-          std::move(forms.absolute_url),
-          std::move(forms.relative_url)};
+  return {.id = series.id,
+          .title = series.title,
+          .description = series.description,
+          .count = series.members.size(),
+          .url = std::move(forms.url),
+          .absolute_url = std::move(forms.absolute_url),
+          .relative_url = std::move(forms.relative_url)};
 }
 
 // Titles in the locale's collation (bytes where it finds them equal), then
@@ -48,17 +48,17 @@ SeriesMembershipView membership_view(const ResolvedSeries &series,
   }
   const std::size_t index = found->second;
   UrlForms forms = url_forms(urls, series.route.portable_text());
-  return {series.id,
-          series.title,
-          series.description,
-          membership.position,
-          index + 1,
-          series.members.size(),
-          std::move(forms.url),
-          std::move(forms.absolute_url),
-          std::move(forms.relative_url),
-          index == 0 ? std::nullopt : neighbour(locale, series, index - 1, links, urls),
-          neighbour(locale, series, index + 1, links, urls)};
+  return {.id = series.id,
+          .title = series.title,
+          .description = series.description,
+          .position = membership.position,
+          .number = index + 1,
+          .total = series.members.size(),
+          .url = std::move(forms.url),
+          .absolute_url = std::move(forms.absolute_url),
+          .relative_url = std::move(forms.relative_url),
+          .prev = index == 0 ? std::nullopt : neighbour(locale, series, index - 1, links, urls),
+          .next = neighbour(locale, series, index + 1, links, urls)};
 }
 
 } // namespace
@@ -82,15 +82,15 @@ std::optional<SeriesView> build_series_view(const std::map<config::Locale, Local
   }
   const ResolvedSeries &series = found->second;
   UrlForms forms = url_forms(urls, series.route.portable_text());
-  SeriesView view{series.id,
-                  series.title,
-                  series.description,
-                  series.members.size(),
-                  std::move(forms.url),
-                  std::move(forms.absolute_url),
-                  std::move(forms.relative_url),
-                  {},
-                  {}};
+  SeriesView view{.id = series.id,
+                  .title = series.title,
+                  .description = series.description,
+                  .count = series.members.size(),
+                  .url = std::move(forms.url),
+                  .absolute_url = std::move(forms.absolute_url),
+                  .relative_url = std::move(forms.relative_url),
+                  .series = {},
+                  .page_ids = {}};
   for (const PageId &member : series.members) {
     view.page_ids.push_back(member.spelling());
   }
@@ -110,15 +110,15 @@ std::optional<SeriesView> build_series_views(const std::map<config::Locale, Loca
   sort_summaries(summaries, locale);
   UrlForms forms = url_forms(urls, locale_series->index_route.portable_text());
   const std::size_t count = summaries.size();
-  return SeriesView{"index",
-                    locale_series->index_title,
-                    locale_series->index_description,
-                    count,
-                    std::move(forms.url),
-                    std::move(forms.absolute_url),
-                    std::move(forms.relative_url),
-                    std::move(summaries),
-                    {}};
+  return SeriesView{.id = "index",
+                    .title = locale_series->index_title,
+                    .description = locale_series->index_description,
+                    .count = count,
+                    .url = std::move(forms.url),
+                    .absolute_url = std::move(forms.absolute_url),
+                    .relative_url = std::move(forms.relative_url),
+                    .series = std::move(summaries),
+                    .page_ids = {}};
 }
 
 std::vector<SeriesMembershipView> build_series_member_views(const LocaleSeries &locale_series,

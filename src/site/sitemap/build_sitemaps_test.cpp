@@ -46,12 +46,23 @@ public:
     return page_tasks_.emplace_back(make_page_task(std::move(task)));
   }
 
+  // Page `number` of a listing of `count` pages of the collection "blog".
+  static SharedPaginationPage blog_page(std::uint64_t number, std::uint64_t count) {
+    return std::make_shared<const PaginationPage>(PaginationPage{.collection = "blog",
+                                                                 .items = {},
+                                                                 .routes = nullptr,
+                                                                 .page_number = number,
+                                                                 .page_count = count,
+                                                                 .item_count = 0,
+                                                                 .per_page = 1,
+                                                                 .window = 1});
+  }
+
   // A later page `number` of the listing whose first page is `task`.
   void later_page(const PageTask &first, std::uint64_t number, const std::string &output) {
     PageTask later = first;
     later.task.output_path = path(output);
-    later.pagination = std::make_shared<const PaginationPage>(
-        PaginationPage{"blog", {}, nullptr, number, 3, 0, 1, 1});
+    later.pagination = blog_page(number, 3);
     page_tasks_.push_back(std::move(later));
   }
 
@@ -64,8 +75,7 @@ public:
                                 .origin = {},
                                 .term_routes = {},
                                 .counterparts = {},
-                                .pagination = std::make_shared<const PaginationPage>(
-                                    PaginationPage{"blog", {}, nullptr, number, 2, 0, 1, 1}),
+                                .pagination = blog_page(number, 2),
                                 .in_sitemap = true};
     taxonomy_tasks_.push_back(std::move(task));
   }

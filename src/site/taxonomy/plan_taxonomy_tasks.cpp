@@ -39,18 +39,18 @@ TaxonomyTask index_task(const TaxonomyPlan &plan, const std::vector<SourceTime> 
   for (const SourceTime &term_time : term_times) {
     raise_time(time, term_time);
   }
-  return {route_below(plan.root.portable_text(), "index.html",
-                      "taxonomy roots are validated output paths"),
-          taxonomy.index_template,
-          plan.index_view,
-          shared_terms(plan),
-          time,
-          plan.locale,
-          taxonomy.path_origin,
-          plan.term_routes,
-          plan.counterparts,
-          nullptr,
-          taxonomy.sitemap};
+  return {.output_path = route_below(plan.root.portable_text(), "index.html",
+                                     "taxonomy roots are validated output paths"),
+          .template_name = taxonomy.index_template,
+          .view = plan.index_view,
+          .taxonomy_terms = shared_terms(plan),
+          .source_time = time,
+          .locale = plan.locale,
+          .origin = taxonomy.path_origin,
+          .term_routes = plan.term_routes,
+          .counterparts = plan.counterparts,
+          .pagination = nullptr,
+          .in_sitemap = taxonomy.sitemap};
 }
 
 // The tasks of page `number` of `term`'s listing.
@@ -60,19 +60,26 @@ TaxonomyTask build_term_listing_page(const TaxonomyPlan &plan, const TaxonomyTer
                                      SourceTime time, std::uint64_t number) {
   const ResolvedTaxonomy &taxonomy = plan.taxonomy;
   auto page = std::make_shared<const PaginationPage>(
-      PaginationPage{taxonomy.collection, page_items(term.pages, number, taxonomy.per_page), routes,
-                     number, routes->size(), term.pages.size(), taxonomy.per_page, 1});
-  return {*output::validate_output_path((*routes)[number - 1]),
-          taxonomy.term_template,
-          view,
-          shared_terms(plan),
-          time,
-          plan.locale,
-          number == 1 ? SourceOrigin{term.source_code, term.span} : taxonomy.per_page_origin,
-          plan.term_routes,
-          plan.counterparts,
-          std::move(page),
-          taxonomy.sitemap};
+      PaginationPage{.collection = taxonomy.collection,
+                     .items = page_items(term.pages, number, taxonomy.per_page),
+                     .routes = routes,
+                     .page_number = number,
+                     .page_count = routes->size(),
+                     .item_count = term.pages.size(),
+                     .per_page = taxonomy.per_page,
+                     .window = 1});
+  return {.output_path = *output::validate_output_path((*routes)[number - 1]),
+          .template_name = taxonomy.term_template,
+          .view = view,
+          .taxonomy_terms = shared_terms(plan),
+          .source_time = time,
+          .locale = plan.locale,
+          .origin =
+              number == 1 ? SourceOrigin{term.source_code, term.span} : taxonomy.per_page_origin,
+          .term_routes = plan.term_routes,
+          .counterparts = plan.counterparts,
+          .pagination = std::move(page),
+          .in_sitemap = taxonomy.sitemap};
 }
 
 void append_term_tasks(const TaxonomyPlan &plan, const TaxonomyTerm &term, SourceTime time,
@@ -85,8 +92,12 @@ void append_term_tasks(const TaxonomyPlan &plan, const TaxonomyTerm &term, Sourc
   for (std::uint64_t number = 1; number <= count; ++number) {
     routes->push_back(term_listing_route(plan.root, term.term, number).portable_text());
   }
-  const auto view = std::make_shared<const TaxonomyView>(
-      TaxonomyView{plan.taxonomy.name, {}, {}, {}, term_view_of(term), {}});
+  const auto view = std::make_shared<const TaxonomyView>(TaxonomyView{.name = plan.taxonomy.name,
+                                                                      .url = {},
+                                                                      .absolute_url = {},
+                                                                      .relative_url = {},
+                                                                      .term = term_view_of(term),
+                                                                      .terms = {}});
   for (std::uint64_t number = 1; number <= count; ++number) {
     tasks.push_back(build_term_listing_page(plan, term, routes, view, time, number));
   }
@@ -100,14 +111,19 @@ TaxonomyPlan plan_of(const ResolvedTaxonomies &taxonomies, const config::Locale 
   for (const TaxonomyTerm &term : taxonomy.terms) {
     routes->emplace(term.term, term_listing_route(root, term.term, 1));
   }
-  return {taxonomy,
-          locale,
-          std::move(root),
-          std::move(routes),
-          entry_of(entry_of(taxonomies.term_counterparts, locale), taxonomy.name),
-          entry_of(input_times, locale),
-          std::make_shared<const TaxonomyView>(
-              TaxonomyView{taxonomy.name, {}, {}, {}, std::nullopt, term_views_of(taxonomy)})};
+  return {.taxonomy = taxonomy,
+          .locale = locale,
+          .root = std::move(root),
+          .term_routes = std::move(routes),
+          .counterparts = entry_of(entry_of(taxonomies.term_counterparts, locale), taxonomy.name),
+          .input_time = entry_of(input_times, locale),
+          .index_view =
+              std::make_shared<const TaxonomyView>(TaxonomyView{.name = taxonomy.name,
+                                                                .url = {},
+                                                                .absolute_url = {},
+                                                                .relative_url = {},
+                                                                .term = std::nullopt,
+                                                                .terms = term_views_of(taxonomy)})};
 }
 
 } // namespace

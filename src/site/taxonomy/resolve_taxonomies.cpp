@@ -123,16 +123,16 @@ ResolvedTaxonomy make_resolved(const std::string &name,
                                const config::TaxonomyDefinition &definition,
                                std::vector<TaxonomyTerm> terms) {
   const diagnostics::SharedSource &source = config_source(definition);
-  return {name,
-          definition.collection,
-          definition.path.portable_text(),
-          definition.index_template,
-          definition.term_template,
-          std::move(terms),
-          {source, definition.path_span},
-          {source, definition.per_page_span},
-          definition.per_page,
-          definition.sitemap};
+  return {.name = name,
+          .collection = definition.collection,
+          .path = definition.path.portable_text(),
+          .index_template = definition.index_template,
+          .term_template = definition.term_template,
+          .terms = std::move(terms),
+          .path_origin = {source, definition.path_span},
+          .per_page_origin = {source, definition.per_page_span},
+          .per_page = definition.per_page,
+          .sitemap = definition.sitemap};
 }
 
 // Every page that assigns the taxonomy `name` must declare its source

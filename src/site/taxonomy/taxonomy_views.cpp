@@ -19,14 +19,20 @@ void build_term_views(TermView &view, const output::OutputPath &route,
     UrlForms counterpart_forms = url_forms(urls, counterpart.route.portable_text());
     view.counterparts.insert_or_assign(
         errors::to_string(locale),
-        TermCounterpartView{counterpart.term, std::move(counterpart_forms.url),
-                            std::move(counterpart_forms.relative_url),
-                            std::move(counterpart_forms.absolute_url)});
+        TermCounterpartView{.name = counterpart.term,
+                            .url = std::move(counterpart_forms.url),
+                            .relative_url = std::move(counterpart_forms.relative_url),
+                            .absolute_url = std::move(counterpart_forms.absolute_url)});
   }
 }
 
 TermView term_view_of(const TaxonomyTerm &term) {
-  return {term.term, term.pages.size(), {}, {}, {}, {}};
+  return {.name = term.term,
+          .count = term.pages.size(),
+          .url = {},
+          .absolute_url = {},
+          .relative_url = {},
+          .counterparts = {}};
 }
 
 std::vector<TermView> term_views_of(const ResolvedTaxonomy &taxonomy) {
@@ -43,12 +49,12 @@ TaxonomyView build_taxonomy_view(const ResolvedTaxonomy &taxonomy, const output:
   const output::OutputPath index =
       route_below(root.portable_text(), "index.html", "taxonomy roots are validated output paths");
   UrlForms forms = url_forms(urls, index.portable_text());
-  TaxonomyView view{taxonomy.name,
-                    std::move(forms.url),
-                    std::move(forms.absolute_url),
-                    std::move(forms.relative_url),
-                    std::nullopt,
-                    term_views_of(taxonomy)};
+  TaxonomyView view{.name = taxonomy.name,
+                    .url = std::move(forms.url),
+                    .absolute_url = std::move(forms.absolute_url),
+                    .relative_url = std::move(forms.relative_url),
+                    .term = std::nullopt,
+                    .terms = term_views_of(taxonomy)};
   for (TermView &term : view.terms) {
     build_term_views(term, term_listing_route(root, term.name, 1), counterparts, urls);
   }

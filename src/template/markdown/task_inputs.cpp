@@ -162,12 +162,16 @@ prepare_task_markdown_inputs(const TaskMarkdownInputs &inputs, const vexa::Conte
       continue;
     }
     ComponentContent component{
-        *content.text,
-        inputs.settings,
-        {scopes.assets.get(), scopes.pages.get(), std::nullopt, std::nullopt, content.markers},
-        content.plan,
-        {inputs.engine, inputs.callable_components},
-        &context};
+        .text = *content.text,
+        .settings = inputs.settings,
+        .passes = {.asset_scope = scopes.assets.get(),
+                   .page_scope = scopes.pages.get(),
+                   .heading_fragments = std::nullopt,
+                   .scroll_message = std::nullopt,
+                   .markers = content.markers},
+        .plan = content.plan,
+        .engine = {.engine = inputs.engine, .callable = inputs.callable_components},
+        .context = &context};
     if (page->toc && page->toc->content == name) {
       component.passes.heading_fragments = page->toc->fragments;
     }

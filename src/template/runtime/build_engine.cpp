@@ -38,9 +38,11 @@ TemplateFunctionContext::create(std::shared_ptr<const SiteFunctionInputs> inputs
   const auto &catalog = inputs->model->pages.catalog;
   auto records = catalog ? std::make_shared<const PageRecords>(catalog)
                          : std::make_shared<const PageRecords>();
-  return {std::move(inputs), std::make_shared<MarkdownRenderTracking>(),
-          std::make_shared<MarkdownPreparationState>(), std::move(records),
-          std::make_shared<LinkedSearchIndexes>()};
+  return {.inputs = std::move(inputs),
+          .tracking = std::make_shared<MarkdownRenderTracking>(),
+          .preparation = std::make_shared<MarkdownPreparationState>(),
+          .records = std::move(records),
+          .linked_search_indexes = std::make_shared<LinkedSearchIndexes>()};
 }
 
 std::expected<TemplateEnvironment, errors::TemplateError>
@@ -48,12 +50,13 @@ build_template_engine(const std::filesystem::path &templates_dir, const KitTempl
                       std::shared_ptr<const SiteFunctionInputs> inputs,
                       MarkdownRenderInputs markdown_inputs,
                       const std::filesystem::path &site_root) {
-  TemplateEnvironment environment{vexa::create_engine(),
-                                  TemplateFunctionContext::create(std::move(inputs)),
-                                  std::move(markdown_inputs),
-                                  {},
-                                  {},
-                                  false};
+  TemplateEnvironment environment{.engine = vexa::create_engine(),
+                                  .function_context =
+                                      TemplateFunctionContext::create(std::move(inputs)),
+                                  .markdown_inputs = std::move(markdown_inputs),
+                                  .template_sources = {},
+                                  .root_callable_components = {},
+                                  .site_origin_configured = false};
   environment.site_origin_configured = environment.function_context.inputs->site.origin.has_value();
   detail::register_site_callables(environment.engine, environment.function_context,
                                   environment.markdown_inputs);

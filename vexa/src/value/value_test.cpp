@@ -34,6 +34,18 @@ TEST(ValueStrings, SafeMarkTravelsButDoesNotCompare) {
   EXPECT_TRUE(values_equal(safe, Value::from_string("<b>")));
 }
 
+TEST(ValueStrings, NamedConstructorsMarkTheirText) {
+  const std::string borrowed(30, 'b');
+  const Value normal = make_string_value_from_str(borrowed);
+  EXPECT_EQ(normal.as_string(), borrowed);
+  EXPECT_EQ(normal.string_kind(), StringKind::Normal);
+  EXPECT_EQ(make_string_value("ab").string_kind(), StringKind::Normal);
+  EXPECT_EQ(make_safe_string_value("<i>").string_kind(), StringKind::Safe);
+  const Value copy = clone_value(normal);
+  EXPECT_TRUE(normal.is_shared());
+  EXPECT_EQ(copy.as_string().data(), normal.as_string().data());
+}
+
 TEST(ValueCopies, SharePayloadsInsteadOfCopying) {
   const Value text = Value::from_string(std::string(100, 'a'));
   const Value wide = Value::from_i128(-(static_cast<__int128>(1) << 100));

@@ -115,20 +115,20 @@ std::expected<LocalePages, errors::SiteError> load_locale_pages(const ContentLoa
                                                                 const LocaleContent &locale) {
   // A page file and its declared contents mostly share a folder.
   SourceFolderCache folders;
-  const PageLoadContext context{inputs.content_root,
-                                locale.folder.path,
-                                inputs.layout,
-                                locale.folder.locale,
-                                locale.folder.segment,
-                                locale.subfolders,
-                                locale.descriptors,
-                                inputs.collections,
-                                inputs.taxonomies,
-                                inputs.markdown,
-                                inputs.series,
-                                inputs.time_zone,
-                                inputs.sitemap_configured,
-                                folders};
+  const PageLoadContext context{.content_root = inputs.content_root,
+                                .locale_folder = locale.folder.path,
+                                .site_layout = inputs.layout,
+                                .locale = locale.folder.locale,
+                                .locale_prefix = locale.folder.segment,
+                                .child_directory_names = locale.subfolders,
+                                .descriptors = locale.descriptors,
+                                .collections = inputs.collections,
+                                .taxonomies = inputs.taxonomies,
+                                .markdown = inputs.markdown,
+                                .series = inputs.series,
+                                .time_zone = inputs.time_zone,
+                                .sitemap_configured = inputs.sitemap_configured,
+                                .source_folders = folders};
   LocalePages out;
   out.claimed_files.reserve(locale.page_files.size());
   for (const PageFile &file : locale.page_files) {

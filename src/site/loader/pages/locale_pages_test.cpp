@@ -20,10 +20,22 @@ const char *renders = "template = \"page.html\"\n";
 
 class PageDiscovery : public ::testing::Test {
 protected:
+  // The site in `layout` under this fixture's configuration.
+  std::expected<PageCatalog, errors::SiteError> load_below(const SiteLayout &layout, bool drafts) {
+    return load_site_content({.content_root = layout.content,
+                              .series = nullptr,
+                              .time_zone = nullptr,
+                              .layout = layout,
+                              .i18n = config_.i18n,
+                              .collections = config_.collections,
+                              .taxonomies = config_.taxonomies,
+                              .markdown = config_.markdown,
+                              .sitemap_configured = false,
+                              .drafts = drafts});
+  }
+
   std::expected<PageCatalog, errors::SiteError> load(bool drafts = false) {
-    return load_site_content({layout_.content, nullptr, nullptr, layout_, config_.i18n,
-                              config_.collections, config_.taxonomies, config_.markdown, false,
-                              drafts});
+    return load_below(layout_, drafts);
   }
 
   std::string outcome(bool drafts = false) { return testing::outcome(load(drafts), tree_.root()); }
@@ -216,10 +228,7 @@ TEST_F(PageDiscovery, FirstReadingFailures) {
     tree.folder("content/de");
     tree.file("content/en/p.page", c.text);
     const SiteLayout layout = resolve_site_layout(tree.root());
-    const ContentLoadInputs in{
-        layout.content,     nullptr,          nullptr, layout,  config_.i18n, config_.collections,
-        config_.taxonomies, config_.markdown, false,   c.drafts};
-    EXPECT_EQ(testing::outcome(load_site_content(in), tree.root()), c.expected) << c.text;
+    EXPECT_EQ(testing::outcome(load_below(layout, c.drafts), tree.root()), c.expected) << c.text;
   }
 }
 

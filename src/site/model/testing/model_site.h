@@ -63,11 +63,17 @@ protected:
     auto config = config::load_site_config(layout_.config_file, layout_.root);
     ASSERT_TRUE(config) << config.error().message();
     config_ = std::move(*config);
-    auto catalog =
-        load_site_content({layout_.content, config_->series ? &*config_->series : nullptr,
-                           config_->site.time_zone ? &*config_->site.time_zone : nullptr, layout_,
-                           config_->i18n, config_->collections, config_->taxonomies,
-                           config_->markdown, config_->sitemap.has_value(), false});
+    auto catalog = load_site_content(
+        {.content_root = layout_.content,
+         .series = config_->series ? &*config_->series : nullptr,
+         .time_zone = config_->site.time_zone ? &*config_->site.time_zone : nullptr,
+         .layout = layout_,
+         .i18n = config_->i18n,
+         .collections = config_->collections,
+         .taxonomies = config_->taxonomies,
+         .markdown = config_->markdown,
+         .sitemap_configured = config_->sitemap.has_value(),
+         .drafts = false});
     ASSERT_TRUE(catalog) << describe(catalog.error());
     catalog_ = std::move(*catalog);
   }

@@ -51,20 +51,21 @@ protected:
     const config::Locale locale = *config::parse_locale(locale_tag);
     const bool is_default = locale == config_.i18n.default_locale;
     SourceFolderCache folders; // one per load, as the loader holds one per pass
-    const PageLoadContext context{layout_.content,
-                                  folder,
-                                  layout_,
-                                  locale,
-                                  is_default ? std::string_view() : std::string_view(locale_tag),
-                                  children,
-                                  *descriptors,
-                                  config_.collections,
-                                  config_.taxonomies,
-                                  config_.markdown,
-                                  config_.series ? &*config_.series : nullptr,
-                                  config_.site.time_zone ? &*config_.site.time_zone : nullptr,
-                                  config_.sitemap.has_value(),
-                                  folders};
+    const PageLoadContext context{
+        .content_root = layout_.content,
+        .locale_folder = folder,
+        .site_layout = layout_,
+        .locale = locale,
+        .locale_prefix = is_default ? std::string_view() : std::string_view(locale_tag),
+        .child_directory_names = children,
+        .descriptors = *descriptors,
+        .collections = config_.collections,
+        .taxonomies = config_.taxonomies,
+        .markdown = config_.markdown,
+        .series = config_.series ? &*config_.series : nullptr,
+        .time_zone = config_.site.time_zone ? &*config_.site.time_zone : nullptr,
+        .sitemap_configured = config_.sitemap.has_value(),
+        .source_folders = folders};
     auto text = read_utf8_file(path);
     return load_page_definition(context, path, relative, std::move(*text), draft);
   }

@@ -23,9 +23,11 @@ asset_context(const TemplateFunctionContext &context, const vexa::VmState &state
   static const auto no_assets = std::make_shared<const asset::AssetCatalog>();
   ZARVO_TRY(locale, current_render_locale(state));
   const SiteFunctionInputs &inputs = *context.inputs;
-  return asset::AssetContext{
-      inputs.site.base_path, inputs.site.origin ? &*inputs.site.origin : nullptr, *locale,
-      inputs.model->assets ? inputs.model->assets : no_assets, inputs.integrity};
+  return asset::AssetContext{.base_path = inputs.site.base_path,
+                             .origin = inputs.site.origin ? &*inputs.site.origin : nullptr,
+                             .locale = *locale,
+                             .catalog = inputs.model->assets ? inputs.model->assets : no_assets,
+                             .integrity = inputs.integrity};
 }
 
 vexa::Value optional_u64(bool present, std::uint64_t n) {

@@ -27,9 +27,16 @@ struct CollectionSite {
         std::vector<std::string>{"blog/index.html", "blog/page/2.html", "blog/page/3.html"});
     site::PaginationIndex index;
     for (std::uint64_t n = 1; n <= 3; ++n) {
-      index.emplace(std::pair{en, (*routes)[n - 1]},
-                    std::make_shared<const site::PaginationPage>(
-                        site::PaginationPage{"posts", {}, routes, n, 3, 2, 1, 1}));
+      auto page =
+          std::make_shared<const site::PaginationPage>(site::PaginationPage{.collection = "posts",
+                                                                            .items = {},
+                                                                            .routes = routes,
+                                                                            .page_number = n,
+                                                                            .page_count = 3,
+                                                                            .item_count = 2,
+                                                                            .per_page = 1,
+                                                                            .window = 1});
+      index.emplace(std::pair{en, (*routes)[n - 1]}, std::move(page));
     }
     site.model().pagination_index = std::make_shared<const site::PaginationIndex>(std::move(index));
     if (with_origin) {

@@ -103,8 +103,11 @@ FunctionResult render_content(const MarkdownCallableData &data, const site::Reso
                               const config::Locale &locale, std::string_view name,
                               const PageMarkdownContent &content, const std::string *label) {
   const LocaleScopes scopes = LocaleScopes::of(data.context.inputs->scopes.get(), locale);
-  markdown::PassInputs passes{scopes.assets.get(), scopes.pages.get(), std::nullopt, std::nullopt,
-                              content.markers};
+  markdown::PassInputs passes{.asset_scope = scopes.assets.get(),
+                              .page_scope = scopes.pages.get(),
+                              .heading_fragments = std::nullopt,
+                              .scroll_message = std::nullopt,
+                              .markers = content.markers};
   if (page.toc && page.toc->content == name) {
     passes.heading_fragments = page.toc->fragments;
   }
@@ -191,8 +194,11 @@ FunctionResult markdown_filter(const MarkdownCallableData &data, const vexa::Val
   }
   const LocaleScopes scopes = LocaleScopes::of(context.inputs->scopes.get(), *locale);
   ZARVO_TRY(label, format_table_scroll_message(context, *locale));
-  markdown::PassInputs passes{
-      scopes.assets.get(), scopes.pages.get(), std::nullopt, std::nullopt, {}};
+  markdown::PassInputs passes{.asset_scope = scopes.assets.get(),
+                              .page_scope = scopes.pages.get(),
+                              .heading_fragments = std::nullopt,
+                              .scroll_message = std::nullopt,
+                              .markers = {}};
   if (*label) {
     passes.scroll_message = **label;
   }
