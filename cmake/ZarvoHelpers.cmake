@@ -13,6 +13,12 @@ function(zarvo_library name)
   target_include_directories(${name} PUBLIC ${ARG_INCLUDE_ROOT})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS} zarvo_warnings)
   zarvo_compile_in_batches(${name})
+  # The sanitizer build runs only some unit tests: a library that nothing it
+  # runs links (the test helpers of the tests it leaves out, above all) is
+  # not compiled there.
+  if(ZARVO_SANITIZE)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
 endfunction()
 
 # zarvo_test(<name> SOURCES ... [DEPS ...])

@@ -8,12 +8,12 @@
 namespace texmath {
 namespace {
 
-struct Case {
+struct ErrorCase {
   std::string_view tex;
   std::string_view error;
 };
 
-constexpr Case kCases[] = {
+constexpr ErrorCase kErrorCases[] = {
     // Commands and environments.
     {R"(\foo)", R"(unknown command \foo at byte 0)"},
     {R"(a \text{\alpha})", R"(unknown command \alpha in text at byte 8)"},
@@ -84,7 +84,7 @@ constexpr Case kCases[] = {
 };
 
 TEST(TexToMathmlErrors, NameTheFaultAndItsByte) {
-  for (const Case &c : kCases) {
+  for (const ErrorCase &c : kErrorCases) {
     SCOPED_TRACE(c.tex);
     auto mathml = tex_to_mathml(c.tex);
     ASSERT_FALSE(mathml.has_value()) << *mathml;

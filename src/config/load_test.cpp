@@ -9,7 +9,8 @@
 namespace zarvo::config {
 namespace {
 
-const std::string i18n = "[i18n]\ndefault_locale = \"en\"\nlocales.en.direction = \"ltr\"\n";
+const std::string english_i18n =
+    "[i18n]\ndefault_locale = \"en\"\nlocales.en.direction = \"ltr\"\n";
 
 class LoadSiteConfig : public ::testing::Test {
 protected:
@@ -94,12 +95,12 @@ TEST_F(LoadSiteConfig, FailuresAreLabelledInTheConfigurationText) {
 }
 
 TEST_F(LoadSiteConfig, ReadsKitExtraSettingsOnlyFromTables) {
-  const std::string kit = i18n + "[kit]\nname = \"docs\"\n";
+  const std::string kit = english_i18n + "[kit]\nname = \"docs\"\n";
   const std::pair<std::string, std::string> refused[] = {
       {kit + "extra = { a = 1 }\n", "kit.extra must be a TOML table"},
       {kit + "extra = 5\n", "kit.extra must be a TOML table"},
-      {"kit = { name = \"docs\" }\n" + i18n, "kit must be a TOML table"},
-      {"kit = [\"docs\", \"^1\"]\n" + i18n, "kit must be a TOML table"},
+      {"kit = { name = \"docs\" }\n" + english_i18n, "kit must be a TOML table"},
+      {"kit = [\"docs\", \"^1\"]\n" + english_i18n, "kit must be a TOML table"},
       {kit + "[kit.extra]\nratio = nan\n", "kit extra floating-point values must be finite"},
       {kit + "[kit.extra]\nlist = [1, \"a\"]\n",
        "kit extra schema arrays must contain one TOML value type"},
@@ -110,7 +111,7 @@ TEST_F(LoadSiteConfig, ReadsKitExtraSettingsOnlyFromTables) {
     const auto &invalid = std::get<ConfigError::Invalid>(config.error().variant());
     EXPECT_EQ(invalid.diagnostic.message, message) << text;
   }
-  auto inline_kit = load("kit = { name = \"docs\" }\n" + i18n);
+  auto inline_kit = load("kit = { name = \"docs\" }\n" + english_i18n);
   const auto &span = std::get<ConfigError::Invalid>(inline_kit.error().variant()).diagnostic.span;
   EXPECT_EQ(span.offset, 6u);
   EXPECT_EQ(span.length, 17u);
@@ -133,10 +134,10 @@ TEST_F(LoadSiteConfig, ReadsKitExtraSettingsOnlyFromTables) {
 
 TEST_F(LoadSiteConfig, GivesTheValidatedPartsTheConfigurationText) {
   const std::string text =
-      i18n + "[site]\norigin = \"https://e.org\"\n[collections.blog]\norder = \"id-asc\"\n"
-             "[markdown]\nextensions = [\"tables\"]\ntables.scroll_message = \"s\"\n"
-             "[feeds.news]\ncollection = \"blog\"\npath = \"a.xml\"\ntitle_key = \"t\"\n"
-             "[kit]\nname = \"docs\"\n";
+      english_i18n + "[site]\norigin = \"https://e.org\"\n[collections.blog]\norder = \"id-asc\"\n"
+                     "[markdown]\nextensions = [\"tables\"]\ntables.scroll_message = \"s\"\n"
+                     "[feeds.news]\ncollection = \"blog\"\npath = \"a.xml\"\ntitle_key = \"t\"\n"
+                     "[kit]\nname = \"docs\"\n";
   auto config = load(text);
   ASSERT_TRUE(config)
       << std::get<ConfigError::Invalid>(config.error().variant()).diagnostic.message;

@@ -1,5 +1,6 @@
 #include "src/config/markdown_config.h"
 
+#include "src/config/detail/ascii_case.h"
 #include "src/config/detail/path_split.h"
 #include "src/config/names.h"
 #include "src/config/output_path.h"
@@ -10,12 +11,6 @@
 namespace zarvo::config {
 namespace {
 
-bool equal_ignoring_ascii_case(std::string_view text, std::string_view lower) {
-  return std::ranges::equal(text, lower, [](char c, char l) {
-    return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == l;
-  });
-}
-
 Checked<output::OutputPath> validate_stylesheet(const Spanned<std::string> &raw) {
   const std::string &path = raw.value;
   if (!site::is_portable_relative_path(path)) {
@@ -23,7 +18,7 @@ Checked<output::OutputPath> validate_stylesheet(const Spanned<std::string> &raw)
                           "path without '.', '..', or backslashes",
                           raw.span);
   }
-  if (!equal_ignoring_ascii_case(last_extension(path), "css")) {
+  if (!detail::equal_ignoring_ascii_case(last_extension(path), "css")) {
     return config_failure("markdown.highlighting.stylesheet must end in .css", raw.span);
   }
   if (detail::split_path(path).components.front() == "__zarvo") {

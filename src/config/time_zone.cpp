@@ -1,5 +1,6 @@
 #include "src/config/time_zone.h"
 
+#include "src/config/detail/ascii_case.h"
 #include "src/diagnostics/quoted.h"
 
 #include <unicode/basictz.h>
@@ -65,12 +66,6 @@ bool is_icu_only(std::string_view id) {
   return id.starts_with("SystemV/") || std::ranges::find(legacy, id) != legacy.end();
 }
 
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() &&
-         std::ranges::equal(a, b, [&](char x, char y) { return fold(x) == fold(y); });
-}
-
 // The database's own spelling of `name`.
 std::optional<std::string> find_zone_id(std::string_view name) {
   UErrorCode status = U_ZERO_ERROR;
@@ -82,7 +77,7 @@ std::optional<std::string> find_zone_id(std::string_view name) {
   std::int32_t length = 0;
   while (const char *id = ids->next(&length, status)) {
     const std::string_view candidate(id, static_cast<std::size_t>(length));
-    if (equal_ignoring_ascii_case(candidate, name) && !is_icu_only(candidate)) {
+    if (detail::equal_ignoring_ascii_case(candidate, name) && !is_icu_only(candidate)) {
       return std::string(candidate);
     }
   }

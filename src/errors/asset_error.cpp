@@ -7,78 +7,74 @@ namespace zarvo::errors {
 namespace {
 
 using diagnostics::display_path;
-using E = AssetError;
 
-std::string text(const E::Io &v) {
+std::string text(const AssetError::Io &v) {
   return "could not access asset " + diagnostics::display_path(v.path);
 }
-std::string text(const E::KitWalk &v) {
+std::string text(const AssetError::KitWalk &v) {
   return "could not walk kit asset directory " + diagnostics::display_path(v.path);
 }
-std::string text(const E::MissingKitDirectory &v) {
+std::string text(const AssetError::MissingKitDirectory &v) {
   return "kit asset directory " + diagnostics::display_path(v.path) +
          " is missing or is not a directory";
 }
-std::string text(const E::MissingKitManifestSource &) {
+std::string text(const AssetError::MissingKitManifestSource &) {
   return "selected kit manifest source was unavailable while validating its assets";
 }
-std::string text(const E::KitSymlink &v) {
+std::string text(const AssetError::KitSymlink &v) {
   return "kit asset path " + diagnostics::display_path(v.path) + " is a symbolic link";
 }
 std::string text(const std::unique_ptr<KitAssetDiagnostic> &v) {
   return "invalid public kit asset declaration: " + v->message;
 }
-std::string text(const E::OutsideContent &v) {
+std::string text(const AssetError::OutsideContent &v) {
   return "asset " + diagnostics::display_path(v.path) + " is outside content root " +
          diagnostics::display_path(v.root);
 }
-std::string text(const E::NonUtf8Path &v) {
+std::string text(const AssetError::NonUtf8Path &v) {
   return "asset path " + diagnostics::display_path(v.path) +
          " must use UTF-8 components and must not contain backslashes";
 }
-std::string text(const E::InvalidOutputPath &v) {
+std::string text(const AssetError::InvalidOutputPath &v) {
   return "asset " + diagnostics::display_path(v.asset_path) +
          " would be published to invalid output path " + diagnostics::display_path(v.output) +
          ": " + v.message;
 }
-std::string text(const E::OutputCollision &v) {
+std::string text(const AssetError::OutputCollision &v) {
   return "assets " + diagnostics::display_path(v.first) + " and " +
          diagnostics::display_path(v.second) + " would both be published as " +
          diagnostics::display_path(v.output);
 }
-std::string text(const E::SourceOutputConflict &v) {
+std::string text(const AssetError::SourceOutputConflict &v) {
   return "asset " + diagnostics::display_path(v.asset_path) + " would be published to both " +
          diagnostics::display_path(v.first) + " and " + diagnostics::display_path(v.second);
 }
-std::string text(const E::UnknownSource &v) {
+std::string text(const AssetError::UnknownSource &v) {
   return "asset catalog has no entry for source " + diagnostics::display_path(v.path);
 }
-std::string text(const E::UnknownOutput &v) {
+std::string text(const AssetError::UnknownOutput &v) {
   return "asset catalog has no entry for output " + diagnostics::display_path(v.path);
 }
-std::string text(const E::ExistingLicensing &v) {
+std::string text(const AssetError::ExistingLicensing &v) {
   return "asset catalog already has licensing for output " + diagnostics::display_path(v.path);
 }
 
-std::string path_form(std::string_view name, const std::filesystem::path &path) {
-  return DebugStruct(name).field("path", path).finish();
-}
-std::string form(const E::Io &v) {
+std::string form(const AssetError::Io &v) {
   return DebugStruct("Io").field("path", v.path).field("source", v.source).finish();
 }
-std::string form(const E::KitWalk &v) {
+std::string form(const AssetError::KitWalk &v) {
   return DebugStruct("KitWalk")
       .field("path", v.path)
       .raw_field("source", debug_form(v.source))
       .finish();
 }
-std::string form(const E::MissingKitDirectory &v) {
+std::string form(const AssetError::MissingKitDirectory &v) {
   return path_form("MissingKitDirectory", v.path);
 }
-std::string form(const E::MissingKitManifestSource &) {
+std::string form(const AssetError::MissingKitManifestSource &) {
   return "MissingKitManifestSource";
 }
-std::string form(const E::KitSymlink &v) {
+std::string form(const AssetError::KitSymlink &v) {
   return path_form("KitSymlink", v.path);
 }
 std::string form(const std::unique_ptr<KitAssetDiagnostic> &v) {
@@ -88,40 +84,40 @@ std::string form(const std::unique_ptr<KitAssetDiagnostic> &v) {
                                 .field("span", v->span)
                                 .finish());
 }
-std::string form(const E::OutsideContent &v) {
+std::string form(const AssetError::OutsideContent &v) {
   return DebugStruct("OutsideContent").field("path", v.path).field("root", v.root).finish();
 }
-std::string form(const E::NonUtf8Path &v) {
+std::string form(const AssetError::NonUtf8Path &v) {
   return path_form("NonUtf8Path", v.path);
 }
-std::string form(const E::InvalidOutputPath &v) {
+std::string form(const AssetError::InvalidOutputPath &v) {
   return DebugStruct("InvalidOutputPath")
       .field("asset_path", v.asset_path)
       .field("output", v.output)
       .field("message", v.message)
       .finish();
 }
-std::string form(const E::OutputCollision &v) {
+std::string form(const AssetError::OutputCollision &v) {
   return DebugStruct("OutputCollision")
       .field("output", v.output)
       .field("first", v.first)
       .field("second", v.second)
       .finish();
 }
-std::string form(const E::SourceOutputConflict &v) {
+std::string form(const AssetError::SourceOutputConflict &v) {
   return DebugStruct("SourceOutputConflict")
       .field("asset_path", v.asset_path)
       .field("first", v.first)
       .field("second", v.second)
       .finish();
 }
-std::string form(const E::UnknownSource &v) {
+std::string form(const AssetError::UnknownSource &v) {
   return path_form("UnknownSource", v.path);
 }
-std::string form(const E::UnknownOutput &v) {
+std::string form(const AssetError::UnknownOutput &v) {
   return path_form("UnknownOutput", v.path);
 }
-std::string form(const E::ExistingLicensing &v) {
+std::string form(const AssetError::ExistingLicensing &v) {
   return path_form("ExistingLicensing", v.path);
 }
 

@@ -58,6 +58,10 @@ std::string DebugStruct::finish() const {
   return has_fields_ ? text_ + " }" : text_;
 }
 
+std::string path_form(std::string_view name, const std::filesystem::path &path) {
+  return DebugStruct(name).field("path", path).finish();
+}
+
 std::string debug_tuple(std::string_view name, const std::string &inner) {
   return std::string(name) + "(" + inner + ")";
 }

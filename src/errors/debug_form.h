@@ -56,6 +56,9 @@ private:
   bool has_fields_ = false;
 };
 
+// "Name { path: ... }", for a variant whose one field is a path.
+std::string path_form(std::string_view name, const std::filesystem::path &path);
+
 // "Name(inner)", for a variant that wraps one value.
 std::string debug_tuple(std::string_view name, const std::string &inner);
 

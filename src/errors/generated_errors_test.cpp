@@ -9,7 +9,7 @@ using diagnostics::DiagnosticSource;
 using diagnostics::SharedSource;
 using diagnostics::Span;
 
-const SharedSource config = std::make_shared<const DiagnosticSource>(
+const SharedSource generated_config = std::make_shared<const DiagnosticSource>(
     "[feeds.blog]\npath = \"feed.xml\"\n", "zarvo.toml", "TOML");
 
 // What a generated document's failure shows; an absent label means a
@@ -48,20 +48,21 @@ TEST(GeneratedErrors, EveryVariantShowsItsMessageCodeHelpAndLabel) {
       {FeedError{FeedError::MissingOrigin{}},
        {"[feeds] requires site.origin so Zarvo can generate canonical Atom IDs and links",
         "zarvo::feed::missing_origin", std::nullopt, std::nullopt}},
-      {FeedError{FeedError::Localization{"blog", "title_key", config, {6, 10}, "no message"}},
+      {FeedError{
+           FeedError::Localization{"blog", "title_key", generated_config, {6, 10}, "no message"}},
        {"feed blog has an invalid Fluent title_key", "zarvo::feed::localization", "no message",
         "this message identifier could not be resolved"}},
       {FeedError{FeedError::MissingEntryMetadata{
-           "blog", "posts/a", "summary", config, {6, 10}, "add `summary`"}},
+           "blog", "posts/a", "summary", generated_config, {6, 10}, "add `summary`"}},
        {"feed blog includes page posts/a, which has no summary",
         "zarvo::feed::missing_entry_metadata", "add `summary`",
         "this collection membership supplies the feed entry"}},
-      {FeedError{
-           FeedError::MissingEmptyMetadata{"blog", fr, "empty_updated", config, {6, 10}, "add it"}},
+      {FeedError{FeedError::MissingEmptyMetadata{
+           "blog", fr, "empty_updated", generated_config, {6, 10}, "add it"}},
        {"feed blog is empty for locale fr and has no empty_updated",
         "zarvo::feed::missing_empty_metadata", "add it", "feed configured here"}},
       {FeedError{FeedError::InvalidXmlText{
-           "blog", "page posts/a title", "U+0007", config, {6, 10}, "remove it"}},
+           "blog", "page posts/a title", "U+0007", generated_config, {6, 10}, "remove it"}},
        {"feed blog cannot encode page posts/a title as XML text: U+0007 is forbidden",
         "zarvo::feed::invalid_xml_text", "remove it", "this selects text for the Atom feed"}},
       {SitemapError{SitemapError::UrlTooLong{"https://example.org/x"}},
@@ -74,14 +75,14 @@ TEST(GeneratedErrors, EveryVariantShowsItsMessageCodeHelpAndLabel) {
       {SitemapError{SitemapError::IndexTooLarge{}},
        {"sitemap index exceeds Zarvo's 45 MB conservative protocol limit", std::nullopt,
         std::nullopt, std::nullopt}},
-      {SearchError{
-           SearchError::OutputPath{"docs", "configured path must end in .json", config, {6, 10}}},
+      {SearchError{SearchError::OutputPath{
+           "docs", "configured path must end in .json", generated_config, {6, 10}}},
        {"could not derive a versioned output path for search index docs: configured path must "
         "end in .json",
         "zarvo::search::output_path", std::nullopt,
         "this path cannot accommodate the versioned JSON filename"}},
       {MissingTemplate{"page.html",
-                       *config,
+                       *generated_config,
                        {6, 10},
                        "add page.html under templates/, or correct this reference"},
        {"template page.html was not found", "zarvo::template::not_found",

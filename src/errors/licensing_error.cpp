@@ -8,31 +8,30 @@ namespace {
 
 using diagnostics::display_path;
 using diagnostics::Label;
-using E = LicensingError;
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
-std::string text(const E::Inspect &v) {
+std::string text(const LicensingError::Inspect &v) {
   return "could not inspect license directory " + diagnostics::display_path(v.path);
 }
-std::string text(const E::NotDirectory &v) {
+std::string text(const LicensingError::NotDirectory &v) {
   return "license directory " + diagnostics::display_path(v.path) + " is not a directory";
 }
-std::string text(const E::Symlink &v) {
+std::string text(const LicensingError::Symlink &v) {
   return "license path " + diagnostics::display_path(v.path) + " is a symbolic link";
 }
-std::string text(const E::Walk &v) {
+std::string text(const LicensingError::Walk &v) {
   return "could not walk license directory " + diagnostics::display_path(v.path);
 }
-std::string text(const E::UnsupportedEntry &v) {
+std::string text(const LicensingError::UnsupportedEntry &v) {
   return "license path " + diagnostics::display_path(v.path) + " is not a regular file";
 }
-std::string text(const E::InvalidLicenseFile &v) {
+std::string text(const LicensingError::InvalidLicenseFile &v) {
   return "license file " + diagnostics::display_path(v.path) +
          " must be a direct `.txt` file named after an SPDX identifier or LicenseRef";
 }
-std::string text(const E::ReadSidecar &v) {
+std::string text(const LicensingError::ReadSidecar &v) {
   return "could not read licensing sidecar " + diagnostics::display_path(v.path);
 }
 std::string text(const std::unique_ptr<LicensingEntryDiagnostic> &v) {
@@ -44,42 +43,39 @@ std::string text(const std::unique_ptr<DeclarationDiagnostic> &v) {
 std::string text(const std::unique_ptr<CoverageDiagnostic> &v) {
   return coverage_message(v->missing);
 }
-std::string text(const E::AssetMetadata &v) {
+std::string text(const LicensingError::AssetMetadata &v) {
   return "could not inspect asset " + diagnostics::display_path(v.path) +
          " declared by a licensing sidecar";
 }
 std::string text(const AssetError &v) {
   return v.message();
 }
-std::string text(const E::ConfigurationSourceUnavailable &) {
+std::string text(const LicensingError::ConfigurationSourceUnavailable &) {
   return "licensing configuration source was unavailable during resolution";
 }
 
-std::string path_form(std::string_view name, const std::filesystem::path &path) {
-  return DebugStruct(name).field("path", path).finish();
-}
-std::string form(const E::Inspect &v) {
+std::string form(const LicensingError::Inspect &v) {
   return DebugStruct("Inspect").field("path", v.path).field("source", v.source).finish();
 }
-std::string form(const E::NotDirectory &v) {
+std::string form(const LicensingError::NotDirectory &v) {
   return path_form("NotDirectory", v.path);
 }
-std::string form(const E::Symlink &v) {
+std::string form(const LicensingError::Symlink &v) {
   return path_form("Symlink", v.path);
 }
-std::string form(const E::Walk &v) {
+std::string form(const LicensingError::Walk &v) {
   return DebugStruct("Walk")
       .field("path", v.path)
       .raw_field("source", debug_form(v.source))
       .finish();
 }
-std::string form(const E::UnsupportedEntry &v) {
+std::string form(const LicensingError::UnsupportedEntry &v) {
   return path_form("UnsupportedEntry", v.path);
 }
-std::string form(const E::InvalidLicenseFile &v) {
+std::string form(const LicensingError::InvalidLicenseFile &v) {
   return path_form("InvalidLicenseFile", v.path);
 }
-std::string form(const E::ReadSidecar &v) {
+std::string form(const LicensingError::ReadSidecar &v) {
   return DebugStruct("ReadSidecar").field("path", v.path).field("source", v.source).finish();
 }
 std::string form(const std::unique_ptr<LicensingEntryDiagnostic> &v) {
@@ -139,17 +135,17 @@ std::string form(const std::unique_ptr<CoverageDiagnostic> &v) {
                          .raw_field("missing", debug_tuple("UncoveredAssets", list + "]"))
                          .finish());
 }
-std::string form(const E::AssetMetadata &v) {
+std::string form(const LicensingError::AssetMetadata &v) {
   return DebugStruct("AssetMetadata").field("path", v.path).field("source", v.source).finish();
 }
 std::string form(const AssetError &v) {
   return debug_tuple("Asset", debug_form(v));
 }
-std::string form(const E::ConfigurationSourceUnavailable &) {
+std::string form(const LicensingError::ConfigurationSourceUnavailable &) {
   return "ConfigurationSourceUnavailable";
 }
 
-template <class T> const T *boxed(const E::Variant &variant) {
+template <class T> const T *boxed(const LicensingError::Variant &variant) {
   const auto *box = std::get_if<std::unique_ptr<T>>(&variant);
   return box ? box->get() : nullptr;
 }

@@ -1,5 +1,6 @@
 // Licensing errors through the site error, as the user sees them.
 #include "src/errors/site_error.h"
+#include "src/errors/test_support.h"
 
 #include "src/diagnostics/report.h"
 
@@ -10,20 +11,17 @@ namespace {
 
 using diagnostics::DiagnosticSource;
 using diagnostics::Span;
-using Error = LicensingError;
 
-std::string report(Error error) {
+std::string licensing_report(LicensingError error) {
   const SiteError site(std::move(error));
   EXPECT_EQ(site.severity(), std::nullopt);
   EXPECT_EQ(site.url(), std::nullopt);
   return diagnostics::render_report(site, false);
 }
 
-diagnostics::SystemError os_error(std::errc code) {
-  return diagnostics::SystemError(std::make_error_code(code));
-}
+using testing::os_error;
 
-const auto config = std::make_shared<const DiagnosticSource>(
+const auto licensing_config = std::make_shared<const DiagnosticSource>(
     DiagnosticSource{"[licensing]\nrecords.photos = { SPDX-License-Identifier = \"MIT\" }\n"
                      "groups = [{ assets = [\"logo.svg\"], licensing_record = \"photos\" }]\n",
                      "zarvo.toml", "TOML"});
@@ -32,43 +30,45 @@ const DiagnosticSource sidecar{"SPDX-FileCopyrightText: 2024 A\nSPDX-License-Ide
 
 TEST(LicensingError, PlainVariantsShowTheirMessageAndCause) {
   struct Case {
-    Error error;
+    LicensingError error;
     std::string report;
   } cases[] = {
-      {Error::Inspect{"LICENSES", os_error(std::errc::permission_denied)},
+      {LicensingError::Inspect{"LICENSES", os_error(std::errc::permission_denied)},
        "could not inspect license directory LICENSES\n"
        "  caused by: Permission denied (os error 13)"},
-      {Error::NotDirectory{"LICENSES"}, "license directory LICENSES is not a directory"},
-      {Error::Symlink{"LICENSES/MIT.txt"}, "license path LICENSES/MIT.txt is a symbolic link"},
-      {Error::Walk{"LICENSES",
-                   WalkError::io("LICENSES/a", std::make_error_code(std::errc::io_error))},
+      {LicensingError::NotDirectory{"LICENSES"}, "license directory LICENSES is not a directory"},
+      {LicensingError::Symlink{"LICENSES/MIT.txt"},
+       "license path LICENSES/MIT.txt is a symbolic link"},
+      {LicensingError::Walk{"LICENSES",
+                            WalkError::io("LICENSES/a", std::make_error_code(std::errc::io_error))},
        "could not walk license directory LICENSES\n"
        "  caused by: IO error for operation on LICENSES/a: Input/output error (os error 5)"},
-      {Error::UnsupportedEntry{"LICENSES/fifo"},
+      {LicensingError::UnsupportedEntry{"LICENSES/fifo"},
        "license path LICENSES/fifo is not a regular file"},
-      {Error::InvalidLicenseFile{"LICENSES/\xff.txt"},
+      {LicensingError::InvalidLicenseFile{"LICENSES/\xff.txt"},
        "license file LICENSES/\uFFFD.txt must be a direct `.txt` file named after an SPDX "
        "identifier or LicenseRef"},
-      {Error::ReadSidecar{"a.png.license", os_error(std::errc::illegal_byte_sequence)},
+      {LicensingError::ReadSidecar{"a.png.license", os_error(std::errc::illegal_byte_sequence)},
        "could not read licensing sidecar a.png.license\n"
        "  caused by: Invalid or incomplete multibyte or wide character (os error 84)"},
-      {Error::AssetMetadata{"a.png.license", os_error(std::errc::no_such_file_or_directory)},
+      {LicensingError::AssetMetadata{"a.png.license",
+                                     os_error(std::errc::no_such_file_or_directory)},
        "could not inspect asset a.png.license declared by a licensing sidecar\n"
        "  caused by: No such file or directory (os error 2)"},
       {AssetError(AssetError::UnknownOutput{"assets/x.png"}),
        "asset catalog has no entry for output assets/x.png"},
-      {Error::ConfigurationSourceUnavailable{},
+      {LicensingError::ConfigurationSourceUnavailable{},
        "licensing configuration source was unavailable during resolution"},
   };
   for (Case &c : cases) {
     EXPECT_EQ(c.error.code(), std::nullopt);
-    EXPECT_EQ(report(std::move(c.error)), c.report);
+    EXPECT_EQ(licensing_report(std::move(c.error)), c.report);
   }
 }
 
 TEST(LicensingError, CoverageListsEveryAssetWithItsOutput) {
   EXPECT_EQ(coverage_message({}), "copied assets are missing required licensing declarations:");
-  const Error error(CoverageDiagnostic{
+  const LicensingError error(CoverageDiagnostic{
       "add an adjacent .license sidecar or include each asset in one licensing group",
       {{{"a.png", "assets/a.png"}, {"b.png", "assets/b.png"}}}});
   EXPECT_EQ(error.message(), "copied assets are missing required licensing declarations:\n"
@@ -85,10 +85,10 @@ TEST(LicensingError, CoverageListsEveryAssetWithItsOutput) {
 }
 
 TEST(LicensingError, DeclarationShowsTheFirstDeclaration) {
-  const DeclarationOrigin first{config, {86, 10}};
-  EXPECT_EQ(report(DeclarationDiagnostic{
+  const DeclarationOrigin first{licensing_config, {86, 10}};
+  EXPECT_EQ(licensing_report(DeclarationDiagnostic{
                 "copied asset logo.svg has more than one licensing declaration",
-                config,
+                licensing_config,
                 {86, 10},
                 "another declaration already applies to this copied asset",
                 "remove this member from the group, or remove the other declaration",
@@ -113,7 +113,7 @@ TEST(LicensingError, DeclarationShowsTheFirstDeclaration) {
 
 TEST(LicensingError, SidecarDiagnosticsHaveNoCodeOrHelp) {
   const struct {
-    Error error;
+    LicensingError error;
     std::string message;
     std::string label;
   } cases[] = {
@@ -145,23 +145,24 @@ TEST(LicensingError, SidecarDiagnosticsHaveNoCodeOrHelp) {
 
 TEST(LicensingError, AnEmptySidecarStillRendersItsLabel) {
   // A sidecar's first-line span is at least one byte long, even in an empty file.
-  const std::string shown =
-      report(OrphanSidecar{"content/a.png.license", {"", "content/a.png.license", "text"}, {0, 1}});
+  const std::string shown = licensing_report(
+      OrphanSidecar{"content/a.png.license", {"", "content/a.png.license", "text"}, {0, 1}});
   EXPECT_TRUE(shown.starts_with("licensing sidecar content/a.png.license has no copied asset "
                                 "sibling\n"))
       << shown;
 }
 
 TEST(LicensingError, AssetVariantKeepsTheKitAssetAnswers) {
-  const Error error(AssetError(KitAssetDiagnostic{
+  const LicensingError error(AssetError(KitAssetDiagnostic{
       "declared asset assets/a.css does not exist below the kit assets directory",
       {"public.assets = [\"assets/a.css\"]\n", "kits/docs/kit.toml", "TOML"},
       {17, 14}}));
   EXPECT_EQ(error.code(), "zarvo::kit::asset");
   EXPECT_EQ(error.labels()->at(0).text, "declared public asset here");
   EXPECT_EQ(error.source_code()->name, "kits/docs/kit.toml");
-  EXPECT_EQ(SiteError(Error(AssetError(AssetError::UnknownOutput{"assets/x.png"}))).debug_form(),
-            "Licensing(Asset(UnknownOutput { path: \"assets/x.png\" }))");
+  EXPECT_EQ(
+      SiteError(LicensingError(AssetError(AssetError::UnknownOutput{"assets/x.png"}))).debug_form(),
+      "Licensing(Asset(UnknownOutput { path: \"assets/x.png\" }))");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "src/errors/site_error.h"
+#include "src/errors/test_support.h"
 
 #include "src/diagnostics/report.h"
 
@@ -10,51 +11,49 @@ namespace {
 using diagnostics::DiagnosticSource;
 using diagnostics::Span;
 using std::filesystem::path;
-using Error = LocalizationError;
 
 const Locale english{"en", std::nullopt, std::nullopt, {}};
 
 // The whole report of the site error that carries `error`: message, code,
 // excerpt with its label, help, causes and related declarations.
-std::string report(Error error) {
+std::string localization_report(LocalizationError error) {
   const SiteError site(std::move(error));
   EXPECT_EQ(site.severity(), std::nullopt);
   EXPECT_EQ(site.url(), std::nullopt);
   return diagnostics::render_report(site, false);
 }
 
-diagnostics::SystemError os_error(std::errc code) {
-  return diagnostics::SystemError(std::make_error_code(code));
-}
+using testing::os_error;
 
 TEST(LocalizationError, PlainVariantsShowTheirMessageAndCause) {
   const path bad("locales/\xFF"
                  "en");
   struct Case {
-    Error error;
+    LocalizationError error;
     std::string report;
   } cases[] = {
-      {Error::Walk{"locales/en", WalkError::io("locales/en/a",
-                                               std::make_error_code(std::errc::permission_denied))},
+      {LocalizationError::Walk{
+           "locales/en",
+           WalkError::io("locales/en/a", std::make_error_code(std::errc::permission_denied))},
        "could not walk localization directory locales/en\n"
        "  caused by: IO error for operation on locales/en/a: Permission denied (os error 13)"},
-      {Error::Symlink{bad}, "localization path locales/\uFFFDen is a symbolic link"},
-      {Error::Format{"locales/en/notes.txt"},
+      {LocalizationError::Symlink{bad}, "localization path locales/\uFFFDen is a symbolic link"},
+      {LocalizationError::Format{"locales/en/notes.txt"},
        "localization file locales/en/notes.txt must use the .ftl extension"},
-      {Error::NotDirectory{"locales"}, "localization path locales is not a directory"},
-      {Error::MissingKitDirectory{"kits/shop/locales"},
+      {LocalizationError::NotDirectory{"locales"}, "localization path locales is not a directory"},
+      {LocalizationError::MissingKitDirectory{"kits/shop/locales"},
        "selected kit localization directory kits/shop/locales is missing or is not a directory"},
-      {Error::MissingResolvedLocale{Locale{"pt", std::nullopt, "BR", {}}},
+      {LocalizationError::MissingResolvedLocale{Locale{"pt", std::nullopt, "BR", {}}},
        "localization inventory did not contain configured locale pt-BR"},
-      {Error::FluentSetup{"function NUMBER is already registered"},
+      {LocalizationError::FluentSetup{"function NUMBER is already registered"},
        "could not register Fluent built-in formatting functions: function NUMBER is already "
        "registered"},
-      {Error::OutsideDirectory{"locales/en", "/elsewhere/a.ftl"},
+      {LocalizationError::OutsideDirectory{"locales/en", "/elsewhere/a.ftl"},
        "localization file /elsewhere/a.ftl is outside localization directory locales/en"},
-      {Error::Read{"locales/en/a.ftl", os_error(std::errc::illegal_byte_sequence)},
+      {LocalizationError::Read{"locales/en/a.ftl", os_error(std::errc::illegal_byte_sequence)},
        "could not read localization file locales/en/a.ftl\n"
        "  caused by: Invalid or incomplete multibyte or wide character (os error 84)"},
-      {Error::Inspect{"locales/en/a.ftl", os_error(std::errc::permission_denied)},
+      {LocalizationError::Inspect{"locales/en/a.ftl", os_error(std::errc::permission_denied)},
        "could not inspect localization path locales/en/a.ftl\n"
        "  caused by: Permission denied (os error 13)"},
       {NormalizationCollision{"locales/en/caf\u00e9.ftl", "locales/en/cafe\u0301.ftl"},
@@ -64,14 +63,14 @@ TEST(LocalizationError, PlainVariantsShowTheirMessageAndCause) {
        "  help: rename one path; use one NFC-normalized spelling consistently"},
   };
   for (Case &c : cases) {
-    EXPECT_EQ(report(std::move(c.error)), c.report);
+    EXPECT_EQ(localization_report(std::move(c.error)), c.report);
   }
 }
 
 TEST(LocalizationError, RecordsPointIntoTheirFluentFiles) {
   const DiagnosticSource fluent{"hello = {\n", "locales/en/b.ftl", "Fluent"};
-  EXPECT_EQ(report(FluentDiagnostic{"locales/en/b.ftl", "Expected an inline expression", fluent,
-                                    Span{9, 1}}),
+  EXPECT_EQ(localization_report(FluentDiagnostic{
+                "locales/en/b.ftl", "Expected an inline expression", fluent, Span{9, 1}}),
             "invalid Fluent resource locales/en/b.ftl: Expected an inline expression\n"
             "  code: zarvo::localization::invalid\n"
             "  --> locales/en/b.ftl:1:10\n"
@@ -79,7 +78,7 @@ TEST(LocalizationError, RecordsPointIntoTheirFluentFiles) {
             "1 | hello = {\n"
             "  |          ^ problem in this Fluent source\n"
             "  |");
-  EXPECT_EQ(report(KitMessageDiagnostic{
+  EXPECT_EQ(localization_report(KitMessageDiagnostic{
                 "kit Fluent message or term title must begin with shop-",
                 {"title = T\n", "kits/shop/locales/en/a.ftl", std::nullopt},
                 Span{0, 5},
@@ -97,7 +96,7 @@ TEST(LocalizationError, RecordsPointIntoTheirFluentFiles) {
 TEST(LocalizationError, DuplicateReportShowsBothDeclarations) {
   const DiagnosticSource second{"a = 1\nhello = Hi\n", "locales/en/b.ftl", "Fluent"};
   const DiagnosticSource first{"hello = Hey\n", "locales/en/a.ftl", std::nullopt};
-  EXPECT_EQ(report(DuplicateDiagnostic{
+  EXPECT_EQ(localization_report(DuplicateDiagnostic{
                 "hello", english, second, Span{6, 5}, {FirstMessage{first, Span{0, 5}}}}),
             "message hello is declared more than once for locale en\n"
             "  code: zarvo::localization::duplicate_message\n"
@@ -116,12 +115,14 @@ TEST(LocalizationError, DuplicateReportShowsBothDeclarations) {
 }
 
 TEST(LocalizationError, DebugForms) {
-  EXPECT_EQ(SiteError(Error(Error::Symlink{"locales/en"})).debug_form(),
+  EXPECT_EQ(SiteError(LocalizationError(LocalizationError::Symlink{"locales/en"})).debug_form(),
             "Localization(Symlink { path: \"locales/en\" })");
-  EXPECT_EQ(SiteError(Error(Error::MissingResolvedLocale{english})).debug_form(),
-            "Localization(MissingResolvedLocale { locale: Locale(LanguageIdentifier { language: "
-            "\"en\", script: None, region: None, variants: [] }) })");
-  EXPECT_EQ(SiteError(Error(FluentDiagnostic{"zarvo.toml", "bad", {"", "zarvo.toml", {}}, {}}))
+  EXPECT_EQ(
+      SiteError(LocalizationError(LocalizationError::MissingResolvedLocale{english})).debug_form(),
+      "Localization(MissingResolvedLocale { locale: Locale(LanguageIdentifier { language: "
+      "\"en\", script: None, region: None, variants: [] }) })");
+  EXPECT_EQ(SiteError(LocalizationError(
+                          FluentDiagnostic{"zarvo.toml", "bad", {"", "zarvo.toml", {}}, {}}))
                 .debug_form(),
             "Localization(Parse(FluentDiagnostic { path: \"zarvo.toml\", message: \"bad\", "
             "source_code: DiagnosticSource { text: \"\", name: \"zarvo.toml\", language: None }, "

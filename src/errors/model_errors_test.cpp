@@ -16,9 +16,10 @@ SharedSource shared(std::string text, std::string name) {
 }
 
 const SharedSource page = shared("collections = [\"news\"]\nweight = false\n", "content/en/a.page");
-const SharedSource config = shared("[collections.news]\norder = \"weight-asc\"\n", "zarvo.toml");
+const SharedSource collections_config =
+    shared("[collections.news]\norder = \"weight-asc\"\n", "zarvo.toml");
 
-struct Expected {
+struct ModelAnswers {
   std::string message;
   std::string code;
   std::optional<std::string> help;
@@ -27,7 +28,7 @@ struct Expected {
   std::string cause{}; // empty: none
 };
 
-void expect_answers(const SiteError &error, const Expected &expected) {
+void expect_model_answers(const SiteError &error, const ModelAnswers &expected) {
   EXPECT_EQ(error.message(), expected.message);
   EXPECT_EQ(error.code(), expected.code);
   EXPECT_EQ(error.help(), expected.help);
@@ -42,10 +43,10 @@ void expect_answers(const SiteError &error, const Expected &expected) {
 }
 
 TEST(ModelErrors, EveryVariantAnswersWithItsCodeLabelAndHelp) {
-  const CollectionOrderOrigin order{config, Span{19, 20}};
+  const CollectionOrderOrigin order{collections_config, Span{19, 20}};
   struct Case {
     SiteError error;
-    Expected expected;
+    ModelAnswers expected;
   } cases[] = {
       {CollectionError{CollectionError::UnrenderedMember{"a", "news", page, {15, 6}, "h1"}},
        {"page a is not rendered and cannot belong to collection news",
@@ -64,12 +65,18 @@ TEST(ModelErrors, EveryVariantAnswersWithItsCodeLabelAndHelp) {
       {TaxonomyError{TaxonomyError::Collision{"tags", page, {0, 1}, {TermOrigin{page, {}}}, "h"}},
        {"taxonomy tags has terms whose routes collide on portable filesystems",
         "zarvo::taxonomy::term_collision", "h", "this term collides with another term route", 1}},
-      {TaxonomyError{TaxonomyError::MissingCounterpartTerm{"tags", "g", "de", "lyrik", config, {}}},
+      {TaxonomyError{TaxonomyError::MissingCounterpartTerm{
+           "tags", "g", "de", "lyrik", collections_config, {}}},
        {"taxonomy tags counterpart group g refers to missing term lyrik for locale de",
         "zarvo::taxonomy::missing_counterpart_term", std::nullopt,
         "this term must exist in the locale-local taxonomy"}},
       {TaxonomyError{TaxonomyError::DuplicateCounterpartTerm{
-           "tags", "de", "lyrik", config, {}, {CounterpartTermOrigin{config, {}}}}},
+           "tags",
+           "de",
+           "lyrik",
+           collections_config,
+           {},
+           {CounterpartTermOrigin{collections_config, {}}}}},
        {"taxonomy tags term lyrik for locale de belongs to more than one counterpart group",
         "zarvo::taxonomy::duplicate_counterpart_term", std::nullopt,
         "this group also declares the term", 1}},
@@ -83,11 +90,16 @@ TEST(ModelErrors, EveryVariantAnswersWithItsCodeLabelAndHelp) {
            "rust", 3, Locale{"pt", std::nullopt, "BR", {}}, page, {}, {}}},
        {"Series rust uses position 3 more than once in locale pt-BR",
         "zarvo::series::duplicate_position", std::nullopt, "duplicate position declared here"}},
-      {SeriesError{SeriesError::Localization{"index", config, {}, "message x is not defined"}},
+      {SeriesError{
+           SeriesError::Localization{"index", collections_config, {}, "message x is not defined"}},
        {"Series localization for index is invalid", "zarvo::series::localization",
         "message x is not defined", "this Fluent key could not be resolved"}},
-      {SeriesError{SeriesError::DefinitionRouteCollision{
-           "caf\u00e9", "cafe\u0301", config, {}, {DefinitionOrigin{config, {}}}, "h"}},
+      {SeriesError{SeriesError::DefinitionRouteCollision{"caf\u00e9",
+                                                         "cafe\u0301",
+                                                         collections_config,
+                                                         {},
+                                                         {DefinitionOrigin{collections_config, {}}},
+                                                         "h"}},
        {"Series definitions caf\u00e9 and cafe\u0301 have routes that collide on portable "
         "filesystems",
         "zarvo::series::route_collision", "h", "this Series definition has the colliding route",
@@ -114,7 +126,7 @@ TEST(ModelErrors, EveryVariantAnswersWithItsCodeLabelAndHelp) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.expected.code);
-    expect_answers(c.error, c.expected);
+    expect_model_answers(c.error, c.expected);
   }
 }
 
@@ -126,7 +138,7 @@ TEST(ModelErrors, MissingWeightKeepsTheKindOfEachRelatedOrigin) {
       "this value is not a numeric collection weight",
       Span{32, 5},
       {MissingWeightOrigin{CollectionMembershipOrigin{page, Span{15, 6}}},
-       MissingWeightOrigin{CollectionOrderOrigin{config, Span{27, 12}}}},
+       MissingWeightOrigin{CollectionOrderOrigin{collections_config, Span{27, 12}}}},
       "set a numeric weight, or use another collection order"}});
   EXPECT_EQ(diagnostics::render_report(error, false),
             "collection news orders by weight, but page a has no numeric weight\n"

@@ -7,48 +7,47 @@ namespace zarvo::errors {
 namespace {
 
 using diagnostics::display_path;
-using E = OutputError;
 
 std::string text(const std::unique_ptr<ClaimError> &v) {
   return errors::message(*v);
 }
-std::string text(const E::Io &v) {
+std::string text(const OutputError::Io &v) {
   return "could not write output " + diagnostics::display_path(v.path);
 }
-std::string text(const E::OutputSymlink &v) {
+std::string text(const OutputError::OutputSymlink &v) {
   return "output path " + diagnostics::display_path(v.path) + " is a symbolic link";
 }
-std::string text(const E::OutputAncestorSymlink &v) {
+std::string text(const OutputError::OutputAncestorSymlink &v) {
   return "output path ancestor " + diagnostics::display_path(v.path) + " is a symbolic link";
 }
-std::string text(const E::OutputTargetSymlink &v) {
+std::string text(const OutputError::OutputTargetSymlink &v) {
   return "output target " + diagnostics::display_path(v.path) + " is a symbolic link";
 }
-std::string text(const E::OutputNotDirectory &v) {
+std::string text(const OutputError::OutputNotDirectory &v) {
   return "output path " + diagnostics::display_path(v.path) + " is not a directory";
 }
-std::string text(const E::UnmanagedOutput &v) {
+std::string text(const OutputError::UnmanagedOutput &v) {
   return "refusing to replace unmanaged output directory " + diagnostics::display_path(v.path);
 }
-std::string text(const E::ReservedPath &v) {
+std::string text(const OutputError::ReservedPath &v) {
   return "output path " + diagnostics::display_path(v.path) + " is reserved for Zarvo internal use";
 }
-std::string text(const E::InvalidMarker &v) {
+std::string text(const OutputError::InvalidMarker &v) {
   return "output directory " + diagnostics::display_path(v.path) +
          " has an unrecognized ownership marker " + diagnostics::display_path(v.marker);
 }
-std::string text(const E::Copy &v) {
+std::string text(const OutputError::Copy &v) {
   return "could not copy source file " + diagnostics::display_path(v.source_path) + " to output " +
          diagnostics::display_path(v.output_path);
 }
-std::string text(const E::CopyMetadata &v) {
+std::string text(const OutputError::CopyMetadata &v) {
   return "could not inspect copied source or output file " + diagnostics::display_path(v.path);
 }
-std::string text(const E::Restore &v) {
+std::string text(const OutputError::Restore &v) {
   return "could not restore previous output " + diagnostics::display_path(v.path) +
          " after publication failed";
 }
-std::string text(const E::PublishedWithBackup &v) {
+std::string text(const OutputError::PublishedWithBackup &v) {
   return "published output " + diagnostics::display_path(v.output) +
          ", but could not remove its previous version at " + diagnostics::display_path(v.backup);
 }
@@ -65,47 +64,44 @@ template <class T> const diagnostics::Diagnostic *source_of(const T &v) {
 std::string form(const std::unique_ptr<ClaimError> &v) {
   return debug_tuple("Claim", debug_form(*v));
 }
-std::string path_form(std::string_view name, const std::filesystem::path &path) {
-  return DebugStruct(name).field("path", path).finish();
-}
-std::string form(const E::Io &v) {
+std::string form(const OutputError::Io &v) {
   return DebugStruct("Io").field("path", v.path).field("source", v.source).finish();
 }
-std::string form(const E::OutputSymlink &v) {
+std::string form(const OutputError::OutputSymlink &v) {
   return path_form("OutputSymlink", v.path);
 }
-std::string form(const E::OutputAncestorSymlink &v) {
+std::string form(const OutputError::OutputAncestorSymlink &v) {
   return path_form("OutputAncestorSymlink", v.path);
 }
-std::string form(const E::OutputTargetSymlink &v) {
+std::string form(const OutputError::OutputTargetSymlink &v) {
   return path_form("OutputTargetSymlink", v.path);
 }
-std::string form(const E::OutputNotDirectory &v) {
+std::string form(const OutputError::OutputNotDirectory &v) {
   return path_form("OutputNotDirectory", v.path);
 }
-std::string form(const E::UnmanagedOutput &v) {
+std::string form(const OutputError::UnmanagedOutput &v) {
   return path_form("UnmanagedOutput", v.path);
 }
-std::string form(const E::ReservedPath &v) {
+std::string form(const OutputError::ReservedPath &v) {
   return path_form("ReservedPath", v.path);
 }
-std::string form(const E::InvalidMarker &v) {
+std::string form(const OutputError::InvalidMarker &v) {
   return DebugStruct("InvalidMarker").field("path", v.path).field("marker", v.marker).finish();
 }
-std::string form(const E::Copy &v) {
+std::string form(const OutputError::Copy &v) {
   return DebugStruct("Copy")
       .field("source_path", v.source_path)
       .field("output_path", v.output_path)
       .field("source", v.source)
       .finish();
 }
-std::string form(const E::CopyMetadata &v) {
+std::string form(const OutputError::CopyMetadata &v) {
   return DebugStruct("CopyMetadata").field("path", v.path).field("source", v.source).finish();
 }
-std::string form(const E::Restore &v) {
+std::string form(const OutputError::Restore &v) {
   return DebugStruct("Restore").field("path", v.path).field("source", v.source).finish();
 }
-std::string form(const E::PublishedWithBackup &v) {
+std::string form(const OutputError::PublishedWithBackup &v) {
   return DebugStruct("PublishedWithBackup")
       .field("output", v.output)
       .field("backup", v.backup)

@@ -1,5 +1,6 @@
 #include "src/errors/io_text.h"
 #include "src/errors/site_error.h"
+#include "src/errors/test_support.h"
 
 #include "src/diagnostics/report.h"
 
@@ -14,9 +15,7 @@ using diagnostics::SystemError;
 using std::filesystem::path;
 using E = OutputError;
 
-SystemError os_error(std::errc code) {
-  return SystemError(std::make_error_code(code));
-}
+using testing::os_error;
 
 TEST(OutputError, PublicationVariantsShowMessageHelpAndCauseWithoutCode) {
   const path bad("site/\xFF"

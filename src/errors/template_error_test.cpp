@@ -9,9 +9,8 @@ namespace {
 
 using diagnostics::DiagnosticSource;
 using diagnostics::Span;
-using Error = TemplateError;
 
-std::string report(Error error) {
+std::string template_report(TemplateError error) {
   const SiteError site(std::move(error));
   return diagnostics::render_report(site, false);
 }
@@ -23,28 +22,30 @@ vexa::Error engine_error_with_cause() {
 
 TEST(TemplateError, PlainVariantsShowTheirMessageAndCause) {
   struct Case {
-    Error error;
+    TemplateError error;
     std::string report;
   } cases[] = {
-      {Error::Read{"templates/logo.png", diagnostics::SystemError(std::make_error_code(
-                                             std::errc::illegal_byte_sequence))},
+      {TemplateError::Read{"templates/logo.png", diagnostics::SystemError(std::make_error_code(
+                                                     std::errc::illegal_byte_sequence))},
        "could not read template templates/logo.png\n"
        "  caused by: Invalid or incomplete multibyte or wide character (os error 84)"},
-      {Error::Walk{"templates", WalkFailure("IO error for operation on templates/a: denied")},
+      {TemplateError::Walk{"templates",
+                           WalkFailure("IO error for operation on templates/a: denied")},
        "could not walk template directory templates\n"
        "  caused by: IO error for operation on templates/a: denied"},
-      {Error::NonUtf8Path{"templates/a\\b.html"},
+      {TemplateError::NonUtf8Path{"templates/a\\b.html"},
        "template path templates/a\\b.html must use UTF-8 components and must not contain "
        "backslashes"},
-      {Error::TemplateSymlink{"templates/x.html"},
+      {TemplateError::TemplateSymlink{"templates/x.html"},
        "template path templates/x.html is a symbolic link"},
-      {Error::ReservedKitNamespace{"templates/kit/x.html"},
+      {TemplateError::ReservedKitNamespace{"templates/kit/x.html"},
        "root template templates/kit/x.html is inside the reserved kit namespace"},
-      {Error::MissingKitManifestSource{}, "internal selected kit manifest source was not attached"},
-      {Error::Load{"templates", EngineError(vexa::make_msg_error("Unknown filter `nope`"))},
+      {TemplateError::MissingKitManifestSource{},
+       "internal selected kit manifest source was not attached"},
+      {TemplateError::Load{"templates", EngineError(vexa::make_msg_error("Unknown filter `nope`"))},
        "could not load templates from templates\n  caused by: Unknown filter `nope`"},
-      {Error::Render{"page.html", " while rendering page index (en) to index.html",
-                     EngineError(engine_error_with_cause())},
+      {TemplateError::Render{"page.html", " while rendering page index (en) to index.html",
+                             EngineError(engine_error_with_cause())},
        "could not render template page.html while rendering page index (en) to index.html\n"
        "  caused by: Invalid UTF-8 characters found while rendering.\n"
        "  caused by: invalid utf-8 sequence of 1 bytes from index 1"},
@@ -55,7 +56,7 @@ TEST(TemplateError, PlainVariantsShowTheirMessageAndCause) {
        "  help: rename one path; use one NFC-normalized spelling consistently"},
   };
   for (Case &c : cases) {
-    EXPECT_EQ(report(std::move(c.error)), c.report);
+    EXPECT_EQ(template_report(std::move(c.error)), c.report);
   }
 }
 
@@ -70,7 +71,7 @@ TEST(TemplateError, DetailedPointsIntoTheTemplateWithItsComponentCall) {
       Span{6, 1},
       std::nullopt,
       {MarkdownComponentCall{{":::component[note]\n", "content/a.md", {}}, Span{0, 18}}}};
-  EXPECT_EQ(report(std::move(detailed)),
+  EXPECT_EQ(template_report(std::move(detailed)),
             "render error in template base.html: Variable `x` is not defined. (while rendering "
             "page index (en) to index.html)\n"
             "  code: zarvo::template::invalid\n"
@@ -95,7 +96,7 @@ TEST(TemplateError, DetailedPointsIntoTheTemplateWithItsComponentCall) {
                                Span{3, 5},
                                "use asset()",
                                {}};
-  EXPECT_TRUE(report(std::move(with_help)).ends_with("  help: use asset()"));
+  EXPECT_TRUE(template_report(std::move(with_help)).ends_with("  help: use asset()"));
 }
 
 TEST(TemplateError, MarkdownShowsTheMarkdownDiagnostic) {
@@ -106,24 +107,26 @@ TEST(TemplateError, MarkdownShowsTheMarkdownDiagnostic) {
                               Span{0, 3},
                               "here",
                               "fix it"};
-  EXPECT_EQ(report(std::move(error)), "invalid Markdown block component in content/en/a.md\n"
-                                      "  code: zarvo::markdown::invalid\n"
-                                      "  --> content/en/a.md:1:1\n"
-                                      "  |\n"
-                                      "1 | ::: x\n"
-                                      "  | ^^^ here\n"
-                                      "  |\n"
-                                      "  help: fix it\n"
-                                      "  caused by: component body is empty");
+  EXPECT_EQ(template_report(std::move(error)),
+            "invalid Markdown block component in content/en/a.md\n"
+            "  code: zarvo::markdown::invalid\n"
+            "  --> content/en/a.md:1:1\n"
+            "  |\n"
+            "1 | ::: x\n"
+            "  | ^^^ here\n"
+            "  |\n"
+            "  help: fix it\n"
+            "  caused by: component body is empty");
 }
 
 TEST(TemplateError, DebugForms) {
-  EXPECT_EQ(SiteError(Error(Error::TemplateSymlink{"templates/x"})).debug_form(),
+  EXPECT_EQ(SiteError(TemplateError(TemplateError::TemplateSymlink{"templates/x"})).debug_form(),
             "Template(TemplateSymlink { path: \"templates/x\" })");
-  EXPECT_EQ(SiteError(Error(Error::Render{"a.html", "", EngineError(vexa::make_msg_error("m"))}))
+  EXPECT_EQ(SiteError(TemplateError(TemplateError::Render{"a.html", "",
+                                                          EngineError(vexa::make_msg_error("m"))}))
                 .debug_form(),
             "Template(Render { template: \"a.html\", rendering: \"\", source: Error(\"m\") })");
-  EXPECT_EQ(SiteError(Error(Error::MissingKitManifestSource{})).debug_form(),
+  EXPECT_EQ(SiteError(TemplateError(TemplateError::MissingKitManifestSource{})).debug_form(),
             "Template(MissingKitManifestSource)");
 }
 

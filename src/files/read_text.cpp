@@ -10,7 +10,7 @@
 namespace zarvo::site {
 namespace {
 
-std::error_code last_error() {
+std::error_code last_read_error() {
   return {errno, std::generic_category()};
 }
 
@@ -70,7 +70,7 @@ std::expected<SourceFile, std::error_code> SourceFile::open_at(int folder, const
   }
   const int fd = ::openat(folder, name, flags);
   if (fd < 0) {
-    return std::unexpected(last_error());
+    return std::unexpected(last_read_error());
   }
   std::optional<struct stat> status;
   if (struct stat info{}; ::fstat(fd, &info) == 0) {

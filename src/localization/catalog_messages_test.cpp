@@ -12,8 +12,8 @@ namespace {
 
 using testing::CatalogSite;
 
-const errors::Locale en = testing::locale("en");
-const errors::Locale de = testing::locale("de");
+using testing::de;
+using testing::en;
 
 TEST(CatalogMessages, ServesContentLoading) {
   CatalogSite site({en, de});

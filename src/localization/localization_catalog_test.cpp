@@ -16,15 +16,11 @@ namespace {
 using testing::CatalogSite;
 using testing::locale;
 
-const errors::Locale en = locale("en");
-const errors::Locale de = locale("de");
+using testing::de;
+using testing::en;
 const errors::Locale fr = locale("fr");
 
-std::string format(const LocalizationCatalog &catalog, const errors::Locale &where,
-                   std::string_view id) {
-  auto text = format_localized_message(catalog, where, id, std::nullopt, {});
-  return text ? *text : "error: " + text.error();
-}
+using testing::format;
 
 std::vector<std::string> names(const DeclarationTable &declarations) {
   std::vector<std::string> out;

@@ -9,20 +9,14 @@ namespace {
 
 using testing::CatalogSite;
 
-const errors::Locale en = testing::locale("en");
-const errors::Locale de = testing::locale("de");
+using testing::de;
+using testing::en;
 
 MessageArgument number(double value) {
   return decimal_from_float(value).value();
 }
 
-// The text, or "error: " and the failure.
-std::string format(const LocalizationCatalog &catalog, const errors::Locale &where,
-                   std::string_view id, const MessageArguments &arguments = {},
-                   std::optional<std::string_view> attribute = std::nullopt) {
-  auto text = format_localized_message(catalog, where, id, attribute, arguments);
-  return text ? *text : "error: " + text.error();
-}
+using testing::format;
 
 // Bidirectional isolation around a placeable of a longer pattern.
 std::string isolated(std::string_view text) {

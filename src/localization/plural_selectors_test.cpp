@@ -9,7 +9,7 @@ namespace {
 
 using testing::CatalogSite;
 
-const errors::Locale en = testing::locale("en");
+using testing::en;
 
 // The check of message `id`'s value (or attribute) in a site whose one
 // file is locales/en/main.ftl holding `text`: "ok", or the failure text.

@@ -1,5 +1,6 @@
 #include "src/output/files.h"
 
+#include "src/output/detail/io_error.h"
 #include "src/output/detail/posix_file.h"
 
 namespace zarvo::output {
@@ -8,9 +9,7 @@ namespace {
 namespace fs = std::filesystem;
 using errors::OutputError;
 
-OutputError io(fs::path path, std::error_code error) {
-  return OutputError::Io{std::move(path), diagnostics::SystemError(error)};
-}
+using detail::io_error;
 
 // Where `path` goes in `tree`; Io naming its folder when that cannot be
 // made.
@@ -18,7 +17,7 @@ std::expected<detail::OutputTree::Place, OutputError> place_in(detail::OutputTre
                                                                const OutputPath &path) {
   auto place = tree.place_of(path);
   if (!place) {
-    return std::unexpected(io(path.below(tree.root()).parent_path(), place.error()));
+    return std::unexpected(io_error(path.below(tree.root()).parent_path(), place.error()));
   }
   return std::move(*place);
 }
@@ -36,7 +35,7 @@ std::expected<void, OutputError> check_output_target_links(const fs::path &root,
       return {};
     }
     if (error) {
-      return std::unexpected(io(step, error));
+      return std::unexpected(io_error(step, error));
     }
     if (status.type() == fs::file_type::symlink) {
       return std::unexpected(OutputError::OutputTargetSymlink{step});
@@ -77,7 +76,7 @@ std::expected<void, OutputError> write_output_document(detail::OutputTree &tree,
   // the file there once it is whole, as a copy does.
   const auto write = tree.fresh() ? detail::write_file_no_follow : detail::replace_with_bytes;
   if (auto error = write(place->folder, place->name.c_str(), bytes)) {
-    return std::unexpected(io(path.below(tree.root()), error));
+    return std::unexpected(io_error(path.below(tree.root()), error));
   }
   return {};
 }

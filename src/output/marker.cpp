@@ -1,6 +1,7 @@
 #include "src/output/marker.h"
 
 #include "src/files/read_text.h"
+#include "src/output/detail/io_error.h"
 #include "src/output/detail/posix_file.h"
 
 namespace zarvo::output {
@@ -9,9 +10,7 @@ namespace {
 namespace fs = std::filesystem;
 using errors::OutputError;
 
-OutputError io(fs::path path, std::error_code error) {
-  return OutputError::Io{std::move(path), diagnostics::SystemError(error)};
-}
+using detail::io_error;
 
 std::expected<OutputMarkerState, OutputError> marker_state(const fs::path &out) {
   const fs::path marker = out / marker_name;
@@ -21,14 +20,14 @@ std::expected<OutputMarkerState, OutputError> marker_state(const fs::path &out) 
     return OutputMarkerState::Missing;
   }
   if (error) {
-    return std::unexpected(io(marker, error));
+    return std::unexpected(io_error(marker, error));
   }
   if (status.type() != fs::file_type::regular) {
     return OutputMarkerState::Unrecognized;
   }
   auto text = site::read_utf8_file(marker);
   if (!text) {
-    return std::unexpected(io(marker, text.error()));
+    return std::unexpected(io_error(marker, text.error()));
   }
   return *text == marker_content ? OutputMarkerState::Valid : OutputMarkerState::Unrecognized;
 }
@@ -42,7 +41,7 @@ std::expected<OutputDirectoryState, OutputError> inspect_output_directory(const 
     return OutputDirectoryState{out};
   }
   if (error) {
-    return std::unexpected(io(out, error));
+    return std::unexpected(io_error(out, error));
   }
   if (status.type() == fs::file_type::symlink) {
     return std::unexpected(OutputError::OutputSymlink{out});
@@ -56,7 +55,7 @@ std::expected<OutputDirectoryState, OutputError> inspect_output_directory(const 
   }
   const fs::directory_iterator listing(out, error);
   if (error) {
-    return std::unexpected(io(out, error));
+    return std::unexpected(io_error(out, error));
   }
   return OutputDirectoryState{out, *marker, true, listing == fs::directory_iterator()};
 }
@@ -67,7 +66,7 @@ std::expected<void, OutputError> write_output_marker(detail::OutputTree &tree) {
       root ? detail::write_file_no_follow(*root, std::string(marker_name).c_str(), marker_content)
            : root.error();
   if (failed) {
-    return std::unexpected(io(tree.root() / marker_name, failed));
+    return std::unexpected(io_error(tree.root() / marker_name, failed));
   }
   return {};
 }

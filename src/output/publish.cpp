@@ -2,6 +2,7 @@
 
 #include "lib/utf8/utf8.h"
 #include "src/errors/io_text.h"
+#include "src/output/detail/io_error.h"
 #include "src/output/detail/leftovers.h"
 #include "src/output/detail/publish_ops.h"
 #include "src/output/files.h"
@@ -32,9 +33,7 @@ using Result = std::expected<void, OutputError>;
 // site model that rendering holds anyway.
 constexpr std::size_t write_batch_bytes = std::size_t{1} << 24;
 
-OutputError io(fs::path path, std::error_code error) {
-  return OutputError::Io{std::move(path), diagnostics::SystemError(error)};
-}
+using detail::io_error;
 
 std::array<const CopiedFileSet *, 3> in_order(const CopiedSets &sets) {
   return {&sets.assets, &sets.deploy, &sets.licenses};
@@ -52,7 +51,7 @@ Result check_ancestors(const fs::path &site_root, const std::vector<std::string_
       return {};
     }
     if (error) {
-      return std::unexpected(io(step, error));
+      return std::unexpected(io_error(step, error));
     }
     if (status.type() == fs::file_type::symlink) {
       return std::unexpected(OutputError::OutputAncestorSymlink{step});
@@ -143,7 +142,7 @@ Result write_in_place(const fs::path &out, std::vector<RenderedDocument> documen
   std::error_code error;
   fs::create_directories(out, error);
   if (error) {
-    return std::unexpected(io(out, error));
+    return std::unexpected(io_error(out, error));
   }
   // Before anything is written, so that a file the build claims under such
   // a name is written afresh after it.
@@ -185,11 +184,11 @@ struct Sibling {
 
 std::expected<Sibling, OutputError> parent_and_name(const fs::path &out) {
   if (!out.has_parent_path()) {
-    return std::unexpected(io(out, make_error_code(IoText::output_has_no_parent)));
+    return std::unexpected(io_error(out, make_error_code(IoText::output_has_no_parent)));
   }
   const std::string name = out.filename().native();
   if (name.empty() || !utf8::is_valid(name)) {
-    return std::unexpected(io(out, make_error_code(IoText::output_name_not_utf8)));
+    return std::unexpected(io_error(out, make_error_code(IoText::output_name_not_utf8)));
   }
   return Sibling{out.parent_path(), name};
 }
@@ -203,10 +202,11 @@ std::expected<fs::path, OutputError> create_staging(const Sibling &sibling) {
       return staging;
     }
     if (errno != EEXIST) {
-      return std::unexpected(io(staging, {errno, std::system_category()}));
+      return std::unexpected(io_error(staging, {errno, std::system_category()}));
     }
   }
-  return std::unexpected(io(sibling.parent, make_error_code(IoText::staging_names_exhausted)));
+  return std::unexpected(
+      io_error(sibling.parent, make_error_code(IoText::staging_names_exhausted)));
 }
 
 std::expected<fs::path, OutputError> choose_backup(const Sibling &sibling) {
@@ -217,7 +217,7 @@ std::expected<fs::path, OutputError> choose_backup(const Sibling &sibling) {
       return backup; // nothing there, or nothing Zarvo could move over
     }
   }
-  return std::unexpected(io(sibling.parent, make_error_code(IoText::backup_names_exhausted)));
+  return std::unexpected(io_error(sibling.parent, make_error_code(IoText::backup_names_exhausted)));
 }
 
 } // namespace
@@ -271,14 +271,14 @@ Result swap_by_renames(const PublishOps &ops, const fs::path &out, StagingFolder
     return std::unexpected(std::move(backup.error()));
   }
   if (auto error = ops.rename(out, *backup)) {
-    return std::unexpected(io(out, error));
+    return std::unexpected(io_error(out, error));
   }
   ops.reached(PublishStep::previous_aside);
   if (auto error = ops.rename(staging.path(), out)) {
     if (auto restore = ops.rename(*backup, out)) {
       return std::unexpected(OutputError::Restore{out, diagnostics::SystemError(restore)});
     }
-    return std::unexpected(io(staging.path(), error));
+    return std::unexpected(io_error(staging.path(), error));
   }
   staging.keep();
   return remove_previous(ops, out, *backup);
@@ -386,7 +386,7 @@ Result StagedOutput::open() {
   std::error_code error;
   fs::create_directories(sibling->parent, error);
   if (error) {
-    return std::unexpected(io(sibling->parent, error));
+    return std::unexpected(io_error(sibling->parent, error));
   }
   detail::remove_leftovers(ops_, sibling->parent, sibling->name,
                            state->marker == OutputMarkerState::Valid);
@@ -464,7 +464,7 @@ Result StagedOutput::swap_in() {
     return swap(ops_, out_, *staging_);
   }
   if (auto failed = ops_.rename(staging_->path(), out_)) {
-    return std::unexpected(io(staging_->path(), failed));
+    return std::unexpected(io_error(staging_->path(), failed));
   }
   staging_->keep();
   return {};

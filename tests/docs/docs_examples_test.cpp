@@ -15,15 +15,6 @@
 namespace zarvo::docs {
 namespace {
 
-const std::filesystem::path source_dir = ZARVO_SOURCE_DIR;
-
-std::string read_file(const std::filesystem::path &file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 bool is_site_language(std::string_view language) {
   static const std::set<std::string_view> languages{"toml",     "html", "xml", "md",
                                                     "markdown", "ftl",  "vexa"};

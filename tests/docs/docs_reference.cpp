@@ -8,7 +8,6 @@
 #include <tuple>
 
 namespace zarvo::docs {
-namespace {
 
 std::string read_file(const std::filesystem::path &file) {
   std::ifstream in(file, std::ios::binary);
@@ -16,6 +15,8 @@ std::string read_file(const std::filesystem::path &file) {
   text << in.rdbuf();
   return text.str();
 }
+
+namespace {
 
 std::vector<std::string_view> lines_of(std::string_view text) {
   std::vector<std::string_view> lines;

@@ -11,6 +11,12 @@
 
 namespace zarvo::docs {
 
+// The project's source tree, whose documentation and sites the tests read.
+inline const std::filesystem::path source_dir = ZARVO_SOURCE_DIR;
+
+// The whole text of `file`; empty when it cannot be read.
+std::string read_file(const std::filesystem::path &file);
+
 // One documented key: its name and the text of its type column.
 struct KeyRow {
   std::string name;

@@ -21,7 +21,6 @@
 namespace zarvo::docs {
 namespace {
 
-const std::filesystem::path source_dir = ZARVO_SOURCE_DIR;
 const std::filesystem::path site_functions = source_dir / "docs" / "site-functions.md";
 
 using Path = std::vector<std::string>;

@@ -19,13 +19,6 @@ namespace fs = std::filesystem;
 const fs::path sites_dir = ZARVO_SITES_DIR;
 const fs::path binary = ZARVO_BINARY;
 
-std::string read_file(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string replace_all(std::string text, std::string_view from, std::string_view to) {
   for (std::size_t pos = text.find(from); pos != std::string::npos;
        pos = text.find(from, pos + to.size())) {

@@ -14,7 +14,6 @@
 extern char **environ;
 
 namespace zarvo::e2e {
-namespace {
 
 std::string read_file(const std::filesystem::path &path) {
   std::ifstream in(path, std::ios::binary);
@@ -22,6 +21,8 @@ std::string read_file(const std::filesystem::path &path) {
   text << in.rdbuf();
   return text.str();
 }
+
+namespace {
 
 // The inherited environment, less every variable that `env` sets, then `env`.
 std::vector<std::string> environment_with(const std::vector<std::string> &env) {

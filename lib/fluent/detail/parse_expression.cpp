@@ -14,7 +14,7 @@ namespace {
 
 // Deep enough for any hand-written message, shallow enough that neither
 // this parser nor the formatter can run out of stack.
-constexpr int kMaxDepth = 100;
+constexpr int kMaxParseDepth = 100;
 
 /// Counts one level of nesting for as long as it lives.
 class DepthGuard {
@@ -150,7 +150,7 @@ Parsed<VariantKey> Parser::parse_variant_key() {
 
 Parsed<InlineExpression> Parser::parse_inline_expression() {
   const DepthGuard guard(depth_);
-  if (depth_ > kMaxDepth)
+  if (depth_ > kMaxParseDepth)
     return std::unexpected(error_here(ParseErrorKind::nesting_too_deep));
   const char c = peek();
   if (c == '"') {

@@ -10,7 +10,7 @@ namespace {
 // Bounds a formatting call: protects against messages that expand
 // exponentially through references, and keeps recursion off the stack's end.
 constexpr int kMaxPlaceables = 100;
-constexpr int kMaxDepth = 500;
+constexpr int kMaxFormatDepth = 500;
 
 constexpr std::string_view kFirstStrongIsolate = "\u2068";
 constexpr std::string_view kPopDirectionalIsolate = "\u2069";
@@ -54,7 +54,7 @@ void Resolver::report(ResolverErrorKind kind, std::string id, std::string attrib
 bool Resolver::count_placeable() {
   if (aborted_)
     return false;
-  if (++placeables_ > kMaxPlaceables || depth_ > kMaxDepth) {
+  if (++placeables_ > kMaxPlaceables || depth_ > kMaxFormatDepth) {
     report(ResolverErrorKind::too_many_placeables);
     aborted_ = true;
     return false;

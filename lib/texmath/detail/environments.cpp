@@ -5,30 +5,30 @@
 namespace texmath::detail {
 namespace {
 
-using L = TableLayout;
+using Layout = TableLayout;
 
 // Columns: name, layout, open, close, display, small.
 constexpr auto kEnvironments = sorted_by_name(std::to_array<Environment>({
-    {"matrix", L::matrix, "", "", false, false},
-    {"pmatrix", L::matrix, "(", ")", false, false},
-    {"bmatrix", L::matrix, "[", "]", false, false},
-    {"Bmatrix", L::matrix, "{", "}", false, false},
-    {"vmatrix", L::matrix, "|", "|", false, false},
-    {"Vmatrix", L::matrix, "\u2016", "\u2016", false, false},
-    {"smallmatrix", L::matrix, "", "", false, true},
-    {"cases", L::cases, "{", "", false, false},
-    {"dcases", L::cases, "{", "", true, false},
-    {"rcases", L::cases, "", "}", false, false},
-    {"aligned", L::aligned, "", "", true, false},
-    {"align", L::aligned, "", "", true, false},
-    {"align*", L::aligned, "", "", true, false},
-    {"split", L::aligned, "", "", true, false},
-    {"gathered", L::gathered, "", "", true, false},
-    {"gather", L::gathered, "", "", true, false},
-    {"gather*", L::gathered, "", "", true, false},
-    {"equation", L::gathered, "", "", true, false},
-    {"equation*", L::gathered, "", "", true, false},
-    {"array", L::array, "", "", false, false},
+    {"matrix", Layout::matrix, "", "", false, false},
+    {"pmatrix", Layout::matrix, "(", ")", false, false},
+    {"bmatrix", Layout::matrix, "[", "]", false, false},
+    {"Bmatrix", Layout::matrix, "{", "}", false, false},
+    {"vmatrix", Layout::matrix, "|", "|", false, false},
+    {"Vmatrix", Layout::matrix, "\u2016", "\u2016", false, false},
+    {"smallmatrix", Layout::matrix, "", "", false, true},
+    {"cases", Layout::cases, "{", "", false, false},
+    {"dcases", Layout::cases, "{", "", true, false},
+    {"rcases", Layout::cases, "", "}", false, false},
+    {"aligned", Layout::aligned, "", "", true, false},
+    {"align", Layout::aligned, "", "", true, false},
+    {"align*", Layout::aligned, "", "", true, false},
+    {"split", Layout::aligned, "", "", true, false},
+    {"gathered", Layout::gathered, "", "", true, false},
+    {"gather", Layout::gathered, "", "", true, false},
+    {"gather*", Layout::gathered, "", "", true, false},
+    {"equation", Layout::gathered, "", "", true, false},
+    {"equation*", Layout::gathered, "", "", true, false},
+    {"array", Layout::array, "", "", false, false},
 }));
 static_assert(has_unique_names(kEnvironments));
 

@@ -37,4 +37,11 @@ std::string CatalogSite::failure() const {
   return message;
 }
 
+std::string format(const LocalizationCatalog &catalog, const errors::Locale &where,
+                   std::string_view id, const MessageArguments &arguments,
+                   std::optional<std::string_view> attribute) {
+  auto text = format_localized_message(catalog, where, id, attribute, arguments);
+  return text ? *text : "error: " + text.error();
+}
+
 } // namespace zarvo::localization::testing

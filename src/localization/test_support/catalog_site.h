@@ -5,6 +5,7 @@
 #include "src/errors/site_error.h"
 #include "src/files/test_tree.h"
 #include "src/localization/localization_catalog.h"
+#include "src/localization/message_lookup.h"
 
 #include <string>
 #include <string_view>
@@ -13,6 +14,16 @@
 namespace zarvo::localization::testing {
 
 errors::Locale locale(std::string language, std::optional<std::string> region = {});
+
+// The locales that most catalogue tests name.
+inline const errors::Locale en = locale("en");
+inline const errors::Locale de = locale("de");
+
+// The text of message `id` (or its `attribute`) in `where`, or "error: " and
+// the failure.
+std::string format(const LocalizationCatalog &catalog, const errors::Locale &where,
+                   std::string_view id, const MessageArguments &arguments = {},
+                   std::optional<std::string_view> attribute = std::nullopt);
 
 class CatalogSite {
 public:

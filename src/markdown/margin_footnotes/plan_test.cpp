@@ -7,7 +7,7 @@
 namespace zarvo::markdown {
 namespace {
 
-config::MarkdownConfig markdown() {
+config::MarkdownConfig footnotes_and_tables() {
   config::MarkdownConfig config;
   config.extensions = {config::MarkdownExtension::footnotes, config::MarkdownExtension::tables};
   return config;
@@ -15,8 +15,8 @@ config::MarkdownConfig markdown() {
 
 std::expected<MarginFootnotePlan, MarginFootnoteDiagnostic> plan(std::string_view text) {
   return plan_margin_footnotes("content/en/essay.md", text,
-                               collect_markdown_events(text, features_of(markdown())), "body",
-                               "footnote-marker");
+                               collect_markdown_events(text, features_of(footnotes_and_tables())),
+                               "body", "footnote-marker");
 }
 
 // The failure's message and the text under its span.

@@ -13,7 +13,7 @@ namespace {
 constexpr int folder_flags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // In the category that std::filesystem::create_directories reports in.
-std::error_code last_error() {
+std::error_code last_generic_error() {
   return {errno, std::generic_category()};
 }
 
@@ -21,7 +21,7 @@ std::error_code last_error() {
 // for the opening to judge.
 std::error_code make_folder(int parent, const char *name) {
   if (::mkdirat(parent, name, 0777) != 0 && errno != EEXIST) {
-    return last_error();
+    return last_generic_error();
   }
   return {};
 }
@@ -32,7 +32,7 @@ std::expected<int, std::error_code> OutputTree::root_folder() {
   if (!root_fd_.valid()) {
     root_fd_ = Descriptor(::open(root_.c_str(), folder_flags));
     if (!root_fd_.valid()) {
-      return std::unexpected(last_error());
+      return std::unexpected(last_generic_error());
     }
   }
   return root_fd_.get();
@@ -53,7 +53,7 @@ std::expected<int, std::error_code> OutputTree::enter(int parent, const std::str
     fd = ::openat(parent, name.c_str(), folder_flags);
   }
   if (fd < 0) {
-    return std::unexpected(last_error());
+    return std::unexpected(last_generic_error());
   }
   return fd;
 }

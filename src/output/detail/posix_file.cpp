@@ -15,7 +15,7 @@
 namespace zarvo::output::detail {
 namespace {
 
-std::error_code last_error() {
+std::error_code last_system_error() {
   return {errno, std::system_category()};
 }
 
@@ -30,7 +30,7 @@ std::error_code write_all(int fd, std::string_view bytes) {
       if (errno == EINTR) {
         continue;
       }
-      return last_error();
+      return last_system_error();
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
@@ -45,7 +45,7 @@ std::error_code copy_bytes(int from, int to) {
       if (errno == EINTR) {
         continue;
       }
-      return last_error();
+      return last_system_error();
     }
     if (got == 0) {
       return {};
@@ -64,7 +64,7 @@ struct Source {
 std::expected<Source, std::error_code> open_source(const std::filesystem::path &path) {
   Source source{Descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC))};
   if (!source.fd.valid() || ::fstat(source.fd.get(), &source.info) != 0) {
-    return std::unexpected(last_error());
+    return std::unexpected(last_system_error());
   }
   return source;
 }
@@ -80,7 +80,7 @@ std::error_code fill_copy(const Source &from, Descriptor to) {
     }
   }
   if (::fchmod(to.get(), from.info.st_mode & 07777) != 0) {
-    return last_error();
+    return last_system_error();
   }
   return to.close();
 }
@@ -105,7 +105,7 @@ std::expected<Temporary, std::error_code> create_temporary(int dir, mode_t mode)
       return Temporary{std::move(name), Descriptor(fd)};
     }
     if (errno != EEXIST) {
-      return std::unexpected(last_error());
+      return std::unexpected(last_system_error());
     }
   }
   return std::unexpected(std::make_error_code(std::errc::file_exists));
@@ -121,7 +121,7 @@ std::error_code replace_through_temporary(int dir, const char *name, mode_t mode
   }
   auto error = fill(std::move(temporary->fd));
   if (!error && ::renameat(dir, temporary->name.c_str(), dir, name) != 0) {
-    error = last_error();
+    error = last_system_error();
   }
   if (error) {
     ::unlinkat(dir, temporary->name.c_str(), 0);
@@ -158,13 +158,13 @@ Descriptor &Descriptor::operator=(Descriptor &&other) noexcept {
 std::error_code Descriptor::close() {
   const int fd = fd_;
   fd_ = -1;
-  return ::close(fd) == 0 ? std::error_code{} : last_error();
+  return ::close(fd) == 0 ? std::error_code{} : last_system_error();
 }
 
 std::error_code write_file_no_follow(int dir, const char *name, std::string_view bytes) {
   Descriptor fd(open_target(dir, name, 0666));
   if (!fd.valid()) {
-    return last_error();
+    return last_system_error();
   }
   return write_and_close(std::move(fd), bytes);
 }
@@ -183,7 +183,7 @@ std::error_code copy_file_no_follow(const std::filesystem::path &source, int dir
   }
   Descriptor to(open_target(dir, name, 0600));
   if (!to.valid()) {
-    return last_error();
+    return last_system_error();
   }
   return fill_copy(*from, std::move(to));
 }

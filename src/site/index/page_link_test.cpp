@@ -6,7 +6,7 @@
 namespace zarvo::site {
 namespace {
 
-PageId id(std::string_view spelling) {
+PageId linked_id(std::string_view spelling) {
   return PageId(*parse_logical_path(spelling));
 }
 
@@ -27,12 +27,13 @@ TEST(MemberPageLink, NeedsARecordAPlannedPathAndATitle) {
   pages.pages["guide/untitled"] = {std::nullopt, false};
   pages.pages["guide/unplanned"] = {"Unplanned", false};
   const PageOutputs planned = testing::numbered_pages<std::optional<output::OutputPath>>(
-      {{id("guide/a"), testing::output_of("guide/a.html")},
-       {id("guide/untitled"), testing::output_of("guide/untitled.html")},
-       {id("guide/unplanned"), std::nullopt}});
+      {{linked_id("guide/a"), testing::output_of("guide/a.html")},
+       {linked_id("guide/untitled"), testing::output_of("guide/untitled.html")},
+       {linked_id("guide/unplanned"), std::nullopt}});
 
   const config::SiteOrigin origin{{}, "https://example.org/"};
-  const auto link = member_page_link(en, id("guide/a"), pages, planned, {"/docs/", &origin, "../"});
+  const auto link =
+      member_page_link(en, linked_id("guide/a"), pages, planned, {"/docs/", &origin, "../"});
   ASSERT_TRUE(link);
   EXPECT_EQ(link->title, "Intro");
   EXPECT_TRUE(link->draft);
@@ -40,9 +41,11 @@ TEST(MemberPageLink, NeedsARecordAPlannedPathAndATitle) {
   EXPECT_EQ(link->relative_url, "../guide/a.html");
   EXPECT_EQ(link->absolute_url, "https://example.org/docs/guide/a.html");
 
-  EXPECT_FALSE(member_page_link(en, id("guide/a"), pages, planned, {"/", nullptr})->absolute_url);
+  EXPECT_FALSE(
+      member_page_link(en, linked_id("guide/a"), pages, planned, {"/", nullptr})->absolute_url);
   for (const char *missing : {"guide/untitled", "guide/unplanned", "guide/none"}) {
-    EXPECT_FALSE(member_page_link(en, id(missing), pages, planned, {"/", nullptr})) << missing;
+    EXPECT_FALSE(member_page_link(en, linked_id(missing), pages, planned, {"/", nullptr}))
+        << missing;
   }
 }
 

@@ -8,47 +8,47 @@
 namespace zarvo::site {
 namespace {
 
-PageId id(std::string_view spelling) {
+PageId page_id(std::string_view spelling) {
   return PageId(*parse_logical_path(spelling));
 }
 
 TEST(PagePositions, FindsEveryPageByIdAndBySpelling) {
   std::vector<PageId> ids;
   for (int i = 0; i < 5000; ++i) {
-    ids.push_back(id("posts/p" + std::to_string(i)));
+    ids.push_back(page_id("posts/p" + std::to_string(i)));
   }
   const PagePositions positions(ids);
   EXPECT_EQ(positions.size(), 5000u);
   for (std::size_t i = 0; i < ids.size(); ++i) {
     const std::string spelling = "posts/p" + std::to_string(i);
     // A separately made ID shares no record with the stored one.
-    EXPECT_EQ(positions.find(id(spelling)), i) << spelling;
+    EXPECT_EQ(positions.find(page_id(spelling)), i) << spelling;
     EXPECT_EQ(positions.find(std::string_view(spelling)), i) << spelling;
   }
-  EXPECT_EQ(positions.find(id("posts/p5000")), std::nullopt);
+  EXPECT_EQ(positions.find(page_id("posts/p5000")), std::nullopt);
   EXPECT_EQ(positions.find(std::string_view("posts")), std::nullopt);
   // A redundant separator spells the same page.
-  EXPECT_EQ(positions.find(id("posts//p7")), 7u);
+  EXPECT_EQ(positions.find(page_id("posts//p7")), 7u);
 }
 
 TEST(PagePositions, RepeatedIdKeepsItsFirstPlaceAndEmptyFindsNothing) {
-  const std::vector<PageId> ids{id("a"), id("b"), id("a")};
+  const std::vector<PageId> ids{page_id("a"), page_id("b"), page_id("a")};
   const PagePositions positions(ids);
   EXPECT_EQ(positions.size(), 2u);
-  EXPECT_EQ(positions.find(id("a")), 0u);
-  EXPECT_EQ(positions.find(id("b")), 1u);
+  EXPECT_EQ(positions.find(page_id("a")), 0u);
+  EXPECT_EQ(positions.find(page_id("b")), 1u);
   const PagePositions none;
-  EXPECT_EQ(none.find(id("a")), std::nullopt);
+  EXPECT_EQ(none.find(page_id("a")), std::nullopt);
   EXPECT_EQ(none.find(std::string_view("a")), std::nullopt);
 }
 
 TEST(NumberedPages, FindsTheRecordAtThePageNumber) {
-  const std::vector<PageId> ids{id("about"), id("blog/post")};
+  const std::vector<PageId> ids{page_id("about"), page_id("blog/post")};
   NumberedPages<std::string> pages{{"about record", "post record"},
                                    std::make_shared<const PagePositions>(ids)};
   ASSERT_NE(pages.find(std::string_view("blog/post")), nullptr);
   EXPECT_EQ(*pages.find(std::string_view("blog/post")), "post record");
-  EXPECT_EQ(*pages.find(id("about")), "about record");
+  EXPECT_EQ(*pages.find(page_id("about")), "about record");
   EXPECT_EQ(pages.find(std::string_view("blog")), nullptr);
   const NumberedPages<std::string> unnumbered;
   EXPECT_EQ(unnumbered.find(std::string_view("about")), nullptr);

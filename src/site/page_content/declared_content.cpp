@@ -10,7 +10,7 @@
 namespace zarvo::content {
 namespace {
 
-using Failure = std::unexpected<errors::ContentError>;
+using ContentFailure = std::unexpected<errors::ContentError>;
 
 constexpr std::string_view segmented_text = "segmented text";
 
@@ -30,10 +30,10 @@ read_text_value(const std::filesystem::path &resolved, std::string_view text,
   }
   if (!*segments) {
     const SegmentFailure &failure = segments->error();
-    return Failure(build_content_diagnostic(resolved, segmented_text, text,
-                                            "segment identifier " + failure.identifier +
-                                                " is not a valid dotted TOML key",
-                                            failure.span, site_root));
+    return ContentFailure(build_content_diagnostic(resolved, segmented_text, text,
+                                                   "segment identifier " + failure.identifier +
+                                                       " is not a valid dotted TOML key",
+                                                   failure.span, site_root));
   }
   return std::move(**segments);
 }
@@ -55,7 +55,7 @@ std::expected<DeclaredContent, errors::ContentError>
 load_content_file(const std::filesystem::path &resolved, const std::filesystem::path &site_root) {
   auto text = site::read_utf8_file(resolved);
   if (!text) {
-    return Failure(errors::ContentError{
+    return ContentFailure(errors::ContentError{
         errors::ContentRead{resolved, diagnostics::SystemError(text.error())}});
   }
   return content_from_text(resolved, std::move(*text), site_root);
@@ -67,7 +67,7 @@ content_from_text(const std::filesystem::path &resolved, std::string text,
   if (const auto format = structured::structured_format_of(resolved.filename())) {
     auto value = structured::parse_structured_text(*format, text);
     if (!value) {
-      return Failure(build_content_diagnostic(
+      return ContentFailure(build_content_diagnostic(
           resolved, format_label(*format), text, std::move(value.error().message),
           {value.error().offset, value.error().length}, site_root));
     }
@@ -76,7 +76,7 @@ content_from_text(const std::filesystem::path &resolved, std::string text,
   const bool markdown = site::file_extension(resolved.filename().native()) == "md";
   auto value = read_text_value(resolved, text, site_root, !markdown);
   if (!value) {
-    return Failure(std::move(value.error()));
+    return ContentFailure(std::move(value.error()));
   }
   if (markdown) {
     // What templates see of Markdown is what its preparation makes of the

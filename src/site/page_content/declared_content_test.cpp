@@ -16,7 +16,7 @@ namespace {
 
 using site::testing::TempTree;
 
-std::string compact(const structured::StructuredValue &value) {
+std::string compact_json(const structured::StructuredValue &value) {
   std::string out;
   json::Writer(out).value(value);
   return out;
@@ -33,7 +33,7 @@ protected:
       errors::SiteError error(std::move(content.error()));
       return diagnostics::render_report(error, false);
     }
-    std::string out = compact(content->value);
+    std::string out = compact_json(content->value);
     if (content->markdown) {
       EXPECT_EQ(content->markdown->text, text);
       out += " | md:" + content->markdown->source_name.string();

@@ -12,12 +12,10 @@ namespace {
 
 using testing::TemplateSite;
 
-const config::Locale en = *config::parse_locale("en");
+using testing::en;
 constexpr std::string_view label = "page guide (en) to guide.html";
 
-site::PageId page_id(std::string_view spelling) {
-  return site::PageId(*site::parse_logical_path(spelling));
-}
+using testing::page_id;
 
 // A page "guide" whose content "body" feeds its table of contents, whose
 // content "aside" holds a block component "note", and whose content

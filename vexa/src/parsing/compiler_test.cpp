@@ -28,13 +28,13 @@ std::string finished_listing(std::string_view source) {
   return disassemble(chunk);
 }
 
-struct Case {
+struct ListingCase {
   std::string_view source;
   std::string_view listing;
 };
 
 TEST(Compiler, ListingsBeforeFinish) {
-  const Case cases[] = {
+  const ListingCase cases[] = {
       {"{% for x in xs %}{{ x }}{% else %}none{% endfor %}",
        "0 LoadName xs\n1 StartIterate 0\n2 StoreLoopVariable x\n3 Iterate 7\n4 LoadName x\n"
        "5 WriteTop\n6 Jump 3\n7 LoopWasEmpty\n8 PopLoop\n9 PopJumpIfFalse 11\n10 WriteText none\n"},
@@ -90,12 +90,12 @@ TEST(Compiler, ListingsBeforeFinish) {
        "6 GetItemOpt\n7 WriteTop\n8 Include p\n"},
       {"{% block title %}Hi{% endblock %}", "0 RenderBlock title\n"},
   };
-  for (const Case &c : cases)
+  for (const ListingCase &c : cases)
     EXPECT_EQ(listing(c.source), c.listing) << c.source;
 }
 
 TEST(FinishChunk, FusionsTable) {
-  const Case cases[] = {
+  const ListingCase cases[] = {
       {"", ""},
       {"{{ x }}", "0 WritePath [x]\n"},
       {"{{ a.b.c }}", "0 WritePath [a, b, c]\n"},
@@ -117,7 +117,7 @@ TEST(FinishChunk, FusionsTable) {
       {"{{ a.b if c else d.e }}", "0 LoadName c\n1 PopJumpIfFalse 4\n2 LoadPath [a, b]\n"
                                   "3 Jump 5\n4 LoadPath [d, e]\n5 WriteTop\n"},
   };
-  for (const Case &c : cases)
+  for (const ListingCase &c : cases)
     EXPECT_EQ(finished_listing(c.source), c.listing) << c.source;
 }
 

@@ -22,13 +22,13 @@ std::string failure(std::string_view source) {
   return out;
 }
 
-struct Case {
+struct FailureCase {
   std::string_view source;
   std::string_view failure;
 };
 
 TEST(SyntaxErrors, TagsTable) {
-  const Case cases[] = {
+  const FailureCase cases[] = {
       {"{% endif %}", "Unknown tag @ 1:3-1:8"},
       {"{% </card> %}", "Unknown tag @ 1:3-1:5"},
       {"{% 'x' %}", "Unknown tag @ 1:3-1:6"},
@@ -74,12 +74,12 @@ TEST(SyntaxErrors, TagsTable) {
       {"{% filter f x %}", "Found identifier but expected %}. @ 1:12-1:13"},
       {"{{ x ]", "Found `]` but expected }}. @ 1:5-1:6"},
   };
-  for (const Case &c : cases)
+  for (const FailureCase &c : cases)
     EXPECT_EQ(failure(c.source), c.failure) << c.source;
 }
 
 TEST(SyntaxErrors, ExpressionsTable) {
-  const Case cases[] = {
+  const FailureCase cases[] = {
       {"{{ }}", "Found `}}` but expected one of: integer, float, string, bool, ident, `-`, `not`, "
                 "`<`, `{`, `[` or `(` @ 1:3-1:5"},
       {"{{ 1 + }}", "Found `}}` but expected one of: integer, float, string, bool, ident, `-`, "
@@ -134,12 +134,12 @@ TEST(SyntaxErrors, ExpressionsTable) {
       {"{{ {\"a\" 1} }}", "Found integer but expected :. @ 1:8-1:9"},
       {"{{ x", "Unexpected end of input @ 1:4-1:4"},
   };
-  for (const Case &c : cases)
+  for (const FailureCase &c : cases)
     EXPECT_EQ(failure(c.source), c.failure) << c.source;
 }
 
 TEST(SyntaxErrors, ComponentsTable) {
-  const Case cases[] = {
+  const FailureCase cases[] = {
       {"{% component card %}", "Found `%}` but expected (. @ 1:18-1:20"},
       {"{% component card(a b) %}", "Found identifier but expected ,. @ 1:20-1:21"},
       {"{% component c(a: int) %}", "Found int but the only types allowed are: string, bool, "
@@ -200,7 +200,7 @@ TEST(SyntaxErrors, ComponentsTable) {
       {"{% <card {x} %}", "Found identifier but expected .... @ 1:10-1:11"},
       {"{% <card a={x %}", "Found `%}` but expected }. @ 1:14-1:16"},
   };
-  for (const Case &c : cases)
+  for (const FailureCase &c : cases)
     EXPECT_EQ(failure(c.source), c.failure) << c.source;
 }
 

@@ -5,18 +5,17 @@
 #include "vexa/src/value/map.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace vexa {
 namespace {
 
 using i128 = __int128;
-constexpr i128 i128_max = static_cast<i128>(~static_cast<unsigned __int128>(0) >> 1);
-constexpr i128 i128_min = -i128_max - 1;
 
 i128 saturating_add(i128 a, i128 b) {
   i128 out;
   if (__builtin_add_overflow(a, b, &out))
-    return b > 0 ? i128_max : i128_min;
+    return b > 0 ? std::numeric_limits<i128>::max() : std::numeric_limits<i128>::min();
   return out;
 }
 

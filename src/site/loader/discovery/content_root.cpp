@@ -7,7 +7,7 @@ namespace {
 
 constexpr std::string_view assets_name = "assets";
 
-errors::SiteError io_error(const std::filesystem::path &path, std::error_code error) {
+errors::SiteError root_io_error(const std::filesystem::path &path, std::error_code error) {
   return errors::Io{path, diagnostics::SystemError(error)};
 }
 
@@ -20,7 +20,7 @@ check_content_root(const std::filesystem::path &content_root) {
     if (type.error() == std::errc::no_such_file_or_directory) {
       return std::unexpected(errors::MissingContent{content_root});
     }
-    return std::unexpected(io_error(content_root, type.error()));
+    return std::unexpected(root_io_error(content_root, type.error()));
   }
   if (*type == FileType::symlink) {
     return std::unexpected(errors::ContentSymlink{content_root});
@@ -36,7 +36,7 @@ check_content_root_entries(const std::filesystem::path &content_root,
                            const std::vector<LocaleFolder> &locales) {
   auto entries = list_directory(content_root);
   if (!entries) {
-    return std::unexpected(io_error(content_root, entries.error()));
+    return std::unexpected(root_io_error(content_root, entries.error()));
   }
   for (const DirectoryEntry &entry : *entries) {
     if (entry.name != assets_name && find_locale_folder(locales, entry.name) == nullptr) {

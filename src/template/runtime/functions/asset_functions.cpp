@@ -5,6 +5,7 @@
 #include "src/asset/site_urls.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
+#include "src/template/runtime/functions/call_failure.h"
 #include "src/template/runtime/functions/licensing_view.h"
 #include "src/template/runtime/functions/site_functions.h"
 #include "src/template/runtime/values/view_map.h"
@@ -12,10 +13,6 @@
 
 namespace zarvo::templates {
 namespace {
-
-std::unexpected<vexa::Error> fail(std::string text) {
-  return std::unexpected(vexa::make_msg_error(std::move(text)));
-}
 
 // What references of the render locale resolve against.
 std::expected<asset::AssetContext, vexa::Error>

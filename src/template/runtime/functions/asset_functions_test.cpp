@@ -11,7 +11,7 @@ namespace {
 using testing::Runtime;
 using testing::TemplateSite;
 
-const config::Locale en = testing::locale("en");
+using testing::en;
 
 // English assets: a 3x2 PNG logo in two versions below blog/, a text file,
 // and a private kit stylesheet.

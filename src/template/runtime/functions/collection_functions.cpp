@@ -5,6 +5,7 @@
 #include "src/site/pagination/pagination_view.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
+#include "src/template/runtime/functions/call_failure.h"
 #include "src/template/runtime/functions/site_functions.h"
 #include "src/template/runtime/values/page_record.h"
 #include "src/template/runtime/values/views.h"
@@ -13,10 +14,6 @@
 
 namespace zarvo::templates {
 namespace {
-
-std::unexpected<vexa::Error> fail(std::string text) {
-  return std::unexpected(vexa::make_msg_error(std::move(text)));
-}
 
 vexa::Value collection_view_value(const site::ResolvedCollection &collection) {
   return ViewMap(3)

@@ -8,8 +8,8 @@ namespace {
 using testing::Runtime;
 using testing::TemplateSite;
 
-const config::Locale en = testing::locale("en");
-const config::Locale de = testing::locale("de");
+using testing::de;
+using testing::en;
 
 using testing::page_id;
 // English collections "posts" and "Notes"; German has none. The blog

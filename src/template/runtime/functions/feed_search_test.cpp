@@ -8,12 +8,10 @@ namespace {
 using testing::Runtime;
 using testing::TemplateSite;
 
-const config::Locale en = testing::locale("en");
-const config::Locale de = testing::locale("de");
+using testing::de;
+using testing::en;
 
-output::OutputPath path(std::string text) {
-  return testing::output_path(std::move(text));
-}
+using testing::output_path;
 
 // A site under /docs/ with a German feed and an English search index.
 struct LinkSite {
@@ -24,14 +22,14 @@ struct LinkSite {
       site.inputs().site.origin = config::SiteOrigin{{}, "https://example.org/"};
     }
     auto feeds = std::make_shared<site::feed::ResolvedFeeds>();
-    const output::OutputClaim no_claim{path("de/feed.xml"), {}};
-    (*feeds)[de].emplace(
-        "news", site::feed::ResolvedFeed{"news", "Neues", path("de/feed.xml"), "", no_claim});
+    const output::OutputClaim no_claim{output_path("de/feed.xml"), {}};
+    (*feeds)[de].emplace("news", site::feed::ResolvedFeed{
+                                     "news", "Neues", output_path("de/feed.xml"), "", no_claim});
     (*feeds)[en];
     site.model().feeds = feeds;
     auto indexes = std::make_shared<site::search::ResolvedSearchIndexes>();
-    (*indexes)[en].emplace(
-        "all", site::search::ResolvedSearchIndex{"all", path("search/en.json"), "", no_claim, 12});
+    (*indexes)[en].emplace("all", site::search::ResolvedSearchIndex{
+                                      "all", output_path("search/en.json"), "", no_claim, 12});
     site.model().search_indexes = indexes;
   }
   TemplateSite site;

@@ -3,6 +3,7 @@
 #include "src/localization/temporal/datetime_format.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
+#include "src/template/runtime/functions/call_failure.h"
 #include "src/template/runtime/functions/number_arguments.h"
 #include "src/template/runtime/functions/site_functions.h"
 
@@ -12,10 +13,6 @@ namespace zarvo::templates {
 namespace {
 
 using localization::FormatStyle;
-
-std::unexpected<vexa::Error> fail(std::string text) {
-  return std::unexpected(vexa::make_msg_error(std::move(text)));
-}
 
 // An optional fraction-digit argument.
 std::expected<std::optional<std::uint16_t>, vexa::Error> fraction_digits(const vexa::Kwargs &kwargs,

@@ -7,6 +7,7 @@
 #include "src/template/markdown/task_inputs.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
+#include "src/template/runtime/functions/call_failure.h"
 #include "vexa/src/value/arguments.h"
 
 #include <algorithm>
@@ -15,10 +16,6 @@ namespace zarvo::templates {
 namespace {
 
 using markdown::LocaleScopes;
-
-std::unexpected<vexa::Error> fail(std::string text) {
-  return std::unexpected(vexa::make_msg_error(std::move(text)));
-}
 
 // The task's authored page; `none_message` when the task has none.
 std::expected<const site::ResolvedPage *, vexa::Error>

@@ -5,17 +5,11 @@
 #include "src/site/taxonomy/taxonomy_views.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
+#include "src/template/runtime/functions/call_failure.h"
 #include "src/template/runtime/functions/site_functions.h"
 #include "src/template/runtime/values/views.h"
 
 namespace zarvo::templates {
-namespace {
-
-std::unexpected<vexa::Error> fail(std::string text) {
-  return std::unexpected(vexa::make_msg_error(std::move(text)));
-}
-
-} // namespace
 
 std::expected<site::ResolvedPageReference, site::PageLookupError>
 resolve_page_reference(const TemplateFunctionContext &context, const config::Locale &current,

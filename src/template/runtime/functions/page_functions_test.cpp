@@ -10,8 +10,8 @@ using testing::page_id;
 using testing::Runtime;
 using testing::TemplateSite;
 
-const config::Locale en = testing::locale("en");
-const config::Locale de = testing::locale("de");
+using testing::de;
+using testing::en;
 
 // guide/intro in English and German, and an English draft left out.
 struct PageSite {

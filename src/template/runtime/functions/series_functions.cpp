@@ -6,6 +6,7 @@
 #include "src/site/series/series_views.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
+#include "src/template/runtime/functions/call_failure.h"
 #include "src/template/runtime/functions/site_functions.h"
 #include "src/template/runtime/values/views.h"
 
@@ -13,10 +14,6 @@ namespace zarvo::templates {
 namespace {
 
 using site::series::SeriesCatalog;
-
-std::unexpected<vexa::Error> fail(std::string text) {
-  return std::unexpected(vexa::make_msg_error(std::move(text)));
-}
 
 // The catalogue of a site with [series]; every call fails without one.
 std::expected<const SeriesCatalog *, vexa::Error>

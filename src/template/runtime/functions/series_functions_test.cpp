@@ -9,12 +9,10 @@ using testing::page_id;
 using testing::Runtime;
 using testing::TemplateSite;
 
-const config::Locale en = testing::locale("en");
-const config::Locale de = testing::locale("de");
+using testing::de;
+using testing::en;
 
-output::OutputPath path(std::string text) {
-  return testing::output_path(std::move(text));
-}
+using testing::output_path;
 
 // Series "intro" (members a and b) and "deep" are configured; only "intro"
 // has members, in English.
@@ -24,11 +22,11 @@ struct SeriesSite {
     catalog.configured = configured;
     catalog.configured_ids = {"deep", "intro"};
     site::series::LocaleSeries english{
-        "All Series", std::nullopt, path("series/index.html"), {}, {}};
+        "All Series", std::nullopt, output_path("series/index.html"), {}, {}};
     english.series.emplace("intro", site::series::ResolvedSeries{"intro",
                                                                  "Introduction",
                                                                  std::nullopt,
-                                                                 path("series/intro.html"),
+                                                                 output_path("series/intro.html"),
                                                                  {page_id("a"), page_id("b")},
                                                                  {}});
     catalog.locales.emplace(en, std::move(english));

@@ -5,16 +5,13 @@
 #include "src/diagnostics/quoted.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
+#include "src/template/runtime/functions/call_failure.h"
 #include "src/template/runtime/functions/site_functions.h"
 #include "src/template/runtime/values/page_record.h"
 #include "src/template/runtime/values/view_map.h"
 
 namespace zarvo::templates {
 namespace {
-
-std::unexpected<vexa::Error> fail(std::string text) {
-  return std::unexpected(vexa::make_msg_error(std::move(text)));
-}
 
 constexpr std::string_view needs_page = "this operation requires an authored page render";
 

@@ -10,7 +10,7 @@ using testing::page_id;
 using testing::Runtime;
 using testing::TemplateSite;
 
-const config::Locale en = testing::locale("en");
+using testing::en;
 
 // The folder guide holds a, b and c in that sibling order; the collection
 // "tour" orders c then a.

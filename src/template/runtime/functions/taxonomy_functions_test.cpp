@@ -9,8 +9,8 @@ using site::taxonomy::ResolvedTaxonomy;
 using testing::Runtime;
 using testing::TemplateSite;
 
-const config::Locale en = testing::locale("en");
-const config::Locale de = testing::locale("de");
+using testing::de;
+using testing::en;
 
 site::TemplateName template_name(std::string_view spelling) {
   return site::TemplateName(*site::parse_logical_path(spelling));

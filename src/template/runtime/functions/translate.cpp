@@ -3,16 +3,13 @@
 #include "src/localization/message_lookup.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
+#include "src/template/runtime/functions/call_failure.h"
 #include "src/template/runtime/functions/number_arguments.h"
 #include "src/template/runtime/functions/site_functions.h"
 #include "vexa/src/value/map.h"
 
 namespace zarvo::templates {
 namespace {
-
-std::unexpected<vexa::Error> fail(std::string text) {
-  return std::unexpected(vexa::make_msg_error(std::move(text)));
-}
 
 // The Fluent argument of one keyword value: strings as text, integers and
 // finite floats as exact decimals, booleans as "true" or "false".

@@ -14,6 +14,9 @@ namespace zarvo::templates::testing {
 inline config::Locale locale(std::string_view tag) {
   return *config::parse_locale(tag);
 }
+// The locales that most template tests name.
+inline const config::Locale en = locale("en");
+inline const config::Locale de = locale("de");
 inline site::PageId page_id(std::string_view spelling) {
   return site::PageId(*site::parse_logical_path(spelling));
 }

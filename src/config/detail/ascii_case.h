@@ -1,0 +1,18 @@
+// Comparison of names that the platform or the time-zone database spell in
+// any ASCII case.
+#pragma once
+
+#include <algorithm>
+#include <string_view>
+
+namespace zarvo::config::detail {
+
+// Whether `a` and `b` are the same text once ASCII letters are lowered;
+// other bytes must match exactly.
+inline bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() &&
+         std::ranges::equal(a, b, [&](char x, char y) { return fold(x) == fold(y); });
+}
+
+} // namespace zarvo::config::detail
