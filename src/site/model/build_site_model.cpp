@@ -291,8 +291,6 @@ SiteModel ModelBuild::assemble() {
   SiteModel model;
   model.pagination_index = std::make_shared<const PaginationIndex>(
       make_pagination_index(page_tasks_, taxonomy_tasks_, series_->tasks));
-  model.collection_index =
-      std::make_shared<const CollectionIndex>(make_collection_index(collections_));
   model.page_tasks = std::move(page_tasks_);
   model.taxonomy_tasks = std::move(taxonomy_tasks_);
   model.renderer_resources = std::move(resources_);
