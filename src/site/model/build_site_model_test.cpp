@@ -106,7 +106,7 @@ TEST_F(SiteModelBuild, LinksTranslationsAcrossLocales) {
   const Translations &en = lookup_page(catalog, locale("en"), "about")->translations;
   ASSERT_EQ(en.size(), 1u);
   EXPECT_EQ(en.at("de").id.spelling(), "ueber");
-  EXPECT_EQ(en.at("de").output, "de/ueber.html");
+  EXPECT_EQ(en.at("de").path, "de/ueber.html");
   EXPECT_FALSE(en.at("de").absolute_url); // no origin
   EXPECT_EQ(lookup_page(catalog, locale("de"), "ueber")->translations.at("en").path, "about.html");
 }

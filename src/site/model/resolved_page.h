@@ -32,9 +32,8 @@ namespace zarvo::site {
 // A page's counterpart in another locale.
 struct TranslationEntry {
   PageId id;
-  std::string path;   // the counterpart's output path text
-  std::string output; // the same, as the output path
-  std::optional<std::string> absolute_url;
+  std::string path; // the counterpart's output path text
+  std::optional<std::string> absolute_url{};
 };
 
 // By the counterpart locale's BCP 47 text, in byte order; never the page's
@@ -97,7 +96,7 @@ struct ResolvedPages {
 
 // Each page's counterparts in other locales by locale and page number (see
 // translations.h).
-using PageTranslations = std::map<config::Locale, std::vector<Translations>>;
+using PageTranslations = std::map<config::Locale, NumberedPages<Translations>>;
 
 // The output path of every loaded page that renders; the build makes it
 // once, before page preparation checks the pages' links.

@@ -101,8 +101,9 @@ public:
     // The prepared Markdown by page number, as the site model keeps it.
     PreparedPages prepared;
     for (const auto &[where, pages] : pages_) {
+      prepared[where].numbers = pages.numbers;
       for (const PageDefinition &page : pages.pages) {
-        prepared[where].push_back(prepared_[where][page.page_id.spelling()]);
+        prepared[where].pages.push_back(prepared_[where][page.page_id.spelling()]);
       }
     }
     const SearchSelection selection = make_search_selection(collections_, search_);
