@@ -26,7 +26,7 @@ protected:
   static std::vector<std::string> task_outputs(const SiteModel &model) {
     std::vector<std::string> outputs;
     for (const PageTask &task : model.page_tasks) {
-      outputs.push_back(errors::to_string(task.task.locale) + ":" + task.task.output_path.text());
+      outputs.push_back(errors::to_string(task.task.locale) + ":" + task.task.output_path->text());
     }
     return outputs;
   }
@@ -106,9 +106,10 @@ TEST_F(SiteModelBuild, LinksTranslationsAcrossLocales) {
   const Translations &en = lookup_page(catalog, locale("en"), "about")->translations;
   ASSERT_EQ(en.size(), 1u);
   EXPECT_EQ(en.at("de").id.spelling(), "ueber");
-  EXPECT_EQ(en.at("de").path, "de/ueber.html");
+  EXPECT_EQ(en.at("de").path->text(), "de/ueber.html");
   EXPECT_FALSE(en.at("de").absolute_url); // no origin
-  EXPECT_EQ(lookup_page(catalog, locale("de"), "ueber")->translations.at("en").path, "about.html");
+  EXPECT_EQ(lookup_page(catalog, locale("de"), "ueber")->translations.at("en").path->text(),
+            "about.html");
 }
 
 TEST_F(SiteModelBuild, StopsAtTheFirstFailingStep) {

@@ -29,8 +29,10 @@ void take_fields(ResolvedPage &resolved, PageDefinition &page) {
   resolved.dir = std::move(page.directory);
   resolved.subdirs = std::move(page.child_directories);
   resolved.directory = std::move(page.page_directory);
-  resolved.path = std::move(page.output_path_text);
-  resolved.filename = std::move(page.output_file_name);
+  resolved.path = std::move(page.output_path);
+  if (resolved.path) {
+    resolved.filename = resolved.path->components().back();
+  }
   resolved.toc = std::move(page.table_of_contents);
   if (page.margin_footnote_plan) {
     std::string content = page.margin_footnote_plan->content;
@@ -68,13 +70,13 @@ void take_contents(ResolvedPage &resolved, PageDefinition &page, PreparedPageMar
 ResolvedPage resolve_page(PageDefinition &page, PreparedPageMarkdown &prepared,
                           Translations &translations, const UrlBase &urls) {
   ResolvedPage resolved{.id = page.page_id};
-  if (page.output_path_text) {
-    resolved.absolute_url = urls.absolute(*page.output_path_text);
+  if (page.output_path) {
+    resolved.absolute_url = urls.absolute(page.output_path->text());
   }
   take_fields(resolved, page);
   take_contents(resolved, page, prepared);
   for (auto &[locale, entry] : translations) {
-    entry.absolute_url = urls.absolute(entry.path);
+    entry.absolute_url = urls.absolute(entry.path->text());
   }
   resolved.translations = std::move(translations);
   return resolved;

@@ -32,7 +32,7 @@ namespace zarvo::site {
 // A page's counterpart in another locale.
 struct TranslationEntry {
   PageId id;
-  std::string path; // the counterpart's output path text
+  output::SharedOutputPath path; // the counterpart's output path, never null
   std::optional<std::string> absolute_url{};
 };
 
@@ -61,11 +61,12 @@ struct ResolvedPage {
   PageDirectory directory{};
   bool draft = false;
   structured::StructuredValue extra{};
-  std::optional<std::string> filename{}; // the output path's last component
+  std::optional<std::string_view> filename{}; // the last component of `path`
   std::optional<ResolvedFootnotes> footnotes{};
   PageId id;
   std::map<std::string, ReadingStatistics> reading_stats{};
-  std::optional<std::string> path{};      // the output path text; present when rendered
+  output::SharedOutputPath path{}; // present when rendered
+
   std::optional<std::string> published{}; // RFC 3339 in UTC
   std::vector<std::string> subdirs{};
   std::optional<std::string> summary{};

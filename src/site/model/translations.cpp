@@ -47,9 +47,9 @@ Translations group_entries(const Group &group) {
   Translations entries;
   for (const auto &[locale, member] : group) {
     const PageDefinition &page = member.page();
-    if (page.output_path_text) {
+    if (page.output_path) {
       entries.emplace(errors::to_string(locale),
-                      TranslationEntry{.id = page.page_id, .path = *page.output_path_text});
+                      TranslationEntry{.id = page.page_id, .path = page.output_path});
     }
   }
   return entries;

@@ -34,22 +34,22 @@ public:
       definition.translation_id = SpannedText{*translation, {}};
     }
     testing::add_page(pages_[locale], std::move(definition));
-    PageRenderTask task{PageId(*make_logical_path(id)),
-                        locale,
-                        {TemplateName(*make_logical_path("page.html")), {}},
-                        path(output),
-                        {},
-                        nullptr,
-                        {},
-                        std::nullopt,
-                        true};
+    PageRenderTask task{.page_id = PageId(*make_logical_path(id)),
+                        .locale = locale,
+                        .template_selection = {TemplateName(*make_logical_path("page.html")), {}},
+                        .output_path = std::make_shared<const output::OutputPath>(path(output)),
+                        .suffix_span = {},
+                        .source = nullptr,
+                        .source_time = {},
+                        .lastmod = std::nullopt,
+                        .in_sitemap = true};
     return page_tasks_.emplace_back(make_page_task(std::move(task)));
   }
 
   // A later page `number` of the listing whose first page is `task`.
   void later_page(const PageTask &first, std::uint64_t number, const std::string &output) {
     PageTask later = first;
-    later.task.output_path = path(output);
+    later.task.output_path = std::make_shared<const output::OutputPath>(path(output));
     later.pagination = std::make_shared<const PaginationPage>(
         PaginationPage{"blog", {}, nullptr, number, 3, 0, 1, 1});
     page_tasks_.push_back(std::move(later));

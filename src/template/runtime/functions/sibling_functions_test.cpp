@@ -17,7 +17,7 @@ const config::Locale en = testing::locale("en");
 struct SiblingSite {
   SiblingSite() {
     std::vector<std::pair<site::PageId, site::ResolvedPage>> pages;
-    std::vector<std::pair<site::PageId, std::optional<output::OutputPath>>> outputs;
+    std::vector<std::pair<site::PageId, output::SharedOutputPath>> outputs;
     for (const char *name : {"guide/a", "guide/b", "guide/c", "about"}) {
       site::ResolvedPage page{.id = page_id(name)};
       page.title = name;
