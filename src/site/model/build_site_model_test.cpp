@@ -68,6 +68,10 @@ TEST_F(SiteModelBuild, OrdersPageTasksWithTheirPaginationPagesAndResolvesPages) 
   ASSERT_TRUE(outputs.find(std::string_view("bare")));
   EXPECT_FALSE(*outputs.find(std::string_view("bare")));
   EXPECT_EQ(rendered_output(outputs, "a")->text(), "a.html");
+  // The page, its task and the output index hold one path, not copies.
+  EXPECT_EQ(a->path.get(), rendered_output(outputs, "a"));
+  EXPECT_EQ(a->filename, "a.html");
+  EXPECT_EQ(model->page_tasks[1].task.output_path, a->path);
   // The catalogue and the output index number the pages alike.
   EXPECT_EQ(outputs.numbers, catalog.at(locale("en")).numbers);
   EXPECT_EQ(model->collections->at(locale("en")).at("c").members.size(), 3u);
