@@ -13,6 +13,7 @@
 #include <compare>
 #include <expected>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,10 @@ private:
 
   std::string text_;
 };
+
+// An output path made once and shared by every record that names it, so
+// that a page's path is held in one place however many steps read it.
+using SharedOutputPath = std::shared_ptr<const OutputPath>;
 
 // The portable-name rule for one component: not empty, "." or ".."; no
 // trailing space or "."; no control character (below U+0020, U+007F to

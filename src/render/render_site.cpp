@@ -215,7 +215,8 @@ Result<void> SiteRender::render(const TemplateName &name,
 
 Result<void> SiteRender::render_page(const PageTask &task) {
   const PageRenderTask &page_task = task.task;
-  auto needed = stale(page_task.source_time, page_task.output_path);
+  const output::OutputPath &output = *page_task.output_path;
+  auto needed = stale(page_task.source_time, output);
   if (!needed || !*needed) {
     return needed ? Result<void>{} : std::unexpected(std::move(needed.error()));
   }
@@ -224,9 +225,9 @@ Result<void> SiteRender::render_page(const PageTask &task) {
   if (!page) {
     invariant_broken("tasks refer to loaded pages");
   }
-  const std::string root = relative_root_prefix(page_task.output_path.portable_text());
+  const std::string root = relative_root_prefix(output.portable_text());
   const UrlInputs urls{base_path_, origin_, root};
-  templates::RenderContextInput input = context(page_task.locale, page_task.output_path, root);
+  templates::RenderContextInput input = context(page_task.locale, output, root);
   templates::PageContextInput page_input{page, {}, memberships(page_task.locale, page->id, urls)};
   if (model_.taxonomies) {
     page_input.taxonomies = taxonomy::build_page_taxonomy_views(
@@ -242,9 +243,8 @@ Result<void> SiteRender::render_page(const PageTask &task) {
   input.runtime.page_dir = page->dir;
   input.runtime.page_id = page_task.page_id.spelling();
   input.runtime.pagination_page = number;
-  const std::string label =
-      page_task_label(page_task.page_id, page_task.locale, page_task.output_path, number);
-  return render(page_task.template_selection.name, input, label, page_task.output_path,
+  const std::string label = page_task_label(page_task.page_id, page_task.locale, output, number);
+  return render(page_task.template_selection.name, input, label, output,
                 "page task output was validated in the output plan");
 }
 

@@ -160,7 +160,7 @@ resolve_locale_collections(const PageMap &pages, const config::CollectionMap &de
   LocaleCollections collections;
   std::map<std::string, std::vector<const PageDefinition *>> members;
   for (const auto &[name, definition] : definitions) {
-    collections.emplace(name, ResolvedCollection{name, {}});
+    collections.emplace(name, ResolvedCollection{.name = name});
     members[name];
   }
   for (const PageDefinition &page : pages.pages) {
@@ -184,10 +184,12 @@ resolve_locale_collections(const PageMap &pages, const config::CollectionMap &de
     std::stable_sort(pages_of.begin(), pages_of.end(), [&](const auto &a, const auto &b) {
       return compare_collection_members(*a, *b, definition, collator);
     });
-    collection.members.reserve(pages_of.size());
+    std::vector<PageId> ordered;
+    ordered.reserve(pages_of.size());
     for (const PageDefinition *page : pages_of) {
-      collection.members.push_back(page->page_id);
+      ordered.push_back(page->page_id);
     }
+    collection = make_resolved_collection(name, std::move(ordered));
   }
   return collections;
 }
@@ -207,15 +209,10 @@ resolve_collections(const std::map<config::Locale, PageMap> &pages,
   return resolved;
 }
 
-CollectionIndex make_collection_index(const ResolvedCollections &collections) {
-  CollectionIndex index;
-  for (const auto &[locale, named] : collections) {
-    auto &entries = index[locale];
-    for (const auto &[name, collection] : named) {
-      entries.emplace(name, CollectionIndexEntry{name, make_sibling_list(collection.members)});
-    }
-  }
-  return index;
+ResolvedCollection make_resolved_collection(std::string name, std::vector<PageId> members) {
+  PagePositions positions(members);
+  return {
+      .name = std::move(name), .members = std::move(members), .positions = std::move(positions)};
 }
 
 } // namespace zarvo::site

@@ -35,7 +35,4 @@ bool compare_collection_members(const PageDefinition &a, const PageDefinition &b
                                 const config::CollectionDefinition &definition,
                                 const LocaleCollator &collator);
 
-// Each collection's members with their positions, for template functions.
-CollectionIndex make_collection_index(const ResolvedCollections &collections);
-
 } // namespace zarvo::site

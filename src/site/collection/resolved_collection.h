@@ -1,6 +1,7 @@
 // The collections of the site model: for every configured collection and
 // locale the rendered pages that list it, sorted by the collection's
-// configured order.
+// configured order, with each member's place for the template functions
+// that step through a collection.
 #pragma once
 
 #include "src/config/locale_id.h"
@@ -14,20 +15,15 @@ namespace zarvo::site {
 
 struct ResolvedCollection {
   std::string name;
-  std::vector<PageId> members; // in the collection's order
+  std::vector<PageId> members{}; // in the collection's order
+  PagePositions positions{};     // each member's place in `members`
 };
+
+// The collection `name` of `members`, already in their final order.
+ResolvedCollection make_resolved_collection(std::string name, std::vector<PageId> members);
 
 // One locale's collections by name; every configured collection is there.
 using LocaleCollections = std::map<std::string, ResolvedCollection>;
 using ResolvedCollections = std::map<config::Locale, LocaleCollections>;
-
-// A collection as template functions read it: its members in order, with
-// each member's 0-based position.
-struct CollectionIndexEntry {
-  std::string name;
-  SiblingList members;
-};
-
-using CollectionIndex = std::map<config::Locale, std::map<std::string, CollectionIndexEntry>>;
 
 } // namespace zarvo::site

@@ -46,7 +46,8 @@ PageDefinition post(const std::string &id, std::int64_t published, std::uint32_t
   page.metadata.authors = AuthorList{{"Ann"}, {0, 1}, nullptr};
   page.metadata.published = config::Instant{published, nanos};
   page.collections = {{"blog", page.source, {2, 4}}};
-  page.output_path = *output::validate_output_path(id + "/index.html");
+  page.output_path =
+      std::make_shared<const output::OutputPath>(*output::validate_output_path(id + "/index.html"));
   return page;
 }
 

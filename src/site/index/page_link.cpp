@@ -3,8 +3,8 @@
 namespace zarvo::site {
 
 const output::OutputPath *rendered_output(const PageOutputs &outputs, std::string_view spelling) {
-  const std::optional<output::OutputPath> *found = outputs.find(spelling);
-  return found && *found ? &**found : nullptr;
+  const output::SharedOutputPath *found = outputs.find(spelling);
+  return found ? found->get() : nullptr;
 }
 
 std::optional<PageLinkView> member_page_link(const config::Locale &locale, const PageId &id,

@@ -41,7 +41,7 @@ public:
 
 // One locale's pages with the output path of each that renders, by page
 // number.
-using PageOutputs = NumberedPages<std::optional<output::OutputPath>>;
+using PageOutputs = NumberedPages<output::SharedOutputPath>;
 
 // The output path of the rendered page spelled `spelling`; null for a page
 // that is not there or does not render.

@@ -26,10 +26,10 @@ TEST(MemberPageLink, NeedsARecordAPlannedPathAndATitle) {
   pages.pages["guide/a"] = {"Intro", true};
   pages.pages["guide/untitled"] = {std::nullopt, false};
   pages.pages["guide/unplanned"] = {"Unplanned", false};
-  const PageOutputs planned = testing::numbered_pages<std::optional<output::OutputPath>>(
+  const PageOutputs planned = testing::numbered_pages<output::SharedOutputPath>(
       {{linked_id("guide/a"), testing::output_of("guide/a.html")},
        {linked_id("guide/untitled"), testing::output_of("guide/untitled.html")},
-       {linked_id("guide/unplanned"), std::nullopt}});
+       {linked_id("guide/unplanned"), nullptr}});
 
   const config::SiteOrigin origin{{}, "https://example.org/"};
   const auto link =

@@ -21,20 +21,26 @@ void order_index_children(std::vector<IndexChild> &children) {
   std::ranges::stable_sort(children, compare_index_children);
 }
 
-std::optional<Neighbors> ordered_neighbors(const SiblingList &list, std::string_view spelling) {
-  const std::optional<std::size_t> found = list.positions.find(spelling);
+std::optional<Neighbors> ordered_neighbors(std::span<const PageId> members,
+                                           const PagePositions &positions,
+                                           std::string_view spelling) {
+  const std::optional<std::size_t> found = positions.find(spelling);
   if (!found) {
     return std::nullopt;
   }
   const std::size_t at = *found;
   Neighbors neighbors;
   if (at > 0) {
-    neighbors.previous = list.members[at - 1];
+    neighbors.previous = members[at - 1];
   }
-  if (at + 1 < list.members.size()) {
-    neighbors.next = list.members[at + 1];
+  if (at + 1 < members.size()) {
+    neighbors.next = members[at + 1];
   }
   return neighbors;
+}
+
+std::optional<Neighbors> ordered_neighbors(const SiblingList &list, std::string_view spelling) {
+  return ordered_neighbors(list.members, list.positions, spelling);
 }
 
 } // namespace zarvo::site

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -53,7 +54,10 @@ struct Neighbors {
 };
 
 // The members before and after the page spelled `spelling`, or nothing when
-// it is not a member.
+// it is not a member; `positions` gives each member's place in `members`.
+std::optional<Neighbors> ordered_neighbors(std::span<const PageId> members,
+                                           const PagePositions &positions,
+                                           std::string_view spelling);
 std::optional<Neighbors> ordered_neighbors(const SiblingList &list, std::string_view spelling);
 
 } // namespace zarvo::site

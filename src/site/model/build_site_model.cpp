@@ -225,7 +225,8 @@ std::expected<void, errors::SiteError> ModelBuild::prepare_pages() {
     const search::SearchMembers searched = search::locale_selection(entry_of(search_, locale));
     const auto rate = config.reading_time.words_per_minute.find(locale);
     auto &locale_prepared = prepared_[locale];
-    locale_prepared.reserve(pages.pages.size());
+    locale_prepared.numbers = pages.numbers;
+    locale_prepared.pages.reserve(pages.pages.size());
     for (PageDefinition &page : pages.pages) {
       const PagePreparationContext context{
           .base_path = config.site.base_path,
@@ -244,7 +245,7 @@ std::expected<void, errors::SiteError> ModelBuild::prepare_pages() {
       }
       std::ranges::move(prepared->renderer_resources, std::back_inserter(resources_));
       prepared->renderer_resources.clear();
-      locale_prepared.push_back(std::move(*prepared));
+      locale_prepared.pages.push_back(std::move(*prepared));
     }
   }
   auto consolidated = consolidate_renderer_resources(std::move(resources_));
@@ -316,8 +317,6 @@ SiteModel ModelBuild::assemble() {
   SiteModel model;
   model.pagination_index = std::make_shared<const PaginationIndex>(
       make_pagination_index(page_tasks_, taxonomy_tasks_, series_->tasks));
-  model.collection_index =
-      std::make_shared<const CollectionIndex>(make_collection_index(collections_));
   model.page_tasks = std::move(page_tasks_);
   model.taxonomy_tasks = std::move(taxonomy_tasks_);
   model.renderer_resources = std::move(resources_);

@@ -33,7 +33,7 @@ protected:
   static std::vector<std::string> task_outputs(const SiteModel &model) {
     std::vector<std::string> outputs;
     for (const PageTask &task : model.page_tasks) {
-      outputs.push_back(errors::to_string(task.task.locale) + ":" + task.task.output_path.text());
+      outputs.push_back(errors::to_string(task.task.locale) + ":" + task.task.output_path->text());
     }
     return outputs;
   }
@@ -75,6 +75,10 @@ TEST_F(SiteModelBuild, OrdersPageTasksWithTheirPaginationPagesAndResolvesPages) 
   ASSERT_TRUE(outputs.find(std::string_view("bare")));
   EXPECT_FALSE(*outputs.find(std::string_view("bare")));
   EXPECT_EQ(rendered_output(outputs, "a")->text(), "a.html");
+  // The page, its task and the output index hold one path, not copies.
+  EXPECT_EQ(a->path.get(), rendered_output(outputs, "a"));
+  EXPECT_EQ(a->filename, "a.html");
+  EXPECT_EQ(model->page_tasks[1].task.output_path, a->path);
   // The catalogue and the output index number the pages alike.
   EXPECT_EQ(outputs.numbers, catalog.at(locale("en")).numbers);
   EXPECT_EQ(model->collections->at(locale("en")).at("c").members.size(), 3u);
@@ -113,9 +117,10 @@ TEST_F(SiteModelBuild, LinksTranslationsAcrossLocales) {
   const Translations &en = lookup_page(catalog, locale("en"), "about")->translations;
   ASSERT_EQ(en.size(), 1u);
   EXPECT_EQ(en.at("de").id.spelling(), "ueber");
-  EXPECT_EQ(en.at("de").output, "de/ueber.html");
+  EXPECT_EQ(en.at("de").path->text(), "de/ueber.html");
   EXPECT_FALSE(en.at("de").absolute_url); // no origin
-  EXPECT_EQ(lookup_page(catalog, locale("de"), "ueber")->translations.at("en").path, "about.html");
+  EXPECT_EQ(lookup_page(catalog, locale("de"), "ueber")->translations.at("en").path->text(),
+            "about.html");
 }
 
 TEST_F(SiteModelBuild, StopsAtTheFirstFailingStep) {

@@ -60,7 +60,7 @@ std::vector<OutputClaim> collect_output_claims(const ClaimSources &sources) {
   std::vector<OutputClaim> claims;
   for (const PageTask &task : sources.page_tasks) {
     claims.push_back(
-        authored(task.task.output_path, page_description(task), task.task.source, task.span));
+        authored(*task.task.output_path, page_description(task), task.task.source, task.span));
   }
   for (const taxonomy::TaxonomyTask &task : sources.taxonomy_tasks) {
     claims.push_back(authored(task.output_path, "taxonomy " + task.view->name,

@@ -17,7 +17,7 @@ PaginationIndex make_pagination_index(std::span<const PageTask> page_tasks,
                                       std::span<const series::SeriesTask> series_tasks) {
   PaginationIndex index;
   for (const PageTask &task : page_tasks) {
-    add(index, task.task.locale, task.task.output_path, task.pagination);
+    add(index, task.task.locale, *task.task.output_path, task.pagination);
   }
   for (const taxonomy::TaxonomyTask &task : taxonomy_tasks) {
     add(index, task.locale, task.output_path, task.pagination);

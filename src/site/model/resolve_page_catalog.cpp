@@ -1,5 +1,6 @@
 #include "src/asset/site_urls.h"
 #include "src/site/feed/rfc3339.h"
+#include "src/site/model/invariant.h"
 #include "src/site/model/resolved_page.h"
 
 namespace zarvo::site {
@@ -9,11 +10,11 @@ struct UrlBase {
   const config::SiteOrigin *origin;
   std::string_view base_path;
 
-  std::optional<std::string> absolute(const std::optional<std::string> &path_text) const {
-    if (!origin || !path_text) {
+  std::optional<std::string> absolute(std::string_view path_text) const {
+    if (!origin) {
       return std::nullopt;
     }
-    return absolute_url(*origin, base_path, *path_text);
+    return absolute_url(*origin, base_path, path_text);
   }
 };
 
@@ -28,8 +29,10 @@ void take_fields(ResolvedPage &resolved, PageDefinition &page) {
   resolved.dir = std::move(page.directory);
   resolved.subdirs = std::move(page.child_directories);
   resolved.directory = std::move(page.page_directory);
-  resolved.path = std::move(page.output_path_text);
-  resolved.filename = std::move(page.output_file_name);
+  resolved.path = std::move(page.output_path);
+  if (resolved.path) {
+    resolved.filename = resolved.path->components().back();
+  }
   resolved.toc = std::move(page.table_of_contents);
   if (page.margin_footnote_plan) {
     std::string content = page.margin_footnote_plan->content;
@@ -53,32 +56,29 @@ void take_fields(ResolvedPage &resolved, PageDefinition &page) {
 }
 
 // The contents as templates see them, with the prepared Markdown.
-void take_contents(ResolvedPage &resolved, PageDefinition &page, PreparedPageMarkdown *prepared) {
+void take_contents(ResolvedPage &resolved, PageDefinition &page, PreparedPageMarkdown &prepared) {
   for (auto &[name, content] : page.declared_contents) {
     resolved.content.emplace(name, std::move(content.value));
   }
   resolved.markdown_content_names = std::move(page.markdown_content_names);
-  if (!prepared) {
-    return;
-  }
-  resolved.renderer_markers = std::move(prepared->renderer_markers);
-  resolved.component_plans = std::move(prepared->component_plans);
-  resolved.markdown_sources = std::move(prepared->markdown_sources);
-  resolved.reading_stats = std::move(prepared->reading_stats);
+  resolved.renderer_markers = std::move(prepared.renderer_markers);
+  resolved.component_plans = std::move(prepared.component_plans);
+  resolved.markdown_sources = std::move(prepared.markdown_sources);
+  resolved.reading_stats = std::move(prepared.reading_stats);
 }
 
-ResolvedPage resolve_page(PageDefinition &page, PreparedPageMarkdown *prepared,
-                          Translations *translations, const UrlBase &urls) {
+ResolvedPage resolve_page(PageDefinition &page, PreparedPageMarkdown &prepared,
+                          Translations &translations, const UrlBase &urls) {
   ResolvedPage resolved{.id = page.page_id};
-  resolved.absolute_url = urls.absolute(page.output_path_text);
+  if (page.output_path) {
+    resolved.absolute_url = urls.absolute(page.output_path->text());
+  }
   take_fields(resolved, page);
   take_contents(resolved, page, prepared);
-  if (translations) {
-    for (auto &[locale, entry] : *translations) {
-      entry.absolute_url = urls.absolute(entry.output);
-    }
-    resolved.translations = std::move(*translations);
+  for (auto &[locale, entry] : translations) {
+    entry.absolute_url = urls.absolute(entry.path->text());
   }
+  resolved.translations = std::move(translations);
   return resolved;
 }
 
@@ -108,18 +108,15 @@ ResolvedPages resolve_page_catalog(std::map<config::Locale, PageMap> pages, Prep
     ResolvedLocalePages &resolved = (*catalog)[locale];
     resolved.numbers = map.numbers;
     resolved.pages.reserve(map.pages.size());
-    std::vector<PreparedPageMarkdown> &locale_prepared = prepared[locale];
-    std::vector<Translations> &locale_translations = translations[locale];
+    std::vector<PreparedPageMarkdown> &locale_prepared = entry_of(prepared, locale).pages;
+    std::vector<Translations> &locale_translations = entry_of(translations, locale).pages;
     for (PageNumber number = 0; number < map.pages.size(); ++number) {
-      resolved.pages.push_back(resolve_page(
-          map.pages[number], number < locale_prepared.size() ? &locale_prepared[number] : nullptr,
-          number < locale_translations.size() ? &locale_translations[number] : nullptr, urls));
+      resolved.pages.push_back(resolve_page(map.pages[number], locale_prepared[number],
+                                            locale_translations[number], urls));
       // What the resolved page did not take goes now, so that the two forms
       // of the whole site are not held at once.
       const PageDefinition released = std::move(map.pages[number]);
-      if (number < locale_prepared.size()) {
-        const PreparedPageMarkdown released_markdown = std::move(locale_prepared[number]);
-      }
+      const PreparedPageMarkdown released_markdown = std::move(locale_prepared[number]);
     }
     map.pages = {};
   }

@@ -32,9 +32,8 @@ namespace zarvo::site {
 // A page's counterpart in another locale.
 struct TranslationEntry {
   PageId id;
-  std::string path;   // the counterpart's output path text
-  std::string output; // the same, as the output path
-  std::optional<std::string> absolute_url;
+  output::SharedOutputPath path; // the counterpart's output path, never null
+  std::optional<std::string> absolute_url{};
 };
 
 // By the counterpart locale's BCP 47 text, in byte order; never the page's
@@ -62,11 +61,12 @@ struct ResolvedPage {
   PageDirectory directory{};
   bool draft = false;
   structured::StructuredValue extra{};
-  std::optional<std::string> filename{}; // the output path's last component
+  std::optional<std::string_view> filename{}; // the last component of `path`
   std::optional<ResolvedFootnotes> footnotes{};
   PageId id;
   std::map<std::string, ReadingStatistics> reading_stats{};
-  std::optional<std::string> path{};      // the output path text; present when rendered
+  output::SharedOutputPath path{}; // present when rendered
+
   std::optional<std::string> published{}; // RFC 3339 in UTC
   std::vector<std::string> subdirs{};
   std::optional<std::string> summary{};
@@ -97,7 +97,7 @@ struct ResolvedPages {
 
 // Each page's counterparts in other locales by locale and page number (see
 // translations.h).
-using PageTranslations = std::map<config::Locale, std::vector<Translations>>;
+using PageTranslations = std::map<config::Locale, NumberedPages<Translations>>;
 
 // The output path of every loaded page that renders; the build makes it
 // once, before page preparation checks the pages' links.

@@ -93,7 +93,6 @@ struct SiteModel {
   std::map<config::Locale, config::TextDirection> configured_locales;
   ResolvedPages pages;
   std::shared_ptr<const PageIndex> page_index;
-  std::shared_ptr<const CollectionIndex> collection_index;
   std::shared_ptr<const taxonomy::ResolvedTaxonomies> taxonomies;
   std::shared_ptr<const series::SeriesCatalog> series;
   std::shared_ptr<const ResolvedCollections> collections;

@@ -47,10 +47,9 @@ Translations group_entries(const Group &group) {
   Translations entries;
   for (const auto &[locale, member] : group) {
     const PageDefinition &page = member.page();
-    if (page.output_path_text) {
+    if (page.output_path) {
       entries.emplace(errors::to_string(locale),
-                      TranslationEntry{page.page_id, *page.output_path_text, *page.output_path_text,
-                                       std::nullopt});
+                      TranslationEntry{.id = page.page_id, .path = page.output_path});
     }
   }
   return entries;
@@ -66,14 +65,15 @@ resolve_translations(const std::map<config::Locale, PageMap> &pages) {
   }
   PageTranslations translations;
   for (const auto &[locale, map] : pages) {
-    translations[locale].resize(map.pages.size());
+    translations[locale] = {.pages = std::vector<Translations>(map.pages.size()),
+                            .numbers = map.numbers};
   }
   for (const auto &[id, group] : *groups) {
     const Translations entries = group_entries(group);
     for (const auto &[locale, member] : group) {
       Translations own = entries;
       own.erase(errors::to_string(locale));
-      translations[locale][member.number] = std::move(own);
+      translations[locale].pages[member.number] = std::move(own);
     }
   }
   return translations;

@@ -57,7 +57,7 @@ ConfiguredPageRenderers::run(const markdown::RendererRequest &request, std::stri
   const auto *content = content_of_analysed_text(page, text);
   static const config::Locale no_locale{};
   const std::string_view output_path =
-      page.output_path_text ? std::string_view(*page.output_path_text) : std::string_view();
+      page.output_path ? std::string_view(page.output_path->text()) : std::string_view();
   const RendererRequestPlace place{base_path_, output_path,
                                    page.render_task ? page.render_task->locale : no_locale,
                                    content ? std::string_view(content->first) : "", content_source};

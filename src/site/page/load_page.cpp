@@ -153,19 +153,18 @@ std::expected<void, errors::SiteError> plan_render(const PageLoad &load, const R
   if (!output) {
     return Failure(std::move(output.error()));
   }
-  definition.output_path_text = output->text();
-  definition.output_file_name = std::string(output->components().back());
+  definition.output_path = std::make_shared<const output::OutputPath>(std::move(*output));
   const MetadataValues &metadata = definition.metadata;
-  definition.render_task = PageRenderTask{definition.page_id,
-                                          load.context.locale,
-                                          *definition.template_selection,
-                                          *output,
-                                          config::to_span(raw.suffix.span),
-                                          definition.source,
-                                          source_time,
-                                          metadata.updated ? metadata.updated : metadata.published,
-                                          definition.in_sitemap};
-  definition.output_path = std::move(*output);
+  definition.render_task =
+      PageRenderTask{.page_id = definition.page_id,
+                     .locale = load.context.locale,
+                     .template_selection = *definition.template_selection,
+                     .output_path = definition.output_path,
+                     .suffix_span = config::to_span(raw.suffix.span),
+                     .source = definition.source,
+                     .source_time = source_time,
+                     .lastmod = metadata.updated ? metadata.updated : metadata.published,
+                     .in_sitemap = definition.in_sitemap};
   return {};
 }
 

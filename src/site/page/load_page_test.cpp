@@ -28,8 +28,9 @@ TEST_F(Loader, LoadsAPageThatRenders) {
   EXPECT_EQ(page->child_directories, (std::vector<std::string>{"a", "z"}));
   EXPECT_EQ(page->source->name, "content/en/guide/intro.page");
   EXPECT_EQ(page->output_path->text(), "guide/intro.html");
-  EXPECT_EQ(page->output_path_text, "guide/intro.html");
-  EXPECT_EQ(page->output_file_name, "intro.html");
+  ASSERT_TRUE(page->output_path);
+  EXPECT_EQ(page->output_path->text(), "guide/intro.html");
+  EXPECT_EQ(page->output_path->components().back(), "intro.html");
   EXPECT_EQ(page->suffix, "html");
   EXPECT_EQ(page->weight, 0);
   EXPECT_TRUE(page->in_sitemap);
@@ -63,7 +64,8 @@ TEST_F(Loader, OutputPathsFollowTheLocaleAndSuffix) {
   for (const auto &c : cases) {
     auto page = load(c.relative, c.text, c.locale);
     ASSERT_TRUE(page) << describe(page);
-    EXPECT_EQ(page->output_path_text, c.expected);
+    ASSERT_TRUE(page->output_path);
+    EXPECT_EQ(page->output_path->text(), c.expected);
     EXPECT_EQ(page->render_task->locale, *config::parse_locale(c.locale));
   }
   auto unportable = load("con.page", renders);

@@ -54,8 +54,8 @@ struct PageRenderTask {
   PageId page_id;
   config::Locale locale;
   TemplateSelection template_selection;
-  output::OutputPath output_path;
-  diagnostics::Span suffix_span; // (0, 0) when the page sets no suffix
+  output::SharedOutputPath output_path; // never null
+  diagnostics::Span suffix_span;        // (0, 0) when the page sets no suffix
   diagnostics::SharedSource source;
   // The newest modification time of the page file, its descriptors, its
   // renderer sources and its declared contents, for the quick build.
@@ -85,10 +85,9 @@ struct PageDefinition {
   std::optional<std::int64_t> weight{};
   std::optional<diagnostics::Span> weight_span{};
   bool in_sitemap = true;
-  // Present exactly when the page has a template.
-  std::optional<output::OutputPath> output_path{};
-  std::optional<std::string> output_path_text{};
-  std::optional<std::string> output_file_name{};
+  // Present exactly when the page has a template; its render task, the
+  // site's output index, its translations and its resolved record share it.
+  output::SharedOutputPath output_path{};
   std::map<std::string, content::DeclaredContent> declared_contents{};
   std::set<std::string> markdown_content_names{}; // the contents that are Markdown files
   content::RendererSourceMap renderer_sources{};

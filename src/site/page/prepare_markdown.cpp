@@ -83,7 +83,7 @@ std::optional<MarkdownError> check_requests(const std::vector<RendererRequest> &
   }
   const auto resource = [](const RendererRequest &r) { return r.output == OutputForm::resource; };
   const auto first_resource = std::ranges::find_if(requests, resource);
-  if (!page.output_path_text && first_resource != requests.end()) {
+  if (!page.output_path && first_resource != requests.end()) {
     return markdown::RendererResourceWithoutOutput{first_resource->span};
   }
   if (context.licensing_required) {

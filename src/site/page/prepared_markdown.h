@@ -10,6 +10,7 @@
 #include "src/markdown/analysis/analysis.h"
 #include "src/markdown/render/markers.h"
 #include "src/markdown/renderer_request/renderer_request.h"
+#include "src/site/index/page_positions.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -96,7 +97,7 @@ struct PreparedPageMarkdown {
 };
 
 // What page preparation made of each page's Markdown, by locale and page
-// number.
-using PreparedPages = std::map<config::Locale, std::vector<PreparedPageMarkdown>>;
+// number: every page of a locale has its record.
+using PreparedPages = std::map<config::Locale, NumberedPages<PreparedPageMarkdown>>;
 
 } // namespace zarvo::site

@@ -13,10 +13,10 @@ PageId id(std::string_view spelling) {
 class References : public ::testing::Test {
 protected:
   References() {
-    rendered_[en_] = testing::numbered_pages<std::optional<output::OutputPath>>(
+    rendered_[en_] = testing::numbered_pages<output::SharedOutputPath>(
         {{id("guide/intro"), testing::output_of("guide/intro.html")},
-         {id("guide/unrendered"), std::nullopt}});
-    rendered_[de_] = testing::numbered_pages<std::optional<output::OutputPath>>(
+         {id("guide/unrendered"), nullptr}});
+    rendered_[de_] = testing::numbered_pages<output::SharedOutputPath>(
         {{id("only/de"), testing::output_of("de/only/de.html")}});
     drafts_[en_].emplace(id("blog/draft"), "content/en/blog/draft.page");
   }

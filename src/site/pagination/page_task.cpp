@@ -14,7 +14,7 @@ bool page_task_before(const PageTask &a, const PageTask &b) {
   if (a.task.page_id != b.task.page_id) {
     return a.task.page_id < b.task.page_id;
   }
-  return a.task.output_path < b.task.output_path;
+  return *a.task.output_path < *b.task.output_path;
 }
 
 } // namespace zarvo::site

@@ -51,7 +51,7 @@ protected:
     plan_page_listings(tasks_, catalog_.pages, *collections);
     std::vector<std::string> lines;
     for (const PageTask &task : tasks_) {
-      std::string line = task.task.output_path.text();
+      std::string line = task.task.output_path->text();
       if (task.pagination) {
         line += ":";
         for (const PageId &item : task.pagination->items) {
@@ -163,7 +163,8 @@ TEST(PaginationView, CountsLinksAndMembersWithTheirUrls) {
   for (const char *member : {"a", "b", "c", "d", "e", "f", "g"}) {
     ids.push_back(id(member));
     pages.pages.push_back(ResolvedPage{.id = id(member)});
-    outputs.pages.push_back(path(std::string("posts/") + member + ".html"));
+    outputs.pages.push_back(
+        std::make_shared<const output::OutputPath>(path(std::string("posts/") + member + ".html")));
   }
   pages.numbers = outputs.numbers = std::make_shared<const PagePositions>(ids);
   auto routes = std::make_shared<std::vector<std::string>>(

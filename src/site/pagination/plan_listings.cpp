@@ -18,9 +18,9 @@ std::shared_ptr<const std::vector<std::string>>
 listing_routes(const PageTask &listing, const PagePagination &settings, std::uint64_t count) {
   auto routes = std::make_shared<std::vector<std::string>>();
   routes->reserve(count);
-  routes->push_back(listing.task.output_path.portable_text());
+  routes->push_back(listing.task.output_path->portable_text());
   for (std::uint64_t number = 2; number <= count; ++number) {
-    routes->push_back(derive_pagination_route(listing.task.page_id, listing.task.output_path,
+    routes->push_back(derive_pagination_route(listing.task.page_id, *listing.task.output_path,
                                               settings.segment, number)
                           .portable_text());
   }
@@ -53,7 +53,8 @@ void plan_listing(PageTask &task, const Listing &listing, const PageSourceTimes 
   task.pagination = listing_page(listing, 1);
   for (std::uint64_t number = 2; number <= listing.routes->size(); ++number) {
     PageTask page = task;
-    page.task.output_path = *output::validate_output_path((*listing.routes)[number - 1]);
+    page.task.output_path = std::make_shared<const output::OutputPath>(
+        *output::validate_output_path((*listing.routes)[number - 1]));
     page.span = listing.settings.span;
     page.pagination = listing_page(listing, number);
     later.push_back(std::move(page));

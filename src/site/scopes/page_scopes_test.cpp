@@ -13,9 +13,10 @@ TEST(SiteScopes, PageReferencesResolveToRenderedPagesAndNameExcludedDrafts) {
   const std::vector<PageId> ids{PageId(*make_logical_path("guide/intro")),
                                 PageId(*make_logical_path("notes"))};
   auto index = std::make_shared<PageOutputIndex>();
-  (*index)[locale("en")] = {
-      {output::validate_output_path("guide/intro/index.html").value(), std::nullopt},
-      std::make_shared<const PagePositions>(ids)};
+  (*index)[locale("en")] = {{std::make_shared<const output::OutputPath>(
+                                 output::validate_output_path("guide/intro/index.html").value()),
+                             nullptr},
+                            std::make_shared<const PagePositions>(ids)};
   (*index)[locale("fr")];
   auto drafts = std::make_shared<ExcludedDrafts>();
   (*drafts)[locale("en")].emplace(PageId(*make_logical_path("wip")), "content/en/wip.page");

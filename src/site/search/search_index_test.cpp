@@ -68,7 +68,8 @@ public:
             const std::vector<std::string> &in) {
     PageDefinition definition{.page_id = PageId(*make_logical_path(id))};
     definition.metadata.title = SpannedText{"Title " + id, {}};
-    definition.output_path = *output::validate_output_path(id + "/index.html");
+    definition.output_path = std::make_shared<const output::OutputPath>(
+        *output::validate_output_path(id + "/index.html"));
     definition.taxonomies = {{"tags", {{"t-" + id, nullptr, {}}}}};
     for (const std::string &name : in) {
       collections_[where][name].members.push_back(definition.page_id);
@@ -101,8 +102,9 @@ public:
     // The prepared Markdown by page number, as the site model keeps it.
     PreparedPages prepared;
     for (const auto &[where, pages] : pages_) {
+      prepared[where].numbers = pages.numbers;
       for (const PageDefinition &page : pages.pages) {
-        prepared[where].push_back(prepared_[where][page.page_id.spelling()]);
+        prepared[where].pages.push_back(prepared_[where][page.page_id.spelling()]);
       }
     }
     const SearchSelection selection = make_search_selection(collections_, search_);

@@ -96,9 +96,7 @@ SearchDocument SearchPageSelection::document_of(PageNumber number) {
   if (!page.output_path) {
     invariant_broken("collections contain only rendered pages");
   }
-  PreparedPageMarkdown *prepared = sources_.prepared && number < sources_.prepared->size()
-                                       ? &(*sources_.prepared)[number]
-                                       : nullptr;
+  PreparedPageMarkdown *prepared = sources_.prepared ? &sources_.prepared->pages[number] : nullptr;
   const MetadataValues &meta = page.metadata;
   return {page.page_id.spelling(),
           site_url(sources_.base_path, page.output_path->portable_text()),

@@ -50,9 +50,8 @@ SearchMembers locale_selection(const std::map<std::string, SearchMembers> &index
 // What a locale's documents are made of.
 struct SearchPageSources {
   const PageMap &pages;
-  // The locale's prepared Markdown by page number; its search sections are
-  // moved out.
-  std::vector<PreparedPageMarkdown> *prepared;
+  // The locale's prepared Markdown; its search sections are moved out.
+  NumberedPages<PreparedPageMarkdown> *prepared;
   const config::TaxonomyMap &taxonomies;
   std::string_view base_path;
 };

@@ -39,10 +39,11 @@ protected:
     }
     locale_series.page_memberships[id("b")] = {{"b", 20}, {"a", 5}};
     std::vector<std::pair<PageId, ResolvedPage>> pages;
-    std::vector<std::pair<PageId, std::optional<output::OutputPath>>> outputs;
+    std::vector<std::pair<PageId, output::SharedOutputPath>> outputs;
     for (const char *page : {"a", "b", "c", "z"}) {
       pages.emplace_back(id(page), ResolvedPage{.id = id(page), .title = std::string("T ") + page});
-      outputs.emplace_back(id(page), path(std::string(page) + ".html"));
+      outputs.emplace_back(
+          id(page), std::make_shared<const output::OutputPath>(path(std::string(page) + ".html")));
     }
     catalog_[en_] = site::testing::numbered_pages(std::move(pages));
     outputs_ = site::testing::numbered_pages(std::move(outputs));

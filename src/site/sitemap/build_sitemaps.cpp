@@ -72,11 +72,11 @@ Result<AlternatesMap> SitemapBuild::collect_alternates() const {
     if (!page.translation_id) {
       continue;
     }
-    auto url = canonical_url(page_task.output_path);
+    auto url = canonical_url(*page_task.output_path);
     if (!url) {
       return std::unexpected(std::move(url.error()));
     }
-    groups[page.translation_id->text][page_task.locale] = {page_task.output_path.text(),
+    groups[page.translation_id->text][page_task.locale] = {page_task.output_path->text(),
                                                            std::move(*url)};
   }
   AlternatesMap alternates;
@@ -105,7 +105,7 @@ Result<void> SitemapBuild::add_page_entries(const AlternatesMap &alternates) {
     if (!included(page_task.in_sitemap, task.pagination)) {
       continue;
     }
-    auto url = canonical_url(page_task.output_path);
+    auto url = canonical_url(*page_task.output_path);
     if (!url) {
       return std::unexpected(std::move(url.error()));
     }
@@ -113,7 +113,7 @@ Result<void> SitemapBuild::add_page_entries(const AlternatesMap &alternates) {
     if (page_task.lastmod) {
       entry.lastmod = feed::rfc3339_text(*page_task.lastmod);
     }
-    const auto found = alternates.find({page_task.locale, page_task.output_path.text()});
+    const auto found = alternates.find({page_task.locale, page_task.output_path->text()});
     if (found != alternates.end()) {
       entry.alternates = found->second;
     }

@@ -34,15 +34,15 @@ public:
       definition.translation_id = SpannedText{*translation, {}};
     }
     testing::add_page(pages_[locale], std::move(definition));
-    PageRenderTask task{PageId(*make_logical_path(id)),
-                        locale,
-                        {TemplateName(*make_logical_path("page.html")), {}},
-                        path(output),
-                        {},
-                        nullptr,
-                        {},
-                        std::nullopt,
-                        true};
+    PageRenderTask task{.page_id = PageId(*make_logical_path(id)),
+                        .locale = locale,
+                        .template_selection = {TemplateName(*make_logical_path("page.html")), {}},
+                        .output_path = std::make_shared<const output::OutputPath>(path(output)),
+                        .suffix_span = {},
+                        .source = nullptr,
+                        .source_time = {},
+                        .lastmod = std::nullopt,
+                        .in_sitemap = true};
     return page_tasks_.emplace_back(make_page_task(std::move(task)));
   }
 
@@ -61,7 +61,7 @@ public:
   // A later page `number` of the listing whose first page is `task`.
   void later_page(const PageTask &first, std::uint64_t number, const std::string &output) {
     PageTask later = first;
-    later.task.output_path = path(output);
+    later.task.output_path = std::make_shared<const output::OutputPath>(path(output));
     later.pagination = blog_page(number, 3);
     page_tasks_.push_back(std::move(later));
   }

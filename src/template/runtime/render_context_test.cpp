@@ -72,7 +72,8 @@ TEST(RenderContext, PageTaskShowsTheRecordWithItsTermsAndSeries) {
   site::ResolvedPage page{.id = page_id("blog/post")};
   page.dir = "blog";
   page.title = "Hello";
-  page.path = "blog/post.html";
+  page.path =
+      std::make_shared<const output::OutputPath>(*output::validate_output_path("blog/post.html"));
   page.content.emplace("body", structured::StructuredValue("*hi*"));
   const PageRecords records;
 

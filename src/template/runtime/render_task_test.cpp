@@ -23,7 +23,8 @@ using testing::page_id;
 site::ResolvedPage guide_page() {
   site::ResolvedPage page{.id = page_id("guide")};
   page.title = "Guide";
-  page.path = "guide.html";
+  page.path =
+      std::make_shared<const output::OutputPath>(*output::validate_output_path("guide.html"));
   const auto add = [&](std::string name, std::string text) {
     page.markdown_content_names.insert(name);
     page.markdown_sources.emplace(name,

@@ -22,8 +22,8 @@ NumberedPages<Record> numbered_pages(std::vector<std::pair<PageId, Record>> entr
 }
 
 // One output path text as a page's entry of an output index.
-inline std::optional<output::OutputPath> output_of(std::string text) {
-  return *output::validate_output_path(std::move(text));
+inline output::SharedOutputPath output_of(std::string text) {
+  return std::make_shared<const output::OutputPath>(*output::validate_output_path(std::move(text)));
 }
 
 } // namespace zarvo::site::testing

@@ -17,9 +17,9 @@ using testing::page_id;
 struct CollectionSite {
   CollectionSite(bool with_origin = false) {
     site::ResolvedCollections collections;
-    collections[en].emplace("posts",
-                            site::ResolvedCollection{"posts", {page_id("a"), page_id("b/c")}});
-    collections[en].emplace("Notes", site::ResolvedCollection{"Notes", {}});
+    collections[en].emplace(
+        "posts", site::make_resolved_collection("posts", {page_id("a"), page_id("b/c")}));
+    collections[en].emplace("Notes", site::make_resolved_collection("Notes", {}));
     site.inputs().locales = {en, de};
     site.model().collections =
         std::make_shared<const site::ResolvedCollections>(std::move(collections));

@@ -22,10 +22,10 @@ struct PageSite {
          {std::tuple{en, "Intro", "guide/intro.html"}, {de, "Einführung", "de/guide/intro.html"}}) {
       site::ResolvedPage page{.id = page_id("guide/intro")};
       page.title = title;
-      page.path = path;
+      page.path = site::testing::output_of(path);
       page.dir = "guide";
       catalog[locale] = site::testing::numbered_pages<site::ResolvedPage>({{page.id, page}});
-      rendered[locale] = site::testing::numbered_pages<std::optional<output::OutputPath>>(
+      rendered[locale] = site::testing::numbered_pages<output::SharedOutputPath>(
           {{page.id, site::testing::output_of(path)}});
     }
     site::ExcludedDrafts drafts;

@@ -35,12 +35,6 @@ const site::SiblingList *sibling_list(const TemplateFunctionContext &context,
   return nested_entry(context.inputs->model->page_index.get(), locale, dir);
 }
 
-const site::SiblingList *collection_order(const TemplateFunctionContext &context,
-                                          const config::Locale &locale, std::string_view name) {
-  const auto *entry = nested_entry(context.inputs->model->collection_index.get(), locale, name);
-  return entry == nullptr ? nullptr : &entry->members;
-}
-
 // The folder's sibling order without `page`; empty without an order.
 std::vector<site::PageId> directory_siblings(const site::SiblingList *list,
                                              const site::PageId &page) {
@@ -148,15 +142,15 @@ FunctionResult collection_neighbors_function(const TemplateFunctionContext &cont
   if (all != nullptr && all->contains(*locale)) {
     collections = &all->at(*locale);
   }
-  if (nested_entry(all, *locale, *name) == nullptr) {
+  const site::ResolvedCollection *collection = nested_entry(all, *locale, *name);
+  if (collection == nullptr) {
     return fail("collection " + diagnostics::quoted_text(*name) + " was not found; " +
                 available_names_error("no collections are configured", "collections",
                                       locale_collection_names(collections)));
   }
   ZARVO_TRY(page, require_authored_page_id(state));
-  const site::SiblingList *order = collection_order(context, *locale, *name);
   const auto neighbors =
-      order != nullptr ? site::ordered_neighbors(*order, page->spelling()) : std::nullopt;
+      site::ordered_neighbors(collection->members, collection->positions, page->spelling());
   if (!neighbors) {
     return fail("page " + site::debug_form(*page) + " is not a member of collection " +
                 diagnostics::quoted_text(*name) +

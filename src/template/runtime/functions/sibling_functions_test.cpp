@@ -17,7 +17,7 @@ using testing::en;
 struct SiblingSite {
   SiblingSite() {
     std::vector<std::pair<site::PageId, site::ResolvedPage>> pages;
-    std::vector<std::pair<site::PageId, std::optional<output::OutputPath>>> outputs;
+    std::vector<std::pair<site::PageId, output::SharedOutputPath>> outputs;
     for (const char *name : {"guide/a", "guide/b", "guide/c", "about"}) {
       site::ResolvedPage page{.id = page_id(name)};
       page.title = name;
@@ -33,16 +33,14 @@ struct SiblingSite {
         std::make_shared<std::map<config::Locale, std::map<std::string, site::SiblingList>>>();
     (*lists)[en]["guide"] =
         site::make_sibling_list({page_id("guide/a"), page_id("guide/b"), page_id("guide/c")});
-    site::CollectionIndex index;
-    index[en]["tour"] = {"tour", site::make_sibling_list({page_id("guide/c"), page_id("guide/a")})};
     site::ResolvedCollections collections;
-    collections[en]["tour"] = {"tour", {page_id("guide/c"), page_id("guide/a")}};
+    collections[en]["tour"] =
+        site::make_resolved_collection("tour", {page_id("guide/c"), page_id("guide/a")});
     site.model().pages.catalog =
         std::make_shared<const site::ResolvedPageCatalog>(std::move(catalog));
     site.model().pages.output_index =
         std::make_shared<const site::PageOutputIndex>(std::move(rendered));
     site.model().page_index = lists;
-    site.model().collection_index = std::make_shared<const site::CollectionIndex>(std::move(index));
     site.model().collections =
         std::make_shared<const site::ResolvedCollections>(std::move(collections));
   }

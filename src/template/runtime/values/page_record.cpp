@@ -84,7 +84,7 @@ vexa::Value translation_links_value(const site::Translations &translations) {
   for (const auto &[locale, entry] : translations) {
     map.set(locale, ViewMap(2 + count_present(entry.absolute_url))
                         .text("id", entry.id.spelling())
-                        .text("path", entry.path)
+                        .text("path", entry.path->text())
                         .text_if_present("absolute_url", entry.absolute_url)
                         .finish());
   }
@@ -120,7 +120,8 @@ void write_page_context_fields(ViewMap &map, const site::ResolvedPage &page,
       .set("footnotes", footnotes_value(page.footnotes))
       .text("id", page.id.spelling())
       .set("markdown", content_stats_value(page.reading_stats))
-      .text_or_none("path", page.path)
+      .text_or_none("path",
+                    page.path ? std::optional<std::string_view>(page.path->text()) : std::nullopt)
       .text_or_none("published", page.published)
       .set("subdirs", text_list_value(page.subdirs))
       .text_or_none("summary", page.summary)

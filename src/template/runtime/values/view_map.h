@@ -31,6 +31,9 @@ public:
   ViewMap &text_or_none(std::string_view key, const std::optional<std::string> &text) {
     return set(key, text ? vexa::serialize_str_value(*text) : vexa::Value::none());
   }
+  ViewMap &text_or_none(std::string_view key, const std::optional<std::string_view> &text) {
+    return set(key, text ? vexa::serialize_str_value(*text) : vexa::Value::none());
+  }
   // A normal string; the key is left out when absent.
   ViewMap &text_if_present(std::string_view key, const std::optional<std::string> &text) {
     return text ? set(key, vexa::serialize_str_value(*text)) : *this;
