@@ -52,14 +52,12 @@ ConfiguredPageRenderers::request_checks(const PageDefinition &page) const {
 
 std::expected<PreparedRendererOutput, errors::SiteError>
 ConfiguredPageRenderers::run(const markdown::RendererRequest &request, std::string_view text,
-                             const PageDefinition &page,
+                             const PageDefinition &page, const config::Locale &locale,
                              const diagnostics::SharedSource &content_source) const {
   const auto *content = content_of_analysed_text(page, text);
-  static const config::Locale no_locale{};
   const std::string_view output_path =
       page.output_path ? std::string_view(page.output_path->text()) : std::string_view();
-  const RendererRequestPlace place{base_path_, output_path,
-                                   page.render_task ? page.render_task->locale : no_locale,
+  const RendererRequestPlace place{base_path_, output_path, locale,
                                    content ? std::string_view(content->first) : "", content_source};
   PreparedRendererOutput prepared;
   auto html = run_page_renderer_request(request, renderers_.profiles.at(request.profile), text,

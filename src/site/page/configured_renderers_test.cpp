@@ -26,6 +26,8 @@ TEST(ConfiguredPageRenderers, FindTheContentOfAnAnalysedText) {
   EXPECT_EQ(content_of_analysed_text(page, "        \nTexT\n   \n"), nullptr);
 }
 
+const config::Locale en{"en", {}, {}, {}};
+
 TEST(ConfiguredPageRenderers, CheckAndRunTheRequestsOfAPage) {
   renderer::testing::ignore_broken_pipes();
   renderer::testing::TempFolder folder;
@@ -48,7 +50,7 @@ TEST(ConfiguredPageRenderers, CheckAndRunTheRequestsOfAPage) {
 
   const auto requests = renderers.request_checks(page).check_requests(std::span(*found).first(1));
   ASSERT_TRUE(requests) << requests.error().message;
-  const auto ran = renderers.run(requests->front(), text, page, nullptr);
+  const auto ran = renderers.run(requests->front(), text, page, en, nullptr);
   ASSERT_TRUE(ran);
   EXPECT_EQ(ran->html, "<b>x</b>");
   EXPECT_TRUE(ran->resources.empty());
@@ -56,7 +58,7 @@ TEST(ConfiguredPageRenderers, CheckAndRunTheRequestsOfAPage) {
   markdown::RendererRequest failing = requests->front();
   failing.profile = "fails";
   failing.placement = markdown::RequestPlacement::block;
-  const auto failed = renderers.run(failing, text, page, nullptr);
+  const auto failed = renderers.run(failing, text, page, en, nullptr);
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error().message(), "invalid Markdown renderer request in content/en/a.md");
   const auto *detail = failed.error().get_if<markdown::SourceError>();
@@ -66,6 +68,36 @@ TEST(ConfiguredPageRenderers, CheckAndRunTheRequestsOfAPage) {
   EXPECT_EQ(failed.error().cause()->message(),
             "renderer failed: renderer exited with exit status: 1");
   EXPECT_EQ(detail->source_code.text, text);
+}
+
+// A resource's request records the locale of the page that holds it, which
+// attributions show beside the page.
+TEST(ConfiguredPageRenderers, ResourcesRecordTheLocaleOfTheirPage) {
+  renderer::testing::ignore_broken_pipes();
+  renderer::testing::TempFolder folder;
+  renderer::RendererConfig config;
+  renderer::RendererProfile svg =
+      renderer::testing::html_profile(renderer::RendererProtocol::stream, "cat");
+  svg.inline_arguments = renderer::DirectArguments{};
+  svg.result = renderer::SvgResult{{renderer::RendererOutputForm::resource},
+                                   renderer::RendererOutputForm::resource};
+  config.profiles.emplace("svg", svg);
+  const ConfiguredPageRenderers renderers(config, renderer::testing::context_in(folder.path()),
+                                          "/");
+  const PageDefinition page =
+      page_with("A :render[svg alt='Dot']`<svg xmlns=\"http://www.w3.org/2000/svg\"/>`.\n");
+  const std::string &text = page.declared_contents.at("body").markdown->text;
+  const auto found = markdown::testing::scan_requests(text);
+  ASSERT_TRUE(found);
+  const auto requests = renderers.request_checks(page).check_requests(*found);
+  ASSERT_TRUE(requests) << requests.error().message;
+
+  const config::Locale de{"de", {}, {}, {}};
+  const auto ran = renderers.run(requests->front(), text, page, de, nullptr);
+  ASSERT_TRUE(ran) << ran.error().message();
+  ASSERT_EQ(ran->resources.size(), 1u);
+  ASSERT_EQ(ran->resources.front().requests.size(), 1u);
+  EXPECT_EQ(ran->resources.front().requests.front().locale, de);
 }
 
 } // namespace

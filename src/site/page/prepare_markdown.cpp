@@ -121,7 +121,7 @@ run_requests(const PageDefinition &page, const ContentWork &work,
         markdown::make_lossy_diagnostic_source(work.source.source_name, work.source.text, ""));
   }
   for (const RendererRequest &request : requests) {
-    auto output = context.renderers.run(request, work.analysed, page, source);
+    auto output = context.renderers.run(request, work.analysed, page, context.locale, source);
     if (!output) {
       return std::unexpected(std::move(output.error()));
     }

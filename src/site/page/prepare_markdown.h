@@ -37,10 +37,11 @@ public:
   request_checks(const PageDefinition &page) const = 0;
 
   // `text` is the analysed text of the content at `content_path`; every
-  // resource of one content shares `content_source`.
+  // resource of one content shares `content_source`. `locale` is the page's
+  // own, which its resources' requests record.
   virtual std::expected<PreparedRendererOutput, errors::SiteError>
   run(const markdown::RendererRequest &request, std::string_view text, const PageDefinition &page,
-      const diagnostics::SharedSource &content_source) const = 0;
+      const config::Locale &locale, const diagnostics::SharedSource &content_source) const = 0;
 };
 
 // The renderers of a build without the external renderer subsystem: every
