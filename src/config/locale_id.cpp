@@ -1,5 +1,7 @@
 #include "src/config/locale_id.h"
 
+#include "src/config/detail/ascii_case.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -20,16 +22,6 @@ int is_alnum(int c) {
   return is_alpha(c) || is_digit(c);
 }
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char &c : out) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return out;
-}
-
 std::string upper(std::string_view text) {
   std::string out(text);
   for (char &c : out) {
@@ -41,7 +33,7 @@ std::string upper(std::string_view text) {
 }
 
 std::string title(std::string_view text) {
-  std::string out = lower(text);
+  std::string out = detail::ascii_lowered(text);
   if (!out.empty()) {
     out[0] = upper(out.substr(0, 1))[0];
   }
@@ -84,7 +76,7 @@ std::expected<Locale, std::string> parse_locale(std::string_view text) {
     return std::unexpected("Parser error: The given language subtag is invalid");
   }
   Locale locale;
-  locale.language = lower(subtags[0]);
+  locale.language = detail::ascii_lowered(subtags[0]);
   std::size_t i = 1;
   if (i < subtags.size() && is_script(subtags[i])) {
     locale.script = title(subtags[i++]);
@@ -96,7 +88,7 @@ std::expected<Locale, std::string> parse_locale(std::string_view text) {
     if (!is_variant(subtags[i])) {
       return std::unexpected("Parser error: Invalid subtag");
     }
-    locale.variants.push_back(lower(subtags[i]));
+    locale.variants.push_back(detail::ascii_lowered(subtags[i]));
   }
   std::ranges::sort(locale.variants);
   return locale;

@@ -1,11 +1,23 @@
-// Comparison of names that the platform or the time-zone database spell in
-// any ASCII case.
+// Names that the platform, the time-zone database, media types and locale
+// tags spell in any ASCII case.
 #pragma once
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace zarvo::config::detail {
+
+// `text` with its ASCII letters lowered; other bytes are kept as they are.
+inline std::string ascii_lowered(std::string_view text) {
+  std::string out(text);
+  for (char &c : out) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return out;
+}
 
 // Whether `a` and `b` are the same text once ASCII letters are lowered;
 // other bytes must match exactly.

@@ -1,5 +1,7 @@
 #include "src/config/renderer/media_type.h"
 
+#include "src/config/detail/ascii_case.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -37,16 +39,6 @@ bool is_quoted_string_text(std::string_view text) {
     ++i;
   }
   return true;
-}
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char &c : out) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return out;
 }
 
 std::string_view trim(std::string_view text) {
@@ -106,7 +98,7 @@ Parameters parse_parameters(std::string_view text, std::size_t pos) {
     while (name_end < text.size() && text[name_end] != ';' && text[name_end] != '=') {
       ++name_end;
     }
-    std::string name = lower(text.substr(pos, name_end - pos));
+    std::string name = config::detail::ascii_lowered(text.substr(pos, name_end - pos));
     pos = name_end;
     if (pos >= text.size() || text[pos] == ';') {
       continue;
@@ -160,7 +152,8 @@ std::optional<std::string> normalize_media_type(std::string_view text) {
   if (!is_token(subtype)) {
     return std::nullopt;
   }
-  std::string out = lower(text.substr(0, slash)) + "/" + lower(subtype);
+  std::string out = config::detail::ascii_lowered(text.substr(0, slash)) + "/" +
+                    config::detail::ascii_lowered(subtype);
   for (const auto &[name, value] : parse_parameters(text, semicolon)) {
     out += ";" + name + "=" + serialize_value(value);
   }
