@@ -118,6 +118,12 @@ TEST(Extensions, Footnotes) {
                 "<div class=\"footnote-definition\" id=\"n\"><sup "
                 "class=\"footnote-definition-label\">1</sup>\n<p>note</p>\n</div>\n"},
            });
+  // A line of spaces in a definition's code keeps those past the
+  // definition's width and the code's indentation.
+  check(o, {{"[^n]: a\n\n        x\n           \n        y\n",
+             "<div class=\"footnote-definition\" id=\"n\"><sup "
+             "class=\"footnote-definition-label\">1</sup>\n<p>a</p>\n"
+             "<pre><code>x\n   \ny\n</code></pre>\n</div>\n"}});
   // Without the extension, "[^a]: x" is a link reference definition.
   check(Options{}, {{"[^a]\n\n[^a]: /x\n", "<p><a href=\"/x\">^a</a></p>\n"}});
 }

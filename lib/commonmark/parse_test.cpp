@@ -1,4 +1,5 @@
 // The event list and its source ranges.
+#include "lib/commonmark/html.h"
 #include "lib/commonmark/parse.h"
 #include "lib/commonmark/test_support/describe.h"
 
@@ -91,6 +92,63 @@ TEST(Parse, TightListParagraphsAreMarked) {
   EXPECT_TRUE(loose[2].is_start(Tag::paragraph));
   EXPECT_FALSE(loose[2].tight);
   EXPECT_FALSE(parse("a")[0].tight);
+}
+
+struct HtmlCase {
+  const char *markdown;
+  const char *html;
+};
+
+// A list item's lines lose only the item's own width, blank lines too; a
+// code block inside then removes only its own indentation, so a line of
+// spaces keeps those past both. Tabs count in columns, a partly used tab
+// leaving its remaining columns as spaces.
+TEST(Parse, WhitespaceOnlyCodeLinesInListItemsKeepTheirSpaces) {
+  const HtmlCase cases[] = {
+      // Indented code: the item takes 2 columns, the block 4, 3 remain.
+      {"- a\n\n      x\n         \n      y",
+       "<ul>\n<li>\n<p>a</p>\n<pre><code>x\n   \ny\n</code></pre>\n</li>\n</ul>\n"},
+      // Fenced code: the fence's indentation alone is removed.
+      {"* ```\n   ", "<ul>\n<li>\n<pre><code> \n</code></pre>\n</li>\n</ul>\n"},
+      {"1. ```\n    ", "<ol>\n<li>\n<pre><code> \n</code></pre>\n</li>\n</ol>\n"},
+      {"1. ```\n     a\n      \n   ```",
+       "<ol>\n<li>\n<pre><code>  a\n   \n</code></pre>\n</li>\n</ol>\n"},
+      {"- a\n\n   ```\n       \n   ```",
+       "<ul>\n<li>\n<p>a</p>\n<pre><code>    \n</code></pre>\n</li>\n</ul>\n"},
+      // A blank line narrower than the item is empty in the block.
+      {"- ```\n \n  x\n  ```", "<ul>\n<li>\n<pre><code>\nx\n</code></pre>\n</li>\n</ul>\n"},
+      // Tabs, whole and partly used by the item or the block.
+      {"- a\n\n      x\n  \t\t\n      y",
+       "<ul>\n<li>\n<p>a</p>\n<pre><code>x\n  \ny\n</code></pre>\n</li>\n</ul>\n"},
+      {"-\tx\n\n\t    y\n\t\t \n\t    z",
+       "<ul>\n<li>\n<p>x</p>\n<pre><code>y\n \nz\n</code></pre>\n</li>\n</ul>\n"},
+      {"1. a\n\n\t   x\n\t\t\t\n\t   y",
+       "<ol>\n<li>\n<p>a</p>\n<pre><code>x\n \t\ny\n</code></pre>\n</li>\n</ol>\n"},
+      {"1. ```\n\t\t\n   ```", "<ol>\n<li>\n<pre><code> \t\n</code></pre>\n</li>\n</ol>\n"},
+      // Nested: a list in a list, a list in a block quote, a quote in a list.
+      {"- a\n  - b\n\n          x\n             \n          y",
+       "<ul>\n<li>a\n<ul>\n<li>\n<p>b</p>\n<pre><code>  x\n     \n  y\n</code></pre>\n</li>\n"
+       "</ul>\n</li>\n</ul>\n"},
+      {"> - a\n>\n>       x\n>          \n>       y",
+       "<blockquote>\n<ul>\n<li>\n<p>a</p>\n<pre><code>x\n   \ny\n</code></pre>\n</li>\n</ul>\n"
+       "</blockquote>\n"},
+      {"- >     x\n  >        \n  >     y",
+       "<ul>\n<li>\n<blockquote>\n<pre><code>x\n   \ny\n</code></pre>\n</blockquote>\n</li>\n"
+       "</ul>\n"},
+      // Trailing lines of spaces are still no part of indented code.
+      {"- a\n\n      x\n         \n         \n- b",
+       "<ul>\n<li>\n<p>a</p>\n<pre><code>x\n</code></pre>\n</li>\n<li>\n<p>b</p>\n</li>\n</ul>\n"},
+      // An HTML block keeps the spaces past the item as well.
+      {"- <pre>\n\n       \n  </pre>", "<ul>\n<li>\n<pre>\n\n     \n</pre>\n</li>\n</ul>\n"},
+      // An item that opened on a blank line ends at the next one, even one
+      // indented past the item's width.
+      {"-\n  \n  foo", "<ul>\n<li></li>\n</ul>\n<p>foo</p>\n"},
+  };
+  for (const HtmlCase &c : cases) {
+    std::string html;
+    write_html(html, parse(c.markdown));
+    EXPECT_EQ(html, c.html) << testing::PrintToString(c.markdown);
+  }
 }
 
 TEST(Parse, PlainModeHasNoRanges) {

@@ -197,18 +197,21 @@ Continuation BlockParser::continue_fenced(std::uint32_t i) {
 }
 
 // Items and footnote definitions: content indented past the marker, or a
-// blank line inside a container that already has content.
+// blank line inside a container that already has content. A blank line
+// gives up only the container's own width: the spaces past it belong to a
+// code or HTML block inside, as on any other line. A container that opened
+// on a blank line ends at the next blank line, however indented.
 Continuation BlockParser::continue_indented_block(std::uint32_t i) {
   Node &n = tree_.nodes[i];
   LineCursor &c = cursor_;
-  if (c.blank()) {
-    if (n.first_child == no_node)
-      return Continuation::failed;
-    c.advance_to_next_nonspace();
-    return Continuation::matched;
-  }
+  if (c.blank() && n.first_child == no_node)
+    return Continuation::failed;
   if (c.indent() >= n.marker_offset + n.padding) {
     c.advance(n.marker_offset + n.padding, true);
+    return Continuation::matched;
+  }
+  if (c.blank()) {
+    c.advance_to_next_nonspace();
     return Continuation::matched;
   }
   return Continuation::failed;
