@@ -2,21 +2,12 @@
 
 #include "src/renderer/testing/temp_folder.h"
 
-#include <set>
-
 namespace zarvo::renderer {
 namespace {
 
+using testing::names_in;
 using testing::TempFolder;
 using testing::write_file;
-
-std::set<std::string> names_in(const std::filesystem::path &folder) {
-  std::set<std::string> names;
-  for (const auto &entry : std::filesystem::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
 
 TEST(SweepRendererCache, RemovesTemporaryFilesAndLonelyHalves) {
   TempFolder folder;
@@ -32,6 +23,23 @@ TEST(SweepRendererCache, RemovesTemporaryFilesAndLonelyHalves) {
   EXPECT_EQ(names_in(folder.path()),
             (std::set<std::string>{"k.bin", "k.sha256", "notes.txt", "old", "d.sha256", "l.bin",
                                    "l.sha256", "m.tmp-3"}));
+}
+
+// A half is kept while anything stands in its partner's place, so that the
+// lookup reports the obstacle; only a partner that leads nowhere is gone.
+TEST(SweepRendererCache, KeepsAHalfWhosePartnerIsNotAFile) {
+  TempFolder folder;
+  for (const char *name : {"folder.sha256", "linked.bin", "dangling.sha256"}) {
+    write_file(folder / name, "x");
+  }
+  std::filesystem::create_directory(folder / "folder.bin");
+  std::filesystem::create_directory(folder / "old");
+  std::filesystem::create_symlink("old", folder / "linked.sha256");
+  std::filesystem::create_symlink("nowhere", folder / "dangling.bin");
+  ASSERT_TRUE(sweep_renderer_cache(folder.path()));
+  EXPECT_EQ(names_in(folder.path()),
+            (std::set<std::string>{"folder.bin", "folder.sha256", "linked.bin", "linked.sha256",
+                                   "old", "dangling.bin"}));
 }
 
 TEST(SweepRendererCache, AMissingFolderIsNotCreated) {
