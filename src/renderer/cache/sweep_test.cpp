@@ -1,5 +1,6 @@
 #include "src/renderer/cache/sweep.h"
 
+#include "src/files/testing/unprivileged.h"
 #include "src/renderer/testing/temp_folder.h"
 
 namespace zarvo::renderer {
@@ -57,16 +58,15 @@ TEST(SweepRendererCache, ReportsAFolderItCannotList) {
 }
 
 TEST(SweepRendererCache, ReportsAFileItCannotDelete) {
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "root deletes from read-only folders";
-  }
   TempFolder folder;
   write_file(folder / "k.tmp-1", "x");
   std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read |
                                                   std::filesystem::perms::owner_exec);
-  const auto swept = sweep_renderer_cache(folder.path());
-  ASSERT_FALSE(swept);
-  EXPECT_EQ(swept.error(), "could not clean renderer cache: Permission denied");
+  const std::string swept = site::testing::run_as_unprivileged_user(folder.path(), [&] {
+    const auto result = sweep_renderer_cache(folder.path());
+    return result ? std::string("swept") : result.error();
+  });
+  EXPECT_EQ(swept, "could not clean renderer cache: Permission denied");
 }
 
 } // namespace
