@@ -1,10 +1,9 @@
 #include "src/files/walk.h"
 
 #include "src/files/test_tree.h"
+#include "src/files/testing/unprivileged.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace zarvo::site {
 namespace {
@@ -75,15 +74,15 @@ TEST(WalkDirectory, FailuresNameThePath) {
   EXPECT_EQ(missing.error().path(), tree / "missing");
   EXPECT_EQ(missing.error().error(), std::errc::no_such_file_or_directory);
 
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "permissions do not stop the superuser";
-  }
   tree.file("locked/secret.txt");
   std::filesystem::permissions(tree / "locked", std::filesystem::perms::none);
-  auto locked = walk_directory(tree.root());
+  const std::string locked = testing::run_as_unprivileged_user(tree.root(), [&] {
+    auto walked = walk_directory(tree.root());
+    return walked ? std::string("walked") : walked.error().message();
+  });
   std::filesystem::permissions(tree / "locked", std::filesystem::perms::owner_all);
-  ASSERT_FALSE(locked);
-  EXPECT_EQ(locked.error().path(), tree / "locked");
+  EXPECT_EQ(locked, "IO error for operation on " + (tree / "locked").string() +
+                        ": Permission denied (os error 13)");
 }
 
 TEST(ListDirectory, OneLevelSortedWithTypes) {

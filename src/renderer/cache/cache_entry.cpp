@@ -27,6 +27,14 @@ bool not_found(const std::error_code &error) {
   return error == std::errc::no_such_file_or_directory;
 }
 
+// A failed publication takes its temporary file with it, so that a failed
+// build leaves the cache folder as it found it.
+std::unexpected<std::string> discard_temporary(const std::filesystem::path &temporary,
+                                               std::string message) {
+  ::unlink(temporary.c_str());
+  return std::unexpected(std::move(message));
+}
+
 } // namespace
 
 RendererCacheLookup read_renderer_cache_entry(const std::filesystem::path &folder,
@@ -88,11 +96,12 @@ std::expected<void, std::string> publish_renderer_cache_file(const std::filesyst
   temporary.replace_extension("tmp-" + std::to_string(::getpid()) + "-" +
                               std::to_string(nanoseconds.count()));
   if (auto error = detail::write_whole_file(temporary, bytes)) {
-    return std::unexpected("could not write renderer cache: " + detail::error_text(error));
+    return discard_temporary(temporary,
+                             "could not write renderer cache: " + detail::error_text(error));
   }
   if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-    return std::unexpected("could not publish renderer cache: " +
-                           detail::error_text(detail::last_error()));
+    return discard_temporary(temporary, "could not publish renderer cache: " +
+                                            detail::error_text(detail::last_error()));
   }
   return {};
 }

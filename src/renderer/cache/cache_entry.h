@@ -36,7 +36,8 @@ std::expected<void, std::string> write_renderer_cache_entry(const std::filesyste
                                                             const RendererResult &result,
                                                             std::string_view bytes);
 
-// Writes `bytes` to a temporary file beside `target` and renames it there.
+// Writes `bytes` to a temporary file beside `target` and renames it there;
+// a failure removes the temporary file again.
 std::expected<void, std::string> publish_renderer_cache_file(const std::filesystem::path &target,
                                                              std::string_view bytes);
 

@@ -7,6 +7,7 @@ namespace zarvo::renderer {
 namespace {
 
 using enum RendererOutputForm;
+using testing::names_in;
 using testing::read_file;
 using testing::TempFolder;
 using testing::write_file;
@@ -104,6 +105,16 @@ TEST(RendererCacheEntry, WriteFailuresNameTheirStep) {
   EXPECT_TRUE(unrenamed.error().starts_with("could not publish renderer cache: "))
       << unrenamed.error();
   EXPECT_FALSE(std::filesystem::exists(root / (key + ".sha256")));
+
+  // The temporary name is longer than the target's, so it alone can be
+  // too long for the file system.
+  const std::string long_key(250, 'b');
+  const auto unwritten = write_renderer_cache_entry(root.path(), long_key, HtmlResult{}, "x");
+  ASSERT_FALSE(unwritten);
+  EXPECT_EQ(unwritten.error(), "could not write renderer cache: File name too long");
+
+  // A failed publication leaves no temporary file behind.
+  EXPECT_EQ(names_in(root.path()), (std::set<std::string>{"file", key + ".bin"}));
 }
 
 } // namespace

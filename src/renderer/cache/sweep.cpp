@@ -25,9 +25,13 @@ std::optional<std::string> partner_name(const std::string &name) {
   return std::nullopt;
 }
 
-bool is_regular_file_at(int folder, const std::string &name, int flags) {
+// A partner of any kind keeps its half: a lookup then meets what stands in
+// the partner's place and reports it, rather than the sweep deleting a good
+// check file and the next write failing on the same obstacle. Only a name
+// that leads nowhere (a dangling link included) counts as gone.
+bool is_missing_at(int folder, const std::string &name) {
   struct stat status {};
-  return ::fstatat(folder, name.c_str(), &status, flags) == 0 && S_ISREG(status.st_mode);
+  return ::fstatat(folder, name.c_str(), &status, 0) != 0 && errno == ENOENT;
 }
 
 std::unexpected<std::string> failure(std::string_view what) {
@@ -47,7 +51,7 @@ std::expected<void, std::string> sweep_entry(int folder, const char *raw_name) {
   bool remove = name.find(".tmp-") != std::string::npos;
   if (!remove) {
     const auto partner = partner_name(name);
-    remove = partner && !is_regular_file_at(folder, *partner, 0);
+    remove = partner && is_missing_at(folder, *partner);
   }
   if (remove && ::unlinkat(folder, raw_name, 0) != 0) {
     return failure("could not clean renderer cache: ");

@@ -10,8 +10,8 @@
 namespace zarvo::renderer {
 
 // Deletes every regular file whose name contains ".tmp-", every "<k>.bin"
-// without a regular "<k>.sha256" and the reverse; leaves other entries
-// alone. A missing folder is nothing to clean. Fails with "could not
+// where no "<k>.sha256" exists (links followed) and the reverse; leaves
+// other entries alone. A missing folder is nothing to clean. Fails with "could not
 // inspect renderer cache: ..." or "could not clean renderer cache: ...".
 std::expected<void, std::string> sweep_renderer_cache(const std::filesystem::path &folder);
 

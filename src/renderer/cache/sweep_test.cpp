@@ -1,22 +1,14 @@
 #include "src/renderer/cache/sweep.h"
 
+#include "src/files/testing/unprivileged.h"
 #include "src/renderer/testing/temp_folder.h"
-
-#include <set>
 
 namespace zarvo::renderer {
 namespace {
 
+using testing::names_in;
 using testing::TempFolder;
 using testing::write_file;
-
-std::set<std::string> names_in(const std::filesystem::path &folder) {
-  std::set<std::string> names;
-  for (const auto &entry : std::filesystem::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
 
 TEST(SweepRendererCache, RemovesTemporaryFilesAndLonelyHalves) {
   TempFolder folder;
@@ -34,6 +26,23 @@ TEST(SweepRendererCache, RemovesTemporaryFilesAndLonelyHalves) {
                                    "l.sha256", "m.tmp-3"}));
 }
 
+// A half is kept while anything stands in its partner's place, so that the
+// lookup reports the obstacle; only a partner that leads nowhere is gone.
+TEST(SweepRendererCache, KeepsAHalfWhosePartnerIsNotAFile) {
+  TempFolder folder;
+  for (const char *name : {"folder.sha256", "linked.bin", "dangling.sha256"}) {
+    write_file(folder / name, "x");
+  }
+  std::filesystem::create_directory(folder / "folder.bin");
+  std::filesystem::create_directory(folder / "old");
+  std::filesystem::create_symlink("old", folder / "linked.sha256");
+  std::filesystem::create_symlink("nowhere", folder / "dangling.bin");
+  ASSERT_TRUE(sweep_renderer_cache(folder.path()));
+  EXPECT_EQ(names_in(folder.path()),
+            (std::set<std::string>{"folder.bin", "folder.sha256", "linked.bin", "linked.sha256",
+                                   "old", "dangling.bin"}));
+}
+
 TEST(SweepRendererCache, AMissingFolderIsNotCreated) {
   TempFolder root;
   ASSERT_TRUE(sweep_renderer_cache(root / ".zarvo/cache/renderers/v1"));
@@ -49,16 +58,15 @@ TEST(SweepRendererCache, ReportsAFolderItCannotList) {
 }
 
 TEST(SweepRendererCache, ReportsAFileItCannotDelete) {
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "root deletes from read-only folders";
-  }
   TempFolder folder;
   write_file(folder / "k.tmp-1", "x");
   std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read |
                                                   std::filesystem::perms::owner_exec);
-  const auto swept = sweep_renderer_cache(folder.path());
-  ASSERT_FALSE(swept);
-  EXPECT_EQ(swept.error(), "could not clean renderer cache: Permission denied");
+  const std::string swept = site::testing::run_as_unprivileged_user(folder.path(), [&] {
+    const auto result = sweep_renderer_cache(folder.path());
+    return result ? std::string("swept") : result.error();
+  });
+  EXPECT_EQ(swept, "could not clean renderer cache: Permission denied");
 }
 
 } // namespace

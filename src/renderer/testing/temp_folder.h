@@ -1,5 +1,5 @@
 // Test helpers: a temporary folder removed at the end of a test, and small
-// file writers.
+// file writers and readers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -46,6 +47,15 @@ inline void write_file(const std::filesystem::path &path, std::string_view bytes
 inline std::string read_file(const std::filesystem::path &path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The names of the entries directly in `folder`.
+inline std::set<std::string> names_in(const std::filesystem::path &folder) {
+  std::set<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
 }
 
 // A shell script made executable: a fake renderer program.

@@ -1,5 +1,6 @@
 #include "src/server/files/serve_request.h"
 
+#include "src/files/testing/unprivileged.h"
 #include "src/server/files/responses.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,16 @@ namespace zarvo::server {
 namespace {
 
 namespace fs = std::filesystem;
+
+// What a request prints when it cannot serve the file at `path`.
+std::string serve_file_report(const fs::path &path, std::string_view cause, int code) {
+  return "could not serve generated file " + path.string() +
+         "\n  code: zarvo::server::serve_file\n"
+         "  help: run another build if generated output changed while this request was in "
+         "progress\n"
+         "  caused by: " +
+         std::string(cause) + " (os error " + std::to_string(code) + ")\n";
+}
 
 class ServeRequestTest : public testing::Test {
 protected:
@@ -242,30 +253,25 @@ TEST_F(ServeRequestTest, SymbolicLinksAreNeverFollowed) {
 }
 
 TEST_F(ServeRequestTest, AnUnreadableFileIsA500AndTheNextRequestIsServed) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "permissions do not bind root";
-  }
   fs::permissions(out_ / "site.css", fs::perms::none);
-  testing::internal::CaptureStderr();
-  const Response refused = get("/site.css");
-  const std::string printed = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(refused.status, 500U);
-  EXPECT_TRUE(refused.headers.empty());
-  EXPECT_EQ(printed, "could not serve generated file " + (out_ / "site.css").string() +
-                         "\n  code: zarvo::server::serve_file\n"
-                         "  help: run another build if generated output changed while this "
-                         "request was in progress\n"
-                         "  caused by: Permission denied (os error 13)\n");
-  EXPECT_EQ(get("/ten.bin").status, 200U);
-
   // Below a folder that cannot be searched, the look itself fails.
   fs::permissions(out_ / "guide", fs::perms::owner_read);
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(get("/guide/").status, 500U);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("could not serve generated file " +
-                                                        (out_ / "guide/index.html").string()),
-            std::string::npos);
+  const std::string seen = site::testing::run_as_unprivileged_user(dir_, [&] {
+    std::string text;
+    for (const char *path : {"/site.css", "/ten.bin", "/guide/"}) {
+      testing::internal::CaptureStderr();
+      const Response response = get(path);
+      text += std::string(path) + " " + std::to_string(response.status) +
+              (response.headers.empty() ? "" : " with headers") + "\n" +
+              testing::internal::GetCapturedStderr();
+    }
+    return text;
+  });
   fs::permissions(out_ / "guide", fs::perms::owner_all);
+  EXPECT_EQ(seen, "/site.css 500\n" +
+                      serve_file_report(out_ / "site.css", "Permission denied", 13) +
+                      "/ten.bin 200 with headers\n" + "/guide/ 500\n" +
+                      serve_file_report(out_ / "guide/index.html", "Permission denied", 13));
 }
 
 TEST_F(ServeRequestTest, AFailedLookIsA500WithItsReport) {
@@ -278,11 +284,7 @@ TEST_F(ServeRequestTest, AFailedLookIsA500WithItsReport) {
   EXPECT_EQ(refused.status, 500U);
   EXPECT_TRUE(refused.headers.empty());
   EXPECT_TRUE(std::holds_alternative<std::monostate>(refused.body));
-  EXPECT_EQ(printed, "could not serve generated file " + (out_ / name).string() +
-                         "\n  code: zarvo::server::serve_file\n"
-                         "  help: run another build if generated output changed while this "
-                         "request was in progress\n"
-                         "  caused by: File name too long (os error 36)\n");
+  EXPECT_EQ(printed, serve_file_report(out_ / name, "File name too long", 36));
   EXPECT_EQ(get("/ten.bin").status, 200U);
 }
 
