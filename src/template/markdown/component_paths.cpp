@@ -72,27 +72,42 @@ ComponentSpliceState splice_state(const ComponentContent &content) {
   return {content.plan->components, {}, {}, content.engine, content.context, 0, false};
 }
 
+// Moves the splice state to where `event` belongs: into the body of the
+// next component, or past it. An event after a body completes that
+// component first and is then weighed against the component after it,
+// since two components may follow each other with no event between them:
+// the first event of the second body must open that body, not land in the
+// output ahead of its component.
+std::expected<void, SpliceFailure> enter_or_leave_body(ComponentSpliceState &state,
+                                                       const Event &event) {
+  while (state.next < state.components.size()) {
+    switch (place(event, state.components[state.next].body)) {
+    case Placement::inside:
+      state.in_body = true;
+      return {};
+    case Placement::crossing:
+      return std::unexpected(SpliceFailure(MarkdownError(MarginFootnotes{
+          event.range, "a Markdown event crosses the planned component body boundary"})));
+    case Placement::outside:
+      if (!state.in_body) {
+        return {};
+      }
+      if (auto rendered = render_next_planned_component(state); !rendered) {
+        return rendered;
+      }
+      break;
+    }
+  }
+  return {};
+}
+
 // One event of a margin-footnote content, written where the splice state
 // says: into the pending body of the next component, or into the output
 // once the body before it is complete.
 std::expected<void, SpliceFailure> write_spliced(ComponentSpliceState &state,
                                                  MarginFootnoteWriter &writer, const Event &event) {
-  if (state.next < state.components.size()) {
-    switch (place(event, state.components[state.next].body)) {
-    case Placement::inside:
-      state.in_body = true;
-      break;
-    case Placement::crossing:
-      return std::unexpected(SpliceFailure(MarkdownError(MarginFootnotes{
-          event.range, "a Markdown event crosses the planned component body boundary"})));
-    case Placement::outside:
-      if (state.in_body) {
-        if (auto rendered = render_next_planned_component(state); !rendered) {
-          return rendered;
-        }
-      }
-      break;
-    }
+  if (auto placed = enter_or_leave_body(state, event); !placed) {
+    return placed;
   }
   auto written = writer.write(event, state.in_body ? state.pending_body : state.output);
   if (!written) {
