@@ -58,13 +58,14 @@ public:
   }
 
   LineageTable lineages() const {
-    LineageTable collected;
-    std::map<std::string, std::vector<std::string>> chains;
+    LineageTable lineages;
+    ExtendsChains chains;
     for (const auto &[name, tpl] : templates_) {
       chains[name] = *resolve_parent_chain(*this, tpl);
-      collected[name] = *collect_block_lineage(*this, tpl, chains[name]);
+      lineages[name] = *collect_block_lineage(*this, tpl, chains[name]);
     }
-    return inherit_block_lineage(collected, chains);
+    inherit_block_lineage(lineages, chains);
+    return lineages;
   }
 
 private:
