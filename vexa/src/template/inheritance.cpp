@@ -1,7 +1,6 @@
 #include "vexa/src/template/inheritance.h"
 
 #include <algorithm>
-#include <set>
 #include <unordered_set>
 
 namespace vexa {
@@ -48,7 +47,7 @@ std::expected<void, Error> check_include_cycles(const TemplateLookup &lookup,
   };
   std::vector<std::string> path{start.name};
   std::unordered_set<std::string> on_path{start.name};
-  std::set<std::string> visited;
+  std::unordered_set<std::string> visited;
   std::vector<Frame> stack{{start.include_uses.begin(), start.include_uses.end()}};
   while (!stack.empty()) {
     Frame &frame = stack.back();
@@ -98,20 +97,30 @@ collect_block_lineage(const TemplateLookup &lookup, const Template &tpl,
   return lineages;
 }
 
-LineageTable inherit_block_lineage(const LineageTable &collected,
-                                   const std::map<std::string, std::vector<std::string>> &chains) {
-  LineageTable result = collected;
-  for (const auto &[name, chain] : chains) {
-    std::map<std::string, BlockLineage> &own = result[name];
+// Templates are taken in the order of their chains' lengths, so a parent is
+// done before its children: its table then holds, for every block it
+// inherits, the lineage of the nearest ancestor beyond it that defines the
+// block, and a child needs no more than its nearest ancestor's table.
+void inherit_block_lineage(LineageTable &lineages, const ExtendsChains &chains) {
+  std::vector<ExtendsChains::const_pointer> children;
+  children.reserve(chains.size());
+  for (const auto &entry : chains)
+    if (!entry.second.empty())
+      children.push_back(&entry);
+  std::sort(children.begin(), children.end(),
+            [](const auto *a, const auto *b) { return a->second.size() < b->second.size(); });
+  for (const auto *child : children) {
+    const auto &[name, chain] = *child;
+    std::map<std::string, BlockLineage> &own = lineages[name];
     for (auto ancestor = chain.rbegin(); ancestor != chain.rend(); ++ancestor) {
-      const auto found = collected.find(*ancestor);
-      if (found == collected.end())
+      const auto found = lineages.find(*ancestor);
+      if (found == lineages.end())
         continue;
       for (const auto &[block, lineage] : found->second)
         own.try_emplace(block, lineage);
+      break;
     }
   }
-  return result;
 }
 
 } // namespace vexa

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vexa/src/errors/error.h"
+#include "vexa/src/template/name_table.h"
 #include "vexa/src/template/template.h"
 
 #include <expected>
@@ -44,11 +45,15 @@ std::expected<std::map<std::string, BlockLineage>, Error>
 collect_block_lineage(const TemplateLookup &lookup, const Template &tpl,
                       std::span<const std::string> extends_chain);
 
-/// Per template name, its collected lineages (as `collect_block_lineage` gave
-/// them) plus, for every block only an ancestor defines, the lineage of the
-/// nearest ancestor that has it.
-using LineageTable = std::map<std::string, std::map<std::string, BlockLineage>>;
-LineageTable inherit_block_lineage(const LineageTable &collected,
-                                   const std::map<std::string, std::vector<std::string>> &chains);
+/// Extends chains by template name, as `resolve_parent_chain` gave them.
+using ExtendsChains = NameTable<std::vector<std::string>>;
+/// Lineages of each template's blocks, by template name.
+using LineageTable = NameTable<std::map<std::string, BlockLineage>>;
+
+/// Adds to each template's collected lineages (as `collect_block_lineage`
+/// gave them), for every block only an ancestor defines, the lineage of the
+/// nearest ancestor that has it. `chains` holds the chain of every template
+/// that a chain names.
+void inherit_block_lineage(LineageTable &lineages, const ExtendsChains &chains);
 
 } // namespace vexa

@@ -58,13 +58,14 @@ public:
   }
 
   LineageTable lineages() const {
-    LineageTable collected;
-    std::map<std::string, std::vector<std::string>> chains;
+    LineageTable lineages;
+    ExtendsChains chains;
     for (const auto &[name, tpl] : templates_) {
       chains[name] = *resolve_parent_chain(*this, tpl);
-      collected[name] = *collect_block_lineage(*this, tpl, chains[name]);
+      lineages[name] = *collect_block_lineage(*this, tpl, chains[name]);
     }
-    return inherit_block_lineage(collected, chains);
+    inherit_block_lineage(lineages, chains);
+    return lineages;
   }
 
 private:
@@ -168,6 +169,33 @@ TEST(BlockLineage, FollowsSuperUpTheChain) {
     registry.add("c", std::string("{% extends \"b\" %}") + c.c);
     registry.add("d", std::string("{% extends \"c\" %}") + c.d);
     EXPECT_EQ(registry.lineage_of(registry.lineages(), "d", "B"), c.expected) << c.name;
+  }
+}
+
+// Every template of a long chain takes its lineage for B from the nearest
+// ancestor that defines B, whatever order the templates are linked in.
+TEST(BlockLineage, NearestAncestorAlongALongChain) {
+  Registry registry;
+  registry.add("t00", "{% block B %}0{% endblock %}");
+  std::string expected = "t00";
+  std::vector<std::string> lineages{expected};
+  for (int i = 1; i < 40; ++i) {
+    const std::string name = (i < 10 ? "t0" : "t") + std::to_string(i);
+    const std::string parent = (i - 1 < 10 ? "t0" : "t") + std::to_string(i - 1);
+    // Every third template overrides B, calling super() in every other one.
+    std::string body;
+    if (i % 3 == 0) {
+      body =
+          i % 2 == 0 ? "{% block B %}{{ super() }}{% endblock %}" : "{% block B %}x{% endblock %}";
+      expected = i % 2 == 0 ? name + " " + expected : name;
+    }
+    registry.add(name, "{% extends \"" + parent + "\" %}" + body);
+    lineages.push_back(expected);
+  }
+  const LineageTable table = registry.lineages();
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = (i < 10 ? "t0" : "t") + std::to_string(i);
+    EXPECT_EQ(registry.lineage_of(table, name, "B"), lineages[i]) << name;
   }
 }
 

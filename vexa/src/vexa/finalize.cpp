@@ -38,10 +38,18 @@ struct ComponentOwner {
   std::size_t priority;
 };
 
+// What one call works with. The tables keyed by template name hold one
+// entry per template, so they are sized for all of them at once.
 struct Tables {
-  std::map<std::string, std::vector<std::string>> chains;
-  std::map<std::string, std::uint64_t> sizes;
-  std::map<std::string, ComponentOwner, std::less<>> owners;
+  explicit Tables(std::size_t templates) {
+    chains.reserve(templates);
+    sizes.reserve(templates);
+    lineages.reserve(templates);
+  }
+
+  ExtendsChains chains;
+  NameTable<std::uint64_t> sizes;
+  NameTable<ComponentOwner> owners;
   LineageTable lineages;
   std::vector<Report> reports;
 };
@@ -163,11 +171,11 @@ bool has_autoescape_suffix(const Vexa &registry, std::string_view name) {
 }
 
 void commit(Vexa &registry, Tables &tables) {
-  LineageTable lineages = inherit_block_lineage(tables.lineages, tables.chains);
+  inherit_block_lineage(tables.lineages, tables.chains);
   for (auto &[name, tpl] : registry.templates) {
     tpl.size_hint = tables.sizes.at(name);
     tpl.extends_chain = std::move(tables.chains.at(name));
-    tpl.block_lineage = std::move(lineages[name]);
+    tpl.block_lineage = std::move(tables.lineages[name]);
     tpl.autoescape = has_autoescape_suffix(registry, name);
   }
   registry.components.clear();
@@ -175,13 +183,25 @@ void commit(Vexa &registry, Tables &tables) {
     registry.components.emplace(component, ComponentSource{std::move(owner.template_name)});
 }
 
+// The registry keeps no order; the first structural problem reported is
+// that of the first template by name.
+std::vector<const Template *> by_name(const Vexa &registry) {
+  std::vector<const Template *> sorted;
+  sorted.reserve(registry.templates.size());
+  for (const auto &[name, tpl] : registry.templates)
+    sorted.push_back(&tpl);
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Template *a, const Template *b) { return a->name < b->name; });
+  return sorted;
+}
+
 } // namespace
 
 std::expected<void, Error> finalize_templates(Vexa &registry) {
   const RegistryLookup lookup(registry);
-  Tables tables;
-  for (const auto &[name, tpl] : registry.templates)
-    if (auto linked = link_template(registry, lookup, tpl, tables); !linked)
+  Tables tables(registry.templates.size());
+  for (const Template *tpl : by_name(registry))
+    if (auto linked = link_template(registry, lookup, *tpl, tables); !linked)
       return linked;
   for (const auto &[name, tpl] : registry.templates)
     if (auto checked = check_template(registry, lookup, tpl, tables); !checked)

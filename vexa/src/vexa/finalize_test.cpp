@@ -44,6 +44,26 @@ TEST(Finalize, StructuralProblemsComeAtOnce) {
     EXPECT_EQ(finalize(c.sources), c.expected);
 }
 
+// Of many templates with a structural problem each, the first by name is
+// reported, whatever order the registry keeps them in.
+TEST(Finalize, FirstTemplateByNameReportsItsStructuralProblem) {
+  const struct {
+    std::string (*source)(int index);
+    const char *expected;
+  } cases[] = {
+      {[](int i) { return "{% extends \"gone" + std::to_string(i) + "\" %}"; },
+       "Template 't10' is inheriting from 'gone10', which doesn't exist or isn't loaded."},
+      {[](int) { return std::string("{% component card() %}{% endcomponent %}"); },
+       "Component `card` is defined in both `t10` and `t11`"},
+  };
+  for (const auto &c : cases) {
+    testing::Sources sources;
+    for (int i = 49; i >= 10; --i)
+      sources.emplace_back("t" + std::to_string(i), c.source(i));
+    EXPECT_EQ(finalize(sources), c.expected);
+  }
+}
+
 TEST(Finalize, PrefixesRankDuplicateComponents) {
   const testing::Sources sources = {{"kit/a.html", "{% component card() %}{% endcomponent %}"},
                                     {"site/a.html", "{% component card() %}{% endcomponent %}"}};

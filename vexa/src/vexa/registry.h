@@ -5,18 +5,17 @@
 
 #include "vexa/src/args/callable.h"
 #include "vexa/src/parsing/lexer.h"
+#include "vexa/src/template/name_table.h"
 #include "vexa/src/template/template.h"
 #include "vexa/src/value/context.h"
 #include "vexa/src/value/escape.h"
 #include "vexa/src/value/map.h"
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -40,24 +39,13 @@ struct ComponentSource {
   std::string template_name;
 };
 
-/// Hashing for name tables that look names up without making a string.
-struct NameHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view name) const {
-    return std::hash<std::string_view>{}(name);
-  }
-};
-
-/// Callables by name. Nothing iterates these tables where order shows.
-template <class T> using NameTable = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
-
 using FilterTable = NameTable<FilterEntry>;
 using TestTable = NameTable<std::shared_ptr<const Test>>;
 using FunctionTable = NameTable<FunctionEntry>;
 
 struct Vexa {
   /// Compiled templates by name; `finalize_templates` links them.
-  std::map<std::string, Template, std::less<>> templates;
+  NameTable<Template> templates;
   FilterTable filters;
   TestTable tests;
   FunctionTable functions;

@@ -37,13 +37,13 @@ std::expected<void, Error> run_component_chunk(const RenderRun &run,
                                                BoundArguments arguments, const VmState &caller,
                                                std::string &sink) {
   const std::uint64_t depth = run.component_depth + 1;
-  if (depth > max_component_depth || caller.nesting >= max_render_nesting)
+  if (depth > max_component_depth)
     return std::unexpected(
         make_msg_error("Maximum render recursion depth for components exceeded."));
   const RenderRun nested{run.registry, run.tpl, depth, run.autoescape_mode};
   VmState state = make_vm_state(*run.registry, component.chunk, arguments, run.autoescape());
   state.caller = &caller;
-  state.nesting = caller.nesting + 1;
+  state.include_depth = caller.include_depth;
   return run_vm(nested, state, sink);
 }
 

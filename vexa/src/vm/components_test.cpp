@@ -127,6 +127,26 @@ TEST(Components, TwentyLevelsNestAndTheTwentyFirstFails) {
   EXPECT_EQ(rendered.error().display(), "Maximum render recursion depth for components exceeded.");
 }
 
+// Only component runs count towards their depth: 44 includes around the
+// call leave all twenty levels to the components. An include made inside a
+// component goes on counting the includes around the call.
+TEST(Components, IncludesDoNotCountTowardsTheDepth) {
+  const int last = static_cast<int>(max_include_depth);
+  testing::Sources sources = {
+      {"lib.txt", "{% component r(n: integer) %}{% if n > 0 %}{{ <r n={n - 1} /> }}"
+                  "{% else %}{% include \"leaf.txt\" %}{% endif %}{% endcomponent %}"},
+      {"leaf.txt", "bottom"},
+  };
+  for (int i = 0; i < last; ++i)
+    sources.emplace_back("i" + std::to_string(i) + ".txt",
+                         "{% include \"i" + std::to_string(i + 1) + ".txt\" %}");
+  sources.emplace_back("i" + std::to_string(last) + ".txt", "{{ <r n={19} /> }}");
+  const Vexa engine = make_engine(sources);
+  EXPECT_EQ(render(engine, "i" + std::to_string(last - 44) + ".txt"), "bottom");
+  EXPECT_EQ(render(engine, "i0.txt"),
+            "error: Maximum render recursion depth for includes exceeded.");
+}
+
 TEST(Components, ErrorsNoteTheComponentCallThenTheInclude) {
   const Vexa engine = make_engine({
       {"page.txt", "{% include \"part.txt\" %}"},

@@ -75,7 +75,9 @@ std::expected<std::uint32_t, Error> step(Machine &m) {
     result = detail::exec_build_list_spread(m);
     break;
   case OpCode::CallFunction:
-    result = instruction.name() == "super" ? detail::exec_super(m) : detail::exec_call_function(m);
+    if (instruction.name() == "super")
+      return detail::enter_super(m);
+    result = detail::exec_call_function(m);
     break;
   case OpCode::CallComponent:
   case OpCode::WriteComponent:
@@ -90,8 +92,7 @@ std::expected<std::uint32_t, Error> step(Machine &m) {
     result = detail::exec_run_test(m);
     break;
   case OpCode::RenderBlock:
-    result = detail::exec_render_block(m);
-    break;
+    return detail::enter_block(m);
   case OpCode::Jump:
     return instruction.target();
   case OpCode::PopJumpIfFalse:
@@ -181,13 +182,20 @@ std::expected<std::uint32_t, Error> step(Machine &m) {
 std::expected<void, Error> run_vm(const RenderRun &run, VmState &state, std::string &output) {
   Machine m{run, state, output, run.autoescape()};
   // The chunk is read again before every instruction: blocks swap it.
-  while (m.pc < state.chunk->instructions.size()) {
-    auto next = step(m);
-    if (!next)
+  for (;;) {
+    std::expected<std::uint32_t, Error> next;
+    if (m.pc < state.chunk->instructions.size())
+      next = step(m);
+    else if (!m.bodies.empty())
+      next = detail::leave_body(m);
+    else
+      return {};
+    if (!next) {
+      detail::unwind_bodies(m);
       return std::unexpected(std::move(next).error());
+    }
     m.pc = *next;
   }
-  return {};
 }
 
 } // namespace vexa

@@ -1,7 +1,8 @@
 // The interpreter loop: runs the state's chunk from its first instruction to
 // its end, writing to the innermost capture buffer while one is open and to
-// `output` otherwise. The first error ends the run; the caller then drops
-// the state with whatever its stacks still hold.
+// `output` otherwise. Block and super() bodies run within the same loop on
+// the same state. The first error ends the run; the caller then drops the
+// state with whatever its stacks still hold.
 #pragma once
 
 #include "vexa/src/vm/state.h"
@@ -13,8 +14,8 @@ namespace vexa {
 
 std::expected<void, Error> run_vm(const RenderRun &run, VmState &state, std::string &output);
 
-/// Nested runs (super(), includes in a capture, component values) write to a
-/// buffer of their own; every instruction behaves as under `run_vm`.
+/// Nested runs on a state of their own (includes, components) write to the
+/// buffer they are given; every instruction behaves as under `run_vm`.
 inline std::expected<void, Error> run_vm_nested(const RenderRun &run, VmState &state,
                                                 std::string &buffer) {
   return run_vm(run, state, buffer);

@@ -20,6 +20,9 @@ const testing::Sources three_levels = {
     {"captured.html",
      "{% extends \"base.html\" %}{% block b %}{% set c %}[{{ super() }}]{% endset %}{{ c }}"
      "{% endblock %}"},
+    {"frame.html", "{% block a %}A{% block b %}B{% endblock %}{% endblock %}"},
+    {"framed.html", "{% extends \"frame.html\" %}{% block a %}[{{ super() }}]{% endblock %}"
+                    "{% block b %}b{% endblock %}"},
 };
 
 TEST(Blocks, SuperReachesEveryLevel) {
@@ -29,6 +32,8 @@ TEST(Blocks, SuperReachesEveryLevel) {
   EXPECT_EQ(render(engine, "top.html"), "error: Tried to use super() in the top level block");
   EXPECT_EQ(render(engine, "outside.html"), "error: super() called outside of a block");
   EXPECT_EQ(render(engine, "captured.html"), "<[base]>");
+  // A block that the parent's body renders writes into what super() gives.
+  EXPECT_EQ(render(engine, "framed.html"), "[Ab]");
 }
 
 TEST(Blocks, BodiesShareTheRunningState) {
@@ -50,6 +55,48 @@ TEST(Blocks, MutuallyRecursiveBlocksEndInAnError) {
   });
   EXPECT_EQ(render(engine, "child.txt"),
             "error: Maximum render recursion depth for blocks exceeded.");
+}
+
+// A lineage as long as its extends chain: every body renders its parent's
+// through super(), and a block nested in each body adds one more level of
+// blocks. Finalisation bounds both, so rendering sets no cap of its own.
+TEST(Blocks, DeepLineagesRenderWhole) {
+  for (const int levels : {100, 400}) {
+    testing::Sources sources = {{"t0.txt", "{% block b %}0{% endblock %}"}};
+    std::string expected = "0";
+    for (int i = 1; i < levels; ++i) {
+      const std::string parent = "t" + std::to_string(i - 1) + ".txt";
+      sources.emplace_back("t" + std::to_string(i) + ".txt",
+                           "{% extends \"" + parent + "\" %}{% block b %}{{ super() }}," +
+                               std::to_string(i) + "{% endblock %}");
+      expected += "," + std::to_string(i);
+    }
+    const Vexa engine = make_engine(sources);
+    EXPECT_EQ(render(engine, "t" + std::to_string(levels - 1) + ".txt"), expected) << levels;
+
+    // Each child nests a new block inside the one its parent opened.
+    testing::Sources nested = {{"n0.txt", "{% block b0 %}{% endblock %}"}};
+    for (int i = 1; i < levels; ++i)
+      nested.emplace_back("n" + std::to_string(i) + ".txt",
+                          "{% extends \"n" + std::to_string(i - 1) + ".txt\" %}{% block b" +
+                              std::to_string(i - 1) + " %}{{ super() }}<{% block b" +
+                              std::to_string(i) + " %}{% endblock %}>{% endblock %}");
+    const Vexa nested_engine = make_engine(nested);
+    const std::string text = render(nested_engine, "n" + std::to_string(levels - 1) + ".txt");
+    EXPECT_EQ(text, std::string(levels - 1, '<') + std::string(levels - 1, '>')) << levels;
+  }
+}
+
+// A block may render itself again through its parents' bodies, as long as
+// the variables it shares end the recursion; one that never ends fails.
+TEST(Blocks, RecursionThroughParentsIsBounded) {
+  const Vexa engine = make_engine({
+      {"base.txt", "{% set n = 3 %}{% block a %}[{% block b %}{% endblock %}]{% endblock %}"},
+      {"child.txt", "{% extends \"base.txt\" %}{% block b %}{% set_global n = n - 1 %}"
+                    "{% if n > 0 %}{% block a %}{{ n }}{{ super() }}{% endblock %}{% endif %}"
+                    "{% endblock %}"},
+  });
+  EXPECT_EQ(render(engine, "child.txt"), "3[2[1[]]]");
 }
 
 TEST(Includes, SeeTheIncludersVariablesButKeepTheirOwn) {
@@ -115,6 +162,22 @@ TEST(Includes, RecursionThroughBlocksEndsInAnError) {
   auto rendered = render_template(engine, "a.txt", {});
   ASSERT_FALSE(rendered);
   EXPECT_EQ(testing::error_text(rendered.error()),
+            "error: Maximum render recursion depth for includes exceeded.");
+}
+
+// Includes nest up to a fixed depth, beyond any real layout; a chain of
+// distinct templates one deeper fails at the include that crosses it.
+TEST(Includes, NestToAFixedDepth) {
+  const auto chain = [](int length) {
+    testing::Sources sources;
+    for (int i = 0; i < length; ++i)
+      sources.emplace_back("i" + std::to_string(i) + ".txt",
+                           "{% include \"i" + std::to_string(i + 1) + ".txt\" %}");
+    sources.emplace_back("i" + std::to_string(length) + ".txt", "end");
+    return sources;
+  };
+  EXPECT_EQ(render(make_engine(chain(max_include_depth)), "i0.txt"), "end");
+  EXPECT_EQ(render(make_engine(chain(max_include_depth + 1)), "i0.txt"),
             "error: Maximum render recursion depth for includes exceeded.");
 }
 

@@ -65,15 +65,22 @@ struct VmState {
   std::optional<std::string_view> current_block;
   const FilterTable *filters = nullptr;
   bool autoescape = false;
-  /// Nested runs (blocks, super(), includes, components) around the running
-  /// code; bounded so that templates that call each other end in an error.
-  std::uint32_t nesting = 0;
+  /// Includes around the running code, those around the component calls
+  /// that led here included.
+  std::uint32_t include_depth = 0;
 };
 
-/// How deep nested runs may go in one render.
-inline constexpr std::uint32_t max_render_nesting = 64;
+/// How deep includes may nest in one render. Finalisation refuses include
+/// cycles, but not those that pass through an inherited block; they end
+/// here. Each level is a run of its own on the machine stack, as is each
+/// component level, and both caps together keep that stack small.
+inline constexpr std::uint32_t max_include_depth = 64;
 /// How deep component runs may nest.
 inline constexpr std::uint64_t max_component_depth = 20;
+/// How many times one block may be running at once on one state: a block
+/// renders inside itself only through a parent's body, and only the
+/// variables the bodies share can end that.
+inline constexpr std::size_t max_block_recursion = 64;
 
 /// A fresh state for running `chunk` of a run with this registry: empty
 /// stacks and variables, the registry's escape function and filters.

@@ -6,23 +6,50 @@
 #include "vexa/src/vm/state.h"
 
 #include <expected>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vexa::detail {
 
 using Step = std::expected<void, Error>;
 
+/// A block or super() body running on the state of the run that started it,
+/// and what the start changed, put back when the body ends.
+struct NestedBody {
+  const Chunk *chunk;                     // the starting chunk
+  std::uint32_t pc;                       // the starting instruction
+  bool super;                             // else a block
+  std::optional<std::string_view> block;  // a block's: the block running before
+  std::size_t frame;                      // super()'s: the block frame it raised
+  std::size_t level;                      // the frame's level before
+  std::vector<std::string> captures;      // super()'s: the captures put aside
+  std::string buffer;                     // super()'s: what the parent's body writes
+  std::optional<std::size_t> outer_super; // the super() body written to before
+};
+
 struct Machine {
   const RenderRun &run;
   VmState &state;
-  std::string &output;
+  std::string &run_output;
   const bool autoescape; // the run's mode resolved
   std::uint32_t pc = 0;
+  /// Bodies started and not ended, innermost last: blocks and super() run
+  /// in this loop, not in a call of their own, so that a long lineage takes
+  /// no machine stack.
+  std::vector<NestedBody> bodies{};
+  /// The innermost super() body, whose buffer takes the output.
+  std::optional<std::size_t> super_body{};
+  std::string *output = &run_output;
 
-  /// Where writes go: the innermost capture, else the run's output.
+  /// Where writes go: the innermost capture, else the output.
   std::string &target() {
-    return state.capture_buffers.empty() ? output : state.capture_buffers.back();
+    return state.capture_buffers.empty() ? *output : state.capture_buffers.back();
   }
+  /// Points `output` at the innermost super() body again, after `bodies` has
+  /// grown or shrunk.
+  void refresh_output() { output = super_body ? &bodies[*super_body].buffer : &run_output; }
   const Chunk &chunk() const { return *state.chunk; }
   const ChunkEntry &entry() const { return state.chunk->instructions[pc]; }
 
@@ -83,8 +110,16 @@ Step exec_comparison(Machine &m, OpCode op);
 void exec_str_concat(Machine &m);
 Step exec_in(Machine &m);
 Step exec_negate(Machine &m);
-Step exec_render_block(Machine &m);
-Step exec_super(Machine &m);
+/// Starting a block or super() body gives the next program counter: the
+/// body's first instruction.
+std::expected<std::uint32_t, Error> enter_block(Machine &m);
+std::expected<std::uint32_t, Error> enter_super(Machine &m);
+/// Ends the innermost body at its chunk's end, putting back what its start
+/// changed; super() leaves its text where it was called. Gives the program
+/// counter after the starting instruction.
+std::expected<std::uint32_t, Error> leave_body(Machine &m);
+/// Ends every body after a failure, innermost first.
+void unwind_bodies(Machine &m);
 Step exec_include(Machine &m);
 Step exec_component(Machine &m, OpCode op);
 

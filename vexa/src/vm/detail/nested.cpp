@@ -6,22 +6,40 @@
 #include "vexa/src/vm/detail/machine.h"
 #include "vexa/src/vm/interpreter.h"
 
+#include <algorithm>
+
 namespace vexa {
 namespace detail {
 namespace {
 
-// Templates whose blocks or includes lead back to themselves would nest
-// without end; the cap turns that into an error.
-std::optional<std::unexpected<Error>> check_nesting(const Machine &m, std::string_view what) {
-  if (m.state.nesting < max_render_nesting)
-    return std::nullopt;
-  return m.fail_at("Maximum render recursion depth for " + std::string(what) + " exceeded.",
-                   m.instruction_span());
+// How many times the lineage is running on this state already. A block
+// starts again inside its own body only through a parent's body that
+// renders it, and only variables the bodies share can end that.
+std::size_t runs_of(const VmState &state, const BlockLineage &lineage) {
+  return static_cast<std::size_t>(
+      std::count_if(state.block_frames.begin(), state.block_frames.end(),
+                    [&](const BlockFrame &frame) { return frame.lineage == &lineage; }));
+}
+
+// Puts back what starting the body changed, and the program counter at the
+// instruction that started it.
+void put_back(Machine &m, NestedBody &body) {
+  VmState &state = m.state;
+  state.chunk = body.chunk;
+  m.pc = body.pc;
+  if (body.super) {
+    state.capture_buffers = std::move(body.captures);
+    state.block_frames[body.frame].level = body.level;
+    m.super_body = body.outer_super;
+  } else {
+    state.block_frames.pop_back();
+    state.current_block = body.block;
+  }
 }
 
 } // namespace
 
-Step exec_render_block(Machine &m) {
+std::expected<std::uint32_t, Error> enter_block(Machine &m) {
   const std::string_view name = m.entry().instruction.name();
   const auto &lineages = m.run.tpl->block_lineage;
   const auto found = lineages.find(std::string(name));
@@ -30,22 +48,26 @@ Step exec_render_block(Machine &m) {
                                           "' has no block lineage in template '" + m.run.tpl->name +
                                           "'. This usually means the template was not properly "
                                           "finalized."));
-  if (auto refused = check_nesting(m, "blocks"))
-    return *refused;
+  if (runs_of(m.state, found->second) >= max_block_recursion)
+    return m.fail_at("Maximum render recursion depth for blocks exceeded.", m.instruction_span());
   VmState &state = m.state;
-  const Chunk *saved_chunk = std::exchange(state.chunk, found->second.front().get());
-  const auto saved_block = std::exchange(state.current_block, name);
+  m.bodies.push_back(NestedBody{.chunk = state.chunk,
+                                .pc = m.pc,
+                                .super = false,
+                                .block = state.current_block,
+                                .frame = 0,
+                                .level = 0,
+                                .captures = {},
+                                .buffer = {},
+                                .outer_super = std::nullopt});
+  m.refresh_output();
+  state.chunk = found->second.front().get();
+  state.current_block = name;
   state.block_frames.push_back(BlockFrame{name, &found->second, 0});
-  ++state.nesting;
-  auto result = run_vm(m.run, state, m.output);
-  --state.nesting;
-  state.block_frames.pop_back();
-  state.current_block = saved_block;
-  state.chunk = saved_chunk;
-  return result;
+  return 0;
 }
 
-Step exec_super(Machine &m) {
+std::expected<std::uint32_t, Error> enter_super(Machine &m) {
   m.pop(); // super() takes no arguments
   VmState &state = m.state;
   std::size_t index = state.block_frames.size();
@@ -58,31 +80,49 @@ Step exec_super(Machine &m) {
   const BlockLineage &lineage = *state.block_frames[index].lineage;
   if (level + 1 >= lineage.size())
     return m.fail_at("Tried to use super() in the top level block", m.instruction_span());
-  if (auto refused = check_nesting(m, "blocks"))
-    return *refused;
   // The parent's body renders into a buffer of its own, outside any capture.
-  const Chunk *saved_chunk = std::exchange(state.chunk, lineage[level + 1].get());
+  NestedBody &body =
+      m.bodies.emplace_back(NestedBody{.chunk = state.chunk,
+                                       .pc = m.pc,
+                                       .super = true,
+                                       .block = std::nullopt,
+                                       .frame = index,
+                                       .level = level,
+                                       .captures = std::exchange(state.capture_buffers, {}),
+                                       .buffer = {},
+                                       .outer_super = m.super_body});
+  body.buffer.reserve(128);
+  m.super_body = m.bodies.size() - 1;
+  m.refresh_output();
+  state.chunk = lineage[level + 1].get();
   state.block_frames[index].level = level + 1;
-  std::vector<std::string> saved_captures = std::exchange(state.capture_buffers, {});
-  std::string buffer;
-  buffer.reserve(128);
-  ++state.nesting;
-  auto result = run_vm_nested(m.run, state, buffer);
-  --state.nesting;
-  state.capture_buffers = std::move(saved_captures);
-  state.chunk = saved_chunk;
-  state.block_frames[index].level = level;
-  if (!result)
-    return result;
-  if (text::find_utf8_failure(buffer))
-    return std::unexpected(utf8_error_to_error(buffer));
-  m.push(Value::from_string(buffer, StringKind::Safe));
-  return {};
+  return 0;
+}
+
+std::expected<std::uint32_t, Error> leave_body(Machine &m) {
+  NestedBody body = std::move(m.bodies.back());
+  m.bodies.pop_back();
+  put_back(m, body);
+  m.refresh_output();
+  if (body.super) {
+    if (text::find_utf8_failure(body.buffer))
+      return std::unexpected(utf8_error_to_error(body.buffer));
+    m.push(Value::from_string(body.buffer, StringKind::Safe));
+  }
+  return m.pc + 1;
+}
+
+void unwind_bodies(Machine &m) {
+  while (!m.bodies.empty()) {
+    put_back(m, m.bodies.back());
+    m.bodies.pop_back();
+  }
+  m.refresh_output();
 }
 
 Step exec_include(Machine &m) {
-  if (auto refused = check_nesting(m, "includes"))
-    return *refused;
+  if (m.state.include_depth >= max_include_depth)
+    return m.fail_at("Maximum render recursion depth for includes exceeded.", m.instruction_span());
   const ChunkEntry &entry = m.entry();
   auto result = include_template(m.run, entry.instruction.name(), m.state, m.target());
   if (result)
@@ -104,7 +144,7 @@ std::expected<void, Error> include_template(const RenderRun &run, std::string_vi
   VmState nested_state = make_vm_state(*run.registry, included->chunk, *state.context, autoescape);
   nested_state.caller = &state;
   nested_state.include_parent = &state;
-  nested_state.nesting = state.nesting + 1;
+  nested_state.include_depth = state.include_depth + 1;
   return run_vm_nested(nested, nested_state, buffer);
 }
 
