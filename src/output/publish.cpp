@@ -39,12 +39,13 @@ std::array<const CopiedFileSet *, 3> in_order(const CopiedSets &sets) {
   return {&sets.assets, &sets.deploy, &sets.licenses};
 }
 
-// The folders between the site root and the output folder, which must not
-// be links. The output folder itself is judged by the inspection.
+// The folders from the site root down to the output folder, which must not
+// be links; the output folder itself is the last of them, so that a link
+// there is reported as one on the way.
 Result check_ancestors(const fs::path &site_root, const std::vector<std::string_view> &names) {
   fs::path step = site_root;
-  for (std::size_t i = 0; i + 1 < names.size(); ++i) {
-    step /= names[i];
+  for (const std::string_view name : names) {
+    step /= name;
     std::error_code error;
     const fs::file_status status = fs::symlink_status(step, error);
     if (status.type() == fs::file_type::not_found) {

@@ -178,7 +178,8 @@ TEST_F(Publish, OwnershipDecidesWhoMayWrite) {
       "could not write output <site>/public/.zarvo-output\n"
       "  caused by: Invalid or incomplete multibyte or wide character (os error 84)";
   const std::string not_folder = "output path <site>/public is not a directory";
-  const std::string link = "output path <site>/public is a symbolic link";
+  // The output folder is the last step of the way from the site root.
+  const std::string link = "output path ancestor <site>/public is a symbolic link";
   const Case cases[] = {
       {"empty folder", [](TempTree &t) { t.folder("public"); }, {"", "", ""}},
       {"foreign files",
