@@ -40,7 +40,8 @@ Published publish_quick(const PublishInputs &inputs, const std::filesystem::path
     return site_failure(std::move(rendered.error()));
   }
   auto published = output::publish_in_place(inputs.layout.root, inputs.config.build.output_dir,
-                                            std::move(documents.documents), copied_sets(inputs));
+                                            std::move(documents.documents), copied_sets(inputs),
+                                            inputs.model.output_plan);
   return published ? Published{} : output_failure(std::move(published.error()));
 }
 

@@ -22,6 +22,16 @@ std::expected<detail::OutputTree::Place, OutputError> place_in(detail::OutputTre
   return std::move(*place);
 }
 
+// Runs `write` with the tree's temporaries where files go in beside others
+// (a tree that is not fresh), and with none where each file is new.
+template <typename Write> std::error_code with_temporaries(detail::OutputTree &tree, Write write) {
+  if (tree.fresh()) {
+    return write(nullptr);
+  }
+  auto temporaries = tree.temporaries();
+  return temporaries ? write(*temporaries) : temporaries.error();
+}
+
 } // namespace
 
 std::expected<void, OutputError> check_output_target_links(const fs::path &root,
@@ -52,8 +62,12 @@ copy_file_to_output(detail::OutputTree &tree, const fs::path &source, const Outp
   }
   // Into a folder that held files before, the copy takes the place of the
   // file there instead of writing into it.
-  const auto copy = tree.fresh() ? detail::copy_file_no_follow : detail::replace_with_copy;
-  if (auto error = copy(source, place->folder, place->name.c_str())) {
+  auto error = with_temporaries(tree, [&](detail::TemporaryFolder *temporaries) {
+    return temporaries
+               ? detail::replace_with_copy(*temporaries, source, place->folder, place->name.c_str())
+               : detail::copy_file_no_follow(source, place->folder, place->name.c_str());
+  });
+  if (error) {
     return std::unexpected(
         OutputError::Copy{source, path.below(tree.root()), diagnostics::SystemError(error)});
   }
@@ -74,8 +88,12 @@ std::expected<void, OutputError> write_output_document(detail::OutputTree &tree,
   }
   // Into a folder that held files before, the document takes the place of
   // the file there once it is whole, as a copy does.
-  const auto write = tree.fresh() ? detail::write_file_no_follow : detail::replace_with_bytes;
-  if (auto error = write(place->folder, place->name.c_str(), bytes)) {
+  auto error = with_temporaries(tree, [&](detail::TemporaryFolder *temporaries) {
+    return temporaries
+               ? detail::replace_with_bytes(*temporaries, place->folder, place->name.c_str(), bytes)
+               : detail::write_file_no_follow(place->folder, place->name.c_str(), bytes);
+  });
+  if (error) {
     return std::unexpected(io_error(path.below(tree.root()), error));
   }
   return {};

@@ -168,7 +168,7 @@ bool is_reserved_output_path(std::string_view path) {
   if (components.empty() || components.front().kind != PathComponent::Kind::Normal) {
     return false;
   }
-  if (components.front().name == "__zarvo") {
+  if (components.front().name == reserved_component) {
     return true;
   }
   return components.size() == 1 && components.front().name == ".zarvo-output";

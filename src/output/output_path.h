@@ -63,6 +63,10 @@ bool is_portable_path_component(std::string_view component);
 // with portable filename components", which never names the path.
 std::expected<OutputPath, std::string> validate_output_path(std::string text);
 
+// The first component of the outputs that Zarvo keeps for itself: no
+// producer may claim a path below it.
+inline constexpr std::string_view reserved_component = "__zarvo";
+
 // True for the marker file ".zarvo-output" (as the whole path) and for every
 // path whose first component is exactly "__zarvo". Case-sensitive.
 bool is_reserved_output_path(std::string_view path);

@@ -1,6 +1,8 @@
 // Whether a process identifier stands for a running process: the question
-// behind removing what a killed process left behind, the staging folders
-// and temporaries of a build and the workspace session of its renderers.
+// behind removing what a killed process left behind where nothing else
+// tells, the workspace session of its renderers and the temporaries of an
+// earlier version's builds. A build's own leftovers are told by the locks
+// it holds (detail/ownership.h).
 #pragma once
 
 #include <sys/types.h>

@@ -4,6 +4,7 @@
 #include "src/errors/io_text.h"
 #include "src/output/detail/io_error.h"
 #include "src/output/detail/leftovers.h"
+#include "src/output/detail/ownership.h"
 #include "src/output/detail/publish_ops.h"
 #include "src/output/files.h"
 #include "src/output/marker.h"
@@ -39,12 +40,13 @@ std::array<const CopiedFileSet *, 3> in_order(const CopiedSets &sets) {
   return {&sets.assets, &sets.deploy, &sets.licenses};
 }
 
-// The folders between the site root and the output folder, which must not
-// be links. The output folder itself is judged by the inspection.
+// The folders from the site root down to the output folder, which must not
+// be links; the output folder itself is the last of them, so that a link
+// there is reported as one on the way.
 Result check_ancestors(const fs::path &site_root, const std::vector<std::string_view> &names) {
   fs::path step = site_root;
-  for (std::size_t i = 0; i + 1 < names.size(); ++i) {
-    step /= names[i];
+  for (const std::string_view name : names) {
+    step /= name;
     std::error_code error;
     const fs::file_status status = fs::symlink_status(step, error);
     if (status.type() == fs::file_type::not_found) {
@@ -127,7 +129,7 @@ Result refresh_copy(detail::OutputTree &tree, const CopiedFileSet &set, const Ou
 }
 
 Result write_in_place(const fs::path &out, std::vector<RenderedDocument> documents,
-                      const CopiedSets &sets) {
+                      const CopiedSets &sets, const OutputPlan &claimed) {
   auto state = inspect_output_directory(out);
   if (!state) {
     return std::unexpected(std::move(state.error()));
@@ -144,10 +146,10 @@ Result write_in_place(const fs::path &out, std::vector<RenderedDocument> documen
   if (error) {
     return std::unexpected(io_error(out, error));
   }
-  // Before anything is written, so that a file the build claims under such
-  // a name is written afresh after it.
+  // Before anything is written, so that the space they take is free for
+  // what this build writes.
   if (state->marker == OutputMarkerState::Valid) {
-    detail::remove_dead_temporaries(out);
+    detail::remove_abandoned_temporaries(out, claimed);
   }
   // Folders already there are looked up before any is made.
   detail::OutputTree tree(out, false);
@@ -195,14 +197,28 @@ std::expected<Sibling, OutputError> parent_and_name(const fs::path &out) {
 
 constexpr int sibling_attempts = 32;
 
-std::expected<fs::path, OutputError> create_staging(const Sibling &sibling) {
+// A new staging folder, held from the moment it is made. A name that
+// another build's sweep took for abandoned before it was held is left to
+// that sweep, and the next name is tried.
+std::expected<detail::HeldFolder, OutputError> create_staging(const Sibling &sibling) {
   for (int attempt = 0; attempt < sibling_attempts; ++attempt) {
     const fs::path staging = sibling_path(sibling.parent, sibling.name, detail::staging_infix);
-    if (::mkdir(staging.c_str(), 0777) == 0) {
-      return staging;
-    }
-    if (errno != EEXIST) {
+    if (::mkdir(staging.c_str(), 0777) != 0) {
+      if (errno == EEXIST) {
+        continue;
+      }
       return std::unexpected(io_error(staging, {errno, std::system_category()}));
+    }
+    detail::Descriptor hold(
+        ::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!hold.valid()) {
+      if (errno == ENOENT) {
+        continue; // already removed by such a sweep
+      }
+      return std::unexpected(io_error(staging, {errno, std::system_category()}));
+    }
+    if (detail::hold_new(hold.get(), AT_FDCWD, staging.c_str())) {
+      return detail::HeldFolder{staging, std::move(hold)};
     }
   }
   return std::unexpected(
@@ -222,25 +238,26 @@ std::expected<fs::path, OutputError> choose_backup(const Sibling &sibling) {
 
 } // namespace
 
-// Removes the staging folder when publication ends before it became the
+// The staging folder, held from its making until publication ends, and
+// removed, while still held, when publication ends before it became the
 // output folder; a failure of that removal is not reported.
 class detail::StagingFolder {
 public:
-  StagingFolder(const PublishOps &ops, fs::path path) : ops_(ops), path_(std::move(path)) {}
+  StagingFolder(const PublishOps &ops, HeldFolder folder) : ops_(ops), folder_(std::move(folder)) {}
   ~StagingFolder() {
     if (!kept_) {
-      ops_.remove_tree(path_);
+      ops_.remove_tree(folder_.path);
     }
   }
   StagingFolder(const StagingFolder &) = delete;
   StagingFolder &operator=(const StagingFolder &) = delete;
 
-  const fs::path &path() const { return path_; }
+  const fs::path &path() const { return folder_.path; }
   void keep() { kept_ = true; }
 
 private:
   const PublishOps &ops_;
-  fs::path path_;
+  HeldFolder folder_;
   bool kept_ = false;
 };
 
@@ -289,6 +306,9 @@ Result swap_by_renames(const PublishOps &ops, const fs::path &out, StagingFolder
 // output ends under the staging name. Where the exchange is refused (a
 // kernel or file system without it), the two renames do the swap.
 Result swap(const PublishOps &ops, const fs::path &out, StagingFolder &staging) {
+  // The previous output is held while the swap moves it under the staging
+  // or the backup name, until it is removed: no sweep takes it meanwhile.
+  const detail::Descriptor previous = detail::hold_folder(out);
   if (ops.exchange(staging.path(), out)) {
     return swap_by_renames(ops, out, staging);
   }
@@ -329,7 +349,8 @@ std::error_code PublishOps::remove_tree(const fs::path &dir) const {
 } // namespace detail
 
 Result publish_in_place(const fs::path &site_root, const OutputPath &output_dir,
-                        std::vector<RenderedDocument> documents, CopiedSets sets) {
+                        std::vector<RenderedDocument> documents, CopiedSets sets,
+                        const OutputPlan &claimed) {
   const fs::path out = output_dir.below(site_root);
   if (auto checked = check_ancestors(site_root, output_dir.components()); !checked) {
     return checked;
@@ -337,7 +358,7 @@ Result publish_in_place(const fs::path &site_root, const OutputPath &output_dir,
   if (auto checked = check_reserved(sets); !checked) {
     return checked;
   }
-  if (auto written = write_in_place(out, std::move(documents), sets); !written) {
+  if (auto written = write_in_place(out, std::move(documents), sets, claimed); !written) {
     return written;
   }
   // The output folder carries its marker, so no backup is needed.

@@ -12,20 +12,22 @@
 // place. At every moment the previous output is either at its place or
 // under one of these names. A quick build writes in place, copies only
 // files whose source is newer, and never deletes anything it published:
-// each file goes in beside its target and is renamed over it once whole.
+// each file is written whole into the folder "__zarvo" of the output
+// folder, a name no output may claim, and then renamed over its target.
 // Both refuse symbolic links on the way to the output and to every file
 // they write.
 //
 // A killed build leaves its staging or backup folder behind, or a quick
-// build's unfinished file inside the output folder; every later build
-// removes those of processes that no longer run, a backup only once the
-// output folder carries its marker.
+// build's unfinished file in "__zarvo". A build holds each of those while
+// it needs it, and every later build removes those that no running build
+// holds, a backup only once the output folder carries its marker.
 #pragma once
 
 #include "src/errors/output_error.h"
 #include "src/output/copied_file_set.h"
 #include "src/output/detail/output_tree.h"
 #include "src/output/document_sink.h"
+#include "src/output/plan.h"
 
 #include <expected>
 #include <filesystem>
@@ -53,11 +55,13 @@ struct CopiedSets {
 // Refuses a link between the root and the output folder or on the way to
 // a file, a reserved path in a copied set, a folder holding an
 // unrecognised marker, and a non-empty folder without a marker. Whatever
-// was written before a failure stays.
+// was written before a failure stays. `claimed` is the build's output plan:
+// no file at a path it names is ever taken for a leftover of a killed build.
 std::expected<void, errors::OutputError> publish_in_place(const std::filesystem::path &site_root,
                                                           const OutputPath &output_dir,
                                                           std::vector<RenderedDocument> documents,
-                                                          CopiedSets sets);
+                                                          CopiedSets sets,
+                                                          const OutputPlan &claimed);
 
 // A full build's publication into the site root joined with `output_dir`.
 // Rendering hands it each document as it is made; documents are held until

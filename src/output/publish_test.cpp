@@ -2,21 +2,27 @@
 
 #include "src/diagnostics/report.h"
 #include "src/files/test_tree.h"
+#include "src/output/detail/descriptor.h"
 #include "src/output/detail/publish_ops.h"
 #include "src/output/marker.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace zarvo::output {
@@ -35,6 +41,18 @@ struct Switches {
   bool clean_output = false;
 };
 
+// The plan of a build that makes these documents and copies these sets.
+OutputPlan plan_of(const std::vector<RenderedDocument> &documents, const CopiedSets &sets) {
+  OutputPlan::Paths paths;
+  for (const RenderedDocument &document : documents) {
+    paths.insert(document.path);
+  }
+  for (const CopiedFileSet *set : {&sets.assets, &sets.deploy, &sets.licenses}) {
+    paths.insert(set->copied_file_output_paths().begin(), set->copied_file_output_paths().end());
+  }
+  return OutputPlan(std::move(paths));
+}
+
 // Publishes the documents as a build does: a quick build's list in place,
 // a full build's one by one into its staging output, as rendering hands
 // them over.
@@ -42,7 +60,8 @@ std::expected<void, OutputError>
 publish_all(const detail::PublishOps &ops, const fs::path &site_root, const OutputPath &output_dir,
             Switches switches, std::vector<RenderedDocument> documents, CopiedSets sets) {
   if (switches.quick) {
-    return publish_in_place(site_root, output_dir, std::move(documents), sets);
+    const OutputPlan plan = plan_of(documents, sets);
+    return publish_in_place(site_root, output_dir, std::move(documents), sets, plan);
   }
   StagedOutput staged(ops, site_root, output_dir, switches.clean_output, sets);
   for (const RenderedDocument &document : documents) {
@@ -79,6 +98,14 @@ private:
   std::map<OutputPath, fs::path, PathOrder> sources_;
   std::vector<OutputPath> paths_;
 };
+
+// Holds the folder or file at `path` as the build that made it does while
+// it runs.
+detail::Descriptor held(const fs::path &path) {
+  detail::Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  EXPECT_TRUE(fd.valid() && ::flock(fd.get(), LOCK_SH) == 0) << path;
+  return fd;
+}
 
 std::string read(const fs::path &path) {
   std::ifstream in(path, std::ios::binary);
@@ -178,7 +205,8 @@ TEST_F(Publish, OwnershipDecidesWhoMayWrite) {
       "could not write output <site>/public/.zarvo-output\n"
       "  caused by: Invalid or incomplete multibyte or wide character (os error 84)";
   const std::string not_folder = "output path <site>/public is not a directory";
-  const std::string link = "output path <site>/public is a symbolic link";
+  // The output folder is the last step of the way from the site root.
+  const std::string link = "output path ancestor <site>/public is a symbolic link";
   const Case cases[] = {
       {"empty folder", [](TempTree &t) { t.folder("public"); }, {"", "", ""}},
       {"foreign files",
@@ -282,8 +310,8 @@ TEST_F(Publish, QuickBuildCopiesOnlyNewerSourcesAndDeletesNothing) {
 // A read-only source gives a read-only copy; a quick build after an edit
 // of the source must still replace it. The copy is renamed into place, so
 // the file is a new one (which also shows where permission bits do not
-// stop the writer, as for root), with the source's bits and no file left
-// beside it.
+// stop the writer, as for root), with the source's bits and no temporary
+// left behind.
 TEST_F(Publish, QuickBuildReplacesAReadOnlyCopy) {
   const fs::path source = site / "deploy/CNAME";
   fs::permissions(source, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -434,16 +462,23 @@ TEST_F(Publish, DocumentsBeyondOneRunArePublishedWhole) {
   }
 }
 
-TEST_F(Publish, StagingNamesRunOut) {
+// Staging names run out only while the builds that made the folders run:
+// once those have ended, their folders are leftovers that go.
+TEST_F(Publish, StagingNamesRunOutWhileTheirBuildsRun) {
   // The process's counter has not gone far in this test program.
   const std::string pid = std::to_string(::getpid());
+  std::vector<detail::Descriptor> holds;
   for (int n = 0; n < 300; ++n) {
-    site.folder(".public.zarvo-staging-" + pid + "-" + std::to_string(n));
+    holds.push_back(held(site.folder(".public.zarvo-staging-" + pid + "-" + std::to_string(n))));
   }
   const auto result = publish({});
   ASSERT_FALSE(result);
   EXPECT_EQ(report(result.error()), "could not write output <site>\n"
                                     "  caused by: could not create staging directory");
+
+  holds.clear();
+  ASSERT_TRUE(publish({}));
+  EXPECT_EQ(entries(site.root()), (std::vector<std::string>{"content/", "deploy/", "public/"}));
 }
 
 // Exchanges refused, renames and removals that fail on demand.
@@ -654,19 +689,33 @@ pid_t ended_process() {
   return child;
 }
 
+// What a killed build left beside the output folder goes once no running
+// build holds it, whatever process id its name carries: one that has
+// ended, one that another process has now, or 1, which names the first
+// process of every PID namespace. A backup goes only when the site is safe
+// without it.
 TEST_F(Publish, LeftoversOfKilledBuildsGoOnlyWhenTheSiteIsSafe) {
   const std::string dead = std::to_string(ended_process());
   const std::string alive = std::to_string(::getpid());
-  const std::string parent = std::to_string(::getppid());
-  const std::string dead_staging = ".public.zarvo-staging-" + dead + "-3";
-  const std::string dead_backup = ".public.zarvo-previous-" + dead + "-4";
-  // Named like leftovers of this output folder, but not removable.
-  const std::vector<std::string> kept_always = {
-      ".public.zarvo-staging-" + alive + "-7",   ".public.zarvo-previous-" + alive + "-8",
-      ".public.zarvo-staging-" + parent + "-0",  ".site.zarvo-staging-" + dead + "-1",
-      ".public.zarvo-staging-" + dead,           ".public.zarvo-staging-x-1",
-      ".public.zarvo-staging-" + dead + "-1x",   ".public.zarvo-previous--" + dead + "-1",
-      ".publicity.zarvo-staging-" + dead + "-1", "public.zarvo-staging-" + dead + "-1",
+  const std::vector<std::string> abandoned_staging = {
+      ".public.zarvo-staging-" + dead + "-3",
+      ".public.zarvo-staging-" + alive + "-5",
+      ".public.zarvo-staging-1-0",
+  };
+  const std::string abandoned_backup = ".public.zarvo-previous-1-4";
+  const std::vector<std::string> held_by_builds = {
+      ".public.zarvo-staging-" + alive + "-7",
+      ".public.zarvo-previous-" + alive + "-8",
+      ".public.zarvo-staging-1-1",
+  };
+  const std::vector<std::string> named_otherwise = {
+      ".site.zarvo-staging-" + dead + "-1",
+      ".public.zarvo-staging-" + dead,
+      ".public.zarvo-staging-x-1",
+      ".public.zarvo-staging-" + dead + "-1x",
+      ".public.zarvo-previous--" + dead + "-1",
+      ".publicity.zarvo-staging-" + dead + "-1",
+      "public.zarvo-staging-" + dead + "-1",
   };
   struct Case {
     const char *name;
@@ -686,10 +735,17 @@ TEST_F(Publish, LeftoversOfKilledBuildsGoOnlyWhenTheSiteIsSafe) {
     SCOPED_TRACE(c.name);
     TempTree fresh;
     c.output(fresh);
-    fresh.file(dead_staging + "/index.html", "<p>half</p>");
-    fresh.file(dead_backup + "/.zarvo-output", marker_content);
-    fresh.file(dead_backup + "/index.html", "<p>old</p>");
-    for (const std::string &name : kept_always) {
+    for (const std::string &name : abandoned_staging) {
+      fresh.file(name + "/index.html", "<p>half</p>");
+    }
+    fresh.file(abandoned_backup + "/.zarvo-output", marker_content);
+    fresh.file(abandoned_backup + "/index.html", "<p>old</p>");
+    std::vector<detail::Descriptor> holds;
+    for (const std::string &name : held_by_builds) {
+      fresh.file(name + "/index.html", "x");
+      holds.push_back(held(fresh / name));
+    }
+    for (const std::string &name : named_otherwise) {
       fresh.file(name + "/index.html", "x");
     }
     const fs::path target = fresh.folder("elsewhere");
@@ -706,10 +762,14 @@ TEST_F(Publish, LeftoversOfKilledBuildsGoOnlyWhenTheSiteIsSafe) {
     const auto result = publish_all(fresh.root(), output_dir, {.clean_output = c.clean_output},
                                     std::move(docs), {copied, copied, copied});
     EXPECT_EQ(result.has_value(), !c.build_fails);
-    EXPECT_FALSE(fs::exists(fresh / dead_staging));
-    EXPECT_EQ(fs::exists(fresh / dead_backup / "index.html"), c.backup_kept);
-    for (const std::string &name : kept_always) {
-      EXPECT_TRUE(fs::exists(fresh / name / "index.html")) << name;
+    for (const std::string &name : abandoned_staging) {
+      EXPECT_FALSE(fs::exists(fresh / name)) << name;
+    }
+    EXPECT_EQ(fs::exists(fresh / abandoned_backup / "index.html"), c.backup_kept);
+    for (const auto *kept : {&held_by_builds, &named_otherwise}) {
+      for (const std::string &name : *kept) {
+        EXPECT_TRUE(fs::exists(fresh / name / "index.html")) << name;
+      }
     }
     EXPECT_TRUE(fs::is_symlink(fresh / link));
     EXPECT_TRUE(fs::exists(fresh / "elsewhere/keep"));
@@ -743,7 +803,7 @@ private:
 // A quick build stopped part way through a document (a full disk, or the
 // process killed) must leave the previous document: a cut-off one would
 // carry a fresh time, and every later quick build would take it for
-// current. What it wrote before stays, and nothing is left beside it.
+// current. What it wrote before stays, and no temporary is left behind.
 TEST_F(Publish, QuickBuildLeavesADocumentItCouldNotWriteWholeAsItWas) {
   managed_output();
   const std::string page(10000, 'x');
@@ -762,20 +822,28 @@ TEST_F(Publish, QuickBuildLeavesADocumentItCouldNotWriteWholeAsItWas) {
   EXPECT_EQ(read(out() / "index.html"), page);
 }
 
-// A quick build killed while it wrote a file leaves its temporary beside
-// the target, in any folder of the output. The next build removes those of
-// ended processes, and keeps a running build's and whatever is merely
-// named alike.
+// A quick build killed while it wrote a file leaves its temporary in the
+// folder of temporaries. The next build removes those that no running
+// build holds, whatever process id their names carry, and keeps a running
+// build's and whatever is merely named alike. Earlier versions left theirs
+// beside the target, held by nothing but their process id: those of ended
+// processes go too, but never a file the site publishes under such a name.
 TEST_F(Publish, QuickBuildRemovesTheTemporariesOfEndedBuilds) {
   managed_output();
   const std::string dead = std::to_string(ended_process());
   const std::string alive = std::to_string(::getpid());
+  const std::string published = ".zarvo-copy-" + dead + "-7";
+  deploy.add(published.c_str(), site.file("deploy/" + published, "published"));
+  site.file("public/" + published, "published");
   const std::vector<std::string> removed = {
-      ".zarvo-copy-" + dead + "-3",
-      "guide/.zarvo-copy-" + dead + "-0",
-      "a/b/.zarvo-copy-" + dead + "-12",
+      "__zarvo/part-" + dead + "-3",      "__zarvo/part-1-0",
+      "__zarvo/part-" + alive + "-4",     ".zarvo-copy-" + dead + "-3",
+      "guide/.zarvo-copy-" + dead + "-0", "a/b/.zarvo-copy-" + dead + "-12",
   };
   const std::vector<std::string> kept = {
+      "__zarvo/part-" + dead,
+      "__zarvo/notes-" + dead + "-1",
+      "__zarvo/part-" + dead + "-2/index.html",
       ".zarvo-copy-" + alive + "-5",
       ".zarvo-copy-" + dead,
       ".zarvo-copy-x-1",
@@ -789,19 +857,212 @@ TEST_F(Publish, QuickBuildRemovesTheTemporariesOfEndedBuilds) {
   for (const std::string &name : kept) {
     site.file("public/" + name, "x");
   }
-  const std::string link = ".zarvo-copy-" + dead + "-9";
-  site.link("public/" + link, site.file("elsewhere/keep", "x"));
+  const std::string running = "__zarvo/part-" + alive + "-6";
+  detail::Descriptor hold = held(site.file("public/" + running, "<p>half"));
+  const fs::path elsewhere = site.file("elsewhere/keep", "x");
+  const std::vector<std::string> links = {".zarvo-copy-" + dead + "-9",
+                                          "__zarvo/part-" + dead + "-9"};
+  for (const std::string &link : links) {
+    site.link("public/" + link, elsewhere);
+  }
 
-  ASSERT_TRUE(publish({.quick = true}));
-  for (const std::string &name : removed) {
-    EXPECT_FALSE(fs::exists(out() / name)) << name;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "while a build runs" : "after it ended");
+    ASSERT_TRUE(publish({.quick = true}));
+    for (const std::string &name : removed) {
+      EXPECT_FALSE(fs::exists(out() / name)) << name;
+    }
+    for (const std::string &name : kept) {
+      EXPECT_TRUE(fs::exists(out() / name)) << name;
+    }
+    EXPECT_EQ(fs::exists(out() / running), run == 0);
+    EXPECT_EQ(read(out() / published), "published");
+    for (const std::string &link : links) {
+      EXPECT_TRUE(fs::is_symlink(out() / link)) << link;
+    }
+    EXPECT_EQ(read(elsewhere), "x");
+    EXPECT_EQ(read(out() / "index.html"), "<p>new</p>");
+    hold = detail::Descriptor();
   }
-  for (const std::string &name : kept) {
-    EXPECT_TRUE(fs::exists(out() / name)) << name;
+}
+
+// A file that a full build published under a name that a temporary of an
+// earlier version had is the site's own: a quick build that fails after
+// its sweep (here at a source it cannot read) has not taken it away.
+TEST_F(Publish, AFailedQuickBuildKeepsAPublishedFileNamedLikeAnOldTemporary) {
+  const std::string name = ".zarvo-copy-" + std::to_string(ended_process()) + "-1";
+  deploy.add(name.c_str(), site.file("deploy/" + name, "published"));
+  ASSERT_TRUE(publish({}));
+  assets.add("assets/gone.png", site / "content/assets/gone.png");
+  const auto result = publish({.quick = true});
+  ASSERT_FALSE(result);
+  EXPECT_TRUE(std::holds_alternative<OutputError::CopyMetadata>(result.error().variant()))
+      << errors::debug_form(result.error());
+  EXPECT_EQ(read(out() / name), "published");
+}
+
+// A process that runs as the first process of a PID namespace of its own,
+// as a build does as a container's entry point: its process id is 1 there,
+// the id of a process that runs for every other build on the machine. It
+// runs `make` and then waits, holding what that made, until it is killed.
+class FirstProcessOfANamespace {
+public:
+  enum class Start { running, no_namespace, failed };
+
+  // `make` answers whether it made everything; it may call ready() and
+  // wait itself (as at a stop of the swap), or return and wait here.
+  Start start(const std::function<bool()> &make) {
+    int answers[2];
+    int hold[2];
+    if (::pipe2(answers, O_CLOEXEC) != 0 || ::pipe2(hold, O_CLOEXEC) != 0) {
+      return Start::failed;
+    }
+    middle_ = ::fork();
+    if (middle_ == 0) {
+      ::close(answers[0]);
+      ::close(hold[1]);
+      run_middle(answers[1], hold[0], make);
+    }
+    ::close(answers[1]);
+    ::close(hold[0]);
+    hold_ = hold[1];
+    char answer = 0;
+    const bool read_one = ::read(answers[0], &answer, 1) == 1;
+    ::close(answers[0]);
+    if (read_one && answer == 'R') {
+      return Start::running;
+    }
+    kill();
+    return read_one && answer == 'N' ? Start::no_namespace : Start::failed;
   }
-  EXPECT_TRUE(fs::is_symlink(out() / link));
-  EXPECT_TRUE(fs::exists(site / "elsewhere/keep"));
-  EXPECT_EQ(read(out() / "index.html"), "<p>new</p>");
+
+  // Kills it and returns once it has ended, with everything it held let go.
+  void kill() {
+    if (middle_ > 0) {
+      ::close(hold_);
+      ::waitpid(middle_, nullptr, 0);
+      middle_ = -1;
+    }
+  }
+
+  ~FirstProcessOfANamespace() { kill(); }
+
+  // Called in the first process once what it holds is made; never returns.
+  [[noreturn]] static void ready() {
+    tell(ready_fd, 'R');
+    for (;;) {
+      ::pause(); // the first process of a namespace ignores every signal but SIGKILL from outside
+    }
+  }
+
+private:
+  static void tell(int fd, char answer) {
+    while (::write(fd, &answer, 1) < 0 && errno == EINTR) {
+    }
+  }
+
+  // The middle process makes the namespace, starts its first process, and
+  // kills that when the test lets go of the hold pipe.
+  [[noreturn]] static void run_middle(int answers, int hold, const std::function<bool()> &make) {
+    if (::unshare(CLONE_NEWPID) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWPID) != 0) {
+      tell(answers, 'N');
+      ::_exit(1);
+    }
+    const pid_t first = ::fork();
+    if (first == 0) {
+      ::close(hold);
+      ready_fd = answers;
+      if (::getpid() == 1 && make()) {
+        ready();
+      }
+      tell(answers, 'F');
+      ::_exit(1);
+    }
+    ::close(answers);
+    char ignored;
+    while (::read(hold, &ignored, 1) < 0 && errno == EINTR) {
+    }
+    if (first > 0) {
+      ::kill(first, SIGKILL);
+      ::waitpid(first, nullptr, 0);
+    }
+    ::_exit(0);
+  }
+
+  static inline int ready_fd = -1;
+  pid_t middle_ = -1;
+  int hold_ = -1;
+};
+
+// Stops a full build once its staging folder is complete, as a kill would.
+class StoppingOps final : public detail::PublishOps {
+public:
+  void reached(detail::PublishStep step) const override {
+    if (step == detail::PublishStep::staged) {
+      FirstProcessOfANamespace::ready();
+    }
+  }
+};
+
+// A build killed as process 1 of its PID namespace leaves a quick build's
+// temporary and a full build's staging folder named for process 1. While
+// it runs, another build keeps them; once it is killed, the next quick or
+// full build removes them.
+TEST_F(Publish, LeftoversOfABuildKilledAsTheFirstProcessOfItsNamespaceGo) {
+  for (const bool quick : {true, false}) {
+    SCOPED_TRACE(quick ? "then a quick build" : "then a full build");
+    TempTree fresh;
+    fresh.file("public/.zarvo-output", marker_content);
+    fresh.file("public/index.html", "<p>old</p>");
+    MapSet none;
+    const auto build = [&](Switches switches) {
+      std::vector<RenderedDocument> docs;
+      docs.push_back({path_of("index.html"), "<p>new</p>"});
+      return publish_all(fresh.root(), output_dir, switches, std::move(docs), {none, none, none});
+    };
+    FirstProcessOfANamespace killed;
+    const auto started = killed.start([&] {
+      detail::OutputTree tree(fresh / "public", false);
+      auto temporaries = tree.temporaries();
+      if (!temporaries) {
+        return false;
+      }
+      auto part = (*temporaries)->create(0600);
+      if (!part || ::write(part->fd.get(), "<p>ha", 5) != 5) {
+        return false;
+      }
+      StoppingOps stopping;
+      StagedOutput staged(stopping, fresh.root(), output_dir, false, {none, none, none});
+      staged.add(path_of("index.html"), "<p>half</p>");
+      (void)staged.publish();
+      return false;
+    });
+    if (started == FirstProcessOfANamespace::Start::no_namespace) {
+      GTEST_SKIP() << "no PID namespace can be made here (needs CAP_SYS_ADMIN or user namespaces)";
+    }
+    ASSERT_EQ(started, FirstProcessOfANamespace::Start::running);
+    const auto leftovers = [&] {
+      std::vector<std::string> found = siblings(fresh.root(), ".zarvo-staging-");
+      if (fs::is_directory(fresh / "public/__zarvo")) {
+        for (const std::string &name : entries(fresh / "public/__zarvo")) {
+          found.push_back("public/__zarvo/" + name);
+        }
+      }
+      return found;
+    };
+    const std::vector<std::string> made = leftovers();
+    ASSERT_EQ(made.size(), 2u) << ::testing::PrintToString(made);
+    EXPECT_TRUE(made[0].starts_with(".public.zarvo-staging-1-")) << made[0];
+    EXPECT_TRUE(made[1].starts_with("public/__zarvo/part-1-")) << made[1];
+
+    ASSERT_TRUE(build({.quick = true}));
+    EXPECT_EQ(leftovers(), made) << "held by a running build";
+
+    killed.kill();
+    ASSERT_TRUE(build({.quick = quick}));
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    EXPECT_EQ(read(fresh / "public/index.html"), "<p>new</p>");
+  }
 }
 
 } // namespace

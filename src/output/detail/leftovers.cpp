@@ -1,8 +1,15 @@
 #include "src/output/detail/leftovers.h"
 
+#include "src/output/detail/descriptor.h"
+#include "src/output/detail/ownership.h"
+#include "src/output/detail/temporaries.h"
 #include "src/output/process_exists.h"
 
-#include <charconv>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <string>
 #include <vector>
 
 namespace zarvo::output::detail {
@@ -10,48 +17,70 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A decimal number that spans `text` exactly.
-template <typename Number> std::optional<Number> whole_number(std::string_view text) {
-  Number value{};
-  const char *end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end) {
-    return std::nullopt;
+// The names in the folder open as `folder`, read before anything is
+// removed, so that removals do not disturb the listing. A listing that
+// cannot be read, in part or at all, only leaves some leftovers in place.
+std::vector<std::string> names_in(int folder) {
+  std::vector<std::string> names;
+  DIR *listing = ::fdopendir(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+  if (listing == nullptr) {
+    return names;
   }
-  return value;
+  while (const dirent *entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") {
+      names.emplace_back(name);
+    }
+  }
+  ::closedir(listing);
+  return names;
 }
 
-// The process id of "pid-number" spanning `rest`.
-std::optional<pid_t> owner_pid(std::string_view rest) {
-  const std::size_t dash = rest.find('-');
-  if (dash == std::string_view::npos) {
-    return std::nullopt;
-  }
-  const auto pid = whole_number<pid_t>(rest.substr(0, dash));
-  if (!pid || *pid <= 0 || !whole_number<std::uint64_t>(rest.substr(dash + 1))) {
-    return std::nullopt;
-  }
-  return pid;
+Descriptor open_folder(const fs::path &path, int flags) {
+  return Descriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags));
 }
 
-// The entries that `Listing` (a folder's listing, or the whole tree below
-// it) finds in `folder`, of the kind `kind` (never a link), that `owner`
-// names for a process that no longer runs. Collected first: the listing is
-// not disturbed by removals under way. A listing that cannot be read, in
-// part or at all, only leaves some leftovers in place.
-template <typename Listing, typename Owner>
-std::vector<fs::path> ended_owners(const fs::path &folder, fs::file_type kind, Owner owner) {
+// The temporaries of this version, in the folder of temporaries.
+void remove_unheld_temporaries(const fs::path &out) {
+  const fs::path folder_path = out / reserved_component;
+  const Descriptor folder = open_folder(folder_path, O_NOFOLLOW);
+  if (!folder.valid()) {
+    return;
+  }
+  for (const std::string &name : names_in(folder.get())) {
+    if (!parse_temporary_name(name)) {
+      continue;
+    }
+    if (const auto taken = take_abandoned(folder.get(), name.c_str(), S_IFREG)) {
+      ::unlinkat(folder.get(), name.c_str(), 0);
+    }
+  }
+  ::rmdir(folder_path.c_str()); // only when nothing is left in it
+}
+
+// The temporaries of earlier versions, anywhere below `out`.
+void remove_former_temporaries(const fs::path &out, const OutputPlan &claimed) {
   std::vector<fs::path> doomed;
   std::error_code error;
-  for (Listing it(folder, error), end; !error && it != end; it.increment(error)) {
+  for (fs::recursive_directory_iterator it(out, error), end; !error && it != end;
+       it.increment(error)) {
     const std::string &path = it->path().native();
-    const auto pid = owner(std::string_view(path).substr(path.rfind('/') + 1));
+    const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
+    if (!name.starts_with(former_temporary_prefix)) {
+      continue;
+    }
+    const auto pid = owner_pid(name.substr(former_temporary_prefix.size()));
     std::error_code kind_error;
-    if (pid && !process_exists(*pid) && it->symlink_status(kind_error).type() == kind) {
+    if (pid && !process_exists(*pid) &&
+        it->symlink_status(kind_error).type() == fs::file_type::regular &&
+        claimed.find(it->path().lexically_relative(out).native()) == nullptr) {
       doomed.push_back(it->path());
     }
   }
-  return doomed;
+  for (const fs::path &file : doomed) {
+    std::error_code ignored;
+    fs::remove(file, ignored);
+  }
 }
 
 } // namespace
@@ -73,32 +102,25 @@ std::optional<SiblingOwner> parse_sibling_name(std::string_view entry, std::stri
 
 void remove_leftovers(const PublishOps &ops, const fs::path &parent, std::string_view name,
                       bool output_complete) {
-  const auto doomed = ended_owners<fs::directory_iterator>(
-      parent, fs::file_type::directory, [&](std::string_view entry) {
-        const auto owner = parse_sibling_name(entry, name);
-        return owner && (owner->kind == SiblingKind::staging || output_complete)
-                   ? std::optional(owner->pid)
-                   : std::nullopt;
-      });
-  for (const fs::path &folder : doomed) {
-    ops.remove_tree(folder);
+  const Descriptor folder = open_folder(parent, 0);
+  if (!folder.valid()) {
+    return;
+  }
+  for (const std::string &entry : names_in(folder.get())) {
+    const auto owner = parse_sibling_name(entry, name);
+    if (!owner || (owner->kind == SiblingKind::backup && !output_complete)) {
+      continue;
+    }
+    // Held while it goes, so that no build can take the name meanwhile.
+    if (const auto taken = take_abandoned(folder.get(), entry.c_str(), S_IFDIR)) {
+      ops.remove_tree(parent / entry);
+    }
   }
 }
 
-std::optional<pid_t> parse_temporary_name(std::string_view entry) {
-  if (!entry.starts_with(temporary_prefix)) {
-    return std::nullopt;
-  }
-  return owner_pid(entry.substr(temporary_prefix.size()));
-}
-
-void remove_dead_temporaries(const fs::path &out) {
-  const auto doomed = ended_owners<fs::recursive_directory_iterator>(out, fs::file_type::regular,
-                                                                     parse_temporary_name);
-  for (const fs::path &file : doomed) {
-    std::error_code ignored;
-    fs::remove(file, ignored);
-  }
+void remove_abandoned_temporaries(const fs::path &out, const OutputPlan &claimed) {
+  remove_unheld_temporaries(out);
+  remove_former_temporaries(out, claimed);
 }
 
 } // namespace zarvo::output::detail

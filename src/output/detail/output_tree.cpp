@@ -38,6 +38,17 @@ std::expected<int, std::error_code> OutputTree::root_folder() {
   return root_fd_.get();
 }
 
+std::expected<TemporaryFolder *, std::error_code> OutputTree::temporaries() {
+  if (!temporaries_) {
+    auto root = root_folder();
+    if (!root) {
+      return std::unexpected(root.error());
+    }
+    temporaries_.emplace(*root);
+  }
+  return &*temporaries_;
+}
+
 std::expected<int, std::error_code> OutputTree::enter(int parent, const std::string &name) const {
   // In a fresh tree a folder not made yet is missing: no look-up first.
   if (fresh_) {

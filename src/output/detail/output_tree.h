@@ -6,11 +6,13 @@
 // below it are written; a file is then created by its bare name.
 #pragma once
 
-#include "src/output/detail/posix_file.h"
+#include "src/output/detail/descriptor.h"
+#include "src/output/detail/temporaries.h"
 #include "src/output/output_path.h"
 
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -42,6 +44,11 @@ public:
   // through a link.
   std::expected<Place, std::error_code> place_of(const OutputPath &path);
 
+  // Where files that replace others are written first (temporaries.h), at
+  // the root; the folder is made with the first of them, and removed with
+  // the tree when nothing is left in it.
+  std::expected<TemporaryFolder *, std::error_code> temporaries();
+
 private:
   struct OpenFolder {
     std::string name;
@@ -52,7 +59,8 @@ private:
 
   std::filesystem::path root_;
   bool fresh_;
-  Descriptor root_fd_; // opened on first use
+  Descriptor root_fd_;                         // opened on first use
+  std::optional<TemporaryFolder> temporaries_; // goes before the root it lies in
   // The folders of the latest file's path, outermost first.
   std::vector<OpenFolder> open_;
 };

@@ -1,4 +1,5 @@
 #include "src/output/detail/output_tree.h"
+#include "src/output/detail/posix_file.h"
 
 #include "src/files/test_tree.h"
 

@@ -6,9 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdint>
 #include <expected>
 #include <string>
 
@@ -85,46 +83,22 @@ std::error_code fill_copy(const Source &from, Descriptor to) {
   return to.close();
 }
 
-struct Temporary {
-  std::string name;
-  Descriptor fd;
-};
-
-// A new file in `dir` under a name of its own (see temporary_prefix): the
-// process id and a number that no other replacement of the process has
-// taken. A name someone left there is passed over, never opened.
-std::expected<Temporary, std::error_code> create_temporary(int dir, mode_t mode) {
-  static std::atomic<std::uint64_t> counter{0};
-  constexpr int attempts = 32;
-  for (int attempt = 0; attempt < attempts; ++attempt) {
-    std::string name = std::string(temporary_prefix) + std::to_string(::getpid()) + "-" +
-                       std::to_string(counter.fetch_add(1));
-    const int fd =
-        ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0) {
-      return Temporary{std::move(name), Descriptor(fd)};
-    }
-    if (errno != EEXIST) {
-      return std::unexpected(last_system_error());
-    }
-  }
-  return std::unexpected(std::make_error_code(std::errc::file_exists));
-}
-
 // Fills a temporary made with `mode` through `fill`, which closes it, and
 // renames it over `name`; on failure removes it and leaves `name` alone.
+// The temporary stays held until it is gone from the temporaries' folder.
 template <typename Fill>
-std::error_code replace_through_temporary(int dir, const char *name, mode_t mode, Fill fill) {
-  auto temporary = create_temporary(dir, mode);
+std::error_code replace_through_temporary(TemporaryFolder &temporaries, int dir, const char *name,
+                                          mode_t mode, Fill fill) {
+  auto temporary = temporaries.create(mode);
   if (!temporary) {
     return temporary.error();
   }
   auto error = fill(std::move(temporary->fd));
-  if (!error && ::renameat(dir, temporary->name.c_str(), dir, name) != 0) {
+  if (!error && ::renameat(temporaries.fd(), temporary->name.c_str(), dir, name) != 0) {
     error = last_system_error();
   }
   if (error) {
-    ::unlinkat(dir, temporary->name.c_str(), 0);
+    ::unlinkat(temporaries.fd(), temporary->name.c_str(), 0);
   }
   return error;
 }
@@ -138,29 +112,6 @@ std::error_code write_and_close(Descriptor fd, std::string_view bytes) {
 
 } // namespace
 
-Descriptor::~Descriptor() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-  }
-}
-
-Descriptor &Descriptor::operator=(Descriptor &&other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-    fd_ = other.fd_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
-std::error_code Descriptor::close() {
-  const int fd = fd_;
-  fd_ = -1;
-  return ::close(fd) == 0 ? std::error_code{} : last_system_error();
-}
-
 std::error_code write_file_no_follow(int dir, const char *name, std::string_view bytes) {
   Descriptor fd(open_target(dir, name, 0666));
   if (!fd.valid()) {
@@ -169,10 +120,12 @@ std::error_code write_file_no_follow(int dir, const char *name, std::string_view
   return write_and_close(std::move(fd), bytes);
 }
 
-std::error_code replace_with_bytes(int dir, const char *name, std::string_view bytes) {
+std::error_code replace_with_bytes(TemporaryFolder &temporaries, int dir, const char *name,
+                                   std::string_view bytes) {
   // Made as a new file is made, so that the umask decides its permissions.
-  return replace_through_temporary(
-      dir, name, 0666, [bytes](Descriptor fd) { return write_and_close(std::move(fd), bytes); });
+  return replace_through_temporary(temporaries, dir, name, 0666, [bytes](Descriptor fd) {
+    return write_and_close(std::move(fd), bytes);
+  });
 }
 
 std::error_code copy_file_no_follow(const std::filesystem::path &source, int dir,
@@ -188,13 +141,15 @@ std::error_code copy_file_no_follow(const std::filesystem::path &source, int dir
   return fill_copy(*from, std::move(to));
 }
 
-std::error_code replace_with_copy(const std::filesystem::path &source, int dir, const char *name) {
+std::error_code replace_with_copy(TemporaryFolder &temporaries, const std::filesystem::path &source,
+                                  int dir, const char *name) {
   auto from = open_source(source);
   if (!from) {
     return from.error();
   }
-  return replace_through_temporary(
-      dir, name, 0600, [&from](Descriptor fd) { return fill_copy(*from, std::move(fd)); });
+  return replace_through_temporary(temporaries, dir, name, 0600, [&from](Descriptor fd) {
+    return fill_copy(*from, std::move(fd));
+  });
 }
 
 } // namespace zarvo::output::detail
