@@ -120,8 +120,9 @@ TEST(Registry, TheBuiltInBundleReadsAsTheVendoredFrame) {
     auto a = highlight_html(built_in, code, language.name, "nord", "dracula", {});
     auto b = highlight_html(plain, code, language.name, "nord", "dracula", {});
     ASSERT_EQ(a.has_value(), b.has_value()) << language.name;
-    if (a)
+    if (a) {
       EXPECT_EQ(*a, *b) << language.name;
+    }
   }
 }
 

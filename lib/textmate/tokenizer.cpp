@@ -22,16 +22,6 @@ constexpr int kMaxStepsPerLine = 4000;
 // Captures retokenized inside captures, at most this deep.
 constexpr int kMaxCaptureDepth = 8;
 
-struct Frame {
-  RuleId rule;
-  int enter_pos;  // where the rule began on this line, -1 on a later line
-  int anchor_pos; // where \G matched when the rule opened, -1 when nowhere
-  bool begin_captured_eol;
-  std::string end_source; // the end (or while) pattern after back-references
-  const ScopeNode *name_scopes;
-  const ScopeNode *content_scopes;
-};
-
 // Collects the tokens of a line; each produce() closes a token at `end`.
 class LineTokens {
 public:
@@ -137,6 +127,20 @@ std::string fill_back_references(std::string_view source, std::string_view line,
 } // namespace
 
 struct Tokenizer::State {
+  // State's own type, not the anonymous namespace's: g++ warns of a field
+  // whose type has no linkage in a class that has linkage
+  // (-Wsubobject-linkage) once this source is compiled inside a batch rather
+  // than as a file of its own.
+  struct Frame {
+    RuleId rule;
+    int enter_pos;  // where the rule began on this line, -1 on a later line
+    int anchor_pos; // where \G matched when the rule opened, -1 when nowhere
+    bool begin_captured_eol;
+    std::string end_source; // the end (or while) pattern after back-references
+    const ScopeNode *name_scopes;
+    const ScopeNode *content_scopes;
+  };
+
   std::shared_ptr<CompiledGrammar> grammar;
   std::unique_lock<std::mutex> lock;
   ScopePool &pool;
@@ -382,7 +386,7 @@ void Tokenizer::tokenize_line(std::string_view line, std::vector<Token> &out) {
   LineTokens tokens(out, line.size());
   s.tokenize_range(s.line, s.first_line, 0, s.stack, tokens, true, 0);
   if (s.stack.empty()) // only a faulty grammar could close its root
-    s.stack.push_back(Frame{s.grammar->root(), -1, -1, false, {}, nullptr, nullptr});
+    s.stack.push_back(State::Frame{s.grammar->root(), -1, -1, false, {}, nullptr, nullptr});
   s.first_line = false;
 }
 

@@ -1,12 +1,13 @@
 #!/bin/sh
 # CPack's Debian package of the build tree, as scripts/package makes it from
 # a Release tree: its name and fields, Debian's package checker without an
-# error or a warning, a Depends that names the package of every shared
-# library the program needs, and its files unpacked with dpkg-deb, checked by
+# error or a warning, a program with Debian's hardening (unless HARDENING is
+# "unhardened"), a Depends that names the package of every shared library
+# the program needs, and its files unpacked with dpkg-deb, checked by
 # installed_tree.sh.
-# Usage: package_test.sh CPACK BUILD_DIR SOURCE_DIR VERSION WORK_DIR
+# Usage: package_test.sh CPACK BUILD_DIR SOURCE_DIR VERSION WORK_DIR HARDENING
 set -eu
-cpack=$1 build=$2 source=$3 version=$4 work=$5
+cpack=$1 build=$2 source=$3 version=$4 work=$5 hardening=$6
 rm -rf "$work"
 mkdir -p "$work"
 "$cpack" --config "$build/CPackConfig.cmake" -B "$work/cpack" >"$work/cpack.log" 2>&1 ||
@@ -36,6 +37,20 @@ unpacked=$work/unpacked
 dpkg-deb -x "$deb" "$unpacked"
 [ "$(ls -A "$unpacked")" = usr ] || { echo "the package holds files outside /usr"; exit 1; }
 program=$unpacked/usr/bin/zarvo
+# Debian's hardening, as lintian and hardening-check look for it: a
+# position-independent program whose relocations are bound at start-up and
+# then made read-only, with the stack protector and fortified calls.
+if [ "$hardening" = hardened ]; then
+  readelf -h -l -d --dyn-syms -W "$program" >"$work/elf"
+  hardened() {
+    grep -Eq -- "$1" "$work/elf" || { echo "the packaged program has no $2"; exit 1; }
+  }
+  hardened 'Type: +DYN' 'position-independent code (PIE)'
+  hardened 'GNU_RELRO' 'read-only relocations (RELRO)'
+  hardened '\(FLAGS\) +BIND_NOW' 'binding at start-up (BIND_NOW)'
+  hardened ' __stack_chk_fail(@|$)' 'stack protector (__stack_chk_fail)'
+  hardened ' __[a-z0-9_]+_chk(@|$)' 'fortified calls (__*_chk)'
+fi
 depends=$(dpkg-deb -f "$deb" Depends)
 # The package names alone, alternatives included.
 dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed 's/^ *//; s/[ (].*//' >"$work/depends"
