@@ -84,7 +84,8 @@ struct BenchSite {
     auto inputs = std::make_shared<templates::SiteFunctionInputs>();
     inputs->locales = {en};
     site::ResolvedPageCatalog catalog;
-    catalog[en] = site::testing::numbered_pages<site::ResolvedPage>({{page.id, page}});
+    catalog[en] = site::testing::numbered_pages<site::ResolvedPage, site::ResolvedPageList>(
+        {{page.id, page}});
     model.pages.catalog = std::make_shared<const site::ResolvedPageCatalog>(std::move(catalog));
     inputs->model = &model;
     pages = model.pages.catalog;

@@ -20,6 +20,7 @@
 #include "src/structured/structured_value.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -83,8 +84,12 @@ struct ResolvedPage {
   std::map<std::string, MarkdownSourceText> markdown_sources{};
 };
 
-// One locale's resolved pages by page number.
-using ResolvedLocalePages = NumberedPages<ResolvedPage>;
+// One locale's resolved pages by page number, in a list of the same kind as
+// the loaded pages': each resolved page is made just as its loaded page
+// frees its storage, and takes that storage over, where one block for the
+// whole list would be new memory beside every loaded page.
+using ResolvedPageList = std::deque<ResolvedPage>;
+using ResolvedLocalePages = NumberedPages<ResolvedPage, ResolvedPageList>;
 // Every page of every locale (a locale without pages has an empty list).
 using ResolvedPageCatalog = std::map<config::Locale, ResolvedLocalePages>;
 
