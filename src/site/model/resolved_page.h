@@ -14,6 +14,7 @@
 #include "src/output/output_path.h"
 #include "src/site/index/page_link.h"
 #include "src/site/loader/page_catalog.h"
+#include "src/site/page/boxed_optional.h"
 #include "src/site/page/page_definition.h"
 #include "src/site/page/prepared_markdown.h"
 #include "src/site/page/references.h"
@@ -63,7 +64,7 @@ struct ResolvedPage {
   bool draft = false;
   structured::StructuredValue extra{};
   std::optional<std::string_view> filename{}; // the last component of `path`
-  std::optional<ResolvedFootnotes> footnotes{};
+  BoxedOptional<ResolvedFootnotes> footnotes{};
   PageId id;
   std::map<std::string, ReadingStatistics> reading_stats{};
   output::SharedOutputPath path{}; // present when rendered
@@ -72,7 +73,7 @@ struct ResolvedPage {
   std::vector<std::string> subdirs{};
   std::optional<std::string> summary{};
   std::optional<std::string> title{};
-  std::optional<markdown::PageTableOfContents> toc{};
+  BoxedOptional<markdown::PageTableOfContents> toc{};
   Translations translations{};
   std::optional<std::string> updated{};
   // Absent when the page takes no part in sibling ordering.
