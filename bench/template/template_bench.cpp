@@ -71,7 +71,7 @@ struct BenchSite {
     page.title = "Introduction";
     page.description = "A page of the guide.";
     page.dir = "guide";
-    page.path = "guide/intro.html";
+    page.path = site::testing::output_of("guide/intro.html");
     const std::string body = markdown_body();
     page.markdown_content_names.insert("body");
     page.content.emplace("body", structured::StructuredValue(body));
