@@ -5,6 +5,7 @@
 #include "src/asset/collect_assets.h"
 #include "src/asset/integrity.h"
 #include "src/asset/references.h"
+#include "src/files/path_set.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,7 +70,7 @@ private:
   }
 
   fs::path root_;
-  std::set<fs::path> consumed_;
+  site::PathSet consumed_;
   std::vector<site::WalkEntry> site_assets_;
   std::map<errors::Locale, std::vector<site::WalkEntry>> walks_;
 };

@@ -41,16 +41,17 @@ void sitemaps(benchmark::State &state) {
   std::map<config::Locale, PageMap> pages;
   std::vector<PageTask> tasks;
   for (std::size_t i = 0; i < static_cast<std::size_t>(state.range(0)); ++i) {
-    tasks.push_back(make_page_task(
-        {page_id(i),
-         en,
-         {TemplateName(*make_logical_path("p.html")), {}},
-         *output::validate_output_path("posts/post-" + std::to_string(i) + "/index.html"),
-         {},
-         nullptr,
-         {},
-         config::Instant{1717200000, 0},
-         true}));
+    tasks.push_back(
+        make_page_task({page_id(i),
+                        en,
+                        {TemplateName(*make_logical_path("p.html")), {}},
+                        std::make_shared<const output::OutputPath>(*output::validate_output_path(
+                            "posts/post-" + std::to_string(i) + "/index.html")),
+                        {},
+                        nullptr,
+                        {},
+                        config::Instant{1717200000, 0},
+                        true}));
   }
   const config::SitemapConfig config{{}, false, true};
   const config::SiteOrigin origin{{}, "https://example.org/"};

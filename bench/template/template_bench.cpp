@@ -71,7 +71,7 @@ struct BenchSite {
     page.title = "Introduction";
     page.description = "A page of the guide.";
     page.dir = "guide";
-    page.path = "guide/intro.html";
+    page.path = site::testing::output_of("guide/intro.html");
     const std::string body = markdown_body();
     page.markdown_content_names.insert("body");
     page.content.emplace("body", structured::StructuredValue(body));
@@ -84,7 +84,8 @@ struct BenchSite {
     auto inputs = std::make_shared<templates::SiteFunctionInputs>();
     inputs->locales = {en};
     site::ResolvedPageCatalog catalog;
-    catalog[en] = site::testing::numbered_pages<site::ResolvedPage>({{page.id, page}});
+    catalog[en] = site::testing::numbered_pages<site::ResolvedPage, site::ResolvedPageList>(
+        {{page.id, page}});
     model.pages.catalog = std::make_shared<const site::ResolvedPageCatalog>(std::move(catalog));
     inputs->model = &model;
     pages = model.pages.catalog;

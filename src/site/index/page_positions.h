@@ -51,9 +51,10 @@ private:
 };
 
 // One locale's records of one kind, one per page, in page number order,
-// with the locale's numbering shared by every such list.
-template <class Record> struct NumberedPages {
-  std::vector<Record> pages;
+// with the locale's numbering shared by every such list. The large page
+// records that one step hands to the next sit in a deque (see PageMap).
+template <class Record, class List = std::vector<Record>> struct NumberedPages {
+  List pages;
   std::shared_ptr<const PagePositions> numbers;
 
   // The record of the page spelled `spelling`, or null.

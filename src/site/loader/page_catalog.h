@@ -11,6 +11,7 @@
 #include "src/site/page/references.h"
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <numeric>
@@ -20,13 +21,18 @@
 
 namespace zarvo::site {
 
+// Loaded pages in a list that frees its storage from the front as pages are
+// taken off it: resolving the page catalogue takes them off one by one, so
+// that the loaded and the resolved form of a large site are never held
+// whole at once. Growing, the list never moves the pages it holds.
+using LoadedPageList = std::deque<PageDefinition>;
 // One locale's loaded pages, without their render tasks and claimed files,
 // in page ID order: a page's number is its place here.
-using PageMap = NumberedPages<PageDefinition>;
+using PageMap = NumberedPages<PageDefinition, LoadedPageList>;
 // `pages` sorted into page ID order and numbered by their places. The
 // order is found on indices and then applied in place, so that each page, a
 // large record, moves about once and no second list of them is made.
-inline PageMap number_pages(std::vector<PageDefinition> pages) {
+inline PageMap number_pages(LoadedPageList pages) {
   std::vector<std::size_t> order(pages.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::ranges::sort(order, {}, [&pages](std::size_t index) -> const std::string & {

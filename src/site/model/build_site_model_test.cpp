@@ -123,6 +123,54 @@ TEST_F(SiteModelBuild, LinksTranslationsAcrossLocales) {
             "about.html");
 }
 
+// Resolving takes every locale's loaded pages one after another: each
+// resolved page must get its own page's prepared Markdown, table of
+// contents and translations, whatever place it holds.
+TEST_F(SiteModelBuild, EachResolvedPageTakesWhatWasMadeOfItsOwnPage) {
+  configure("");
+  const struct {
+    const char *id;
+    const char *fields;
+    const char *body;
+    std::size_t words;
+  } pages[] = {
+      {"en/a", "", "one\n", 1},
+      {"en/b", "translationid = \"b\"\ntoc.content = \"body\"\n", "# Two words\n", 2},
+      {"en/c", "", "one two three\n", 3},
+      {"de/a", "translationid = \"b\"\n", "eins zwei drei vier\n", 4},
+      {"de/z", "toc.content = \"body\"\n", "## Fünf\n\neins zwei drei vier\n", 5},
+  };
+  for (const auto &p : pages) {
+    const std::string name = std::string(p.id).substr(3);
+    page(std::string(p.id) + ".page",
+         "template = \"p.html\"\ncontent.body = \"" + name + ".md\"\n" + p.fields);
+    page(std::string(p.id) + ".md", p.body);
+  }
+  auto model = build();
+  ASSERT_TRUE(model) << testing::describe(model.error());
+  const ResolvedPageCatalog &catalog = *model->pages.catalog;
+  for (const auto &p : pages) {
+    const std::string_view id(p.id);
+    const ResolvedPage *resolved =
+        lookup_page(catalog, locale(std::string(id.substr(0, 2)).c_str()), id.substr(3));
+    ASSERT_TRUE(resolved) << p.id;
+    EXPECT_EQ(resolved->reading_stats.at("body").word_count, p.words) << p.id;
+  }
+  const auto get = [&](const char *tag, const char *id) {
+    return lookup_page(catalog, locale(tag), id);
+  };
+  ASSERT_TRUE(get("en", "b")->toc);
+  EXPECT_EQ(get("en", "b")->toc->fragments, (std::vector<std::string>{"two-words"}));
+  ASSERT_TRUE(get("de", "z")->toc);
+  EXPECT_EQ(get("de", "z")->toc->fragments, (std::vector<std::string>{"fünf"}));
+  EXPECT_FALSE(get("en", "a")->toc);
+  EXPECT_FALSE(get("de", "a")->toc);
+  EXPECT_EQ(get("en", "b")->translations.at("de").id.spelling(), "a");
+  EXPECT_EQ(get("de", "a")->translations.at("en").id.spelling(), "b");
+  EXPECT_TRUE(get("en", "a")->translations.empty());
+  EXPECT_TRUE(get("de", "z")->translations.empty());
+}
+
 TEST_F(SiteModelBuild, StopsAtTheFirstFailingStep) {
   const struct {
     const char *tables;

@@ -20,8 +20,8 @@ template <class Map, class Key> decltype(auto) entry_of(Map &map, const Key &key
 }
 
 // The record of page `id`; a missing one breaks the same guarantee.
-template <class Record>
-const Record &entry_of(const NumberedPages<Record> &pages, const PageId &id) {
+template <class Record, class List>
+const Record &entry_of(const NumberedPages<Record, List> &pages, const PageId &id) {
   const Record *found = pages.find(id);
   if (found == nullptr) {
     invariant_broken("no entry found for key");

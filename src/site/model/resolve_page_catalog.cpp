@@ -107,18 +107,17 @@ ResolvedPages resolve_page_catalog(std::map<config::Locale, PageMap> pages, Prep
   for (auto &[locale, map] : pages) {
     ResolvedLocalePages &resolved = (*catalog)[locale];
     resolved.numbers = map.numbers;
-    resolved.pages.reserve(map.pages.size());
     std::vector<PreparedPageMarkdown> &locale_prepared = entry_of(prepared, locale).pages;
     std::vector<Translations> &locale_translations = entry_of(translations, locale).pages;
-    for (PageNumber number = 0; number < map.pages.size(); ++number) {
-      resolved.pages.push_back(resolve_page(map.pages[number], locale_prepared[number],
+    // Each loaded page goes as soon as its resolved form exists, and that
+    // form takes the storage the loaded page gave up: the two forms of the
+    // whole site are never held at once.
+    for (PageNumber number = 0; !map.pages.empty(); ++number) {
+      resolved.pages.push_back(resolve_page(map.pages.front(), locale_prepared[number],
                                             locale_translations[number], urls));
-      // What the resolved page did not take goes now, so that the two forms
-      // of the whole site are not held at once.
-      const PageDefinition released = std::move(map.pages[number]);
+      map.pages.pop_front();
       const PreparedPageMarkdown released_markdown = std::move(locale_prepared[number]);
     }
-    map.pages = {};
   }
   return {std::move(catalog), std::move(output_index), std::move(excluded_drafts)};
 }

@@ -14,12 +14,14 @@
 #include "src/output/output_path.h"
 #include "src/site/index/page_link.h"
 #include "src/site/loader/page_catalog.h"
+#include "src/site/page/boxed_optional.h"
 #include "src/site/page/page_definition.h"
 #include "src/site/page/prepared_markdown.h"
 #include "src/site/page/references.h"
 #include "src/structured/structured_value.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -62,7 +64,7 @@ struct ResolvedPage {
   bool draft = false;
   structured::StructuredValue extra{};
   std::optional<std::string_view> filename{}; // the last component of `path`
-  std::optional<ResolvedFootnotes> footnotes{};
+  BoxedOptional<ResolvedFootnotes> footnotes{};
   PageId id;
   std::map<std::string, ReadingStatistics> reading_stats{};
   output::SharedOutputPath path{}; // present when rendered
@@ -71,7 +73,7 @@ struct ResolvedPage {
   std::vector<std::string> subdirs{};
   std::optional<std::string> summary{};
   std::optional<std::string> title{};
-  std::optional<markdown::PageTableOfContents> toc{};
+  BoxedOptional<markdown::PageTableOfContents> toc{};
   Translations translations{};
   std::optional<std::string> updated{};
   // Absent when the page takes no part in sibling ordering.
@@ -83,8 +85,12 @@ struct ResolvedPage {
   std::map<std::string, MarkdownSourceText> markdown_sources{};
 };
 
-// One locale's resolved pages by page number.
-using ResolvedLocalePages = NumberedPages<ResolvedPage>;
+// One locale's resolved pages by page number, in a list of the same kind as
+// the loaded pages': each resolved page is made just as its loaded page
+// frees its storage, and takes that storage over, where one block for the
+// whole list would be new memory beside every loaded page.
+using ResolvedPageList = std::deque<ResolvedPage>;
+using ResolvedLocalePages = NumberedPages<ResolvedPage, ResolvedPageList>;
 // Every page of every locale (a locale without pages has an empty list).
 using ResolvedPageCatalog = std::map<config::Locale, ResolvedLocalePages>;
 

@@ -1,8 +1,9 @@
 // An optional value kept in a heap cell of its own. Pages hold several
-// large parts that most pages lack or give away early (a margin-footnote
-// plan, a pagination, the render task); boxing them keeps the records of a
-// large site small, since every page's record stays alive for the whole
-// build. Copying copies the value, as std::optional does.
+// large parts that most pages lack or give away early (a table of
+// contents, a margin-footnote plan, a translation ID, a pagination, the
+// render task); boxing them keeps the records of a large site small, since
+// every page's record stays alive for the whole build. Copying copies the
+// value, as std::optional does.
 #pragma once
 
 #include <memory>

@@ -71,10 +71,10 @@ struct PageDefinition {
   diagnostics::SharedSource source{};           // the page file, named as in diagnostics
   PageDirectory page_directory{};
   MetadataValues metadata{};
-  std::optional<SpannedText> translation_id{}; // as written
+  BoxedOptional<SpannedText> translation_id{}; // as written
   // Absent: the page does not render.
   std::optional<TemplateSelection> template_selection{};
-  std::optional<markdown::PageTableOfContents> table_of_contents{};
+  BoxedOptional<markdown::PageTableOfContents> table_of_contents{};
   BoxedOptional<markdown::MarginFootnotePlan> margin_footnote_plan{};
   std::string suffix{};                         // the output extension, without leading dots
   std::vector<TaxonomyAssignment> taxonomies{}; // by taxonomy name
@@ -85,13 +85,13 @@ struct PageDefinition {
   std::optional<std::int64_t> weight{};
   std::optional<diagnostics::Span> weight_span{};
   bool in_sitemap = true;
+  bool draft = false;
   // Present exactly when the page has a template; its render task, the
   // site's output index, its translations and its resolved record share it.
   output::SharedOutputPath output_path{};
   std::map<std::string, content::DeclaredContent> declared_contents{};
   std::set<std::string> markdown_content_names{}; // the contents that are Markdown files
   content::RendererSourceMap renderer_sources{};
-  bool draft = false;
   BoxedOptional<PageRenderTask> render_task{}; // present exactly with an output path
   // Every declared content file and renderer source file of the page.
   PathSet source_files{};

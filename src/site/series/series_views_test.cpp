@@ -45,7 +45,7 @@ protected:
       outputs.emplace_back(
           id(page), std::make_shared<const output::OutputPath>(path(std::string(page) + ".html")));
     }
-    catalog_[en_] = site::testing::numbered_pages(std::move(pages));
+    catalog_[en_] = site::testing::numbered_pages<ResolvedPage, ResolvedPageList>(std::move(pages));
     outputs_ = site::testing::numbered_pages(std::move(outputs));
   }
 

@@ -49,8 +49,8 @@ site::ResolvedPage guide_page() {
 struct GuideSite {
   GuideSite() {
     site::ResolvedPageCatalog catalog;
-    catalog[en] =
-        site::testing::numbered_pages<site::ResolvedPage>({{page_id("guide"), guide_page()}});
+    catalog[en] = site::testing::numbered_pages<site::ResolvedPage, site::ResolvedPageList>(
+        {{page_id("guide"), guide_page()}});
     site.model().pages.catalog =
         std::make_shared<const site::ResolvedPageCatalog>(std::move(catalog));
     site.add_template("components.html", "{% component note(kind: string) %}"

@@ -9,9 +9,9 @@
 
 namespace zarvo::site::testing {
 
-template <class Record>
-NumberedPages<Record> numbered_pages(std::vector<std::pair<PageId, Record>> entries) {
-  NumberedPages<Record> pages;
+template <class Record, class List = std::vector<Record>>
+NumberedPages<Record, List> numbered_pages(std::vector<std::pair<PageId, Record>> entries) {
+  NumberedPages<Record, List> pages;
   std::vector<PageId> ids;
   for (auto &[id, record] : entries) {
     ids.push_back(std::move(id));

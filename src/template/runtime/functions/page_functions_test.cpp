@@ -24,7 +24,8 @@ struct PageSite {
       page.title = title;
       page.path = site::testing::output_of(path);
       page.dir = "guide";
-      catalog[locale] = site::testing::numbered_pages<site::ResolvedPage>({{page.id, page}});
+      catalog[locale] = site::testing::numbered_pages<site::ResolvedPage, site::ResolvedPageList>(
+          {{page.id, page}});
       rendered[locale] = site::testing::numbered_pages<output::SharedOutputPath>(
           {{page.id, site::testing::output_of(path)}});
     }

@@ -26,7 +26,8 @@ struct SiblingSite {
       outputs.emplace_back(page.id, site::testing::output_of(std::string(name) + ".html"));
     }
     site::ResolvedPageCatalog catalog;
-    catalog[en] = site::testing::numbered_pages(std::move(pages));
+    catalog[en] =
+        site::testing::numbered_pages<site::ResolvedPage, site::ResolvedPageList>(std::move(pages));
     site::PageOutputIndex rendered;
     rendered[en] = site::testing::numbered_pages(std::move(outputs));
     auto lists =

@@ -50,7 +50,7 @@ vexa::Value authors_value(const std::optional<std::vector<std::string>> &authors
   return authors ? text_list_value(*authors) : vexa::Value::none();
 }
 
-vexa::Value toc_value(const std::optional<markdown::PageTableOfContents> &toc) {
+vexa::Value toc_value(const site::BoxedOptional<markdown::PageTableOfContents> &toc) {
   if (!toc) {
     return vexa::Value::none();
   }
@@ -64,7 +64,7 @@ vexa::Value toc_value(const std::optional<markdown::PageTableOfContents> &toc) {
       .finish();
 }
 
-vexa::Value footnotes_value(const std::optional<site::ResolvedFootnotes> &footnotes) {
+vexa::Value footnotes_value(const site::BoxedOptional<site::ResolvedFootnotes> &footnotes) {
   return footnotes ? ViewMap(1).text("content", footnotes->content).finish() : vexa::Value::none();
 }
 

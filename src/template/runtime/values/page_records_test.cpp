@@ -19,7 +19,8 @@ TEST(PageRecords, RecordsOfASharedCatalogueViewItsTexts) {
   auto catalog = std::make_shared<site::ResolvedPageCatalog>();
   const site::PageId id = page.id;
   (*catalog)[*config::parse_locale("en")] =
-      site::testing::numbered_pages<site::ResolvedPage>({{id, std::move(page)}});
+      site::testing::numbered_pages<site::ResolvedPage, site::ResolvedPageList>(
+          {{id, std::move(page)}});
   const std::string_view held =
       catalog->begin()->second.pages.front().content.at("body").as_string();
 
