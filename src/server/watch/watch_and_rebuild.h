@@ -61,10 +61,11 @@ WatchConsole standard_watch_console();
 
 // Waits for changes to the site's inputs, gathers them into batches that
 // close 150 ms after the last notification (as `watcher.events` counts
-// time), and runs one full build per batch. A successful build publishes the next generation on the
-// reload channel and prints the rebuilt line; a failed one prints its diagnostic and changes
-// nothing; a watcher error is printed as the Observe error. Returns once `watcher.events` has
-// nothing more to give.
+// time), and runs one full build per batch. A successful build publishes
+// the next generation on the reload channel and prints the rebuilt line; a
+// failed one prints its diagnostic and changes nothing; a watcher error is
+// printed as the Observe error. Returns once `watcher.events` has nothing
+// more to give.
 void watch_and_rebuild(SourceWatcher watcher, const BuildFunction &build,
                        const WatchConsole &console);
 
