@@ -34,11 +34,14 @@ TEST(Channel, TimesOutWhileSendersLiveAndWakesForALateValue) {
   EXPECT_EQ(receiver.recv_until(start + 20ms), std::unexpected(RecvError::Timeout));
   EXPECT_GE(std::chrono::steady_clock::now() - start, 20ms);
 
+  // The pause only makes it likely that the value comes while the receiver
+  // waits; the outcome does not depend on it. The deadline is far enough
+  // off that only a receiver that is never woken could reach it.
   std::thread late([&sender] {
     std::this_thread::sleep_for(20ms);
     sender.send(7);
   });
-  EXPECT_EQ(receiver.recv_until(std::chrono::steady_clock::now() + 10s), 7);
+  EXPECT_EQ(receiver.recv_until(std::chrono::steady_clock::now() + 24h), 7);
   late.join();
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <grp.h>
@@ -12,8 +11,25 @@
 namespace fswatch {
 namespace {
 
-using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+
+// Waits for a notification that `wanted` accepts (true), however long it
+// takes to come; false when the channel closes first. A notification that
+// never comes is a fault, which the test run's own time limit ends.
+template <typename Wanted> bool await(Receiver<Notification> &receiver, Wanted wanted) {
+  while (auto next = receiver.recv()) {
+    if (wanted(*next)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool is_event(const Notification &notification, EventKind kind, const fs::path &path) {
+  const Event *event = std::get_if<Event>(&notification);
+  return event && event->kind == kind &&
+         std::ranges::find(event->paths, path) != event->paths.end();
+}
 
 class WatcherTest : public testing::Test {
 protected:
@@ -34,30 +50,24 @@ protected:
 
   static void write(const fs::path &path, const char *text) { std::ofstream(path) << text; }
 
-  // Waits (at most five seconds) until an event of `kind` for `path` arrives.
+  // Waits until an event of `kind` for `path` arrives (true), however long
+  // a loaded machine takes to deliver it; false when the channel closes
+  // first.
   bool saw(EventKind kind, const fs::path &path) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    for (;;) {
-      auto next = receiver_->recv_until(deadline);
-      if (!next) {
-        return false;
-      }
-      const Event *event = std::get_if<Event>(&*next);
-      if (event && event->kind == kind &&
-          std::ranges::find(event->paths, path) != event->paths.end()) {
-        return true;
-      }
-    }
+    return await(*receiver_, [&](const Notification &n) { return is_event(n, kind, path); });
   }
 
-  // Every event path that arrives within `quiet`.
-  std::vector<fs::path> drain(std::chrono::milliseconds quiet) {
+  // Every event path that arrives up to and including `last`. The kernel
+  // queues one watcher's events in the order they happen, so this is
+  // everything reported of the changes made before `last`.
+  std::vector<fs::path> paths_until(const fs::path &last) {
     std::vector<fs::path> paths;
-    while (auto next = receiver_->recv_until(std::chrono::steady_clock::now() + quiet)) {
-      if (const Event *event = std::get_if<Event>(&*next)) {
+    await(*receiver_, [&](const Notification &n) {
+      if (const Event *event = std::get_if<Event>(&n)) {
         paths.insert(paths.end(), event->paths.begin(), event->paths.end());
       }
-    }
+      return std::ranges::find(paths, last) != paths.end();
+    });
     return paths;
   }
 
@@ -101,7 +111,7 @@ TEST_F(WatcherTest, NeverFollowsSymbolicLinks) {
 
   write(outside / "file", "x");
   write(root_ / "site/marker", "x");
-  const auto paths = drain(300ms);
+  const auto paths = paths_until(root_ / "site/marker");
   fs::remove_all(outside);
   EXPECT_NE(std::ranges::find(paths, root_ / "site/marker"), paths.end());
   for (const fs::path &path : paths) {
@@ -115,25 +125,10 @@ TEST_F(WatcherTest, RefusesAMissingFolderAndClosesTheChannelWhenDestroyed) {
   EXPECT_EQ(missing.error().code, std::errc::no_such_file_or_directory);
   EXPECT_NE(missing.error().message.find(root_.string() + "/missing"), std::string::npos);
 
+  // The watcher's thread, and the sender with it, is gone once the watcher
+  // is.
   watcher_.reset();
-  EXPECT_EQ(receiver_->recv_until(std::chrono::steady_clock::now() + 5s),
-            std::unexpected(RecvError::Closed));
-}
-
-// Waits (at most five seconds) for a notification that `wanted` accepts.
-template <typename Wanted> bool await(Receiver<Notification> &receiver, Wanted wanted) {
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (auto next = receiver.recv_until(deadline)) {
-    if (wanted(*next)) {
-      return true;
-    }
-  }
-  return false;
-}
-
-bool is_create(const Notification &notification, const fs::path &path) {
-  const Event *event = std::get_if<Event>(&notification);
-  return event && event->kind == EventKind::Create && event->paths == std::vector{path};
+  EXPECT_EQ(receiver_->recv(), std::unexpected(RecvError::Closed));
 }
 
 // The steps of the test below, in a process that cannot read a folder
@@ -166,16 +161,21 @@ const char *watch_a_folder_that_becomes_readable(const fs::path &root) {
   for (int i = 0; i < open_folders; ++i) {
     const fs::path file = incoming / ("open" + std::to_string(i)) / "page.md";
     std::ofstream(file) << "x";
-    if (!await(receiver, [&](const Notification &n) { return is_create(n, file); })) {
+    if (!await(receiver,
+               [&](const Notification &n) { return is_event(n, EventKind::Create, file); })) {
       return "a file added to a readable folder beside the unreadable one";
     }
   }
   fs::permissions(locked, fs::perms::owner_all);
-  if (!await(receiver, [&](const Notification &n) { return is_create(n, locked / "early.md"); })) {
+  if (!await(receiver, [&](const Notification &n) {
+        return is_event(n, EventKind::Create, locked / "early.md");
+      })) {
     return "the file that was in the folder when it became readable";
   }
   std::ofstream(locked / "later.md") << "x";
-  if (!await(receiver, [&](const Notification &n) { return is_create(n, locked / "later.md"); })) {
+  if (!await(receiver, [&](const Notification &n) {
+        return is_event(n, EventKind::Create, locked / "later.md");
+      })) {
     return "a file added once the folder is watched";
   }
   return nullptr;

@@ -48,7 +48,7 @@ Result run_development_server(HttpServer &http, WatchInputs inputs, ReloadGenera
                               BuildFunction build) {
   auto [sender, receiver] = make_watch_channel(std::move(first));
   auto state = std::make_shared<const ServerState>(ServerState{std::move(receiver)});
-  SourceWatcher watcher{.events = std::move(inputs.events),
+  SourceWatcher watcher{.events = channel_notifications(std::move(inputs.events)),
                         .root = std::move(inputs.root),
                         .renderer = std::move(inputs.renderer),
                         .kit_paths = std::move(inputs.kit_paths),

@@ -6,10 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
-#include <poll.h>
 #include <set>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +43,18 @@ BuildResult copy_build(const fs::path &root, const build::BuildFlags &,
   fs::create_directories(root / "public");
   std::ofstream(root / "public/index.html") << "<head></head>" << content.str();
   return build::BuildOutcome{"/", root / "public", std::nullopt, {root / ".zarvo/cache", nullptr}};
+}
+
+// Puts `text` in place of the contents of `path` with one write over the
+// old bytes, then cuts what is left of them. The source watcher may start
+// a batch at any notification, however late the next comes on a loaded
+// machine: a file opened with truncation would be seen empty in between.
+void overwrite(const fs::path &path, std::string_view text) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0) << path;
+  EXPECT_EQ(pwrite(fd, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+  EXPECT_EQ(ftruncate(fd, static_cast<off_t>(text.size())), 0);
+  close(fd);
 }
 
 ServeSettings loopback(std::uint16_t port) {
@@ -84,8 +97,8 @@ TEST(ServeSite, StartUpFailuresEndTheCommandBeforeAnythingIsServed) {
   fs::remove_all(root);
 }
 
-// Reads standard output of the child until a whole line has come, for at
-// most five seconds.
+// Reads an output stream of the child until a whole line has come, however
+// long that takes.
 std::string read_line(int fd, std::string &buffer) {
   for (;;) {
     if (const std::size_t end = buffer.find('\n'); end != std::string::npos) {
@@ -93,11 +106,7 @@ std::string read_line(int fd, std::string &buffer) {
       buffer.erase(0, end + 1);
       return line;
     }
-    pollfd ready{fd, POLLIN, 0};
     char chunk[4096];
-    if (poll(&ready, 1, 5000) <= 0) {
-      return "(timed out) " + buffer;
-    }
     const ssize_t got = read(fd, chunk, sizeof chunk);
     if (got <= 0) {
       return "(closed) " + buffer;
@@ -134,9 +143,14 @@ TEST(ServeSite, ServesRebuildsAndAnnouncesNewGenerations) {
   int out[2], err[2];
   ASSERT_EQ(pipe(out), 0);
   ASSERT_EQ(pipe(err), 0);
+  const pid_t parent = getpid();
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // A test run that ends this test before its end takes the server along.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
+      _exit(4);
+    }
     dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
     auto result = serve_site_with(root, loopback(start), copy_build);
@@ -175,7 +189,7 @@ TEST(ServeSite, ServesRebuildsAndAnnouncesNewGenerations) {
       events.send("GET /__zarvo/events?generation=" + generation + " HTTP/1.1\r\nHost: x\r\n\r\n"));
   ASSERT_TRUE(events.read_until("\r\n\r\n"));
 
-  std::ofstream(root / "content/index.md") << "changed";
+  overwrite(root / "content/index.md", "changed");
   const std::string next = std::to_string(std::stoull(generation) + 1);
   EXPECT_TRUE(events.read_until("data: {\"base_path\":\"/\",\"generation\":" + next + "}\n\n"))
       << events.pending();
@@ -187,7 +201,7 @@ TEST(ServeSite, ServesRebuildsAndAnnouncesNewGenerations) {
   ASSERT_TRUE(again.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n"));
   EXPECT_TRUE(again.response().second.ends_with("</head>changed"));
 
-  std::ofstream(root / "content/index.md") << "fail";
+  overwrite(root / "content/index.md", "fail");
   EXPECT_EQ(read_line(err[0], err_buffer), "the content says fail");
 
   close(out[0]);

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -53,7 +54,12 @@ std::vector<char *> pointers_to(const std::vector<std::string> &texts) {
 [[noreturn]] void exec_child(const std::filesystem::path &program, char *const argv[],
                              char *const envp[], const std::filesystem::path &cwd,
                              const std::filesystem::path &out, const std::filesystem::path &err,
-                             std::optional<unsigned long long> address_space_kib) {
+                             std::optional<unsigned long long> address_space_kib, pid_t parent) {
+  // A run of the tests that is ended early takes the program along, such as
+  // a server that should have stopped at start-up.
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
+    _exit(127);
+  }
   if (address_space_kib) {
     const rlimit limit{*address_space_kib * 1024, *address_space_kib * 1024};
     if (setrlimit(RLIMIT_AS, &limit) != 0) {
@@ -106,9 +112,10 @@ ProcessResult run_process(const std::filesystem::path &program,
   const std::vector<char *> argv = pointers_to(arg_texts);
   const std::vector<std::string> environment = environment_with(env);
   const std::vector<char *> envp = pointers_to(environment);
+  const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid == 0) {
-    exec_child(program, argv.data(), envp.data(), cwd, out, err, address_space_kib);
+    exec_child(program, argv.data(), envp.data(), cwd, out, err, address_space_kib, parent);
   }
   ProcessResult result;
   int wait_status = 0;

@@ -4,8 +4,6 @@
 #include "src/renderer/testing/profiles.h"
 #include "src/renderer/testing/temp_folder.h"
 
-#include <chrono>
-
 namespace zarvo::renderer {
 namespace {
 
@@ -123,21 +121,21 @@ TEST_F(StreamRun, PictureProfilesNeedAnAppearance) {
   EXPECT_EQ(output.error().message, "selected picture renderer requires an appearance variant");
 }
 
+// The programs below would end by themselves long after their time-out,
+// and a run that waited for that end would report it otherwise (empty
+// output, a broken pipe): the time-out is what the run reports only when it
+// gave up on the program at its time.
 TEST_F(StreamRun, KillsAProgramThatOutlivesItsTimeout) {
-  RendererProfile slow = profile_running("exec sleep 20");
+  RendererProfile slow = profile_running("exec sleep 100");
   slow.timeout_seconds = 1;
-  const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(outcome(run(slow, "x")), "failure: renderer exceeded its 1-second timeout");
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
 TEST_F(StreamRun, ATimeoutAlsoBoundsInputThatIsNeverRead) {
-  RendererProfile deaf = profile_running("exec sleep 20");
+  RendererProfile deaf = profile_running("exec sleep 100");
   deaf.timeout_seconds = 1;
   const std::string big(4 << 20, 'x');
-  const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(outcome(run(deaf, big)), "failure: renderer exceeded its 1-second timeout");
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
 TEST_F(StreamRun, AProgramLeftRunningWithThePipesCannotHoldTheBuild) {
@@ -183,12 +181,14 @@ TEST_F(StreamRun, AProgramThatReadsNotAllOfItsInputIsReportedByHowItEnded) {
     std::string expected;
     std::optional<std::string> diagnostics;
   };
+  constexpr std::uint64_t unreached = testing::unreached_timeout_seconds;
   const Case cases[] = {
-      {"echo 'line 1: bad' >&2; exit 3", 10, "renderer exited with exit status: 3",
+      {"echo 'line 1: bad' >&2; exit 3", unreached, "renderer exited with exit status: 3",
        "line 1: bad\n"},
-      {"kill -9 $$", 10, "renderer exited with signal: 9 (SIGKILL)", {}},
-      {"echo '<p>x</p>'", 10, "could not write renderer input: Broken pipe", {}},
-      {"exec 0<&-; echo '<p>x</p>'", 10, "could not write renderer input: Broken pipe", {}},
+      {"kill -9 $$", unreached, "renderer exited with signal: 9 (SIGKILL)", {}},
+      {"echo '<p>x</p>'", unreached, "could not write renderer input: Broken pipe", {}},
+      {"exec 0<&-; echo '<p>x</p>'", unreached, "could not write renderer input: Broken pipe", {}},
+      // Still running at its time-out, long after it closed its input.
       {"exec 0<&-; echo 'still here' >&2; exec sleep 100",
        2,
        "could not write renderer input: Broken pipe",

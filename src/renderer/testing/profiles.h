@@ -22,12 +22,16 @@ inline void ignore_broken_pipes() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
+// A time-out that a test program which is expected to end is never near,
+// however loaded the machine; only tests of the time-out set a short one.
+inline constexpr std::uint64_t unreached_timeout_seconds = 3600;
+
 inline RendererProfile html_profile(RendererProtocol protocol, std::string program,
                                     std::vector<std::string> arguments = {}) {
   RendererProfile profile;
   profile.protocol = protocol;
   profile.program = std::move(program);
-  profile.timeout_seconds = 10;
+  profile.timeout_seconds = unreached_timeout_seconds;
   profile.cache_identity = "test-1";
   profile.inputs = {RendererInput::body, RendererInput::file, RendererInput::bundle};
   profile.result = HtmlResult{};

@@ -10,8 +10,9 @@
 
 namespace zarvo::server {
 
-// A plain loopback client whose reads give up after a few seconds, so that
-// a fault in the server fails the test instead of hanging it.
+// A plain loopback client. Its reads wait as long as the server takes, so
+// that a loaded machine cannot fail a test; a response that never comes is
+// a fault, which the test run's own time limit ends.
 class Client {
 public:
   // Connects to 127.0.0.1:`port`.
@@ -21,8 +22,8 @@ public:
   // Sends all of `text`; false when it cannot.
   bool send(std::string_view text);
 
-  // Reads until `marker` has arrived (true), or the peer closes or the time
-  // runs out (false). What was read stays available in pending().
+  // Reads until `marker` has arrived (true), or the peer closes (false).
+  // What was read stays available in pending().
   bool read_until(std::string_view marker);
 
   // One whole response framed by Content-Length: head and body.

@@ -12,6 +12,35 @@ namespace {
 
 constexpr std::chrono::milliseconds batch_quiet_time{150};
 
+class ChannelNotifications final : public SourceNotifications {
+public:
+  explicit ChannelNotifications(fswatch::Receiver<fswatch::Notification> events)
+      : events_(std::move(events)) {}
+
+  std::optional<fswatch::Notification> next() override { return taken(events_.recv()); }
+
+  std::optional<fswatch::Notification> next_within(std::chrono::milliseconds quiet) override {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point now = Clock::now();
+    // A deadline the clock cannot hold is no deadline at all.
+    if (now > Clock::time_point::max() - quiet) {
+      return next();
+    }
+    return taken(events_.recv_until(now + quiet));
+  }
+
+private:
+  static std::optional<fswatch::Notification>
+  taken(std::expected<fswatch::Notification, fswatch::RecvError> received) {
+    if (!received) {
+      return std::nullopt;
+    }
+    return std::move(*received);
+  }
+
+  fswatch::Receiver<fswatch::Notification> events_;
+};
+
 void report_observe(const SourceWatcher &w, const fswatch::Error &error,
                     const WatchConsole &console) {
   console.report(WatchError(WatchError::Kind::Observe, w.root, error.message));
@@ -21,7 +50,7 @@ void report_observe(const SourceWatcher &w, const fswatch::Error &error,
 // Nothing once the channel is closed.
 std::optional<SourceBatch> first_change(SourceWatcher &w, const WatchConsole &console) {
   for (;;) {
-    auto next = w.events.recv();
+    auto next = w.events->next();
     if (!next) {
       return std::nullopt;
     }
@@ -41,7 +70,7 @@ std::optional<SourceBatch> first_change(SourceWatcher &w, const WatchConsole &co
 // again by the next idle wait).
 void collect(SourceWatcher &w, SourceBatch &batch, const WatchConsole &console) {
   for (;;) {
-    auto next = w.events.recv_until(std::chrono::steady_clock::now() + batch_quiet_time);
+    auto next = w.events->next_within(batch_quiet_time);
     if (!next) {
       return;
     }
@@ -71,6 +100,11 @@ void rebuild(SourceWatcher &w, std::uint64_t &generation, const ChangeSummary &s
 }
 
 } // namespace
+
+std::unique_ptr<SourceNotifications>
+channel_notifications(fswatch::Receiver<fswatch::Notification> events) {
+  return std::make_unique<ChannelNotifications>(std::move(events));
+}
 
 WatchConsole standard_watch_console() {
   return {[](std::string_view line) { print_line(stdout, line); },
