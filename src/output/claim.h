@@ -30,7 +30,9 @@ struct ClaimOrigin {
 };
 
 struct OutputClaim {
-  OutputPath path;
+  // Never null; shared with the producer's record where that holds its path
+  // shared, and with the output plan.
+  SharedOutputPath path;
   std::vector<ClaimOrigin> origins; // never empty; the first decides a reserved error
   bool is_renderer_resource = false;
 };

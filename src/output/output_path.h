@@ -50,6 +50,11 @@ private:
 // that a page's path is held in one place however many steps read it.
 using SharedOutputPath = std::shared_ptr<const OutputPath>;
 
+// `path` as the one shared path of the record that makes it.
+inline SharedOutputPath share_output_path(OutputPath path) {
+  return std::make_shared<const OutputPath>(std::move(path));
+}
+
 // The portable-name rule for one component: not empty, "." or ".."; no
 // trailing space or "."; no control character (below U+0020, U+007F to
 // U+009F) and none of : < > " / \ | ? *; and the part before the first ".",
@@ -82,7 +87,8 @@ std::string portable_path_key(std::string_view path);
 // their redundant separators and "." pieces.
 std::strong_ordering compare_paths(std::string_view a, std::string_view b);
 
-// The ordering of std::map and std::set keyed by output paths.
+// The ordering of std::map and std::set keyed by output paths, held as
+// they are or shared; never null when shared.
 struct PathOrder {
   using is_transparent = void;
   bool operator()(const OutputPath &a, const OutputPath &b) const { return a < b; }
@@ -92,6 +98,9 @@ struct PathOrder {
   bool operator()(std::string_view a, const OutputPath &b) const {
     return compare_paths(a, b.text()) < 0;
   }
+  bool operator()(const SharedOutputPath &a, const SharedOutputPath &b) const { return *a < *b; }
+  bool operator()(const SharedOutputPath &a, std::string_view b) const { return (*this)(*a, b); }
+  bool operator()(std::string_view a, const SharedOutputPath &b) const { return (*this)(a, *b); }
 };
 
 } // namespace zarvo::output

@@ -22,20 +22,20 @@ const ClaimOrigin &first_origin(const OutputClaim &claim) {
 }
 
 bool is_reserved_claim(const OutputClaim &claim) {
-  if (is_reserved_output_path(claim.path.text())) {
+  if (is_reserved_output_path(claim.path->text())) {
     return true;
   }
   // The resources of renderer programs live in their own tree; no other
   // producer may use that name at all.
-  return !claim.is_renderer_resource && claim.path.components().front() == "zarvo-renderers";
+  return !claim.is_renderer_resource && claim.path->components().front() == "zarvo-renderers";
 }
 
 ClaimError reserved_error(const OutputClaim &claim) {
   const ClaimOrigin &origin = first_origin(claim);
   if (const auto *authored = std::get_if<Authored>(&origin.origin)) {
-    return {ClaimError::Reserved{claim.path.text(), authored->source_code, authored->span}};
+    return {ClaimError::Reserved{claim.path->text(), authored->source_code, authored->span}};
   }
-  return {ClaimError::ReservedFile{claim.path.text(), std::get<File>(origin.origin).source_path}};
+  return {ClaimError::ReservedFile{claim.path->text(), std::get<File>(origin.origin).source_path}};
 }
 
 const Authored *first_authored(const OutputClaim &claim) {
@@ -58,7 +58,7 @@ CollisionOrigin related_origin(const ClaimOrigin &origin, const std::string &pat
 // The primary origin is the second claim's first authored one, else the
 // first claim's; every other origin of both claims becomes related.
 ClaimError collision_error(const OutputClaim &first, const OutputClaim &second) {
-  const std::string &path = second.path.text();
+  const std::string &path = second.path->text();
   const Authored *primary = first_authored(second);
   if (!primary) {
     primary = first_authored(first);
@@ -92,7 +92,7 @@ using ClearFolders = std::unordered_set<std::string>;
 // parent first.
 const OutputClaim *ancestor_collision(const OutputClaim &claim, const KeyMap &keys,
                                       ClearFolders &clear) {
-  const std::vector<std::string_view> names = claim.path.components();
+  const std::vector<std::string_view> names = claim.path->components();
   std::vector<std::string> visited;
   for (std::size_t count = names.size() - 1; count > 0; --count) {
     std::string ancestor;
@@ -120,7 +120,7 @@ const OutputClaim *ancestor_collision(const OutputClaim &claim, const KeyMap &ke
 
 const OutputPath *OutputPlan::find(std::string_view path) const {
   const auto it = paths_.find(path);
-  return it == paths_.end() ? nullptr : &*it;
+  return it == paths_.end() ? nullptr : it->get();
 }
 
 std::expected<OutputPlan, errors::OutputError>
@@ -128,10 +128,13 @@ plan_output_claims(std::span<const OutputClaim> claims) {
   KeyMap keys;
   keys.reserve(claims.size());
   for (const OutputClaim &claim : claims) {
+    if (!claim.path) {
+      diagnostics::invariant_broken("output claims hold their path");
+    }
     if (is_reserved_claim(claim)) {
       return std::unexpected(reserved_error(claim));
     }
-    const auto [held, inserted] = keys.try_emplace(portable_path_key(claim.path.text()), &claim);
+    const auto [held, inserted] = keys.try_emplace(portable_path_key(claim.path->text()), &claim);
     if (!inserted) {
       return std::unexpected(collision_error(*held->second, claim));
     }
@@ -141,7 +144,7 @@ plan_output_claims(std::span<const OutputClaim> claims) {
     ordered.push_back(&claim);
   }
   std::ranges::stable_sort(
-      ordered, [](const OutputClaim *a, const OutputClaim *b) { return a->path < b->path; });
+      ordered, [](const OutputClaim *a, const OutputClaim *b) { return *a->path < *b->path; });
   ClearFolders clear;
   for (const OutputClaim *claim : ordered) {
     if (const OutputClaim *holder = ancestor_collision(*claim, keys, clear)) {

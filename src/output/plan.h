@@ -17,9 +17,11 @@
 namespace zarvo::output {
 
 // The accepted output paths, each as its producer wrote it, in path order.
+// Each member is the path its claim shares with the producer's own record,
+// so a site's pages are not held twice while they render.
 class OutputPlan {
 public:
-  using Paths = std::set<OutputPath, PathOrder>;
+  using Paths = std::set<SharedOutputPath, PathOrder>;
 
   explicit OutputPlan(Paths paths = {}) : paths_(std::move(paths)) {}
 

@@ -14,13 +14,16 @@ using errors::ClaimError;
 const diagnostics::SharedSource page_source = std::make_shared<const diagnostics::DiagnosticSource>(
     diagnostics::DiagnosticSource{"title = \"x\"\n", "content/en/x.page", "TOML"});
 
+SharedOutputPath shared(const char *path) {
+  return share_output_path(*validate_output_path(path));
+}
+
 OutputClaim page(const char *path, const char *id = "x") {
-  return {*validate_output_path(path),
-          {{ClaimOrigin::Authored{std::string("page ") + id, page_source, {0, 5}}}}};
+  return {shared(path), {{ClaimOrigin::Authored{std::string("page ") + id, page_source, {0, 5}}}}};
 }
 
 OutputClaim file(const char *path, const char *source) {
-  return {*validate_output_path(path), {{ClaimOrigin::File{source}}}};
+  return {shared(path), {{ClaimOrigin::File{source}}}};
 }
 
 OutputClaim resource(const char *path) {
@@ -43,13 +46,17 @@ TEST(OutputPlan, AcceptsDistinctPathsAndLooksThemUpByComponents) {
   const auto plan = plan_output_claims(claims);
   ASSERT_TRUE(plan);
   std::vector<std::string> order;
-  for (const OutputPath &path : plan->paths()) {
-    order.push_back(path.text());
+  for (const SharedOutputPath &path : plan->paths()) {
+    order.push_back(path->text());
   }
   EXPECT_EQ(order, (std::vector<std::string>{"A/y.html", "Zarvo-Renderers/a.html", "a/b.html",
                                              "a/x.html", "a-b.html", "zarvo-renderers/s.svg"}));
   ASSERT_NE(plan->find("a//./b.html"), nullptr);
   EXPECT_EQ(plan->find("a//./b.html")->text(), "a/b.html");
+  // The plan holds each claim's own path, not a copy of it.
+  for (const OutputClaim &claim : claims) {
+    EXPECT_EQ(plan->find(claim.path->text()), claim.path.get()) << claim.path->text();
+  }
   EXPECT_EQ(plan->find("a/B.html"), nullptr);
   EXPECT_TRUE(plan_output_claims({})->paths().empty());
 }
@@ -70,8 +77,8 @@ TEST(OutputPlan, ListsClaimsInPathOrderWhateverRunsTheyArriveIn) {
     const auto plan = plan_output_claims(claims);
     ASSERT_TRUE(plan);
     std::vector<std::string> order;
-    for (const OutputPath &path : plan->paths()) {
-      order.push_back(path.text());
+    for (const SharedOutputPath &path : plan->paths()) {
+      order.push_back(path->text());
     }
     std::vector<std::string> expected = texts;
     std::ranges::sort(expected, [](const std::string &a, const std::string &b) {

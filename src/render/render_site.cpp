@@ -255,7 +255,7 @@ void complete_term(taxonomy::TermView &term, const taxonomy::TaxonomyTask &task,
   if (!task.term_routes) {
     invariant_broken("every taxonomy term has its index entry");
   }
-  taxonomy::build_term_views(term, entry_of(*task.term_routes, term.name),
+  taxonomy::build_term_views(term, *entry_of(*task.term_routes, term.name),
                              task.counterparts ? *task.counterparts : no_counterparts, urls);
 }
 
@@ -280,14 +280,15 @@ const vexa::Value &SiteRender::term_list(const taxonomy::TaxonomyTask &task,
 }
 
 Result<void> SiteRender::render_taxonomy(const taxonomy::TaxonomyTask &task) {
-  auto needed = stale(task.source_time, task.output_path);
+  const output::OutputPath &output = *task.output_path;
+  auto needed = stale(task.source_time, output);
   if (!needed || !*needed) {
     return needed ? Result<void>{} : std::unexpected(std::move(needed.error()));
   }
-  const std::string portable = task.output_path.portable_text();
+  const std::string portable = output.portable_text();
   const std::string root = relative_root_prefix(portable);
   const UrlInputs urls{base_path_, origin_, root};
-  templates::RenderContextInput input = context(task.locale, task.output_path, root);
+  templates::RenderContextInput input = context(task.locale, output, root);
   UrlForms forms = url_forms(urls, portable);
   taxonomy::TaxonomyView view{task.view->name,
                               std::move(forms.url),
@@ -302,9 +303,9 @@ Result<void> SiteRender::render_taxonomy(const taxonomy::TaxonomyTask &task) {
     input.pagination = build_pagination_view(*task.pagination, listing_pages(task.locale), urls);
     input.runtime.pagination_page = task.pagination->page_number;
   }
-  const std::string label = taxonomy_task_label(view.name, task.locale, task.output_path);
+  const std::string label = taxonomy_task_label(view.name, task.locale, output);
   input.taxonomy = templates::taxonomy_view_value(view, term_list(task, urls));
-  return render(task.template_name, input, label, task.output_path,
+  return render(task.template_name, input, label, output,
                 "taxonomy task output was validated in the output plan");
 }
 
@@ -328,20 +329,21 @@ const vexa::Value &SiteRender::series_view(const series::SeriesTask &task, const
 }
 
 Result<void> SiteRender::render_series(const series::SeriesTask &task) {
-  auto needed = stale(task.source_time, task.output_path);
+  const output::OutputPath &output = *task.output_path;
+  auto needed = stale(task.source_time, output);
   if (!needed || !*needed) {
     return needed ? Result<void>{} : std::unexpected(std::move(needed.error()));
   }
-  const std::string root = relative_root_prefix(task.output_path.portable_text());
+  const std::string root = relative_root_prefix(output.portable_text());
   const UrlInputs urls{base_path_, origin_, root};
-  templates::RenderContextInput input = context(task.locale, task.output_path, root);
+  templates::RenderContextInput input = context(task.locale, output, root);
   input.series = series_view(task, urls);
   if (task.pagination) {
     input.pagination = build_pagination_view(*task.pagination, listing_pages(task.locale), urls);
     input.runtime.pagination_page = task.pagination->page_number;
   }
-  return render(task.template_name, input, series_task_label(task.locale, task.output_path),
-                task.output_path, "Series task output was validated in the output plan");
+  return render(task.template_name, input, series_task_label(task.locale, output), output,
+                "Series task output was validated in the output plan");
 }
 
 // The search indexes that a quick build writes: a versioned index that a

@@ -87,7 +87,7 @@ TEST(SiteUrls, EncodeEachComponentOfTheOutputPath) {
 
 TEST(RenderLookups, PlannedOutputIsThePlansOwnText) {
   output::OutputPlan::Paths paths;
-  paths.insert(path("a/./b.html"));
+  paths.insert(output::share_output_path(path("a/./b.html")));
   const output::OutputPlan plan(std::move(paths));
   EXPECT_EQ(lookup_planned_output(plan, "a/b.html"), "a/./b.html");
   EXPECT_EQ(lookup_planned_output(plan, "a/bb.html"), std::nullopt);

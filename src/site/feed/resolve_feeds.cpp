@@ -267,7 +267,7 @@ output::OutputClaim make_feed_output_claim(std::string_view name,
   if (!definition.source) {
     invariant_broken("feed configuration sources are attached before resolution");
   }
-  return {path,
+  return {output::share_output_path(path),
           {output::ClaimOrigin{output::ClaimOrigin::Authored{
               "Atom feed " + std::string(name), definition.source, definition.path_span}}},
           false};

@@ -79,6 +79,18 @@ TEST_F(SiteModelBuild, OrdersPageTasksWithTheirPaginationPagesAndResolvesPages) 
   EXPECT_EQ(a->path.get(), rendered_output(outputs, "a"));
   EXPECT_EQ(a->filename, "a.html");
   EXPECT_EQ(model->page_tasks[1].task.output_path, a->path);
+  // So do the output plan, the listing's routes and the pagination index,
+  // for the listing and its later pages alike.
+  EXPECT_EQ(model->output_plan.find("a.html"), a->path.get());
+  for (const std::size_t number : {4, 5, 6}) {
+    const PageTask &task = model->page_tasks[number];
+    const output::OutputPath *path = task.task.output_path.get();
+    EXPECT_EQ(model->output_plan.find(path->text()), path) << path->text();
+    EXPECT_EQ(task.pagination->routes->at(task.pagination->page_number - 1).get(), path);
+    const auto entry = model->pagination_index->find({locale("en"), path->text()});
+    ASSERT_NE(entry, model->pagination_index->end()) << path->text();
+    EXPECT_EQ(entry->first.second.data(), path->text().data());
+  }
   // The catalogue and the output index number the pages alike.
   EXPECT_EQ(outputs.numbers, catalog.at(locale("en")).numbers);
   EXPECT_EQ(model->collections->at(locale("en")).at("c").members.size(), 3u);
@@ -256,8 +268,8 @@ TEST_F(SiteModelBuild, FinishesFeedsSearchIndexesAndSitemapsAndClaimsThem) {
   EXPECT_EQ(model->feeds->at(locale("en")).at("news").output_path.text(), "atom.xml");
   EXPECT_EQ(model->search_indexes->at(locale("en")).at("site").count, 1u);
   std::vector<std::string> planned;
-  for (const output::OutputPath &path : model->output_plan.paths()) {
-    planned.push_back(path.text());
+  for (const output::SharedOutputPath &path : model->output_plan.paths()) {
+    planned.push_back(path->text());
   }
   EXPECT_EQ(planned.size(), 6u); // a.html, sitemap.xml, two feeds, two search indexes
   EXPECT_TRUE(model->output_plan.find("sitemap.xml"));

@@ -11,9 +11,9 @@ namespace {
 using output::ClaimOrigin;
 using output::OutputClaim;
 
-OutputClaim authored(const output::OutputPath &path, std::string description,
+OutputClaim authored(output::SharedOutputPath path, std::string description,
                      diagnostics::SharedSource source, diagnostics::Span span) {
-  return {path,
+  return {std::move(path),
           {ClaimOrigin{ClaimOrigin::Authored{std::move(description), std::move(source), span}}}};
 }
 
@@ -27,7 +27,8 @@ std::string page_description(const PageTask &task) {
 
 void add_copied(std::vector<OutputClaim> &claims, const output::CopiedFileSet &set) {
   for (const output::OutputPath &path : set.copied_file_output_paths()) {
-    claims.push_back({path, {ClaimOrigin{ClaimOrigin::File{set.copied_file_source(path)}}}});
+    claims.push_back({output::share_output_path(path),
+                      {ClaimOrigin{ClaimOrigin::File{set.copied_file_source(path)}}}});
   }
 }
 
@@ -40,13 +41,16 @@ void add_stylesheet(std::vector<OutputClaim> &claims,
       highlighting->source
           ? std::make_shared<const diagnostics::DiagnosticSource>(*highlighting->source)
           : nullptr;
-  claims.push_back(authored(highlighting->stylesheet, "syntax-highlighting stylesheet",
-                            std::move(source), highlighting->stylesheet_span));
+  claims.push_back(authored(output::share_output_path(highlighting->stylesheet),
+                            "syntax-highlighting stylesheet", std::move(source),
+                            highlighting->stylesheet_span));
 }
 
 OutputClaim resource_claim(const RendererResourceFile &file) {
-  OutputClaim claim{
-      route_below("", file.path, "renderer resource paths are valid output paths"), {}, true};
+  OutputClaim claim{output::share_output_path(route_below(
+                        "", file.path, "renderer resource paths are valid output paths")),
+                    {},
+                    true};
   for (const RendererResourceRequest &request : file.requests) {
     claim.origins.push_back(
         {ClaimOrigin::Authored{request.description, request.source_code, request.span}});
@@ -60,7 +64,7 @@ std::vector<OutputClaim> collect_output_claims(const ClaimSources &sources) {
   std::vector<OutputClaim> claims;
   for (const PageTask &task : sources.page_tasks) {
     claims.push_back(
-        authored(*task.task.output_path, page_description(task), task.task.source, task.span));
+        authored(task.task.output_path, page_description(task), task.task.source, task.span));
   }
   for (const taxonomy::TaxonomyTask &task : sources.taxonomy_tasks) {
     claims.push_back(authored(task.output_path, "taxonomy " + task.view->name,

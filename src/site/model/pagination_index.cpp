@@ -1,13 +1,22 @@
 #include "src/site/model/pagination_index.h"
 
+#include "src/site/model/invariant.h"
+
 namespace zarvo::site {
 namespace {
 
-void add(PaginationIndex &index, const config::Locale &locale, const output::OutputPath &path,
+// The key views the text of the page's own route, which the page keeps
+// alive for as long as the index holds it.
+void add(PaginationIndex &index, const config::Locale &locale, const output::SharedOutputPath &path,
          const SharedPaginationPage &page) {
-  if (page) {
-    index.emplace(std::pair(locale, path.text()), page);
+  if (!page) {
+    return;
   }
+  const output::SharedOutputPath &route = page->routes->at(page->page_number - 1);
+  if (route != path) {
+    invariant_broken("a listing page's task holds its route");
+  }
+  index.emplace(std::pair(locale, std::string_view(route->text())), page);
 }
 
 } // namespace
@@ -17,7 +26,7 @@ PaginationIndex make_pagination_index(std::span<const PageTask> page_tasks,
                                       std::span<const series::SeriesTask> series_tasks) {
   PaginationIndex index;
   for (const PageTask &task : page_tasks) {
-    add(index, task.task.locale, *task.task.output_path, task.pagination);
+    add(index, task.task.locale, task.task.output_path, task.pagination);
   }
   for (const taxonomy::TaxonomyTask &task : taxonomy_tasks) {
     add(index, task.locale, task.output_path, task.pagination);

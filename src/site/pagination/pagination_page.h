@@ -6,24 +6,29 @@
 
 #include "src/config/locale_id.h"
 #include "src/files/logical_path.h"
+#include "src/output/output_path.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace zarvo::site {
+
+// The output path of every page of a listing, page 1 first: the paths that
+// the pages' tasks hold.
+using PaginationRoutes = std::vector<output::SharedOutputPath>;
 
 struct PaginationPage {
   // The listing's key: the collection of a page listing, the source
   // collection of a term listing, the Series ID of a Series listing.
   std::string collection;
   std::vector<PageId> items; // this page's members, in listing order
-  // The output path text of every page of the listing, page 1 first; all
-  // pages of one listing share the one list.
-  std::shared_ptr<const std::vector<std::string>> routes;
+  // All pages of one listing share the one list.
+  std::shared_ptr<const PaginationRoutes> routes;
   std::uint64_t page_number = 1; // from 1
   std::uint64_t page_count = 1;  // at least 1
   std::uint64_t item_count = 0;  // members of the whole listing
@@ -34,7 +39,9 @@ struct PaginationPage {
 using SharedPaginationPage = std::shared_ptr<const PaginationPage>;
 
 // Every task's pagination page by the task's locale and output path text.
-using PaginationIndex = std::map<std::pair<config::Locale, std::string>, SharedPaginationPage>;
+// The text is a view of the page's own entry in its routes, which the page
+// keeps alive as long as the index holds it.
+using PaginationIndex = std::map<std::pair<config::Locale, std::string_view>, SharedPaginationPage>;
 
 // The page count of a listing of `items` members, `per_page` on each page:
 // at least 1, so that a listing without members still renders.

@@ -15,6 +15,14 @@ output::OutputPath path(std::string text) {
   return *output::validate_output_path(std::move(text));
 }
 
+std::shared_ptr<const PaginationRoutes> routes_of(const std::vector<std::string> &texts) {
+  auto routes = std::make_shared<PaginationRoutes>();
+  for (const std::string &text : texts) {
+    routes->push_back(output::share_output_path(path(text)));
+  }
+  return routes;
+}
+
 TEST(PaginationRoute, DerivesLaterPagesFromTheListingsOutput) {
   const struct {
     const char *id;
@@ -109,6 +117,10 @@ TEST_F(Listings, LaterPagesCopyTheListingButPointAtThePaginationTable) {
   EXPECT_EQ(second.task.page_id, listing.task.page_id);
   EXPECT_EQ(second.task.source_time, listing.task.source_time);
   EXPECT_EQ(second.pagination->routes, listing.pagination->routes);
+  // The routes are the tasks' own paths, the listing's shared with its
+  // loaded page, not copies of their texts.
+  EXPECT_EQ(listing.pagination->routes->at(0), listing.task.output_path);
+  EXPECT_EQ(listing.pagination->routes->at(1), second.task.output_path);
   // The loader keeps the place of the table's collection (or segment).
   EXPECT_EQ(second.task.source->text.substr(second.span.offset, second.span.length), "\"c\"");
   // The listing's source time is at least that of each member.
@@ -128,11 +140,11 @@ TEST_F(Listings, AnEmptyCollectionStillHasOnePage) {
 // The navigation of page `number` of `count`: numbers, "[n]" for the current
 // page, "_" for a gap.
 std::string navigation(std::uint64_t number, std::uint64_t count, std::uint64_t window) {
-  auto routes = std::make_shared<std::vector<std::string>>();
+  std::vector<std::string> texts;
   for (std::uint64_t n = 1; n <= count; ++n) {
-    routes->push_back("p/" + std::to_string(n) + ".html");
+    texts.push_back("p/" + std::to_string(n) + ".html");
   }
-  const PaginationPage page{"c", {}, routes, number, count, 0, 1, window};
+  const PaginationPage page{"c", {}, routes_of(texts), number, count, 0, 1, window};
   const ResolvedLocalePages no_pages;
   const PageOutputs no_outputs;
   const PaginationView view = build_pagination_view(page, {no_pages, no_outputs}, {"/", nullptr});
@@ -167,8 +179,9 @@ TEST(PaginationView, CountsLinksAndMembersWithTheirUrls) {
         std::make_shared<const output::OutputPath>(path(std::string("posts/") + member + ".html")));
   }
   pages.numbers = outputs.numbers = std::make_shared<const PagePositions>(ids);
-  auto routes = std::make_shared<std::vector<std::string>>(
-      std::vector<std::string>{"blog/index.html", "blog/page/2.html", "blog/page/3.html"});
+  // A route written with extra separators is linked by its portable text,
+  // as every other URL of its page is.
+  const auto routes = routes_of({"blog//index.html", "blog/page/2.html", "blog/page/3.html/"});
   const PaginationPage page{"c", {id("g")}, routes, 3, 3, 7, 3, 1};
   const ListingPages members{pages, outputs};
   const config::SiteOrigin origin{{}, "https://example.org/"};

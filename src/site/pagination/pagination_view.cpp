@@ -52,10 +52,9 @@ std::vector<NavigationEntry> navigation(const PaginationPage &page, const UrlInp
 
 } // namespace
 
-PaginationLinkView build_pagination_link(const std::vector<std::string> &routes,
-                                         std::uint64_t current, std::uint64_t number,
-                                         const UrlInputs &urls) {
-  UrlForms forms = url_forms(urls, routes.at(number - 1));
+PaginationLinkView build_pagination_link(const PaginationRoutes &routes, std::uint64_t current,
+                                         std::uint64_t number, const UrlInputs &urls) {
+  UrlForms forms = url_forms(urls, routes.at(number - 1)->portable_text());
   return {.page_number = number,
           .url = std::move(forms.url),
           .relative_url = std::move(forms.relative_url),
@@ -65,7 +64,7 @@ PaginationLinkView build_pagination_link(const std::vector<std::string> &routes,
 
 PaginationView build_pagination_view(const PaginationPage &page, const ListingPages &members,
                                      const UrlInputs &urls) {
-  const std::vector<std::string> &routes = *page.routes;
+  const PaginationRoutes &routes = *page.routes;
   const std::uint64_t number = page.page_number;
   PaginationView view{.collection = page.collection,
                       .pages = {},

@@ -68,9 +68,8 @@ PaginationView build_pagination_view(const PaginationPage &page, const ListingPa
                                      const UrlInputs &urls);
 
 // The link to page `number` (1 to routes.size()) of a listing whose page
-// `current` is being rendered.
-PaginationLinkView build_pagination_link(const std::vector<std::string> &routes,
-                                         std::uint64_t current, std::uint64_t number,
-                                         const UrlInputs &urls);
+// `current` is being rendered, made of the page's portable text.
+PaginationLinkView build_pagination_link(const PaginationRoutes &routes, std::uint64_t current,
+                                         std::uint64_t number, const UrlInputs &urls);
 
 } // namespace zarvo::site

@@ -8,21 +8,24 @@
 namespace zarvo::site {
 namespace {
 
+using Routes = std::shared_ptr<const PaginationRoutes>;
+
 struct Listing {
   const PagePagination &settings;
   const std::vector<PageId> &members;
-  std::shared_ptr<const std::vector<std::string>> routes;
+  Routes routes;
 };
 
-std::shared_ptr<const std::vector<std::string>>
-listing_routes(const PageTask &listing, const PagePagination &settings, std::uint64_t count) {
-  auto routes = std::make_shared<std::vector<std::string>>();
+// Page 1 is the listing's own path; every later page's path is made here
+// once, for its task and the routes both.
+Routes listing_routes(const PageTask &listing, const PagePagination &settings,
+                      std::uint64_t count) {
+  auto routes = std::make_shared<PaginationRoutes>();
   routes->reserve(count);
-  routes->push_back(listing.task.output_path->portable_text());
+  routes->push_back(listing.task.output_path);
   for (std::uint64_t number = 2; number <= count; ++number) {
-    routes->push_back(derive_pagination_route(listing.task.page_id, *listing.task.output_path,
-                                              settings.segment, number)
-                          .portable_text());
+    routes->push_back(output::share_output_path(derive_pagination_route(
+        listing.task.page_id, *listing.task.output_path, settings.segment, number)));
   }
   return routes;
 }
@@ -53,8 +56,7 @@ void plan_listing(PageTask &task, const Listing &listing, const PageSourceTimes 
   task.pagination = listing_page(listing, 1);
   for (std::uint64_t number = 2; number <= listing.routes->size(); ++number) {
     PageTask page = task;
-    page.task.output_path = std::make_shared<const output::OutputPath>(
-        *output::validate_output_path((*listing.routes)[number - 1]));
+    page.task.output_path = (*listing.routes)[number - 1];
     page.span = listing.settings.span;
     page.pagination = listing_page(listing, number);
     later.push_back(std::move(page));

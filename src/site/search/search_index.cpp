@@ -111,7 +111,7 @@ build_index(const SearchInputs &inputs, const config::Locale &locale, const std:
   if (!path) {
     return output_path_error(name, definition, std::move(path.error()));
   }
-  output::OutputClaim claim{*path,
+  output::OutputClaim claim{output::share_output_path(*path),
                             {output::ClaimOrigin{output::ClaimOrigin::Authored{
                                 "search index " + name, definition.source, definition.path_span}}},
                             false};

@@ -29,7 +29,7 @@ resolve_series(const std::map<config::Locale, PageMap> &pages, const config::Ser
 
 // Page `number` (from 2) of a listing whose first page is `routes[0]`:
 // parent/page/<number>.html, appended to `routes`.
-void series_pager_route(std::vector<std::string> &routes, std::uint64_t number);
+void series_pager_route(PaginationRoutes &routes, std::uint64_t number);
 
 // Every Series task's source time: the newest time of its Series' members
 // (of every Series of its locale for the index page), raised to its

@@ -49,7 +49,8 @@ struct LocaleSeries {
 // One Series page to render: a locale's index page (no Series ID) or a
 // page of one Series' listing.
 struct SeriesTask {
-  output::OutputPath output_path;
+  // Never null; a listing page's is its entry of the listing's routes.
+  output::SharedOutputPath output_path;
   TemplateName template_name;
   std::optional<std::string> series_id;
   SourceTime source_time; // set once page preparation is done

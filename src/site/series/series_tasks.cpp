@@ -9,7 +9,7 @@ namespace {
 
 SeriesTask index_task(const config::Locale &locale, const LocaleSeries &locale_series,
                       const config::SeriesConfig &config) {
-  return {.output_path = locale_series.index_route,
+  return {.output_path = output::share_output_path(locale_series.index_route),
           .template_name = config.index_template,
           .series_id = std::nullopt,
           .source_time = SourceTime{},
@@ -23,8 +23,9 @@ SeriesTask index_task(const config::Locale &locale, const LocaleSeries &locale_s
 void append_listing(std::vector<SeriesTask> &tasks, const config::Locale &locale,
                     const ResolvedSeries &series, const config::SeriesConfig &config) {
   const std::uint64_t count = listing_page_count(series.members.size(), config.per_page);
-  auto routes = std::make_shared<std::vector<std::string>>();
-  routes->push_back(series.route.text());
+  auto routes = std::make_shared<PaginationRoutes>();
+  routes->reserve(count);
+  routes->push_back(output::share_output_path(series.route));
   for (std::uint64_t number = 2; number <= count; ++number) {
     series_pager_route(*routes, number);
   }
@@ -38,8 +39,7 @@ void append_listing(std::vector<SeriesTask> &tasks, const config::Locale &locale
                        .item_count = series.members.size(),
                        .per_page = config.per_page,
                        .window = 1});
-    tasks.push_back({.output_path = route_below("", (*routes)[number - 1],
-                                                "fixed Series pager path remains safe"),
+    tasks.push_back({.output_path = (*routes)[number - 1],
                      .template_name = config.listing_template,
                      .series_id = series.id,
                      .source_time = SourceTime{},
@@ -53,14 +53,15 @@ void append_listing(std::vector<SeriesTask> &tasks, const config::Locale &locale
 
 } // namespace
 
-void series_pager_route(std::vector<std::string> &routes, std::uint64_t number) {
-  const std::string &first = routes.front();
+void series_pager_route(PaginationRoutes &routes, std::uint64_t number) {
+  const std::string &first = routes.front()->text();
   const auto slash = first.rfind('/');
   if (slash == std::string::npos) {
     invariant_broken("Series listing has a parent");
   }
   const std::string route = first.substr(0, slash) + "/page/" + std::to_string(number) + ".html";
-  routes.push_back(route_below("", route, "fixed Series pager path remains safe").text());
+  routes.push_back(
+      output::share_output_path(route_below("", route, "fixed Series pager path remains safe")));
 }
 
 namespace detail {
@@ -78,7 +79,7 @@ std::vector<SeriesTask> plan_series_tasks(const std::map<config::Locale, LocaleS
     if (a.locale != b.locale) {
       return a.locale < b.locale;
     }
-    return a.output_path < b.output_path;
+    return *a.output_path < *b.output_path;
   });
   return tasks;
 }

@@ -52,7 +52,7 @@ protected:
   static std::vector<std::string> tasks(const SeriesCatalog &catalog) {
     std::vector<std::string> lines;
     for (const SeriesTask &task : catalog.tasks) {
-      std::string line = task.output_path.text();
+      std::string line = task.output_path->text();
       if (task.pagination) {
         line += ":";
         for (const PageId &id : task.pagination->items) {
@@ -94,6 +94,13 @@ TEST_F(Series, ResolvesMembersInPositionOrderWithListingPages) {
   const SeriesTask &second = catalog->tasks[4];
   EXPECT_EQ(second.source_code->text.substr(second.span.offset, second.span.length), "4");
   EXPECT_EQ(second.pagination->page_count, 3u);
+  // Each listing page's task holds its own entry of the routes that all
+  // pages of the listing share, not a copy of it.
+  for (const std::size_t task : {3, 4, 5}) {
+    const SeriesTask &page = catalog->tasks[task];
+    EXPECT_EQ(page.pagination->routes, second.pagination->routes);
+    EXPECT_EQ(page.pagination->routes->at(page.pagination->page_number - 1), page.output_path);
+  }
   EXPECT_TRUE(catalog->configured);
 }
 
@@ -161,7 +168,7 @@ TEST_F(Series, TasksTakeTheNewestMemberAndLocaleInputTimes) {
   raise_series_source_times(*catalog, page_times, inputs);
   std::map<std::string, SourceTime> times;
   for (const SeriesTask &task : catalog->tasks) {
-    times.emplace(task.output_path.text(), task.source_time);
+    times.emplace(task.output_path->text(), task.source_time);
   }
   EXPECT_EQ(times.at("series/intro/index.html"), input);
   EXPECT_EQ(times.at("series/deep/index.html"), newer);

@@ -128,7 +128,7 @@ Result<void> SitemapBuild::add_listing_entries(const std::vector<Task> &tasks) {
     if (!included(task.in_sitemap, task.pagination)) {
       continue;
     }
-    auto url = canonical_url(task.output_path);
+    auto url = canonical_url(*task.output_path);
     if (!url) {
       return std::unexpected(std::move(url.error()));
     }
@@ -158,7 +158,7 @@ Result<std::vector<SitemapSet>> SitemapBuild::split() const {
 }
 
 output::OutputClaim SitemapBuild::claim(const output::OutputPath &path) const {
-  return {path,
+  return {output::share_output_path(path),
           {output::ClaimOrigin{
               output::ClaimOrigin::Authored{"sitemap", inputs_.source, inputs_.config.span}}},
           false};

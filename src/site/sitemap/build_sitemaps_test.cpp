@@ -67,7 +67,7 @@ public:
   }
 
   void term_page(const std::string &output, std::uint64_t number) {
-    taxonomy::TaxonomyTask task{.output_path = path(output),
+    taxonomy::TaxonomyTask task{.output_path = output::share_output_path(path(output)),
                                 .template_name = TemplateName(*make_logical_path("t.html")),
                                 .view = std::make_shared<const taxonomy::TaxonomyView>(),
                                 .source_time = {},
@@ -186,7 +186,7 @@ TEST_F(BuildSitemaps, ManyUrlsMakeAnIndexOverNumberedUrlSets) {
                 "  <url><loc>https://example.org/c.html</loc></url>\n</urlset>\n");
   ASSERT_EQ(output->claims.size(), 3u);
   const auto &origin = std::get<output::ClaimOrigin::Authored>(output->claims[2].origins[0].origin);
-  EXPECT_EQ(output->claims[2].path.text(), "sitemaps/2.xml");
+  EXPECT_EQ(output->claims[2].path->text(), "sitemaps/2.xml");
   EXPECT_EQ(origin.description, "sitemap");
   EXPECT_EQ(origin.span, (diagnostics::Span{0, 9}));
 }

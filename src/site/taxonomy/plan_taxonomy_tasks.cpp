@@ -39,8 +39,9 @@ TaxonomyTask index_task(const TaxonomyPlan &plan, const std::vector<SourceTime> 
   for (const SourceTime &term_time : term_times) {
     raise_time(time, term_time);
   }
-  return {.output_path = route_below(plan.root.portable_text(), "index.html",
-                                     "taxonomy roots are validated output paths"),
+  return {.output_path =
+              output::share_output_path(route_below(plan.root.portable_text(), "index.html",
+                                                    "taxonomy roots are validated output paths")),
           .template_name = taxonomy.index_template,
           .view = plan.index_view,
           .taxonomy_terms = shared_terms(plan),
@@ -55,7 +56,7 @@ TaxonomyTask index_task(const TaxonomyPlan &plan, const std::vector<SourceTime> 
 
 // The tasks of page `number` of `term`'s listing.
 TaxonomyTask build_term_listing_page(const TaxonomyPlan &plan, const TaxonomyTerm &term,
-                                     const std::shared_ptr<const std::vector<std::string>> &routes,
+                                     const std::shared_ptr<const PaginationRoutes> &routes,
                                      const std::shared_ptr<const TaxonomyView> &view,
                                      SourceTime time, std::uint64_t number) {
   const ResolvedTaxonomy &taxonomy = plan.taxonomy;
@@ -68,7 +69,7 @@ TaxonomyTask build_term_listing_page(const TaxonomyPlan &plan, const TaxonomyTer
                      .item_count = term.pages.size(),
                      .per_page = taxonomy.per_page,
                      .window = 1});
-  return {.output_path = *output::validate_output_path((*routes)[number - 1]),
+  return {.output_path = (*routes)[number - 1],
           .template_name = taxonomy.term_template,
           .view = view,
           .taxonomy_terms = shared_terms(plan),
@@ -88,9 +89,13 @@ void append_term_tasks(const TaxonomyPlan &plan, const TaxonomyTerm &term, Sourc
     invariant_broken("taxonomy per_page is at least 1");
   }
   const std::uint64_t count = listing_page_count(term.pages.size(), plan.taxonomy.per_page);
-  auto routes = std::make_shared<std::vector<std::string>>();
-  for (std::uint64_t number = 1; number <= count; ++number) {
-    routes->push_back(term_listing_route(plan.root, term.term, number).portable_text());
+  // Page 1 is the term's entry of the route index; later pages get their
+  // paths here, once, for their tasks and the routes both.
+  auto routes = std::make_shared<PaginationRoutes>();
+  routes->reserve(count);
+  routes->push_back(entry_of(*plan.term_routes, term.term));
+  for (std::uint64_t number = 2; number <= count; ++number) {
+    routes->push_back(output::share_output_path(term_listing_route(plan.root, term.term, number)));
   }
   const auto view = std::make_shared<const TaxonomyView>(TaxonomyView{.name = plan.taxonomy.name,
                                                                       .url = {},
@@ -109,7 +114,7 @@ TaxonomyPlan plan_of(const ResolvedTaxonomies &taxonomies, const config::Locale 
       taxonomy_root(entry_of(taxonomies.locale_prefixes, locale), taxonomy.path);
   auto routes = std::make_shared<TermRouteIndex>();
   for (const TaxonomyTerm &term : taxonomy.terms) {
-    routes->emplace(term.term, term_listing_route(root, term.term, 1));
+    routes->emplace(term.term, output::share_output_path(term_listing_route(root, term.term, 1)));
   }
   return {.taxonomy = taxonomy,
           .locale = locale,

@@ -11,11 +11,13 @@
 
 namespace zarvo::site::taxonomy {
 
-// The first listing page of every term of one locale and taxonomy.
-using TermRouteIndex = std::map<std::string, output::OutputPath>;
+// The first listing page of every term of one locale and taxonomy, the
+// path that the term's first task and its listing's routes hold.
+using TermRouteIndex = std::map<std::string, output::SharedOutputPath>;
 
 struct TaxonomyTask {
-  output::OutputPath output_path;
+  // Never null; a term page's is its entry of the listing's routes.
+  output::SharedOutputPath output_path;
   TemplateName template_name; // index_template, or term_template for term pages
   // Planned here and shared by every page of one term's listing; on term
   // pages `terms` is empty. Rendering completes a copy with its URLs and the

@@ -170,7 +170,7 @@ TEST_F(Taxonomies, PlansAnIndexAndPaginatedTermPagesPerLocale) {
   std::vector<std::string> lines;
   for (const TaxonomyTask &task : tasks) {
     const diagnostics::Span span = task.origin.span;
-    lines.push_back(task.output_path.text() + " " + task.template_name.spelling() + " @ " +
+    lines.push_back(task.output_path->text() + " " + task.template_name.spelling() + " @ " +
                     task.origin.source_code->text.substr(span.offset, span.length));
   }
   EXPECT_EQ(lines, (std::vector<std::string>{
@@ -194,6 +194,16 @@ TEST_F(Taxonomies, PlansAnIndexAndPaginatedTermPagesPerLocale) {
     EXPECT_TRUE(tasks[task].view->terms.empty()) << lines[task];
   }
   EXPECT_NE(tasks[0].taxonomy_terms, tasks[1].taxonomy_terms);
+  // A term's pages hold the entries of their one list of routes, and its
+  // first page the term's entry of the route index, not copies of them.
+  for (const std::size_t task : {2, 3}) {
+    EXPECT_EQ(tasks[task].pagination->routes, tasks[2].pagination->routes) << lines[task];
+    EXPECT_EQ(tasks[task].pagination->routes->at(tasks[task].pagination->page_number - 1),
+              tasks[task].output_path)
+        << lines[task];
+  }
+  EXPECT_EQ(tasks[2].term_routes->at("apple"), tasks[2].output_path);
+  EXPECT_EQ(tasks[4].term_routes->at("pear"), tasks[4].output_path);
   EXPECT_EQ(tasks[3].pagination->items.size(), 1u);
   EXPECT_EQ(tasks[3].pagination->page_count, 2u);
   EXPECT_EQ(tasks[3].pagination->collection, "c");

@@ -23,8 +23,10 @@ struct CollectionSite {
     site.inputs().locales = {en, de};
     site.model().collections =
         std::make_shared<const site::ResolvedCollections>(std::move(collections));
-    auto routes = std::make_shared<const std::vector<std::string>>(
-        std::vector<std::string>{"blog/index.html", "blog/page/2.html", "blog/page/3.html"});
+    auto routes = std::make_shared<site::PaginationRoutes>();
+    for (const char *route : {"blog/index.html", "blog/page/2.html", "blog/page/3.html"}) {
+      routes->push_back(output::share_output_path(testing::output_path(route)));
+    }
     site::PaginationIndex index;
     for (std::uint64_t n = 1; n <= 3; ++n) {
       auto page =
@@ -36,7 +38,7 @@ struct CollectionSite {
                                                                             .item_count = 2,
                                                                             .per_page = 1,
                                                                             .window = 1});
-      index.emplace(std::pair{en, (*routes)[n - 1]}, std::move(page));
+      index.emplace(std::pair{en, std::string_view((*routes)[n - 1]->text())}, std::move(page));
     }
     site.model().pagination_index = std::make_shared<const site::PaginationIndex>(std::move(index));
     if (with_origin) {

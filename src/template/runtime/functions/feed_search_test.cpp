@@ -22,7 +22,7 @@ struct LinkSite {
       site.inputs().site.origin = config::SiteOrigin{{}, "https://example.org/"};
     }
     auto feeds = std::make_shared<site::feed::ResolvedFeeds>();
-    const output::OutputClaim no_claim{output_path("de/feed.xml"), {}};
+    const output::OutputClaim no_claim{output::share_output_path(output_path("de/feed.xml")), {}};
     (*feeds)[de].emplace("news", site::feed::ResolvedFeed{
                                      "news", "Neues", output_path("de/feed.xml"), "", no_claim});
     (*feeds)[en];

@@ -1,0 +1,2 @@
+series-index = All series
+series-trip = The trip
