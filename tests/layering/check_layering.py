@@ -25,13 +25,13 @@ and in namespaces named for the sub-folders that hold the file, or in a
 may be reopened only to declare names in it (a forward declaration). A
 detail/ folder, and a detail namespace, belong to the folder they are
 named for: nothing outside that folder includes the one or names the other.
-A home's libraries and programs are named `<home name>` or
-`<home name>_<part>`: `zarvo_<area>`, `vexa_<part>`, `<name>_<part>`.
+A home's libraries and programs, those its CMakeLists.txt files name and
+those of the target map, are named `<home name>` or `<home name>_<part>`:
+`zarvo_<area>`, `vexa_<part>`, `<name>_<part>`.
 
 With --targets, the map of CMake targets that configuring writes
-(zarvo_write_target_map), it also checks the targets' names and that each
-target includes only headers of libraries it links, directly or through
-their links. Every target compiles with the project root as its include
+(zarvo_write_target_map), it also checks that each target includes only
+headers of libraries it links, directly or through their links. Every target compiles with the project root as its include
 path, so the compiler would accept such an include and only the link, or a
 later change, fails.
 
@@ -536,36 +536,62 @@ def link_faults(targets, includes):
     return sorted(set(faults))
 
 
-def definition_line(root, folder, name):
-    """Where a folder's CMakeLists.txt first writes a target's name, as FILE:LINE."""
-    listing = os.path.join(folder, "CMakeLists.txt")
+TARGET_CALL = re.compile(
+    r"^\s*(zarvo_library|add_library|zarvo_test|zarvo_fuzzer|add_executable)\(\s*([\w-]+)"
+)
+
+
+def written_targets(root):
+    """Name -> (library or program, folder, CMakeLists.txt, line) of each target it names.
+
+    Fuzzers are defined only when configured for fuzzing, so the target map
+    alone would not show their names.
+    """
+    found = {}
+    for folder in SOURCE_FOLDERS:
+        for directory, subdirs, files in os.walk(os.path.join(root, folder)):
+            subdirs.sort()
+            if "CMakeLists.txt" not in files:
+                continue
+            listing = os.path.relpath(os.path.join(directory, "CMakeLists.txt"), root)
+            with open(os.path.join(root, listing), encoding="utf-8") as text:
+                for number, line in enumerate(text, 1):
+                    call = TARGET_CALL.match(line)
+                    if call:
+                        what = "library" if call.group(1).endswith("_library") else "program"
+                        found[call.group(2)] = (what, os.path.dirname(listing), listing, number)
+    return found
+
+
+def first_mention(root, listing, name):
+    """The line of a CMakeLists.txt that first writes a name, or 1."""
     word = re.compile(rf"(?<![\w-]){re.escape(name)}(?![\w-])")
-    try:
+    if os.path.isfile(os.path.join(root, listing)):
         with open(os.path.join(root, listing), encoding="utf-8") as text:
             for number, line in enumerate(text, 1):
                 if word.search(line):
-                    return f"{listing}:{number}"
-    except FileNotFoundError:
-        pass
-    return f"{listing}:1"
+                    return number
+    return 1
 
 
 def target_name_faults(targets, root):
-    faults = []
+    """Libraries and programs not named for the home they are built in."""
+    found = written_targets(root)
     for target in targets.values():
-        if not (target.is_library() or target.kind == "EXECUTABLE"):
-            continue
-        home = home_of(target.folder + "/CMakeLists.txt")
-        if home is None:
-            continue
-        _, prefix = home_names(home)
-        if target.name != prefix and not target.name.startswith(prefix + "_"):
+        if target.name not in found and (target.is_library() or target.kind == "EXECUTABLE"):
             what = "library" if target.is_library() else "program"
+            listing = os.path.join(target.folder, "CMakeLists.txt")
+            found[target.name] = (what, target.folder, listing, first_mention(root, listing, target.name))
+    faults = []
+    for name, (what, folder, listing, line) in sorted(found.items(), key=lambda item: item[1][2:]):
+        home = home_of(folder + "/CMakeLists.txt")
+        _, prefix = home_names(home) if home else (None, None)
+        if prefix and name != prefix and not name.startswith(prefix + "_"):
             faults.append(
-                f"{definition_line(root, target.folder, target.name)}: {what} {target.name} is built"
-                f" in {home}, whose targets are named {prefix} or {prefix}_<part>"
+                f"{listing}:{line}: {what} {name} is built in {home},"
+                f" whose targets are named {prefix} or {prefix}_<part>"
             )
-    return sorted(faults)
+    return faults
 
 
 def include_faults(rules, includes):
@@ -603,10 +629,9 @@ def main():
     texts = read_sources(root, list(source_files(root)))
     includes = read_includes(root, texts)
     faults = include_faults(rules, includes) + name_faults(texts)
-    if args.targets:
-        targets = read_targets(args.targets, root)
-        faults += link_faults(targets, includes)
-        faults += target_name_faults(targets, root)
+    targets = read_targets(args.targets, root) if args.targets else {}
+    faults += link_faults(targets, includes)
+    faults += target_name_faults(targets, root)
     for fault in faults:
         print(fault)
     return 1 if faults else 0

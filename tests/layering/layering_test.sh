@@ -195,17 +195,17 @@ while IFS='|' read -r folder kind name expected; do
   mv "$work/saved" "$work/targets.tsv"
 done <<'CASES'
 src/files|STATIC_LIBRARY|zarvo_site_paths|src/files/CMakeLists.txt:1: library zarvo_site_paths is built in src/files, whose targets are named zarvo_files or zarvo_files_<part>
-src/site/feed|STATIC_LIBRARY|zarvo_feed|src/site/feed/CMakeLists.txt:1: library zarvo_feed is built in src/site, whose targets are named zarvo_site or zarvo_site_<part>
+src/site/feed|STATIC_LIBRARY|zarvo_feed|library zarvo_feed is built in src/site, whose targets are named zarvo_site or zarvo_site_<part>
 src/files|EXECUTABLE|zarvo_filesystem_test|program zarvo_filesystem_test is built in src/files, whose targets are named zarvo_files
 lib/text|EXECUTABLE|textcheck|program textcheck is built in lib/text, whose targets are named text or text_<part>
 vexa/src/vm|STATIC_LIBRARY|vm|library vm is built in vexa, whose targets are named vexa or vexa_<part>
 CASES
+# A fuzzer is a target only when configured for fuzzing: its name is read
+# where CMakeLists.txt writes it.
 cp "$work/src/files/CMakeLists.txt" "$work/saved"
-printf 'zarvo_test(zarvo_site_paths_test\n  SOURCES read_test.cpp)\n' >>"$work/src/files/CMakeLists.txt"
-printf 'zarvo_site_paths_test\tEXECUTABLE\t%s\t\t\n' "$work/src/files" >>"$work/targets.tsv"
-fails 'src/files/CMakeLists.txt:3: program zarvo_site_paths_test is built in src/files'
+printf 'zarvo_fuzzer(zarvo_path_fuzzer\n  SOURCES read_fuzzer.cpp)\n' >>"$work/src/files/CMakeLists.txt"
+fails 'src/files/CMakeLists.txt:3: program zarvo_path_fuzzer is built in src/files'
 mv "$work/saved" "$work/src/files/CMakeLists.txt"
-sed -i '/^zarvo_site_paths_test/d' "$work/targets.tsv"
 
 # Every folder of an ordered folder has a row, and every row names one.
 mkdir "$work/src/site/search"
