@@ -45,10 +45,12 @@ struct Switches {
 OutputPlan plan_of(const std::vector<RenderedDocument> &documents, const CopiedSets &sets) {
   OutputPlan::Paths paths;
   for (const RenderedDocument &document : documents) {
-    paths.insert(document.path);
+    paths.insert(share_output_path(document.path));
   }
   for (const CopiedFileSet *set : {&sets.assets, &sets.deploy, &sets.licenses}) {
-    paths.insert(set->copied_file_output_paths().begin(), set->copied_file_output_paths().end());
+    for (const OutputPath &path : set->copied_file_output_paths()) {
+      paths.insert(share_output_path(path));
+    }
   }
   return OutputPlan(std::move(paths));
 }
