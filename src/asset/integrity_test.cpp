@@ -3,7 +3,7 @@
 #include "src/asset/base64.h"
 #include "src/asset/load_asset.h"
 #include "src/asset/testing/image_bytes.h"
-#include "src/files/test_tree.h"
+#include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +37,13 @@ TEST(Integrity, DigestsWithEachAlgorithm) {
 
 class CatalogIntegrity : public testing::Test {
 protected:
-  site::testing::TempTree tree;
+  files::testing::TempTree tree;
   AssetCatalog catalog;
   LocaleAssets assets;
 
   fs::path add(std::string output, std::string_view bytes) {
     const fs::path source = tree.file("src" / fs::path(output), bytes);
-    EXPECT_TRUE(load_asset(catalog, test_support::en, assets, *site::make_logical_path(output),
+    EXPECT_TRUE(load_asset(catalog, asset::testing::en, assets, *files::make_logical_path(output),
                            *output::validate_output_path(output), source, AssetOrigin::PageLocal));
     return source;
   }

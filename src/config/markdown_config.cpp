@@ -13,7 +13,7 @@ namespace {
 
 Checked<output::OutputPath> validate_stylesheet(const Spanned<std::string> &raw) {
   const std::string &path = raw.value;
-  if (!site::is_portable_relative_path(path)) {
+  if (!files::is_portable_relative_path(path)) {
     return config_failure("markdown.highlighting.stylesheet must be a non-empty relative output "
                           "path without '.', '..', or backslashes",
                           raw.span);

@@ -6,7 +6,7 @@
 namespace zarvo::config::detail {
 namespace {
 
-using renderer::RendererOutputForm;
+using config::RendererOutputForm;
 
 bool equals_svg(std::string_view extension) {
   if (extension.size() != 3) {
@@ -22,9 +22,9 @@ bool equals_svg(std::string_view extension) {
 }
 
 // Html and Mathml take no resource option at all.
-Checked<renderer::RendererResult> validate_text_result(std::string_view word, std::string_view name,
+Checked<config::RendererResult> validate_text_result(std::string_view word, std::string_view name,
                                                        const RawProfile &raw,
-                                                       renderer::RendererResult result) {
+                                                       config::RendererResult result) {
   std::optional<toml::Span> declared;
   if (raw.media_type) {
     declared = raw.media_type->span;
@@ -43,7 +43,7 @@ Checked<renderer::RendererResult> validate_text_result(std::string_view word, st
   return result;
 }
 
-Checked<renderer::RendererResult> validate_svg_result(std::string_view name,
+Checked<config::RendererResult> validate_svg_result(std::string_view name,
                                                       const RawProfile &raw) {
   const std::string label = "SVG renderer profile " + std::string(name);
   if (raw.media_type || raw.extension) {
@@ -53,7 +53,7 @@ Checked<renderer::RendererResult> validate_svg_result(std::string_view name,
   if (!raw.materializations) {
     return config_failure(label + " must declare supported materializations", raw.result.span);
   }
-  renderer::SvgResult svg;
+  config::SvgResult svg;
   for (const auto &form : raw.materializations->value) {
     if (!svg.materializations.insert(form.value).second) {
       return config_failure(label + " materializations must not contain duplicates", form.span);
@@ -94,7 +94,7 @@ bool is_ascii_alphanumeric(std::string_view text) {
   return true;
 }
 
-Checked<renderer::RendererResult>
+Checked<config::RendererResult>
 validate_resource_profile(std::string_view name, const RawProfile &raw, bool image_type_required) {
   const std::string tail = " renderer profile " + std::string(name);
   if (raw.materializations || raw.default_output) {
@@ -105,12 +105,12 @@ validate_resource_profile(std::string_view name, const RawProfile &raw, bool ima
   if (!raw.media_type) {
     return config_failure("resource" + tail + " must declare media_type", raw.result.span);
   }
-  auto media_type = renderer::normalize_media_type(raw.media_type->value);
+  auto media_type = config::normalize_media_type(raw.media_type->value);
   if (!media_type) {
     return config_failure("resource" + tail + " media_type must be a valid media type",
                           raw.media_type->span);
   }
-  if (image_type_required && renderer::media_top_level_type(*media_type) != "image") {
+  if (image_type_required && config::media_top_level_type(*media_type) != "image") {
     return config_failure("image" + tail + " media_type must start with image/",
                           raw.media_type->span);
   }
@@ -124,18 +124,18 @@ validate_resource_profile(std::string_view name, const RawProfile &raw, bool ima
                           raw.extension->span);
   }
   if (image_type_required) {
-    return renderer::ImageResult{raw.extension->value, std::move(*media_type)};
+    return config::ImageResult{raw.extension->value, std::move(*media_type)};
   }
-  return renderer::LinkResult{raw.extension->value, std::move(*media_type)};
+  return config::LinkResult{raw.extension->value, std::move(*media_type)};
 }
 
-Checked<renderer::RendererResult> validate_renderer_result(std::string_view name,
+Checked<config::RendererResult> validate_renderer_result(std::string_view name,
                                                            const RawProfile &raw) {
   switch (raw.result.value) {
   case RendererResultKind::html:
-    return validate_text_result("html", name, raw, renderer::HtmlResult{});
+    return validate_text_result("html", name, raw, config::HtmlResult{});
   case RendererResultKind::mathml:
-    return validate_text_result("mathml", name, raw, renderer::MathmlResult{});
+    return validate_text_result("mathml", name, raw, config::MathmlResult{});
   case RendererResultKind::svg:
     return validate_svg_result(name, raw);
   case RendererResultKind::image:
@@ -145,9 +145,9 @@ Checked<renderer::RendererResult> validate_renderer_result(std::string_view name
     if (!image) {
       return image;
     }
-    auto &file = std::get<renderer::ImageResult>(*image);
+    auto &file = std::get<config::ImageResult>(*image);
     const bool svg = equals_svg(file.extension);
-    return renderer::PictureResult{std::move(file.extension), svg, std::move(file.media_type)};
+    return config::PictureResult{std::move(file.extension), svg, std::move(file.media_type)};
   }
   case RendererResultKind::link:
     break;

@@ -17,7 +17,7 @@ namespace zarvo::data {
 
 struct DataTree {
   structured::StructuredValue value;                // always an object
-  std::optional<content::FileTime> newest_modified; // absent when no file was read
+  std::optional<files::FileTime> newest_modified; // absent when no file was read
 };
 
 // Loads the tree of `data_dir`: every folder an object, every file its

@@ -18,7 +18,7 @@ class SystemError;
 
 namespace zarvo::errors {
 
-class WalkError;
+class files::WalkError;
 
 std::string debug_form(const std::filesystem::path &path);
 std::string debug_form(const std::string &text);
@@ -27,7 +27,7 @@ std::string debug_form(const diagnostics::Span &span);
 std::string debug_form(const diagnostics::DiagnosticSource &source);
 std::string debug_form(const diagnostics::SharedSource &source);
 std::string debug_form(const diagnostics::SystemError &error);
-std::string debug_form(const WalkError &error);
+std::string debug_form(const files::WalkError &error);
 
 template <class T> std::string debug_form(const std::vector<T> &items) {
   std::string out = "[";

@@ -1,5 +1,5 @@
 #include "src/errors/site_error.h"
-#include "src/errors/test_support.h"
+#include "src/errors/testing/os_error.h"
 
 #include "src/diagnostics/report.h"
 
@@ -34,7 +34,7 @@ TEST(LocalizationError, PlainVariantsShowTheirMessageAndCause) {
   } cases[] = {
       {LocalizationError::Walk{
            "locales/en",
-           WalkError::io("locales/en/a", std::make_error_code(std::errc::permission_denied))},
+           files::WalkError::io("locales/en/a", std::make_error_code(std::errc::permission_denied))},
        "could not walk localization directory locales/en\n"
        "  caused by: IO error for operation on locales/en/a: Permission denied (os error 13)"},
       {LocalizationError::Symlink{bad}, "localization path locales/\uFFFDen is a symbolic link"},

@@ -114,7 +114,7 @@ TEST(ModelErrors, EveryVariantAnswersWithItsCodeLabelAndHelp) {
            {RendererResourceOrigin{page, "other renderer request here", {}}}},
        {"renderer resource zarvo-renderers/x.svg has conflicting declared media types",
         "zarvo::renderer::resource", "h", "this renderer request", 1}},
-      {markdown::SourceError{"content/en/a.md",
+      {errors::SourceError{"content/en/a.md",
                              "math",
                              "bad",
                              DiagnosticSource{"$x", "a.md", {}},

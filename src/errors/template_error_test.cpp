@@ -100,7 +100,7 @@ TEST(TemplateError, DetailedPointsIntoTheTemplateWithItsComponentCall) {
 }
 
 TEST(TemplateError, MarkdownShowsTheMarkdownDiagnostic) {
-  markdown::SourceError error{"content/en/a.md",
+  errors::SourceError error{"content/en/a.md",
                               "block component",
                               "component body is empty",
                               {"::: x\n", "content/en/a.md", "Markdown"},

@@ -4,7 +4,7 @@
 
 #include <map>
 
-namespace zarvo::site {
+namespace zarvo::files {
 namespace {
 
 using std::filesystem::path;
@@ -114,4 +114,4 @@ TEST(LogicalPath, DebugFormEscapes) {
 }
 
 } // namespace
-} // namespace zarvo::site
+} // namespace zarvo::files

@@ -114,10 +114,10 @@ diagnostics::DiagnosticSource make_lossy_diagnostic_source(const std::filesystem
   return {std::string(text), diagnostics::display_path(name), std::string(language)};
 }
 
-SourceError build_markdown_diagnostic(const std::filesystem::path &path, std::string_view text,
+errors::SourceError build_markdown_diagnostic(const std::filesystem::path &path, std::string_view text,
                                       MarkdownError error) {
   Presentation shown = std::visit(PresentationOf{std::string(highlighter_name)}, error);
-  return SourceError{path,
+  return errors::SourceError{path,
                      std::move(shown.kind),
                      error_text(error),
                      make_lossy_diagnostic_source(path, text, "Markdown"),

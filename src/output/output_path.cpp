@@ -9,8 +9,8 @@
 namespace zarvo::output {
 namespace {
 
-using site::detail::PathComponent;
-using site::detail::split_components;
+using files::PathComponent;
+using files::split_components;
 
 const char *const refusal =
     "output paths must be non-empty relative paths with portable filename components";
@@ -130,7 +130,7 @@ std::string OutputPath::portable_text() const {
 std::filesystem::path OutputPath::below(const std::filesystem::path &root) const {
   std::string joined = root.native();
   for (const std::string_view name : components()) {
-    site::detail::append_component(joined, name);
+    files::append_component(joined, name);
   }
   return std::filesystem::path(std::move(joined));
 }
@@ -175,8 +175,8 @@ bool is_reserved_output_path(std::string_view path) {
 }
 
 std::strong_ordering compare_paths(std::string_view a, std::string_view b) {
-  site::detail::ComponentCursor left(a);
-  site::detail::ComponentCursor right(b);
+  files::ComponentCursor left(a);
+  files::ComponentCursor right(b);
   while (true) {
     const std::optional<PathComponent> l = left.next();
     const std::optional<PathComponent> r = right.next();

@@ -70,8 +70,8 @@ std::string component_key(std::string_view name) {
 
 std::string portable_path_key(std::string_view path) {
   std::string key;
-  for (const site::detail::PathComponent &c : site::detail::split_components(path)) {
-    if (c.kind != site::detail::PathComponent::Kind::Normal || !utf8::is_valid(c.name)) {
+  for (const files::PathComponent &c : files::split_components(path)) {
+    if (c.kind != files::PathComponent::Kind::Normal || !utf8::is_valid(c.name)) {
       continue;
     }
     if (!key.empty()) {

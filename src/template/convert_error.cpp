@@ -13,7 +13,7 @@ using vexa::text::trim_start_white_space;
 // The source of the template `name` names, when it is one of the site's.
 const diagnostics::DiagnosticSource *known_source(const TemplateSources &sources,
                                                   std::string_view name) {
-  const std::optional<site::LogicalPath> path = site::parse_logical_path(name);
+  const std::optional<files::LogicalPath> path = files::parse_logical_path(name);
   if (!path) {
     return nullptr;
   }

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace zarvo::renderer {
+namespace zarvo::config {
 namespace {
 
 bool is_http_whitespace(char c) {
@@ -164,4 +164,4 @@ std::string_view media_top_level_type(std::string_view normalized) {
   return normalized.substr(0, normalized.find('/'));
 }
 
-} // namespace zarvo::renderer
+} // namespace zarvo::config

@@ -19,7 +19,7 @@
 #include <variant>
 #include <vector>
 
-namespace zarvo::renderer {
+namespace zarvo::config {
 
 using config::RendererInput;
 using config::RendererProtocol;
@@ -125,4 +125,4 @@ std::string_view placement_name(RendererPlacement placement);
 std::string_view appearance_name(RendererAppearance appearance);
 std::string_view output_form_name(RendererOutputForm form);
 
-} // namespace zarvo::renderer
+} // namespace zarvo::config

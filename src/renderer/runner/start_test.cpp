@@ -10,7 +10,7 @@ using testing::TempFolder;
 
 TEST(StartRenderers, MakesASessionFolderOnlyForWorkspaceProfiles) {
   TempFolder root;
-  RendererConfig config;
+  config::RendererConfig config;
   config.profiles.emplace("a", testing::html_profile(RendererProtocol::stream, "cat"));
   auto stream_only = start_renderers(root.path(), config);
   ASSERT_TRUE(stream_only) << stream_only.error();

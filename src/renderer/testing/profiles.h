@@ -26,19 +26,19 @@ inline void ignore_broken_pipes() {
 // however loaded the machine; only tests of the time-out set a short one.
 inline constexpr std::uint64_t unreached_timeout_seconds = 3600;
 
-inline RendererProfile html_profile(RendererProtocol protocol, std::string program,
+inline config::RendererProfile html_profile(RendererProtocol protocol, std::string program,
                                     std::vector<std::string> arguments = {}) {
-  RendererProfile profile;
+  config::RendererProfile profile;
   profile.protocol = protocol;
   profile.program = std::move(program);
   profile.timeout_seconds = unreached_timeout_seconds;
   profile.cache_identity = "test-1";
   profile.inputs = {RendererInput::body, RendererInput::file, RendererInput::bundle};
-  profile.result = HtmlResult{};
+  profile.result = config::HtmlResult{};
   if (protocol == RendererProtocol::workspace) {
     profile.input_extension = "txt";
   }
-  profile.block_arguments = DirectArguments{std::move(arguments)};
+  profile.block_arguments = config::DirectArguments{std::move(arguments)};
   return profile;
 }
 

@@ -256,7 +256,7 @@ TEST_F(ServeRequestTest, AnUnreadableFileIsA500AndTheNextRequestIsServed) {
   fs::permissions(out_ / "site.css", fs::perms::none);
   // Below a folder that cannot be searched, the look itself fails.
   fs::permissions(out_ / "guide", fs::perms::owner_read);
-  const std::string seen = site::testing::run_as_unprivileged_user(dir_, [&] {
+  const std::string seen = files::testing::run_as_unprivileged_user(dir_, [&] {
     std::string text;
     for (const char *path : {"/site.css", "/ten.bin", "/guide/"}) {
       testing::internal::CaptureStderr();

@@ -23,7 +23,7 @@ struct FeedInputs {
   const ResolvedCollections &collections;
   const config::FeedMap &feeds;
   const LocalePrefixes &locale_prefixes;
-  const MessageCatalog &messages;
+  const localization::MessageCatalog &messages;
   const config::SiteOrigin *origin; // null without site.origin
   std::string_view base_path;
 };

@@ -49,7 +49,7 @@ build_catalog(const SiteModelInputs &inputs) {
 }
 
 std::expected<PageCatalog, errors::SiteError> load_content(const SiteModelInputs &inputs,
-                                                           const site::MessageCatalog &messages) {
+                                                           const localization::MessageCatalog &messages) {
   const config::SiteConfig &config = inputs.config;
   return load_site_content({.content_root = inputs.layout.content,
                             .series = config.series ? &*config.series : nullptr,

@@ -21,7 +21,7 @@ template <class Map, class Key> decltype(auto) entry_of(Map &map, const Key &key
 
 // The record of page `id`; a missing one breaks the same guarantee.
 template <class Record, class List>
-const Record &entry_of(const NumberedPages<Record, List> &pages, const PageId &id) {
+const Record &entry_of(const NumberedPages<Record, List> &pages, const files::PageId &id) {
   const Record *found = pages.find(id);
   if (found == nullptr) {
     invariant_broken("no entry found for key");

@@ -6,13 +6,13 @@ namespace zarvo::site {
 
 MemberSourceTimes newest_member_source_time(const PageSourceTimes &times,
                                             const config::Locale &locale,
-                                            std::span<const PageId> pages) {
+                                            std::span<const files::PageId> pages) {
   const auto locale_times = times.find(locale);
   if (locale_times == times.end()) {
     return {std::nullopt, pages.empty()};
   }
   MemberSourceTimes result;
-  for (const PageId &page : pages) {
+  for (const files::PageId &page : pages) {
     const std::optional<SourceTime> *time = locale_times->second.find(page);
     if (time && *time) {
       result.newest = later_time(result.newest, **time);

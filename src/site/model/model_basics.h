@@ -21,7 +21,7 @@ namespace zarvo::site {
 
 // The newest modification time of the inputs that a render task's output
 // depends on; --quick skips a task whose output is strictly newer.
-using SourceTime = content::FileTime;
+using SourceTime = files::FileTime;
 
 // Raises `time` to `other` when `other` is present and later.
 inline void raise_time(SourceTime &time, const std::optional<SourceTime> &other) {
@@ -50,7 +50,7 @@ struct MemberSourceTimes {
 };
 MemberSourceTimes newest_member_source_time(const PageSourceTimes &times,
                                             const config::Locale &locale,
-                                            std::span<const PageId> pages);
+                                            std::span<const files::PageId> pages);
 
 // Every configured locale with the newest input that all of its documents
 // depend on (site data, its own data, its and the default locale's Fluent
@@ -72,7 +72,7 @@ output::OutputPath route_below(std::string_view prefix, std::string_view rest,
 // A template that the model names in zarvo.toml, for the existence check of
 // rendering.
 struct TemplateReference {
-  TemplateName template_name;
+  files::TemplateName template_name;
   diagnostics::SharedSource source_code; // zarvo.toml
   diagnostics::Span span;                // the setting
 };

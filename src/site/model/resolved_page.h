@@ -33,7 +33,7 @@ namespace zarvo::site {
 
 // A page's counterpart in another locale.
 struct TranslationEntry {
-  PageId id;
+  files::PageId id;
   output::SharedOutputPath path; // the counterpart's output path, never null
   std::optional<std::string> absolute_url{};
 };
@@ -65,7 +65,7 @@ struct ResolvedPage {
   structured::StructuredValue extra{};
   std::optional<std::string_view> filename{}; // the last component of `path`
   BoxedOptional<ResolvedFootnotes> footnotes{};
-  PageId id;
+  files::PageId id;
   std::map<std::string, ReadingStatistics> reading_stats{};
   output::SharedOutputPath path{}; // present when rendered
 

@@ -56,7 +56,7 @@ namespace zarvo::site {
 // What build_site hands over. The references stay the driver's; `data` is
 // given up to the model.
 struct SiteModelInputs {
-  const SiteLayout &layout;
+  const files::SiteLayout &layout;
   const config::SiteConfig &config;
   data::SiteData data;
   // Present exactly when [markdown.highlighting] is configured.

@@ -20,7 +20,7 @@
 
 namespace zarvo::site {
 
-class SourceFolderCache;
+class files::SourceFolderCache;
 
 // Each walked folder to the sorted names of its subfolders.
 using ChildDirectoryNames = std::map<std::filesystem::path, std::vector<std::string>>;
@@ -29,7 +29,7 @@ using ChildDirectoryNames = std::map<std::filesystem::path, std::vector<std::str
 struct PageLoadContext {
   const std::filesystem::path &content_root;  // renderer sources stay below it
   const std::filesystem::path &locale_folder; // declared contents stay below it
-  const SiteLayout &site_layout;              // files are named relative to its root
+  const files::SiteLayout &site_layout;              // files are named relative to its root
   const config::Locale &locale;
   std::string_view locale_prefix; // the output folder: "" for the default locale
   const ChildDirectoryNames &child_directory_names;
@@ -40,7 +40,7 @@ struct PageLoadContext {
   const config::SeriesConfig *series;    // null without [series]
   const config::SiteTimeZone *time_zone; // null without site.time_zone
   bool sitemap_configured;
-  SourceFolderCache &source_folders; // opens the page's files
+  files::SourceFolderCache &source_folders; // opens the page's files
 };
 
 // Loads the page file at `path` (as walked), `relative` below the locale

@@ -56,7 +56,7 @@ resolve_page_reference(const PageReferenceScope &scope, std::string_view page_id
   if (!logical) {
     return std::unexpected(PageLookupError{PageLookupError::InvalidPageId{}});
   }
-  PageId id(std::move(*logical));
+  files::PageId id(std::move(*logical));
   auto chosen = resolve_reference_locale(scope.rendered, scope.locale, locale);
   if (!chosen) {
     return std::unexpected(std::move(chosen.error()));

@@ -78,11 +78,11 @@ SearchMembers locale_selection(const std::map<std::string, SearchMembers> &index
   return all;
 }
 
-std::optional<std::pair<PageId, SearchDocument>> SearchPageSelection::next() {
+std::optional<std::pair<files::PageId, SearchDocument>> SearchPageSelection::next() {
   if (next_ == end_) {
     return std::nullopt;
   }
-  const PageId &id = *next_++;
+  const files::PageId &id = *next_++;
   const std::optional<PageNumber> number =
       sources_.pages.numbers ? sources_.pages.numbers->find(id) : std::nullopt;
   if (!number) {

@@ -22,10 +22,10 @@ check_content_root(const std::filesystem::path &content_root) {
     }
     return std::unexpected(root_io_error(content_root, type.error()));
   }
-  if (*type == FileType::symlink) {
+  if (*type == files::FileType::symlink) {
     return std::unexpected(errors::ContentSymlink{content_root});
   }
-  if (*type != FileType::directory) {
+  if (*type != files::FileType::directory) {
     return std::unexpected(errors::MissingContent{content_root});
   }
   return {};
@@ -38,7 +38,7 @@ check_content_root_entries(const std::filesystem::path &content_root,
   if (!entries) {
     return std::unexpected(root_io_error(content_root, entries.error()));
   }
-  for (const DirectoryEntry &entry : *entries) {
+  for (const files::DirectoryEntry &entry : *entries) {
     if (entry.name != assets_name && find_locale_folder(locales, entry.name) == nullptr) {
       return std::unexpected(errors::UnexpectedContentRoot{content_root / entry.name});
     }
@@ -63,7 +63,7 @@ load_content_assets(const std::filesystem::path &content_root) {
   return assets;
 }
 
-std::expected<std::vector<WalkEntry>, errors::SiteError>
+std::expected<std::vector<files::WalkEntry>, errors::SiteError>
 walk_locale_folder(const LocaleFolder &locale) {
   auto exists = inspect_path_no_follow(locale.path);
   if (!exists) {

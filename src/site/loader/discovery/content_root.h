@@ -30,7 +30,7 @@ check_content_root_entries(const std::filesystem::path &content_root,
 // it does not exist.
 struct ContentAssets {
   std::filesystem::path path;
-  std::vector<WalkEntry> entries;
+  std::vector<files::WalkEntry> entries;
 };
 
 // A link gives ContentSymlink, another non-directory ContentNotDirectory;
@@ -40,7 +40,7 @@ load_content_assets(const std::filesystem::path &content_root);
 
 // The walked entries of one locale's folder (the folder first). A missing
 // folder gives MissingLocaleContent; otherwise as load_content_assets.
-std::expected<std::vector<WalkEntry>, errors::SiteError>
+std::expected<std::vector<files::WalkEntry>, errors::SiteError>
 walk_locale_folder(const LocaleFolder &locale);
 
 } // namespace zarvo::site

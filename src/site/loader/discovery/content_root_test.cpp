@@ -1,16 +1,16 @@
 #include "src/site/loader/discovery/content_root.h"
 
 #include "src/config/locale_id.h"
-#include "src/errors/testing/test_support.h"
-#include "src/files/test_tree.h"
+#include "src/errors/testing/outcome.h"
+#include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
 
 namespace zarvo::site {
 namespace {
 
-using testing::outcome;
-using testing::TempTree;
+using errors::testing::outcome;
+using files::testing::TempTree;
 
 config::I18nConfig i18n(std::initializer_list<const char *> tags, const char *default_tag) {
   config::I18nConfig config;

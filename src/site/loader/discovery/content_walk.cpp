@@ -18,8 +18,8 @@ errors::SiteError outside_content(const std::filesystem::path &root,
 // The relative path of one entry, a view into its path, or the failure that
 // refuses it. Views spare a large walk a second copy of every path.
 std::expected<std::string_view, errors::SiteError> check_entry(const std::filesystem::path &root,
-                                                               const WalkEntry &entry) {
-  if (entry.type == FileType::symlink) {
+                                                               const files::WalkEntry &entry) {
+  if (entry.type == files::FileType::symlink) {
     return std::unexpected(errors::ContentSymlink{entry.path});
   }
   const std::optional<std::string_view> relative = relative_text_below(root, entry.path);
@@ -43,16 +43,16 @@ std::expected<bool, errors::SiteError> inspect_path_no_follow(const std::filesys
     return std::unexpected(io_error(path, type.error()));
   }
   switch (*type) {
-  case FileType::directory:
+  case files::FileType::directory:
     return true;
-  case FileType::symlink:
+  case files::FileType::symlink:
     return std::unexpected(errors::ContentSymlink{path});
   default:
     return std::unexpected(errors::ContentNotDirectory{path});
   }
 }
 
-std::expected<std::vector<WalkEntry>, errors::SiteError>
+std::expected<std::vector<files::WalkEntry>, errors::SiteError>
 walk_content_directory(const std::filesystem::path &root) {
   auto entries = walk_directory(root);
   if (!entries) {
@@ -60,7 +60,7 @@ walk_content_directory(const std::filesystem::path &root) {
   }
   std::vector<std::string_view> relatives;
   relatives.reserve(entries->size());
-  for (const WalkEntry &entry : *entries) {
+  for (const files::WalkEntry &entry : *entries) {
     auto relative = check_entry(root, entry);
     if (!relative) {
       return std::unexpected(std::move(relative.error()));
@@ -68,7 +68,7 @@ walk_content_directory(const std::filesystem::path &root) {
     relatives.push_back(*relative);
   }
   // Every entry is checked before any two are compared.
-  NormalizationCollisionCheck collisions(relatives.size());
+  files::NormalizationCollisionCheck collisions(relatives.size());
   for (std::size_t i = 0; i < relatives.size(); ++i) {
     if (relatives[i].empty()) {
       continue;

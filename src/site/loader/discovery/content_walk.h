@@ -24,7 +24,7 @@ std::expected<bool, errors::SiteError> inspect_path_no_follow(const std::filesys
 // OutsideContent; a relative path that is not UTF-8 without backslashes
 // NonUtf8Path. Last, two relative paths equal under NFC give
 // NormalizationCollision with the earlier path first.
-std::expected<std::vector<WalkEntry>, errors::SiteError>
+std::expected<std::vector<files::WalkEntry>, errors::SiteError>
 walk_content_directory(const std::filesystem::path &root);
 
 // `path` below `root` (the empty path for the root itself), compared

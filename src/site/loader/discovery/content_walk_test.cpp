@@ -1,15 +1,15 @@
 #include "src/site/loader/discovery/content_walk.h"
 
-#include "src/errors/testing/test_support.h"
-#include "src/files/test_tree.h"
+#include "src/errors/testing/outcome.h"
+#include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
 
 namespace zarvo::site {
 namespace {
 
-using testing::outcome;
-using testing::TempTree;
+using errors::testing::outcome;
+using files::testing::TempTree;
 
 TEST(InspectPathNoFollow, TellsFoldersFromEverythingElse) {
   TempTree tree;
@@ -36,7 +36,7 @@ TEST(WalkContentDirectory, KeepsTheWalkOrder) {
   auto walked = walk_content_directory(tree / "en");
   ASSERT_TRUE(walked);
   std::vector<std::string> names;
-  for (const WalkEntry &entry : *walked) {
+  for (const files::WalkEntry &entry : *walked) {
     names.push_back(std::filesystem::path(entry.path).lexically_relative(tree / "en").string());
   }
   EXPECT_EQ(names,

@@ -1,8 +1,8 @@
 #include "src/site/loader/policy/descriptors.h"
 
 #include "src/diagnostics/report.h"
-#include "src/errors/testing/test_support.h"
-#include "src/files/test_tree.h"
+#include "src/errors/testing/outcome.h"
+#include "src/files/testing/test_tree.h"
 #include "src/site/loader/discovery/content_walk.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 namespace zarvo::site {
 namespace {
 
-using testing::TempTree;
+using files::testing::TempTree;
 
 class LocaleDescriptors : public ::testing::Test {
 protected:
@@ -32,7 +32,7 @@ protected:
     if (map) {
       return "ok";
     }
-    return testing::with_root_as_t(diagnostics::render_report(map.error(), false), tree_.root());
+    return errors::testing::with_root_as_t(diagnostics::render_report(map.error(), false), tree_.root());
   }
 
   std::filesystem::path locale_folder() const { return tree_ / "content/en"; }

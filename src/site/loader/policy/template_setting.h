@@ -14,7 +14,7 @@
 namespace zarvo::site {
 
 struct TemplateChoice {
-  TemplateName name;
+  files::TemplateName name;
   diagnostics::Span span;
 };
 

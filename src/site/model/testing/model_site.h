@@ -6,7 +6,7 @@
 
 #include "src/config/load.h"
 #include "src/files/layout.h"
-#include "src/files/test_tree.h"
+#include "src/files/testing/test_tree.h"
 #include "src/site/loader/load_site_content.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +81,7 @@ protected:
   static config::Locale locale(const char *tag) { return *config::parse_locale(tag); }
 
   std::unique_ptr<testing::TempTree> tree_ = std::make_unique<testing::TempTree>();
-  SiteLayout layout_ = resolve_site_layout(tree_->root());
+  files::SiteLayout layout_ = resolve_site_layout(tree_->root());
   std::optional<config::SiteConfig> config_;
   PageCatalog catalog_;
 };

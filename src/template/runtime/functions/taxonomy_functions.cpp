@@ -31,7 +31,7 @@ std::expected<TaxonomyCall, vexa::Error> read_call(const TemplateFunctionContext
   return TaxonomyCall{std::move(*locale), std::move(*root)};
 }
 
-site::UrlInputs url_inputs(const config::SiteSettings &site, std::string_view root) {
+asset::UrlInputs url_inputs(const config::SiteSettings &site, std::string_view root) {
   return {site.base_path, site.origin ? &*site.origin : nullptr, root};
 }
 

@@ -1,0 +1,30 @@
+// Render-time lookups: the output plan's own text of a path and a locale's
+// direction. Pure reads; absence is none and the caller decides what it
+// means.
+#pragma once
+
+#include "src/config/i18n_config.h"
+#include "src/output/plan.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zarvo::render_site {
+
+// The plan's stored text for `path` (compared component by component), or
+// none when the plan does not hold it.
+std::optional<std::string> lookup_planned_output(const output::OutputPlan &plan,
+                                                 std::string_view path);
+
+// The configured direction of `locale`, or none for a locale that is not
+// configured.
+std::optional<config::TextDirection>
+lookup_locale_direction(const std::map<config::Locale, config::TextDirection> &locales,
+                        const config::Locale &locale);
+
+// "rtl" for a locale configured right-to-left, "ltr" for every other.
+std::string direction_text(const std::optional<config::TextDirection> &direction);
+
+} // namespace zarvo::render_site
