@@ -147,7 +147,7 @@ TEST(Parse, WhitespaceOnlyCodeLinesInListItemsKeepTheirSpaces) {
   for (const HtmlCase &c : cases) {
     std::string html;
     write_html(html, parse(c.markdown));
-    EXPECT_EQ(html, c.html) << testing::PrintToString(c.markdown);
+    EXPECT_EQ(html, c.html) << ::testing::PrintToString(c.markdown);
   }
 }
 
@@ -181,7 +181,7 @@ TEST(Parse, IllFormedUtf8FlanksLikeReplacementCharacter) {
       // The text keeps the bytes as they were; only the structure may not differ.
       std::string kinds = describe_kinds(parse(text));
       kinds.replace(kinds.find(bad), bad.size(), "\uFFFD");
-      EXPECT_EQ(kinds, describe_kinds(parse(replaced))) << testing::PrintToString(text);
+      EXPECT_EQ(kinds, describe_kinds(parse(replaced))) << ::testing::PrintToString(text);
     }
   }
 }

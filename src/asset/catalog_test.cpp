@@ -17,7 +17,7 @@ std::shared_ptr<const licensing::LicensingRecord> stand_in(const std::shared_ptr
   return {owner, reinterpret_cast<const licensing::LicensingRecord *>(owner.get())};
 }
 
-class Licensing : public testing::Test {
+class Licensing : public ::testing::Test {
 protected:
   files::testing::TempTree tree;
   AssetCatalog catalog;
@@ -28,7 +28,7 @@ protected:
 
   void SetUp() override {
     ASSERT_TRUE(load_asset(catalog, asset::testing::en, assets,
-                           *site::parse_logical_path("assets/logo.png"), output, source,
+                           *files::parse_logical_path("assets/logo.png"), output, source,
                            AssetOrigin::ContentAssets));
   }
 };

@@ -260,7 +260,7 @@ TEST(CollectAssets, ProbesOnlyRasterImagesAndForgivesBadOnes) {
 }
 
 // load_asset on its own: what collect_assets cannot easily provoke.
-class LoadAsset : public testing::Test {
+class LoadAsset : public ::testing::Test {
 protected:
   TempTree tree;
   AssetCatalog catalog;

@@ -35,7 +35,7 @@ TEST(Integrity, DigestsWithEachAlgorithm) {
             "sha256-47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU=");
 }
 
-class CatalogIntegrity : public testing::Test {
+class CatalogIntegrity : public ::testing::Test {
 protected:
   files::testing::TempTree tree;
   AssetCatalog catalog;

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using errors::Locale;
 
 // A catalogue of the English locale made through load_asset.
-class References : public testing::Test {
+class References : public ::testing::Test {
 protected:
   files::testing::TempTree tree;
   std::shared_ptr<AssetCatalog> catalog = std::make_shared<AssetCatalog>();
@@ -29,7 +29,7 @@ protected:
            std::string bytes = "x") {
     const fs::path source = tree.file(output, bytes);
     ASSERT_TRUE(load_asset(*catalog, en, catalog->assets_by_locale[en],
-                           *site::parse_logical_path(id),
+                           *files::parse_logical_path(id),
                            *output::validate_output_path(std::move(output)), source, origin));
   }
 

@@ -9,8 +9,8 @@
 namespace zarvo::config::detail {
 namespace {
 
-using renderer::RendererInput;
-using renderer::RendererProtocol;
+using config::RendererInput;
+using config::RendererProtocol;
 
 // The order in which an argument is searched for placeholders.
 constexpr std::array<std::string_view, 4> search_order{"{input_file}", "{input_dir}", "{work_dir}",

@@ -6,8 +6,8 @@
 namespace zarvo::config {
 namespace {
 
-using renderer::RendererInput;
-using renderer::RendererProtocol;
+using config::RendererInput;
+using config::RendererProtocol;
 
 std::string profile_label(std::string_view name) {
   return "renderer profile " + std::string(name);

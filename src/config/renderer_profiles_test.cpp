@@ -232,7 +232,7 @@ TEST(RendererProfiles, KeepWhatTheyDeclareWithDerivedSettings) {
   ASSERT_EQ(profiles.size(), 2u);
   const config::RendererProfile &pic = profiles.at("pic");
   EXPECT_EQ(pic.timeout_seconds, 1000000u);
-  EXPECT_EQ(pic.inputs, (std::set{renderer::RendererInput::body, renderer::RendererInput::file}));
+  EXPECT_EQ(pic.inputs, (std::set{config::RendererInput::body, config::RendererInput::file}));
   EXPECT_EQ(pic.input_extension, "tex");
   EXPECT_EQ(pic.result,
             config::RendererResult(config::PictureResult{"SVG", true, "image/svg+xml"}));

@@ -16,9 +16,11 @@ namespace zarvo::diagnostics {
 class SystemError;
 }
 
-namespace zarvo::errors {
+namespace zarvo::files {
+class WalkError;
+}
 
-class files::WalkError;
+namespace zarvo::errors {
 
 std::string debug_form(const std::filesystem::path &path);
 std::string debug_form(const std::string &text);

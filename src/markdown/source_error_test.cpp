@@ -93,7 +93,7 @@ std::vector<Case> cases() {
   };
 }
 
-TEST(errors::SourceError, EveryVariantHasItsTextKindLabelAndHelp) {
+TEST(SourceError, EveryVariantHasItsTextKindLabelAndHelp) {
   for (const Case &c : cases()) {
     SCOPED_TRACE(c.message);
     const errors::SourceError error = build_markdown_diagnostic("content/a.md", "0123456789", c.error);
@@ -116,7 +116,7 @@ TEST(errors::SourceError, EveryVariantHasItsTextKindLabelAndHelp) {
   }
 }
 
-TEST(errors::SourceError, RendersAsOneReport) {
+TEST(SourceError, RendersAsOneReport) {
   const std::string text = "Intro\n\ntext [^missing]\n";
   const errors::SourceError error =
       build_markdown_diagnostic("content/en/post.md", text, UndefinedFootnote{{12, 22}, "missing"});
@@ -132,7 +132,7 @@ TEST(errors::SourceError, RendersAsOneReport) {
             "  caused by: footnote reference \"missing\" has no definition");
 }
 
-TEST(errors::SourceError, QuotesNamesAndKeepsPathBytes) {
+TEST(SourceError, QuotesNamesAndKeepsPathBytes) {
   const errors::SourceError error = build_markdown_diagnostic(
       std::string("bad\xff.md"), "", AssetReference{{9, 3}, "a\"b\\c\nd\u0301", "gone"});
   EXPECT_EQ(error.message.text(),

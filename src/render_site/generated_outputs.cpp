@@ -25,7 +25,7 @@ void PlannedDocuments::add(const output::OutputPath &path, std::string_view byte
                            std::string_view guarantee) {
   const output::OutputPath *planned = plan.find(path.text());
   if (!planned) {
-    invariant_broken(guarantee);
+    diagnostics::invariant_broken(guarantee);
   }
   sink.add(*planned, bytes);
 }
@@ -38,12 +38,12 @@ void append_sitemaps(PlannedDocuments &documents,
   }
 }
 
-void append_feeds(PlannedDocuments &documents, const feed::ResolvedFeeds &feeds) {
+void append_feeds(PlannedDocuments &documents, const site::feed::ResolvedFeeds &feeds) {
   append_by_locale(documents, feeds, "feed output paths were checked before rendering");
 }
 
 void append_search_indexes(PlannedDocuments &documents,
-                           const search::ResolvedSearchIndexes &indexes,
+                           const site::search::ResolvedSearchIndexes &indexes,
                            const GeneratedFilter &keep) {
   append_by_locale(documents, indexes, "search output paths were checked before rendering", keep);
 }

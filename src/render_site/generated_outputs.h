@@ -29,13 +29,13 @@ struct PlannedDocuments {
 void append_sitemaps(PlannedDocuments &documents,
                      const std::vector<output::RenderedDocument> &sitemaps);
 
-void append_feeds(PlannedDocuments &documents, const feed::ResolvedFeeds &feeds);
+void append_feeds(PlannedDocuments &documents, const site::feed::ResolvedFeeds &feeds);
 
 // Which documents of a locale and name to take; empty: all of them.
 using GeneratedFilter = std::function<bool(const config::Locale &, const std::string &)>;
 
 void append_search_indexes(PlannedDocuments &documents,
-                           const search::ResolvedSearchIndexes &indexes,
+                           const site::search::ResolvedSearchIndexes &indexes,
                            const GeneratedFilter &keep = {});
 
 } // namespace zarvo::render_site

@@ -67,15 +67,15 @@ private:
   templates::RenderContextInput context(const config::Locale &locale,
                                         const output::OutputPath &path,
                                         const std::string &root) const;
-  std::vector<series::SeriesMembershipView>
+  std::vector<site::series::SeriesMembershipView>
   memberships(const config::Locale &locale, const files::PageId &page, const asset::UrlInputs &urls) const;
   Result<bool> stale(const files::FileTime &time, const output::OutputPath &path) const;
-  Result<void> render_page(const PageTask &task);
-  ListingPages listing_pages(const config::Locale &locale) const;
-  const vexa::Value &term_list(const taxonomy::TaxonomyTask &task, const asset::UrlInputs &urls);
-  const vexa::Value &series_view(const series::SeriesTask &task, const asset::UrlInputs &urls);
-  Result<void> render_taxonomy(const taxonomy::TaxonomyTask &task);
-  Result<void> render_series(const series::SeriesTask &task);
+  Result<void> render_page(const site::PageTask &task);
+  site::ListingPages listing_pages(const config::Locale &locale) const;
+  const vexa::Value &term_list(const site::taxonomy::TaxonomyTask &task, const asset::UrlInputs &urls);
+  const vexa::Value &series_view(const site::series::SeriesTask &task, const asset::UrlInputs &urls);
+  Result<void> render_taxonomy(const site::taxonomy::TaxonomyTask &task);
+  Result<void> render_series(const site::series::SeriesTask &task);
   Result<void> render(const files::TemplateName &name, const templates::RenderContextInput &input,
                       const std::string &label, const output::OutputPath &path,
                       std::string_view guarantee);
@@ -84,7 +84,7 @@ private:
 
   const RenderSiteInputs &inputs_;
   const StaleOutputCheck stale_check_{inputs_.output_dir, inputs_.quick};
-  const SiteModel &model_;
+  const site::SiteModel &model_;
   PlannedDocuments documents_;
   const std::string &base_path_;
   const config::SiteOrigin *origin_;
@@ -103,8 +103,8 @@ private:
   std::optional<vexa::Value> kit_extra_;
 };
 
-ListingPages SiteRender::listing_pages(const config::Locale &locale) const {
-  return {entry_of(*model_.pages.catalog, locale), entry_of(*model_.pages.output_index, locale)};
+site::ListingPages SiteRender::listing_pages(const config::Locale &locale) const {
+  return {site::entry_of(*model_.pages.catalog, locale), site::entry_of(*model_.pages.output_index, locale)};
 }
 
 std::shared_ptr<const templates::SiteFunctionInputs> SiteRender::engine_inputs() const {
@@ -121,7 +121,7 @@ std::shared_ptr<const templates::SiteFunctionInputs> SiteRender::engine_inputs()
   }
   inputs->model = &model_;
   if (model_.pages.output_index && model_.pages.excluded_drafts) {
-    inputs->scopes = std::make_shared<const SiteScopeSource>(
+    inputs->scopes = std::make_shared<const site::SiteScopeSource>(
         asset::AssetContext{base_path_, origin_, model_.default_locale, model_.assets, integrity_},
         model_.pages.output_index, model_.pages.excluded_drafts);
   }
@@ -133,15 +133,15 @@ std::shared_ptr<const templates::SiteFunctionInputs> SiteRender::engine_inputs()
 // a failure points at: page tasks, then taxonomies, then the Series.
 Result<void> SiteRender::check_templates(const templates::TemplateEnvironment &environment) const {
   TemplateCheck check(environment.engine);
-  for (const PageTask &task : model_.page_tasks) {
-    const TemplateSelection &selection = task.task.template_selection;
+  for (const site::PageTask &task : model_.page_tasks) {
+    const site::TemplateSelection &selection = task.task.template_selection;
     if (auto ok = check.check(selection.name, *selection.origin.source, selection.origin.span);
         !ok) {
       return ok;
     }
   }
-  const auto check_references = [&](const std::vector<TemplateReference> &references) {
-    for (const TemplateReference &reference : references) {
+  const auto check_references = [&](const std::vector<site::TemplateReference> &references) {
+    for (const site::TemplateReference &reference : references) {
       if (auto ok = check.check(reference.template_name, *reference.source_code, reference.span);
           !ok) {
         return ok;
@@ -161,7 +161,7 @@ templates::RenderContextInput SiteRender::context(const config::Locale &locale,
                                                   const output::OutputPath &path,
                                                   const std::string &root) const {
   templates::RenderContextInput input;
-  input.site_url = site_base_url(origin_, base_path_);
+  input.site_url = asset::site_base_url(origin_, base_path_);
   input.kit_extra = kit_extra_;
   input.locale_code = errors::to_string(locale);
   input.direction = direction_text(lookup_locale_direction(model_.configured_locales, locale));
@@ -178,20 +178,20 @@ templates::RenderContextInput SiteRender::context(const config::Locale &locale,
   return input;
 }
 
-std::vector<series::SeriesMembershipView> SiteRender::memberships(const config::Locale &locale,
+std::vector<site::series::SeriesMembershipView> SiteRender::memberships(const config::Locale &locale,
                                                                   const files::PageId &page,
                                                                   const asset::UrlInputs &urls) const {
   if (!model_.series) {
     return {};
   }
-  const series::LocaleSeries *local = series::lookup_locale_series(model_.series->locales, locale);
+  const site::series::LocaleSeries *local = site::series::lookup_locale_series(model_.series->locales, locale);
   if (!local) {
     return {};
   }
-  static const PageOutputs no_outputs;
+  static const site::PageOutputs no_outputs;
   const auto outputs = model_.pages.output_index->find(locale);
-  const CatalogPageLookup pages(*model_.pages.catalog);
-  return series::build_series_member_views(
+  const site::CatalogPageLookup pages(*model_.pages.catalog);
+  return site::series::build_series_member_views(
       *local, locale, page,
       {pages, outputs == model_.pages.output_index->end() ? no_outputs : outputs->second}, urls);
 }
@@ -213,31 +213,31 @@ Result<void> SiteRender::render(const files::TemplateName &name,
   return {};
 }
 
-Result<void> SiteRender::render_page(const PageTask &task) {
-  const PageRenderTask &page_task = task.task;
+Result<void> SiteRender::render_page(const site::PageTask &task) {
+  const site::PageRenderTask &page_task = task.task;
   const output::OutputPath &output = *page_task.output_path;
   auto needed = stale(page_task.source_time, output);
   if (!needed || !*needed) {
     return needed ? Result<void>{} : std::unexpected(std::move(needed.error()));
   }
-  const ResolvedPage *page =
-      lookup_page(*model_.pages.catalog, page_task.locale, page_task.page_id.spelling());
+  const site::ResolvedPage *page =
+      site::lookup_page(*model_.pages.catalog, page_task.locale, page_task.page_id.spelling());
   if (!page) {
-    invariant_broken("tasks refer to loaded pages");
+    diagnostics::invariant_broken("tasks refer to loaded pages");
   }
-  const std::string root = relative_root_prefix(output.portable_text());
+  const std::string root = asset::relative_root_prefix(output.portable_text());
   const asset::UrlInputs urls{base_path_, origin_, root};
   templates::RenderContextInput input = context(page_task.locale, output, root);
   templates::PageContextInput page_input{page, {}, memberships(page_task.locale, page->id, urls)};
   if (model_.taxonomies) {
-    page_input.taxonomies = taxonomy::build_page_taxonomy_views(
+    page_input.taxonomies = site::taxonomy::build_page_taxonomy_views(
         model_.taxonomies->page_terms, page_task.locale, page_task.page_id, urls);
   }
   input.page = std::move(page_input);
   std::optional<std::uint64_t> number;
   if (task.pagination) {
     input.pagination =
-        build_pagination_view(*task.pagination, listing_pages(page_task.locale), urls);
+        site::build_pagination_view(*task.pagination, listing_pages(page_task.locale), urls);
     number = task.pagination->page_number;
   }
   input.runtime.page_dir = page->dir;
@@ -249,29 +249,29 @@ Result<void> SiteRender::render_page(const PageTask &task) {
 }
 
 // Sets the URLs and counterparts of a term of `task` as seen from `urls`.
-void complete_term(taxonomy::TermView &term, const taxonomy::TaxonomyTask &task,
+void complete_term(site::taxonomy::TermView &term, const site::taxonomy::TaxonomyTask &task,
                    const asset::UrlInputs &urls) {
-  static const taxonomy::CounterpartTable no_counterparts;
+  static const site::taxonomy::CounterpartTable no_counterparts;
   if (!task.term_routes) {
-    invariant_broken("every taxonomy term has its index entry");
+    diagnostics::invariant_broken("every taxonomy term has its index entry");
   }
-  taxonomy::build_term_views(term, *entry_of(*task.term_routes, term.name),
+  site::taxonomy::build_term_views(term, *site::entry_of(*task.term_routes, term.name),
                              task.counterparts ? *task.counterparts : no_counterparts, urls);
 }
 
 // The index and every term page of a taxonomy list the same terms, whose
 // URLs differ only by the root prefix: pages at the same depth share one
 // list, completed and converted by the first of them.
-const vexa::Value &SiteRender::term_list(const taxonomy::TaxonomyTask &task,
+const vexa::Value &SiteRender::term_list(const site::taxonomy::TaxonomyTask &task,
                                          const asset::UrlInputs &urls) {
   auto [entry, fresh] =
       term_lists_.try_emplace({task.locale, task.view->name, std::string(urls.root_prefix)});
   if (fresh) {
     if (!task.taxonomy_terms) {
-      invariant_broken("every taxonomy task shares its taxonomy's terms");
+      diagnostics::invariant_broken("every taxonomy task shares its taxonomy's terms");
     }
-    std::vector<taxonomy::TermView> terms = *task.taxonomy_terms;
-    for (taxonomy::TermView &term : terms) {
+    std::vector<site::taxonomy::TermView> terms = *task.taxonomy_terms;
+    for (site::taxonomy::TermView &term : terms) {
       complete_term(term, task, urls);
     }
     entry->second = templates::term_list_value(terms);
@@ -279,18 +279,18 @@ const vexa::Value &SiteRender::term_list(const taxonomy::TaxonomyTask &task,
   return entry->second;
 }
 
-Result<void> SiteRender::render_taxonomy(const taxonomy::TaxonomyTask &task) {
+Result<void> SiteRender::render_taxonomy(const site::taxonomy::TaxonomyTask &task) {
   const output::OutputPath &output = *task.output_path;
   auto needed = stale(task.source_time, output);
   if (!needed || !*needed) {
     return needed ? Result<void>{} : std::unexpected(std::move(needed.error()));
   }
   const std::string portable = output.portable_text();
-  const std::string root = relative_root_prefix(portable);
+  const std::string root = asset::relative_root_prefix(portable);
   const asset::UrlInputs urls{base_path_, origin_, root};
   templates::RenderContextInput input = context(task.locale, output, root);
   asset::UrlForms forms = url_forms(urls, portable);
-  taxonomy::TaxonomyView view{task.view->name,
+  site::taxonomy::TaxonomyView view{task.view->name,
                               std::move(forms.url),
                               std::move(forms.absolute_url),
                               std::move(forms.relative_url),
@@ -300,7 +300,7 @@ Result<void> SiteRender::render_taxonomy(const taxonomy::TaxonomyTask &task) {
     complete_term(*view.term, task, urls);
   }
   if (task.pagination) {
-    input.pagination = build_pagination_view(*task.pagination, listing_pages(task.locale), urls);
+    input.pagination = site::build_pagination_view(*task.pagination, listing_pages(task.locale), urls);
     input.runtime.pagination_page = task.pagination->page_number;
   }
   const std::string label = taxonomy_task_label(view.name, task.locale, output);
@@ -312,34 +312,34 @@ Result<void> SiteRender::render_taxonomy(const taxonomy::TaxonomyTask &task) {
 // Every listing page of a Series shows the same view, all its members
 // listed, whose URLs differ only by the root prefix: pages at the same
 // depth share one view, built and converted by the first of them.
-const vexa::Value &SiteRender::series_view(const series::SeriesTask &task, const asset::UrlInputs &urls) {
+const vexa::Value &SiteRender::series_view(const site::series::SeriesTask &task, const asset::UrlInputs &urls) {
   auto [entry, fresh] =
       series_views_.try_emplace({task.locale, task.series_id, std::string(urls.root_prefix)});
   if (fresh) {
     const auto &locales = model_.series->locales;
-    const std::optional<series::SeriesView> view =
-        task.series_id ? series::build_series_view(locales, task.locale, *task.series_id, urls)
-                       : series::build_series_views(locales, task.locale, urls);
+    const std::optional<site::series::SeriesView> view =
+        task.series_id ? site::series::build_series_view(locales, task.locale, *task.series_id, urls)
+                       : site::series::build_series_views(locales, task.locale, urls);
     if (!view) {
-      invariant_broken("resolved Series task keeps its corresponding view");
+      diagnostics::invariant_broken("resolved Series task keeps its corresponding view");
     }
     entry->second = templates::series_view_value(*view);
   }
   return entry->second;
 }
 
-Result<void> SiteRender::render_series(const series::SeriesTask &task) {
+Result<void> SiteRender::render_series(const site::series::SeriesTask &task) {
   const output::OutputPath &output = *task.output_path;
   auto needed = stale(task.source_time, output);
   if (!needed || !*needed) {
     return needed ? Result<void>{} : std::unexpected(std::move(needed.error()));
   }
-  const std::string root = relative_root_prefix(output.portable_text());
+  const std::string root = asset::relative_root_prefix(output.portable_text());
   const asset::UrlInputs urls{base_path_, origin_, root};
   templates::RenderContextInput input = context(task.locale, output, root);
   input.series = series_view(task, urls);
   if (task.pagination) {
-    input.pagination = build_pagination_view(*task.pagination, listing_pages(task.locale), urls);
+    input.pagination = site::build_pagination_view(*task.pagination, listing_pages(task.locale), urls);
     input.runtime.pagination_page = task.pagination->page_number;
   }
   return render(task.template_name, input, series_task_label(task.locale, output), output,
@@ -380,10 +380,10 @@ void SiteRender::append_finished() {
   } else if (model_.search_indexes) {
     append_search_indexes(documents_, *model_.search_indexes, linked_versioned_indexes());
   }
-  for (const RendererResourceFile &resource : model_.renderer_resources) {
+  for (const site::RendererResourceFile &resource : model_.renderer_resources) {
     auto path = output::validate_output_path(resource.path);
     if (!path) {
-      invariant_broken("renderer resource output was validated in the output plan");
+      diagnostics::invariant_broken("renderer resource output was validated in the output plan");
     }
     documents_.add(*path, resource.bytes,
                    "renderer resource output was validated in the output plan");
@@ -411,12 +411,12 @@ Result<void> SiteRender::run() {
     return std::unexpected(std::move(checked.error()));
   }
   const std::size_t series_count = model_.series ? model_.series->tasks.size() : 0;
-  for (const PageTask &task : model_.page_tasks) {
+  for (const site::PageTask &task : model_.page_tasks) {
     if (auto done = render_page(task); !done) {
       return std::unexpected(std::move(done.error()));
     }
   }
-  for (const taxonomy::TaxonomyTask &task : model_.taxonomy_tasks) {
+  for (const site::taxonomy::TaxonomyTask &task : model_.taxonomy_tasks) {
     if (auto done = render_taxonomy(task); !done) {
       return std::unexpected(std::move(done.error()));
     }

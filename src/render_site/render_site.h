@@ -28,7 +28,7 @@ struct SelectedKit;
 namespace zarvo::render_site {
 
 struct RenderSiteInputs {
-  const SiteModel &model;
+  const site::SiteModel &model;
   const files::SiteLayout &layout;                // the templates folder and the site root
   const std::filesystem::path &output_dir; // read only for --quick
   const config::SiteConfig &config;

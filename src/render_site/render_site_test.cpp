@@ -12,7 +12,7 @@
 namespace zarvo::render_site {
 namespace {
 
-class RenderSite : public testing::ModelSite {
+class RenderSite : public site::testing::ModelSite {
 protected:
   // Builds the model of the site written so far and renders it.
   std::expected<std::vector<output::RenderedDocument>, errors::SiteError>
@@ -21,17 +21,17 @@ protected:
     auto config = config::load_site_config(layout_.config_file, layout_.root);
     EXPECT_TRUE(config) << config.error().message();
     config_ = std::move(*config);
-    auto model = build_site_model({.layout = layout_,
+    auto model = site::build_site_model({.layout = layout_,
                                    .config = *config_,
                                    .data = {},
                                    .highlighting = nullptr,
                                    .deploy_files = no_files_,
                                    .licence_texts = no_licences_});
-    EXPECT_TRUE(model) << testing::describe(model.error());
+    EXPECT_TRUE(model) << site::testing::describe(model.error());
     if (!model) {
       return std::unexpected(std::move(model.error()));
     }
-    model_ = std::make_unique<SiteModel>(std::move(*model));
+    model_ = std::make_unique<site::SiteModel>(std::move(*model));
     const markdown::MarkdownRenderSettings markdown{markdown::features_of(config_->markdown),
                                                     std::move(highlighting)};
     output::DocumentList documents;
@@ -58,7 +58,7 @@ protected:
 
   output::NoCopiedFiles no_files_;
   licensing::LicenseTextSet no_licences_;
-  std::unique_ptr<SiteModel> model_;
+  std::unique_ptr<site::SiteModel> model_;
 };
 
 TEST_F(RenderSite, RendersPageTasksInOrderWithTheirContext) {
@@ -75,7 +75,7 @@ TEST_F(RenderSite, RendersPageTasksInOrderWithTheirContext) {
   page("en/b.page", "template = \"p.html\"\ntitle = \"B\"\ncollections = [\"c\"]\n");
   page("ar/index.page", "template = \"p.html\"\ntitle = \"R\"\n");
   auto documents = render();
-  ASSERT_TRUE(documents) << testing::describe(documents.error());
+  ASSERT_TRUE(documents) << site::testing::describe(documents.error());
   EXPECT_EQ(listing(*documents), (std::vector<std::string>{
                                      "ar/index.html: R|ar|rtl|../|https://example.org/docs/",
                                      "b.html: B|en|ltr|./|https://example.org/docs/",
@@ -94,7 +94,7 @@ TEST_F(RenderSite, GeneratedDocumentsFollowTheTasksAndQuickLeavesThemOut) {
   template_file("p.html", "page");
   page("en/a.page", "template = \"p.html\"\n");
   auto full = render();
-  ASSERT_TRUE(full) << testing::describe(full.error());
+  ASSERT_TRUE(full) << site::testing::describe(full.error());
   std::vector<std::string> paths;
   for (const auto &document : *full) {
     paths.push_back(document.path.text());
@@ -102,7 +102,7 @@ TEST_F(RenderSite, GeneratedDocumentsFollowTheTasksAndQuickLeavesThemOut) {
   EXPECT_EQ(paths, (std::vector<std::string>{"a.html", "sitemap.xml", "de/feed.xml", "feed.xml",
                                              "de/search.json", "search.json"}));
   auto quick = render(true);
-  ASSERT_TRUE(quick) << testing::describe(quick.error());
+  ASSERT_TRUE(quick) << site::testing::describe(quick.error());
   EXPECT_EQ(listing(*quick), (std::vector<std::string>{"a.html: page"}));
 }
 
@@ -121,7 +121,7 @@ TEST_F(RenderSite, QuickBuildsWriteTheVersionedSearchIndexesThatRenderedPagesLin
                           "{{ all.url }} {{ plain.url }} {{ other.url }}");
   page("en/a.page", "template = \"p.html\"\ncollections = [\"c\"]\n");
   auto full = render();
-  ASSERT_TRUE(full) << testing::describe(full.error());
+  ASSERT_TRUE(full) << site::testing::describe(full.error());
   std::map<std::string, std::string> written;
   for (const auto &document : *full) {
     written.emplace(document.path.text(), document.bytes);
@@ -139,7 +139,7 @@ TEST_F(RenderSite, QuickBuildsWriteTheVersionedSearchIndexesThatRenderedPagesLin
   ASSERT_EQ(links, "/" + all + " /plain.json /" + other);
 
   auto quick = render(true);
-  ASSERT_TRUE(quick) << testing::describe(quick.error());
+  ASSERT_TRUE(quick) << site::testing::describe(quick.error());
   EXPECT_EQ(listing(*quick),
             (std::vector<std::string>{"a.html: " + links, other + ": " + written.at(other),
                                       all + ": " + written.at(all)}));
@@ -157,7 +157,7 @@ TEST_F(RenderSite, HighlightCssGivesTheStylesheetTextThatIsWrittenOut) {
   auto setup = markdown::set_up_highlighting(settings);
   ASSERT_TRUE(setup);
   auto documents = render(false, *setup);
-  ASSERT_TRUE(documents) << testing::describe(documents.error());
+  ASSERT_TRUE(documents) << site::testing::describe(documents.error());
   ASSERT_EQ(documents->size(), 2u);
   EXPECT_EQ((*documents)[1].path.text(), "css/code.css");
   const std::string &stylesheet = (*documents)[1].bytes;
@@ -174,7 +174,7 @@ TEST_F(RenderSite, QuickBuildsSkipPagesWhoseOutputIsNewer) {
   const timespec future[2] = {{4102444800, 0}, {4102444800, 0}}; // 2100-01-01
   ASSERT_EQ(::utimensat(AT_FDCWD, (tree_->root() / "public/a.html").c_str(), future, 0), 0);
   auto documents = render(true);
-  ASSERT_TRUE(documents) << testing::describe(documents.error());
+  ASSERT_TRUE(documents) << site::testing::describe(documents.error());
   EXPECT_EQ(listing(*documents), (std::vector<std::string>{"b.html: page"}));
 }
 
@@ -192,7 +192,7 @@ TEST_F(RenderSite, MissingTemplatesFailAtTheFirstPageThatNamesThem) {
     page("en/c.page", "template = \"" + c.template_name + "\"\n");
     auto documents = render();
     ASSERT_FALSE(documents);
-    EXPECT_EQ(testing::describe(documents.error()),
+    EXPECT_EQ(site::testing::describe(documents.error()),
               "template " + c.template_name + " was not found @ \"" + c.template_name + "\"");
     EXPECT_EQ(documents.error().source_code()->name, "content/en/b.page");
   }

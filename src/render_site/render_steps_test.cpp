@@ -75,7 +75,7 @@ TEST(StaleOutput, QuickBuildsSkipOnlyStrictlyNewerOutputs) {
 }
 
 TEST(TaskLabel, NamesTheTaskItsLocaleAndItsOutput) {
-  const files::PageId listing(*make_logical_path("blog/index"));
+  const files::PageId listing(*files::make_logical_path("blog/index"));
   EXPECT_EQ(page_task_label(listing, locale("en"), path("blog/index.html"), std::nullopt),
             "page blog/index (en) to blog/index.html");
   EXPECT_EQ(page_task_label(listing, locale("en"), path("blog/page/3/index.html"), 3),
@@ -93,7 +93,7 @@ TEST(TemplateCheck, KitNamesAndMissingTemplatesFailOncePerName) {
   }
   const diagnostics::DiagnosticSource source{"template = \"x\"\n", "a.page", "TOML"};
   TemplateCheck check(engine);
-  const auto name = [](const char *text) { return files::TemplateName(*make_logical_path(text)); };
+  const auto name = [](const char *text) { return files::TemplateName(*files::make_logical_path(text)); };
   EXPECT_TRUE(check.check(name("page.html"), source, {12, 3}).has_value());
   for (const char *missing : {"kit/page.html", "other.html"}) {
     auto failed = check.check(name(missing), source, {12, 3});

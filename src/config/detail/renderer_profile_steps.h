@@ -17,8 +17,8 @@ namespace zarvo::config::detail {
 // What the steps know of the profile under validation.
 struct ProfileUnderCheck {
   std::string_view name;
-  renderer::RendererProtocol protocol;
-  const std::set<renderer::RendererInput> &inputs;
+  config::RendererProtocol protocol;
+  const std::set<config::RendererInput> &inputs;
 };
 
 // Not empty, and only ASCII letters and digits: the rule for extensions.

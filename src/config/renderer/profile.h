@@ -21,11 +21,8 @@
 
 namespace zarvo::config {
 
-using config::RendererInput;
-using config::RendererProtocol;
-using config::RendererResultKind;
 // Embedded in the page, or published as a separate resource file.
-using RendererOutputForm = config::Materialization;
+using RendererOutputForm = Materialization;
 
 enum class RendererPlacement { inline_request, block };
 // A picture runs twice, light then dark; every other result runs once.

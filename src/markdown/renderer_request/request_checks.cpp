@@ -49,7 +49,7 @@ std::optional<DirectiveError> check_input(const RawRendererRequest &request,
   }
   const std::string &name = request.header.profile;
   if (!*source) {
-    if (!profile.inputs.contains(renderer::RendererInput::body)) {
+    if (!profile.inputs.contains(config::RendererInput::body)) {
       return error_at("renderer profile " + name + " does not accept a request body", request.body);
     }
     return std::nullopt;
@@ -65,7 +65,7 @@ std::optional<DirectiveError> check_input(const RawRendererRequest &request,
   if (declared == sources.end()) {
     return error_at("renderer source " + **source + " is not declared on this page", span);
   }
-  const bool bundle = declared->second == renderer::RendererInput::bundle;
+  const bool bundle = declared->second == config::RendererInput::bundle;
   if (!profile.inputs.contains(declared->second)) {
     return error_at("renderer profile " + name + " does not accept the declared " +
                         (bundle ? "bundle" : "file") + " source " + **source,

@@ -18,7 +18,7 @@ namespace zarvo::markdown {
 
 // The renderer sources that a page declares, by name, each with the input
 // it gives a renderer: a file or a bundle.
-using DeclaredRendererSources = std::map<std::string, renderer::RendererInput, std::less<>>;
+using DeclaredRendererSources = std::map<std::string, config::RendererInput, std::less<>>;
 
 // The request checks of one page: the found requests are checked in
 // document order (the first failure wins), then each is built into its

@@ -9,7 +9,7 @@ namespace {
 
 using config::AppearanceArguments;
 using config::DirectArguments;
-using renderer::RendererInput;
+using config::RendererInput;
 using config::RendererProfile;
 
 RendererProfile profile(config::RendererResult result, std::set<RendererInput> inputs,

@@ -92,7 +92,7 @@ request_output_form(const RawRendererRequest &request, const config::RendererPro
     const auto &svg = std::get<config::SvgResult>(profile.result);
     form = option->value_or(as_form(svg.default_output));
     const bool offered = svg.materializations.contains(
-        *form == OutputForm::embedded ? renderer::RendererOutputForm::embedded
+        *form == OutputForm::embedded ? config::RendererOutputForm::embedded
                                       : config::RendererOutputForm::resource);
     if (!offered) {
       form.reset();

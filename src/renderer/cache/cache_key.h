@@ -8,11 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace zarvo::content {
-struct renderer::RendererSource;
-} // namespace zarvo::content
-
 namespace zarvo::renderer {
+
+struct RendererSource;
 
 // The input of a run: request body bytes, or a declared renderer source.
 struct RendererRunInput {

@@ -14,10 +14,10 @@ using enum config::RendererOutputForm;
 
 config::RendererProfile base_profile() {
   config::RendererProfile profile;
-  profile.protocol = RendererProtocol::workspace;
+  profile.protocol = config::RendererProtocol::workspace;
   profile.program = "dot";
   profile.cache_identity = "dot-1";
-  profile.inputs = {RendererInput::body, RendererInput::file};
+  profile.inputs = {config::RendererInput::body, config::RendererInput::file};
   profile.result = config::SvgResult{{embedded}, embedded};
   profile.input_extension = "dot";
   profile.block_arguments = config::DirectArguments{{"-Tsvg", "{output_file}"}};
@@ -86,7 +86,7 @@ TEST(RendererCacheKey, ChangesWithEveryPartOfTheRunAndNothingElse) {
   }
   const std::pair<const char *, Change> same[] = {
       {"time-out", [&] { return changed([](auto &p) { p.timeout_seconds = 99; }); }},
-      {"inputs", [&] { return changed([](auto &p) { p.inputs = {RendererInput::body}; }); }},
+      {"inputs", [&] { return changed([](auto &p) { p.inputs = {config::RendererInput::body}; }); }},
       {"licensing",
        [&] {
          return changed([](auto &p) { p.licensing_record = config::ProfileLicensingRecord{"r", {}, {}}; });
@@ -118,7 +118,7 @@ TEST(RendererCacheKey, HashesSourcesByRelativePathAndContent) {
                                        {},
                                        renderer::RendererSourceKind::Bundle};
   config::RendererProfile profile = base_profile();
-  profile.inputs = {RendererInput::bundle};
+  profile.inputs = {config::RendererInput::bundle};
   profile.input_extension.reset();
   const RunIdentity run{"dot", profile, config::RendererPlacement::block, embedded,
                         config::RendererAppearance::single};

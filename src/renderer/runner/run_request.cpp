@@ -91,7 +91,7 @@ run_renderer_request(const config::RendererProfile &profile, const RendererRunRe
                         .placement = request.placement,
                         .form = request.form,
                         .appearance = appearance};
-  if (profile.protocol == RendererProtocol::workspace) {
+  if (profile.protocol == config::RendererProtocol::workspace) {
     const RendererRunInput input{request.body, source};
     return detail::run_through_cache("workspace", run, input, context, [&] {
       return detail::run_workspace_program(run, input, context);

@@ -14,7 +14,7 @@ std::expected<RendererStart, std::string> start_renderers(const std::filesystem:
                                                           const config::RendererConfig &config) {
   std::optional<WorkspaceSessionState> state;
   const bool workspace = std::ranges::any_of(config.profiles, [](const auto &entry) {
-    return entry.second.protocol == RendererProtocol::workspace;
+    return entry.second.protocol == config::RendererProtocol::workspace;
   });
   remove_abandoned_sessions();
   if (workspace) {

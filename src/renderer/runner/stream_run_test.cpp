@@ -29,7 +29,7 @@ protected:
   }
 
   config::RendererProfile profile_running(std::string_view body) {
-    return testing::html_profile(RendererProtocol::stream, script(body).string());
+    return testing::html_profile(config::RendererProtocol::stream, script(body).string());
   }
 
   TempFolder folder;
@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(StreamRun, GivesTheProgramTheBodyAndTakesItsOutput) {
-  const config::RendererProfile cat = testing::html_profile(RendererProtocol::stream, "cat");
+  const config::RendererProfile cat = testing::html_profile(config::RendererProtocol::stream, "cat");
   EXPECT_EQ(outcome(run(cat, "<p>body</p>\n")), "<p>body</p>\n");
   const config::RendererProfile counts =
       profile_running("printf '<i>%s</i>' \"$(wc -c)\" ; printf ' %s' \"$@\"");
@@ -100,9 +100,9 @@ TEST_F(StreamRun, ReportsFailuresInStepOrder) {
   };
   for (const Case &c : cases) {
     const config::RendererProfile profile =
-        c.program == "cat" ? testing::html_profile(RendererProtocol::stream, "cat")
+        c.program == "cat" ? testing::html_profile(config::RendererProtocol::stream, "cat")
         : c.program.starts_with("name:")
-            ? testing::html_profile(RendererProtocol::stream, c.program.substr(5))
+            ? testing::html_profile(config::RendererProtocol::stream, c.program.substr(5))
             : profile_running(c.program);
     const auto output = run(profile, "x", c.appearance, c.placement);
     ASSERT_FALSE(output) << c.what;
@@ -113,7 +113,7 @@ TEST_F(StreamRun, ReportsFailuresInStepOrder) {
 }
 
 TEST_F(StreamRun, PictureProfilesNeedAnAppearance) {
-  config::RendererProfile picture = testing::html_profile(RendererProtocol::stream, "cat");
+  config::RendererProfile picture = testing::html_profile(config::RendererProtocol::stream, "cat");
   picture.result = config::PictureResult{"png", false, "image/png"};
   picture.block_arguments = config::AppearanceArguments{{}, {}};
   const auto output = run(picture, "x");
@@ -222,7 +222,7 @@ TEST_F(StreamRun, ReadsDeclaredSourceFilesAndRefusesBundles) {
                                                   {folder / "content/a.html"},
                                                   {},
                                                   renderer::RendererSourceKind::Bundle});
-  const config::RendererProfile cat = testing::html_profile(RendererProtocol::stream, "cat");
+  const config::RendererProfile cat = testing::html_profile(config::RendererProtocol::stream, "cat");
   const auto from = [&](std::string_view name) {
     return outcome(run_renderer_request(
         cat, {"test", config::RendererPlacement::block, config::RendererOutputForm::embedded, name, ""}, sources,

@@ -53,7 +53,7 @@ protected:
   config::RendererProfile profile_running(std::string_view body) {
     const auto program = write_script(folder / ("program-" + std::to_string(++scripts)), body);
     return testing::html_profile(
-        RendererProtocol::workspace, program.string(),
+        config::RendererProtocol::workspace, program.string(),
         {"{input_file}", "{output_file}", "{work_dir}", "{input_dir}", "{x}"});
   }
 
@@ -255,7 +255,7 @@ TEST(WorkspaceSession, TheNextRunRemovesTheFoldersOfKilledProcesses) {
 
   TempFolder site;
   config::RendererConfig config;
-  config.profiles.emplace("tex", testing::html_profile(RendererProtocol::workspace, "cat"));
+  config.profiles.emplace("tex", testing::html_profile(config::RendererProtocol::workspace, "cat"));
   auto started = start_renderers(site.path(), config);
   ASSERT_TRUE(started) << started.error();
   // The child drew its name from the same random state, so this process's

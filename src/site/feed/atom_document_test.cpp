@@ -6,7 +6,7 @@ namespace zarvo::site::feed {
 namespace {
 
 files::PageId page_id(const char *spelling) {
-  return files::PageId(*make_logical_path(spelling));
+  return files::PageId(*files::make_logical_path(spelling));
 }
 
 constexpr std::string_view head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -156,7 +156,7 @@ Result<FeedEntry> make_entry(const FeedScope &feed, const PageDefinition &page,
                    meta.title->text,
                    meta.summary->text,
                    meta.authors->names,
-                   absolute_url(origin, base_path, page.output_path->portable_text()),
+                   asset::absolute_url(origin, base_path, page.output_path->portable_text()),
                    *meta.published,
                    meta.updated.value_or(*meta.published)};
 }
@@ -253,7 +253,7 @@ Result<ResolvedFeed> resolve_feed(const FeedInputs &inputs, const FeedScope &fee
   if (auto done = complete_feed_times(feed, atom); !done) {
     return std::unexpected(std::move(done.error()));
   }
-  atom.feed_url = absolute_url(*inputs.origin, inputs.base_path, path.portable_text());
+  atom.feed_url = asset::absolute_url(*inputs.origin, inputs.base_path, path.portable_text());
   output::OutputClaim claim = make_feed_output_claim(feed.name, definition, path);
   return ResolvedFeed{feed.name, atom.title, std::move(path), write_atom_feed(atom),
                       std::move(claim)};

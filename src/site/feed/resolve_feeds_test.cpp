@@ -39,7 +39,7 @@ public:
 
 // A page of collection blog with every text an entry needs.
 PageDefinition post(const std::string &id, std::int64_t published, std::uint32_t nanos = 0) {
-  PageDefinition page{.page_id = files::PageId(*make_logical_path(id))};
+  PageDefinition page{.page_id = files::PageId(*files::make_logical_path(id))};
   page.source = std::make_shared<const DiagnosticSource>("title = \"T\"\n", id + ".page", "TOML");
   page.metadata.title = SpannedText{"Title " + id, {9, 1}};
   page.metadata.summary = SpannedText{"Summary", {0, 1}};

@@ -9,7 +9,7 @@ namespace zarvo::site {
 namespace {
 
 files::PageId id(std::string_view spelling) {
-  return files::PageId(*parse_logical_path(spelling));
+  return files::PageId(*files::parse_logical_path(spelling));
 }
 
 std::vector<std::string> spellings(const std::vector<IndexChild> &children) {

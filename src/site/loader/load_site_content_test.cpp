@@ -31,7 +31,7 @@ protected:
   }
 
   TempTree tree_;
-  files::SiteLayout layout_ = resolve_site_layout(tree_.root());
+  files::SiteLayout layout_ = files::resolve_site_layout(tree_.root());
   config::I18nConfig i18n_;
   config::CollectionMap collections_;
   config::TaxonomyMap taxonomies_;
@@ -105,7 +105,7 @@ TEST_F(SiteContent, FailuresComeRootFirstThenAssetsThenLocalesInOrder) {
     for (const char *file : c.files) {
       tree.file(file, "draft = true\n");
     }
-    const files::SiteLayout layout = resolve_site_layout(tree.root());
+    const files::SiteLayout layout = files::resolve_site_layout(tree.root());
     const ContentLoadInputs in{.content_root = layout.content,
                                .series = nullptr,
                                .time_zone = nullptr,

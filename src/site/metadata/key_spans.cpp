@@ -47,7 +47,7 @@ std::optional<toml::Span> key_at_line_start(const files::TextLine &line, std::st
 toml::Span find_table_key_span(std::string_view text, toml::Span fallback, std::string_view table,
                                std::string_view key) {
   const std::string header = "[" + std::string(table) + "]";
-  const std::vector<files::TextLine> lines = split_lines(text);
+  const std::vector<files::TextLine> lines = files::split_lines(text);
   auto line =
       std::ranges::find_if(lines, [&](const files::TextLine &l) { return trimmed(l.text) == header; });
   if (line == lines.end()) {
@@ -62,7 +62,7 @@ toml::Span find_table_key_span(std::string_view text, toml::Span fallback, std::
 }
 
 toml::Span quote_field_name(std::string_view text, toml::Span fallback, std::string_view key) {
-  for (const files::TextLine &line : split_lines(text)) {
+  for (const files::TextLine &line : files::split_lines(text)) {
     if (const std::optional<toml::Span> found = key_at_line_start(line, key)) {
       return *found;
     }

@@ -14,7 +14,7 @@ struct UrlBase {
     if (!origin) {
       return std::nullopt;
     }
-    return absolute_url(*origin, base_path, path_text);
+    return asset::absolute_url(*origin, base_path, path_text);
   }
 };
 

@@ -43,8 +43,8 @@ ConfiguredPageRenderers::request_checks(const PageDefinition &page) const {
   markdown::DeclaredRendererSources sources;
   for (const auto &[name, source] : page.renderer_sources) {
     sources.emplace(name, source.kind == renderer::RendererSourceKind::Bundle
-                              ? renderer::RendererInput::bundle
-                              : renderer::RendererInput::file);
+                              ? config::RendererInput::bundle
+                              : config::RendererInput::file);
   }
   checks_.emplace(renderers_, std::move(sources));
   return *checks_;

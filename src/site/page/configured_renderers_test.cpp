@@ -10,7 +10,7 @@ namespace zarvo::site {
 namespace {
 
 PageDefinition page_with(std::string own_text) {
-  PageDefinition page{files::PageId(*parse_logical_path("a"))};
+  PageDefinition page{files::PageId(*files::parse_logical_path("a"))};
   site::page_content::DeclaredContent body;
   body.markdown = site::page_content::MarkdownSource{std::move(own_text), "content/en/a.md"};
   page.declared_contents.emplace("body", std::move(body));
@@ -33,11 +33,11 @@ TEST(ConfiguredPageRenderers, CheckAndRunTheRequestsOfAPage) {
   renderer::testing::TempFolder folder;
   config::RendererConfig config;
   config::RendererProfile cat =
-      renderer::testing::html_profile(renderer::RendererProtocol::stream, "cat");
+      renderer::testing::html_profile(config::RendererProtocol::stream, "cat");
   cat.inline_arguments = config::DirectArguments{};
   config.profiles.emplace("echo", cat);
   config.profiles.emplace(
-      "fails", renderer::testing::html_profile(renderer::RendererProtocol::stream, "false"));
+      "fails", renderer::testing::html_profile(config::RendererProtocol::stream, "false"));
   const ConfiguredPageRenderers renderers(config, renderer::testing::context_in(folder.path()),
                                           "/");
   const PageDefinition page = page_with("A :render[echo]`<b>x</b>` and :render[nope]`y`.\n");
@@ -77,7 +77,7 @@ TEST(ConfiguredPageRenderers, ResourcesRecordTheLocaleOfTheirPage) {
   renderer::testing::TempFolder folder;
   config::RendererConfig config;
   config::RendererProfile svg =
-      renderer::testing::html_profile(renderer::RendererProtocol::stream, "cat");
+      renderer::testing::html_profile(config::RendererProtocol::stream, "cat");
   svg.inline_arguments = config::DirectArguments{};
   svg.result = config::SvgResult{{config::RendererOutputForm::resource},
                                    config::RendererOutputForm::resource};

@@ -244,7 +244,7 @@ load_parsed_page_definition(const PageLoadContext &context, PageDocument documen
                                    "field `date` is no longer supported; use `published = "
                                    "2026-08-14T09:30:00` with site.time_zone instead"));
   }
-  auto logical = make_logical_path(std::filesystem::path(relative).replace_extension());
+  auto logical = files::make_logical_path(std::filesystem::path(relative).replace_extension());
   if (!logical) {
     // The walk admits only portable relative paths.
     return Failure(invalid_setting(page.text, {}, "discovered page IDs remain logical"));

@@ -18,9 +18,11 @@
 #include <string_view>
 #include <vector>
 
-namespace zarvo::site {
+namespace zarvo::files {
+class SourceFolderCache;
+}
 
-class files::SourceFolderCache;
+namespace zarvo::site {
 
 // Each walked folder to the sorted names of its subfolders.
 using ChildDirectoryNames = std::map<std::filesystem::path, std::vector<std::string>>;

@@ -21,7 +21,7 @@ using config::RendererProfile;
 std::unexpected<markdown::MarkdownError>
 failed_at(const RendererRequest &request, const RendererProfile &profile, std::string message) {
   const bool staged =
-      profile.protocol == renderer::RendererProtocol::workspace && !request.source.has_value();
+      profile.protocol == config::RendererProtocol::workspace && !request.source.has_value();
   return std::unexpected(markdown::MarkdownError(
       markdown::RendererFailed{request.span, staged, std::nullopt, std::move(message)}));
 }
@@ -63,7 +63,7 @@ struct ResourceRecords {
   std::vector<RendererResourceFile> made;
 
   std::string url(const renderer::ResourceOutput &output) const {
-    return site_url(place.base_path, output.path.portable_text());
+    return asset::site_url(place.base_path, output.path.portable_text());
   }
 
   void add(const renderer::ResourceOutput &output, std::string description, std::string kind,

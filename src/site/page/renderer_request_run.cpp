@@ -38,7 +38,7 @@ run_page_renderer_request(const RendererRequest &request, const config::Renderer
   const renderer::RendererRunRequest run = run_request(request, analysed_text);
   const bool picture = std::holds_alternative<config::PictureResult>(profile.result);
   const bool staged =
-      profile.protocol == renderer::RendererProtocol::workspace && !request.source.has_value();
+      profile.protocol == config::RendererProtocol::workspace && !request.source.has_value();
   const auto run_as = [&](RendererAppearance appearance, std::string_view prefix)
       -> std::expected<renderer::RendererOutput, markdown::MarkdownError> {
     auto output = renderer::run_renderer_request(profile, run, sources, appearance, context);

@@ -19,7 +19,7 @@ protected:
   config::RendererProfile picture_running(std::string_view body) {
     const auto program = renderer::testing::write_script(folder / "picture", body);
     config::RendererProfile profile =
-        renderer::testing::html_profile(renderer::RendererProtocol::workspace, program.string());
+        renderer::testing::html_profile(config::RendererProtocol::workspace, program.string());
     profile.result = config::PictureResult{"png", false, "image/png"};
     profile.block_arguments = config::AppearanceArguments{
         {"light", "{input_file}", "{output_file}"}, {"dark", "{input_file}", "{output_file}"}};

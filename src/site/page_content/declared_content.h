@@ -16,9 +16,9 @@
 #include <string_view>
 #include <system_error>
 
-namespace zarvo::site {
-class files::SourceFolderCache;
-} // namespace zarvo::site
+namespace zarvo::files {
+class SourceFolderCache;
+} // namespace zarvo::files
 
 namespace zarvo::site::page_content {
 

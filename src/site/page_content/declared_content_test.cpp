@@ -120,7 +120,7 @@ TEST(DeclaredContentRead, AgreesWithTheCheckThenTheRead) {
     const std::filesystem::path path = tree / name;
     files::SourceFolderCache folders;
     auto read = read_declared_content_file(path, folders);
-    auto time = check_declared_content_file(path);
+    auto time = files::check_declared_content_file(path);
     if (!time) {
       ASSERT_FALSE(read);
       EXPECT_EQ(read.error().stage, Stage::access);

@@ -8,7 +8,7 @@ namespace zarvo::site {
 namespace {
 
 files::PageId id(const char *spelling) {
-  return files::PageId(*parse_logical_path(spelling));
+  return files::PageId(*files::parse_logical_path(spelling));
 }
 
 output::OutputPath path(std::string text) {

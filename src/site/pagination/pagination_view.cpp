@@ -17,7 +17,7 @@ PaginationMemberView member_view(const ListingPages &members, const files::PageI
     invariant_broken("collection members are validated as rendered pages");
   }
   // Members carry no absolute URL; without an origin none is made.
-  asset::UrlForms forms = url_forms({urls.base_path, nullptr, urls.root_prefix},
+  asset::UrlForms forms = asset::url_forms({urls.base_path, nullptr, urls.root_prefix},
                              members.outputs.pages[*number]->portable_text());
   return {&members.pages.pages[*number], std::move(forms.url), std::move(forms.relative_url)};
 }

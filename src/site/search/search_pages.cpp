@@ -99,7 +99,7 @@ SearchDocument SearchPageSelection::document_of(PageNumber number) {
   PreparedPageMarkdown *prepared = sources_.prepared ? &sources_.prepared->pages[number] : nullptr;
   const MetadataValues &meta = page.metadata;
   return {page.page_id.spelling(),
-          site_url(sources_.base_path, page.output_path->portable_text()),
+          asset::site_url(sources_.base_path, page.output_path->portable_text()),
           take_sections(prepared),
           text_of(meta.title),
           meta.description,

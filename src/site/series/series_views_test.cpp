@@ -9,7 +9,7 @@ namespace zarvo::site::series {
 namespace {
 
 files::PageId id(const char *spelling) {
-  return files::PageId(*parse_logical_path(spelling));
+  return files::PageId(*files::parse_logical_path(spelling));
 }
 
 output::OutputPath path(std::string text) {
@@ -114,7 +114,7 @@ TEST_F(SeriesViews, NeighbourLinksKeepTheBasePath) {
   EXPECT_EQ(next.url, "/docs/c.html");
   EXPECT_EQ(next.relative_url, "../c.html");
   EXPECT_EQ(next.absolute_url, "https://example.org/docs/c.html");
-  EXPECT_EQ(next.absolute_url, absolute_url(origin, "/docs/", "c.html"));
+  EXPECT_EQ(next.absolute_url, asset::absolute_url(origin, "/docs/", "c.html"));
   EXPECT_EQ(views[0].prev->absolute_url, "https://example.org/docs/a.html");
 }
 

@@ -46,7 +46,7 @@ private:
 };
 
 Result<std::string> SitemapBuild::canonical_url(const output::OutputPath &path) const {
-  std::string url = absolute_url(inputs_.origin, inputs_.base_path, path.portable_text());
+  std::string url = asset::absolute_url(inputs_.origin, inputs_.base_path, path.portable_text());
   if (url.size() >= limits_.url_bytes) {
     return std::unexpected(SitemapError{SitemapError::UrlTooLong{std::move(url)}});
   }

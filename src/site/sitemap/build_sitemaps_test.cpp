@@ -29,14 +29,14 @@ public:
   PageTask &page(const char *tag, const std::string &id, const std::string &output,
                  std::optional<std::string> translation = std::nullopt) {
     const config::Locale locale = *config::parse_locale(tag);
-    PageDefinition definition{.page_id = files::PageId(*make_logical_path(id))};
+    PageDefinition definition{.page_id = files::PageId(*files::make_logical_path(id))};
     if (translation) {
       definition.translation_id = SpannedText{*translation, {}};
     }
     testing::add_page(pages_[locale], std::move(definition));
-    PageRenderTask task{.page_id = files::PageId(*make_logical_path(id)),
+    PageRenderTask task{.page_id = files::PageId(*files::make_logical_path(id)),
                         .locale = locale,
-                        .template_selection = {files::TemplateName(*make_logical_path("page.html")), {}},
+                        .template_selection = {files::TemplateName(*files::make_logical_path("page.html")), {}},
                         .output_path = std::make_shared<const output::OutputPath>(path(output)),
                         .suffix_span = {},
                         .source = nullptr,
@@ -68,7 +68,7 @@ public:
 
   void term_page(const std::string &output, std::uint64_t number) {
     taxonomy::TaxonomyTask task{.output_path = output::share_output_path(path(output)),
-                                .template_name = files::TemplateName(*make_logical_path("t.html")),
+                                .template_name = files::TemplateName(*files::make_logical_path("t.html")),
                                 .view = std::make_shared<const taxonomy::TaxonomyView>(),
                                 .source_time = {},
                                 .locale = {},

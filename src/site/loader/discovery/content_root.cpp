@@ -15,7 +15,7 @@ errors::SiteError root_io_error(const std::filesystem::path &path, std::error_co
 
 std::expected<void, errors::SiteError>
 check_content_root(const std::filesystem::path &content_root) {
-  auto type = file_type_no_follow(content_root);
+  auto type = files::file_type_no_follow(content_root);
   if (!type) {
     if (type.error() == std::errc::no_such_file_or_directory) {
       return std::unexpected(errors::MissingContent{content_root});
@@ -34,7 +34,7 @@ check_content_root(const std::filesystem::path &content_root) {
 std::expected<void, errors::SiteError>
 check_content_root_entries(const std::filesystem::path &content_root,
                            const std::vector<LocaleFolder> &locales) {
-  auto entries = list_directory(content_root);
+  auto entries = files::list_directory(content_root);
   if (!entries) {
     return std::unexpected(root_io_error(content_root, entries.error()));
   }

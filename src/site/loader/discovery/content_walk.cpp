@@ -22,11 +22,11 @@ std::expected<std::string_view, errors::SiteError> check_entry(const std::filesy
   if (entry.type == files::FileType::symlink) {
     return std::unexpected(errors::ContentSymlink{entry.path});
   }
-  const std::optional<std::string_view> relative = relative_text_below(root, entry.path);
+  const std::optional<std::string_view> relative = files::relative_text_below(root, entry.path);
   if (!relative) {
     return std::unexpected(outside_content(root, entry.path));
   }
-  if (!is_utf8_path_without_backslashes(*relative)) {
+  if (!files::is_utf8_path_without_backslashes(*relative)) {
     return std::unexpected(errors::NonUtf8Path{entry.path});
   }
   return *relative;
@@ -35,7 +35,7 @@ std::expected<std::string_view, errors::SiteError> check_entry(const std::filesy
 } // namespace
 
 std::expected<bool, errors::SiteError> inspect_path_no_follow(const std::filesystem::path &path) {
-  auto type = file_type_no_follow(path);
+  auto type = files::file_type_no_follow(path);
   if (!type) {
     if (type.error() == std::errc::no_such_file_or_directory) {
       return false;
@@ -54,7 +54,7 @@ std::expected<bool, errors::SiteError> inspect_path_no_follow(const std::filesys
 
 std::expected<std::vector<files::WalkEntry>, errors::SiteError>
 walk_content_directory(const std::filesystem::path &root) {
-  auto entries = walk_directory(root);
+  auto entries = files::walk_directory(root);
   if (!entries) {
     return std::unexpected(errors::Walk{std::move(entries.error())});
   }
@@ -83,7 +83,7 @@ walk_content_directory(const std::filesystem::path &root) {
 
 std::expected<std::filesystem::path, errors::SiteError>
 relative_to_content_root(const std::filesystem::path &root, const std::filesystem::path &path) {
-  std::optional<std::filesystem::path> relative = relative_path_below(root, path);
+  std::optional<std::filesystem::path> relative = files::relative_path_below(root, path);
   if (!relative) {
     return std::unexpected(outside_content(root, path));
   }

@@ -48,7 +48,7 @@ protected:
 
   // Gives `tag` a rendered page whose plan uses notes 1 to `highest`.
   void page_with_notes(const char *tag, std::uint64_t highest) {
-    PageDefinition page{.page_id = files::PageId(*parse_logical_path("p" + std::to_string(highest)))};
+    PageDefinition page{.page_id = files::PageId(*files::parse_logical_path("p" + std::to_string(highest)))};
     page.margin_footnote_plan.emplace();
     for (std::uint64_t n = 1; n <= highest; ++n) {
       page.margin_footnote_plan->notes[n * 10] = {"n" + std::to_string(n), n, n};

@@ -52,7 +52,7 @@ std::expected<void, errors::SiteError>
 record_excluded_draft(const PageFile &file, const PageDocument &document,
                       const PagePreview &preview, files::PathSet claims, const LocaleContent &locale,
                       LocalePages &out) {
-  auto logical = make_logical_path(std::filesystem::path(file.relative).replace_extension());
+  auto logical = files::make_logical_path(std::filesystem::path(file.relative).replace_extension());
   if (!logical) {
     // The walk admits only portable relative paths.
     return Failure(errors::build_page_diagnostic_from_string(

@@ -50,7 +50,7 @@ protected:
   }
 
   TempTree tree_;
-  files::SiteLayout layout_ = resolve_site_layout(tree_.root());
+  files::SiteLayout layout_ = files::resolve_site_layout(tree_.root());
   config::SiteConfig config_ = config::testing::valid_config(config::testing::i18n);
 };
 
@@ -73,7 +73,7 @@ TEST_F(PageDiscovery, TasksComeByLocaleThenPageId) {
             (std::vector<std::string>{"de:blog/post", "en:a", "en:blog/post"}));
   const PageMap &en = catalog->pages.at(*config::parse_locale("en"));
   EXPECT_EQ(en.pages.size(), 3u);
-  EXPECT_FALSE(en.find(files::PageId(*parse_logical_path("notes")))->output_path);
+  EXPECT_FALSE(en.find(files::PageId(*files::parse_logical_path("notes")))->output_path);
   EXPECT_FALSE(en.pages.front().render_task) << "tasks leave the pages";
 }
 
@@ -146,8 +146,8 @@ TEST_F(PageDiscovery, DraftsAreLeftOutButKeepTheirFiles) {
   auto catalog = load();
   ASSERT_TRUE(catalog) << outcome();
   const config::Locale en = *config::parse_locale("en");
-  EXPECT_EQ(catalog->pages.at(en).find(files::PageId(*parse_logical_path("blog/draft"))), nullptr);
-  EXPECT_EQ(catalog->excluded_drafts.at(en).at(files::PageId(*parse_logical_path("blog/draft"))),
+  EXPECT_EQ(catalog->pages.at(en).find(files::PageId(*files::parse_logical_path("blog/draft"))), nullptr);
+  EXPECT_EQ(catalog->excluded_drafts.at(en).at(files::PageId(*files::parse_logical_path("blog/draft"))),
             "content/en/blog/draft.page");
   EXPECT_EQ(catalog->claimed_files.size(), 3u);
   for (const char *claimed :
@@ -164,7 +164,7 @@ TEST_F(PageDiscovery, ADraftLoadedWithDraftsKnowsIt) {
   auto catalog = load(true);
   ASSERT_TRUE(catalog) << outcome(true);
   const PageMap &en = catalog->pages.at(*config::parse_locale("en"));
-  EXPECT_TRUE(en.find(files::PageId(*parse_logical_path("draft")))->draft);
+  EXPECT_TRUE(en.find(files::PageId(*files::parse_logical_path("draft")))->draft);
   EXPECT_TRUE(catalog->excluded_drafts.at(*config::parse_locale("en")).empty());
 }
 
@@ -227,7 +227,7 @@ TEST_F(PageDiscovery, FirstReadingFailures) {
     TempTree tree;
     tree.folder("content/de");
     tree.file("content/en/p.page", c.text);
-    const files::SiteLayout layout = resolve_site_layout(tree.root());
+    const files::SiteLayout layout = files::resolve_site_layout(tree.root());
     EXPECT_EQ(errors::testing::outcome(load_below(layout, c.drafts), tree.root()), c.expected) << c.text;
   }
 }

@@ -14,7 +14,7 @@ errors::SiteError missing_metadata(const DirectoryRecord &record,
                                    const DirectoryRecord &requiring) {
   return errors::MissingMetadata{
       "directory", requirement.name,
-      record.path, make_diagnostic_source(record.path, record.source->text, "TOML"),
+      record.path, files::make_diagnostic_source(record.path, record.source->text, "TOML"),
       {0, 0},      {errors::RequirementOrigin{*requiring.source, requirement.span}}};
 }
 

@@ -70,15 +70,15 @@ check_descriptor(DirectoryDescriptor raw, DirectoryRecord record, const Definiti
 
 std::expected<DirectoryRecord, errors::SiteError>
 read_descriptor_record(const std::filesystem::path &path, const DescriptorContext &context) {
-  auto read = read_utf8_file(path);
+  auto read = files::read_utf8_file(path);
   if (!read) {
     return Failure(io_error(path, read.error()));
   }
-  const std::filesystem::path shown = path_relative_to_root(context.site_root, path);
+  const std::filesystem::path shown = files::path_relative_to_root(context.site_root, path);
   // The record keeps the one copy of the text; the document reads from it.
   DirectoryRecord record{};
   record.source = std::make_shared<const diagnostics::DiagnosticSource>(
-      make_diagnostic_source(shown, std::move(*read), "TOML"));
+      files::make_diagnostic_source(shown, std::move(*read), "TOML"));
   const std::string_view text = record.source->text;
   auto document = toml::parse(text);
   if (!document) {

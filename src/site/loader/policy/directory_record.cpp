@@ -15,7 +15,7 @@ bool FolderOrder::operator()(std::string_view a, std::string_view b) const {
 }
 
 std::string folder_spelling(std::string_view directory) {
-  return portable_path_string(directory);
+  return files::portable_path_string(directory);
 }
 
 std::vector<const DirectoryRecord *> collect_descriptor_chain(std::string_view directory,

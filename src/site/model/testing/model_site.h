@@ -39,8 +39,8 @@ class ModelSite : public ::testing::Test {
 protected:
   // Starts again with an empty site.
   void reset() {
-    tree_ = std::make_unique<testing::TempTree>();
-    layout_ = resolve_site_layout(tree_->root());
+    tree_ = std::make_unique<files::testing::TempTree>();
+    layout_ = files::resolve_site_layout(tree_->root());
     config_.reset();
     catalog_ = {};
   }
@@ -80,8 +80,8 @@ protected:
 
   static config::Locale locale(const char *tag) { return *config::parse_locale(tag); }
 
-  std::unique_ptr<testing::TempTree> tree_ = std::make_unique<testing::TempTree>();
-  files::SiteLayout layout_ = resolve_site_layout(tree_->root());
+  std::unique_ptr<files::testing::TempTree> tree_ = std::make_unique<files::testing::TempTree>();
+  files::SiteLayout layout_ = files::resolve_site_layout(tree_->root());
   std::optional<config::SiteConfig> config_;
   PageCatalog catalog_;
 };

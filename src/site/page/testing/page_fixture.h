@@ -66,7 +66,7 @@ protected:
         .time_zone = config_.site.time_zone ? &*config_.site.time_zone : nullptr,
         .sitemap_configured = config_.sitemap.has_value(),
         .source_folders = folders};
-    auto text = read_utf8_file(path);
+    auto text = files::read_utf8_file(path);
     return load_page_definition(context, path, relative, std::move(*text), draft);
   }
 
@@ -92,7 +92,7 @@ protected:
   }
 
   files::testing::TempTree tree_;
-  files::SiteLayout layout_ = resolve_site_layout(tree_.root());
+  files::SiteLayout layout_ = files::resolve_site_layout(tree_.root());
   config::SiteConfig config_ = config::testing::valid_config(config::testing::i18n);
 };
 
