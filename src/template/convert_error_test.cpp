@@ -1,7 +1,7 @@
 #include "src/template/convert_error.h"
 
+#include "vexa/src/registry/finalize.h"
 #include "vexa/src/vexa/create_engine.h"
-#include "vexa/src/vexa/finalize.h"
 #include "vexa/src/vm/render.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "vexa/src/vm/render.h"
 
+#include "vexa/src/registry/lookup.h"
 #include "vexa/src/text/utf8.h"
-#include "vexa/src/vexa/lookup.h"
 #include "vexa/src/vm/interpreter.h"
 
 #include <bit>

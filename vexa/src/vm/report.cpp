@@ -1,6 +1,6 @@
 #include "vexa/src/vm/report.h"
 
-#include "vexa/src/vexa/lookup.h"
+#include "vexa/src/registry/lookup.h"
 
 namespace vexa {
 

@@ -1,4 +1,4 @@
-#include "vexa/src/vexa/finalize.h"
+#include "vexa/src/registry/finalize.h"
 
 #include "vexa/src/testing/render_fixture.h"
 #include "vexa/src/vexa/create_engine.h"
