@@ -66,7 +66,7 @@ TEST(CompileTemplate, FailureNamesTheTemplate) {
   ASSERT_FALSE(failed);
   const ReportError *report = failed.error().report();
   ASSERT_NE(report, nullptr);
-  EXPECT_TRUE(failed.error().is<error_kinds::SyntaxError>());
+  EXPECT_TRUE(failed.error().is<errors::SyntaxError>());
   EXPECT_EQ(report->filename, "pages/a.html");
   EXPECT_EQ(report->source, "x\n{{ 1 +");
   EXPECT_EQ(failed.error().display(), "error: Unexpected end of input\n"

@@ -137,7 +137,7 @@ std::expected<void, Error> include_template(const RenderRun &run, std::string_vi
                                             const VmState &state, std::string &buffer) {
   const Template *included = get_template(*run.registry, name);
   if (included == nullptr)
-    return std::unexpected(Error{error_kinds::TemplateNotFound{std::string(name)}, nullptr});
+    return std::unexpected(Error{errors::TemplateNotFound{std::string(name)}, nullptr});
   const bool autoescape = run.autoescape();
   const RenderRun nested{run.registry, included, run.component_depth,
                          autoescape ? AutoescapeMode::On : AutoescapeMode::Off};
