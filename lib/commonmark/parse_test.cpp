@@ -1,15 +1,15 @@
 // The event list and its source ranges.
 #include "lib/commonmark/html.h"
 #include "lib/commonmark/parse.h"
-#include "lib/commonmark/test_support/describe.h"
+#include "lib/commonmark/testing/describe.h"
 
 #include <gtest/gtest.h>
 
 namespace commonmark {
 namespace {
 
-using test::describe;
-using test::describe_kinds;
+using testing::describe;
+using testing::describe_kinds;
 
 struct RangeCase {
   const char *markdown;

@@ -1,6 +1,6 @@
 #include "src/render_site/template_check.h"
 
-#include "vexa/src/vexa/lookup.h"
+#include "vexa/src/registry/lookup.h"
 
 namespace zarvo::render_site {
 namespace {

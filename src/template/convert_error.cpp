@@ -67,7 +67,7 @@ std::string rendering_of(std::optional<std::string_view> task_label) {
 // The report an error carries: a syntax or rendering error's own, or the
 // first of those that finalisation joined into one message.
 const vexa::ReportError *report_of(const vexa::Error &error) {
-  if (const auto *joined = std::get_if<vexa::error_kinds::Msg>(&error.kind)) {
+  if (const auto *joined = std::get_if<vexa::errors::Msg>(&error.kind)) {
     return joined->reports.empty() ? nullptr : &joined->reports.front();
   }
   return error.report();
@@ -79,7 +79,7 @@ TemplateError convert_template_error(std::string_view stage, std::string_view te
                                      const TemplateSources &sources, vexa::Error error,
                                      std::optional<std::string_view> task_label,
                                      bool site_origin_configured) {
-  if (const auto *missing = std::get_if<vexa::error_kinds::MissingParent>(&error.kind)) {
+  if (const auto *missing = std::get_if<vexa::errors::MissingParent>(&error.kind)) {
     if (const diagnostics::DiagnosticSource *source = known_source(sources, missing->current)) {
       return errors::TemplateDiagnostic{
           "template inheritance",

@@ -233,12 +233,12 @@ std::expected<Value, Error> Parser::parse_default_value() {
 std::expected<Value, Error> Parser::parse_literal_collection(std::string_view label, bool array) {
   VEXA_TRY(open, advance());
   VEXA_TRY(literal, array ? parse_collection_literal(open->span) : parse_map_literal(open->span));
-  if (!(*literal)->is<ast::Const>())
+  if (!(*literal)->is<parsing::Const>())
     return std::unexpected(fail_at("Invalid " + std::string(label) + ": this " +
                                        (array ? "array" : "map") +
                                        " should only contain literal values.",
                                    (*literal)->span));
-  return std::move((*literal)->as<ast::Const>().value);
+  return std::move((*literal)->as<parsing::Const>().value);
 }
 
 std::expected<void, Error> Parser::parse_metadata(ComponentDefinition &definition) {

@@ -1,4 +1,4 @@
-#include "vexa/src/vexa/lookup.h"
+#include "vexa/src/registry/lookup.h"
 
 #include "vexa/src/vexa/create_engine.h"
 

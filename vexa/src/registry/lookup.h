@@ -2,7 +2,7 @@
 // stored template.
 #pragma once
 
-#include "vexa/src/vexa/registry.h"
+#include "vexa/src/registry/registry.h"
 
 #include <optional>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "lib/commonmark/test_support/normalize_html.h"
+#include "lib/commonmark/testing/normalize_html.h"
 
 #include "lib/commonmark/detail/chars.h"
 #include "lib/entities/entities.h"
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace commonmark::test {
+namespace commonmark::testing {
 namespace {
 
 constexpr std::array<std::string_view, 50> block_tags = {
@@ -195,4 +195,4 @@ std::string normalize_html(std::string_view html) {
   return out;
 }
 
-} // namespace commonmark::test
+} // namespace commonmark::testing

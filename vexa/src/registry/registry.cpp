@@ -1,4 +1,4 @@
-#include "vexa/src/vexa/registry.h"
+#include "vexa/src/registry/registry.h"
 
 #include "lib/html/escape.h"
 

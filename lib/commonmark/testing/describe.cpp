@@ -1,6 +1,6 @@
-#include "lib/commonmark/test_support/describe.h"
+#include "lib/commonmark/testing/describe.h"
 
-namespace commonmark::test {
+namespace commonmark::testing {
 namespace {
 
 constexpr const char *tag_names[] = {"p",    "h",     "quote",  "code",  "html",  "list",
@@ -61,4 +61,4 @@ std::string describe_kinds(std::span<const Event> events) {
   return join(events, false);
 }
 
-} // namespace commonmark::test
+} // namespace commonmark::testing

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-namespace commonmark::test {
+namespace commonmark::testing {
 
 std::string normalize_html(std::string_view html);
 
-} // namespace commonmark::test
+} // namespace commonmark::testing

@@ -2,7 +2,7 @@
 // template is stored and before any render.
 #pragma once
 
-#include "vexa/src/vexa/registry.h"
+#include "vexa/src/registry/registry.h"
 
 #include <expected>
 

@@ -1,4 +1,4 @@
-#include "vexa/src/vexa/finalize.h"
+#include "vexa/src/registry/finalize.h"
 
 #include "vexa/src/testing/render_fixture.h"
 #include "vexa/src/vexa/create_engine.h"
@@ -129,7 +129,7 @@ TEST(Finalize, NameProblemsKeepTheirReportsInOrder) {
     add_template(engine, *compile_template(name, source, std::nullopt, engine.delimiters));
   auto finalized = finalize_templates(engine);
   ASSERT_FALSE(finalized);
-  const auto *joined = std::get_if<error_kinds::Msg>(&finalized.error().kind);
+  const auto *joined = std::get_if<errors::Msg>(&finalized.error().kind);
   ASSERT_NE(joined, nullptr);
   ASSERT_EQ(joined->reports.size(), 2u);
   const ReportError &first = joined->reports[0];

@@ -1,7 +1,7 @@
-#include "vexa/src/vexa/finalize.h"
+#include "vexa/src/registry/finalize.h"
 
+#include "vexa/src/registry/lookup.h"
 #include "vexa/src/template/inheritance.h"
-#include "vexa/src/vexa/lookup.h"
 
 #include <algorithm>
 

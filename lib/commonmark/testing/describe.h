@@ -8,11 +8,11 @@
 #include <span>
 #include <string>
 
-namespace commonmark::test {
+namespace commonmark::testing {
 
 /// Events with their ranges: "<p>@0-4 'a*b'@0-3 </p>@0-4".
 std::string describe(std::span<const Event> events);
 /// Events without ranges: "<p> 'a*b' </p>".
 std::string describe_kinds(std::span<const Event> events);
 
-} // namespace commonmark::test
+} // namespace commonmark::testing
