@@ -42,10 +42,24 @@ constexpr bool is_hex_digit(std::integral auto c) {
   return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// Space, tab, line feed, form feed and carriage return: white space as
-// HTML, URLs and CommonMark's link syntax count it (not the vertical tab).
+// The value of the hex digit `c`, 0 to 15, or -1 when `c` is no hex digit.
+constexpr int hex_value(std::integral auto c) {
+  if (is_digit(c)) {
+    return static_cast<int>(c - '0');
+  }
+  if (c >= 'a' && c <= 'f') {
+    return static_cast<int>(c - 'a') + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return static_cast<int>(c - 'A') + 10;
+  }
+  return -1;
+}
+
+// Space, tab, line feed, line tabulation, form feed and carriage return:
+// the white space of C's "C" locale, and the ASCII part of Unicode's.
 constexpr bool is_white_space(std::integral auto c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+  return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 // `c` with an upper-case ASCII letter lowered; every other value as it is.

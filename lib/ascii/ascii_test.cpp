@@ -29,7 +29,7 @@ constexpr ClassCase kClassCases[] = {
     {'_', false, false, false, false},    {' ', false, false, false, true},
     {'\t', false, false, false, true},    {'\n', false, false, false, true},
     {'\f', false, false, false, true},    {'\r', false, false, false, true},
-    {'\v', false, false, false, false},   {'\0', false, false, false, false},
+    {'\v', false, false, false, true},    {'\0', false, false, false, false},
     {'\x80', false, false, false, false}, {'\xC1', false, false, false, false},
     {'\xE1', false, false, false, false}, {'\xFF', false, false, false, false},
 };
