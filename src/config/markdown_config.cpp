@@ -1,6 +1,6 @@
 #include "src/config/markdown_config.h"
 
-#include "src/config/detail/ascii_case.h"
+#include "lib/ascii/ascii.h"
 #include "src/config/detail/path_split.h"
 #include "src/config/names.h"
 #include "src/config/output_path.h"
@@ -18,7 +18,7 @@ Checked<output::OutputPath> validate_stylesheet(const Spanned<std::string> &raw)
                           "path without '.', '..', or backslashes",
                           raw.span);
   }
-  if (!detail::equal_ignoring_ascii_case(last_extension(path), "css")) {
+  if (!ascii::equal_ignoring_case(last_extension(path), "css")) {
     return config_failure("markdown.highlighting.stylesheet must end in .css", raw.span);
   }
   if (detail::split_path(path).components.front() == "__zarvo") {

@@ -1,25 +1,15 @@
 // The result step of a renderer profile's validation: which resource and
 // SVG output options each result kind needs or forbids.
+#include "lib/ascii/ascii.h"
 #include "src/config/detail/renderer_profile_steps.h"
 #include "src/config/renderer/media_type.h"
+
+#include <algorithm>
 
 namespace zarvo::config::detail {
 namespace {
 
 using config::RendererOutputForm;
-
-bool equals_svg(std::string_view extension) {
-  if (extension.size() != 3) {
-    return false;
-  }
-  std::string lower(extension);
-  for (char &c : lower) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return lower == "svg";
-}
 
 // Html and Mathml take no resource option at all.
 Checked<config::RendererResult> validate_text_result(std::string_view word, std::string_view name,
@@ -83,15 +73,8 @@ Checked<config::RendererResult> validate_svg_result(std::string_view name,
 } // namespace
 
 bool is_ascii_alphanumeric(std::string_view text) {
-  if (text.empty()) {
-    return false;
-  }
-  for (const char c : text) {
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
-      return false;
-    }
-  }
-  return true;
+  return !text.empty() &&
+         std::ranges::all_of(text, [](char c) { return ascii::is_alphanumeric(c); });
 }
 
 Checked<config::RendererResult>
@@ -146,7 +129,7 @@ Checked<config::RendererResult> validate_renderer_result(std::string_view name,
       return image;
     }
     auto &file = std::get<config::ImageResult>(*image);
-    const bool svg = equals_svg(file.extension);
+    const bool svg = ascii::equal_ignoring_case(file.extension, "svg");
     return config::PictureResult{std::move(file.extension), svg, std::move(file.media_type)};
   }
   case RendererResultKind::link:

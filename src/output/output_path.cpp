@@ -1,5 +1,6 @@
 #include "src/output/output_path.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/utf8/utf8.h"
 #include "src/files/path_components.h"
 
@@ -51,19 +52,9 @@ bool has_refused_character(std::string_view text) {
   return false;
 }
 
-std::string ascii_upper(std::string_view text) {
-  std::string out(text);
-  for (char &c : out) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
-  }
-  return out;
-}
-
 bool is_device_name(std::string_view stem) {
   static constexpr std::array<std::string_view, 4> plain{"CON", "PRN", "AUX", "NUL"};
-  const std::string upper = ascii_upper(stem);
+  const std::string upper = ascii::to_upper(stem);
   if (std::ranges::find(plain, upper) != plain.end()) {
     return true;
   }

@@ -1,5 +1,6 @@
 #include "src/render_site/generated_outputs.h"
 
+#include "src/render/lookups.h"
 #include "src/site/model/invariant.h"
 
 namespace zarvo::render_site {
@@ -23,7 +24,7 @@ void append_by_locale(PlannedDocuments &documents, const Map &records, std::stri
 
 void PlannedDocuments::add(const output::OutputPath &path, std::string_view bytes,
                            std::string_view guarantee) {
-  const output::OutputPath *planned = plan.find(path.text());
+  const output::OutputPath *planned = lookup_planned_output(plan, path.text());
   if (!planned) {
     diagnostics::invariant_broken(guarantee);
   }

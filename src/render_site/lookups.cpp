@@ -2,13 +2,9 @@
 
 namespace zarvo::render_site {
 
-std::optional<std::string> lookup_planned_output(const output::OutputPlan &plan,
-                                                 std::string_view path) {
-  const output::OutputPath *found = plan.find(path);
-  if (!found) {
-    return std::nullopt;
-  }
-  return found->text();
+const output::OutputPath *lookup_planned_output(const output::OutputPlan &plan,
+                                                std::string_view path) {
+  return plan.find(path);
 }
 
 std::optional<config::TextDirection>

@@ -13,10 +13,12 @@
 
 namespace zarvo::render_site {
 
-// The plan's stored text for `path` (compared component by component), or
-// none when the plan does not hold it.
-std::optional<std::string> lookup_planned_output(const output::OutputPlan &plan,
-                                                 std::string_view path);
+// The plan's own path for `path` (compared component by component), whose
+// text is the one every document is handed on at, or null when the plan
+// does not hold it. It is the plan's, never a copy, so that each document
+// shares the one path its page holds.
+const output::OutputPath *lookup_planned_output(const output::OutputPlan &plan,
+                                                std::string_view path);
 
 // The configured direction of `locale`, or none for a locale that is not
 // configured.

@@ -27,8 +27,10 @@ TEST(RenderLookups, PlannedOutputIsThePlansOwnText) {
   output::OutputPlan::Paths paths;
   paths.insert(output::share_output_path(path("a/./b.html")));
   const output::OutputPlan plan(std::move(paths));
-  EXPECT_EQ(lookup_planned_output(plan, "a/b.html"), "a/./b.html");
-  EXPECT_EQ(lookup_planned_output(plan, "a/bb.html"), std::nullopt);
+  const output::OutputPath *found = lookup_planned_output(plan, "a/b.html");
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->text(), "a/./b.html");
+  EXPECT_EQ(lookup_planned_output(plan, "a/bb.html"), nullptr);
 }
 
 TEST(RenderLookups, Direction) {

@@ -1,12 +1,12 @@
 #include "lib/commonmark/testing/normalize_html.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/commonmark/detail/chars.h"
 #include "lib/entities/entities.h"
 #include "lib/utf8/utf8.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <utility>
 #include <vector>
 
@@ -69,13 +69,6 @@ std::string canonical_text(std::string_view s, bool escape_quotes) {
   return out;
 }
 
-std::string lower(std::string_view s) {
-  std::string r(s);
-  for (char &c : r)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return r;
-}
-
 // Parses the tag [pos, end) ('<' to '>'); gives its canonical spelling.
 std::string canonical_tag(std::string_view t, std::string &name, bool &closing) {
   std::size_t p = 1;
@@ -83,25 +76,25 @@ std::string canonical_tag(std::string_view t, std::string &name, bool &closing) 
   if (closing)
     ++p;
   std::size_t name_start = p;
-  while (p < t.size() && (std::isalnum(static_cast<unsigned char>(t[p])) || t[p] == '-'))
+  while (p < t.size() && (ascii::is_alphanumeric(t[p]) || t[p] == '-'))
     ++p;
-  name = lower(t.substr(name_start, p - name_start));
+  name = ascii::to_lower(t.substr(name_start, p - name_start));
   std::vector<std::string> attributes;
   while (p < t.size()) {
-    while (p < t.size() && (std::isspace(static_cast<unsigned char>(t[p])) || t[p] == '/'))
+    while (p < t.size() && (ascii::is_white_space(t[p]) || t[p] == '/'))
       ++p;
     if (p >= t.size() || t[p] == '>')
       break;
     std::size_t a = p;
-    while (p < t.size() && !std::isspace(static_cast<unsigned char>(t[p])) && t[p] != '=' &&
-           t[p] != '>' && t[p] != '/')
+    while (p < t.size() && !ascii::is_white_space(t[p]) && t[p] != '=' && t[p] != '>' &&
+           t[p] != '/')
       ++p;
-    std::string attribute = lower(t.substr(a, p - a));
-    while (p < t.size() && std::isspace(static_cast<unsigned char>(t[p])))
+    std::string attribute = ascii::to_lower(t.substr(a, p - a));
+    while (p < t.size() && ascii::is_white_space(t[p]))
       ++p;
     if (p < t.size() && t[p] == '=') {
       ++p;
-      while (p < t.size() && std::isspace(static_cast<unsigned char>(t[p])))
+      while (p < t.size() && ascii::is_white_space(t[p]))
         ++p;
       std::string_view value;
       if (p < t.size() && (t[p] == '"' || t[p] == '\'')) {
@@ -112,7 +105,7 @@ std::string canonical_tag(std::string_view t, std::string &name, bool &closing) 
         p = close + 1;
       } else {
         std::size_t v = p;
-        while (p < t.size() && !std::isspace(static_cast<unsigned char>(t[p])) && t[p] != '>')
+        while (p < t.size() && !ascii::is_white_space(t[p]) && t[p] != '>')
           ++p;
         value = t.substr(v, p - v);
       }
@@ -131,11 +124,11 @@ bool is_tag_start(std::string_view s, std::size_t i) {
   if (i + 1 >= s.size())
     return false;
   char c = s[i + 1];
-  return std::isalpha(static_cast<unsigned char>(c)) || c == '/' || c == '!' || c == '?';
+  return ascii::is_letter(c) || c == '/' || c == '!' || c == '?';
 }
 
 void rstrip(std::string &s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+  while (!s.empty() && ascii::is_white_space(s.back()))
     s.pop_back();
 }
 
@@ -177,7 +170,7 @@ std::string normalize_html(std::string_view html) {
     if (!in_pre) {
       std::string collapsed;
       for (char c : text) {
-        bool space = std::isspace(static_cast<unsigned char>(c));
+        bool space = ascii::is_white_space(c);
         if (space && !collapsed.empty() && collapsed.back() == ' ')
           continue;
         collapsed += space ? ' ' : c;

@@ -1,5 +1,6 @@
 #include "src/site/page_content/segments.h"
 
+#include "lib/ascii/ascii.h"
 #include "src/files/text_lines.h"
 #include "src/files/white_space.h"
 #include "src/structured/key_tree.h"
@@ -61,9 +62,7 @@ bool is_key_part(std::string_view part) {
     return false;
   }
   for (const char c : part) {
-    const bool ascii_alphanumeric =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (!ascii_alphanumeric && c != '_') {
+    if (!ascii::is_alphanumeric(c) && c != '_') {
       return false;
     }
   }

@@ -61,6 +61,16 @@ TaxonomyView build_taxonomy_view(const ResolvedTaxonomy &taxonomy, const output:
   return view;
 }
 
+TaxonomyView build_locale_taxonomy_view(const ResolvedTaxonomies &taxonomies,
+                                        const config::Locale &locale,
+                                        const ResolvedTaxonomy &taxonomy, const UrlInputs &urls) {
+  const output::OutputPath root =
+      taxonomy_root(entry_of(taxonomies.locale_prefixes, locale), taxonomy.path);
+  const CounterpartTable &counterparts =
+      *entry_of(entry_of(taxonomies.term_counterparts, locale), taxonomy.name);
+  return build_taxonomy_view(taxonomy, root, counterparts, urls);
+}
+
 std::vector<TaxonomyView> build_taxonomy_views(const ResolvedTaxonomies &taxonomies,
                                                const config::Locale &locale,
                                                const asset::UrlInputs &urls) {
@@ -69,11 +79,9 @@ std::vector<TaxonomyView> build_taxonomy_views(const ResolvedTaxonomies &taxonom
   if (found == taxonomies.taxonomies.end()) {
     return views;
   }
+  views.reserve(found->second.size());
   for (const auto &[name, taxonomy] : found->second) {
-    const output::OutputPath root =
-        taxonomy_root(entry_of(taxonomies.locale_prefixes, locale), taxonomy.path);
-    const CounterpartTable &table = *entry_of(entry_of(taxonomies.term_counterparts, locale), name);
-    views.push_back(build_taxonomy_view(taxonomy, root, table, urls));
+    views.push_back(build_locale_taxonomy_view(taxonomies, locale, taxonomy, urls));
   }
   return views;
 }

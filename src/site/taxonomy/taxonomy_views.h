@@ -68,6 +68,12 @@ std::vector<TermView> term_views_of(const ResolvedTaxonomy &taxonomy);
 TaxonomyView build_taxonomy_view(const ResolvedTaxonomy &taxonomy, const output::OutputPath &root,
                                  const CounterpartTable &counterparts, const asset::UrlInputs &urls);
 
+// The view of `taxonomy` of `locale`: rooted at the locale's output prefix
+// joined with the taxonomy's path, with its terms' counterparts from there.
+TaxonomyView build_locale_taxonomy_view(const ResolvedTaxonomies &taxonomies,
+                                        const config::Locale &locale,
+                                        const ResolvedTaxonomy &taxonomy, const UrlInputs &urls);
+
 // The views of every taxonomy of `locale`, by name; empty when the locale
 // has none.
 std::vector<TaxonomyView> build_taxonomy_views(const ResolvedTaxonomies &taxonomies,

@@ -93,8 +93,8 @@ read_descriptor_record(const std::filesystem::path &path, const DescriptorContex
         context.site_root));
   }
   if (raw->draft) {
-    return Failure(errors::build_page_diagnostic(
-        shown, text, config::to_span(raw->draft->span()),
+    return Failure(errors::build_page_diagnostic_under_root(
+        context.site_root, path, text, config::to_span(raw->draft->span()),
         "field `draft` belongs only in a .page file; directory descriptors do not inherit "
         "publication state"));
   }

@@ -1,20 +1,13 @@
 // Component definitions: `{% component name(parameters) { metadata } %}`.
 #include "vexa/src/parsing/detail/parser.h"
 
+#include "lib/ascii/ascii.h"
 #include "vexa/src/value/map.h"
 
 namespace vexa::detail {
 namespace {
 
 constexpr std::string_view endcomponent_end[] = {"endcomponent"};
-
-std::string ascii_lower(std::string_view text) {
-  std::string lower(text);
-  for (char &c : lower)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
 
 std::optional<ParameterType> type_of_default(const Value &value) {
   switch (value.kind()) {
@@ -170,7 +163,7 @@ std::expected<ParameterType, Error> Parser::parse_parameter_type() {
                                        "float, number, bytes, array and map",
                                    (*next)->span));
   VEXA_TRY(name, advance());
-  const auto type = parameter_type_from_name(ascii_lower(name->text()));
+  const auto type = parameter_type_from_name(ascii::to_lower(name->text()));
   if (!type)
     return std::unexpected(fail("Found " + std::string(name->text()) +
                                 " but the only types allowed are: string, bool, integer, float, "
