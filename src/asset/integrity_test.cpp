@@ -23,7 +23,7 @@ TEST(Base64, PadsToWholeGroups) {
   }
 }
 
-class CatalogIntegrity : public testing::Test {
+class CatalogIntegrity : public ::testing::Test {
 protected:
   files::testing::TempTree tree;
   AssetCatalog catalog;

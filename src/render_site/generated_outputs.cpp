@@ -1,6 +1,6 @@
 #include "src/render_site/generated_outputs.h"
 
-#include "src/render/lookups.h"
+#include "src/render_site/lookups.h"
 #include "src/site/model/invariant.h"
 
 namespace zarvo::render_site {

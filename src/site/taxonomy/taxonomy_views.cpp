@@ -63,7 +63,7 @@ TaxonomyView build_taxonomy_view(const ResolvedTaxonomy &taxonomy, const output:
 
 TaxonomyView build_locale_taxonomy_view(const ResolvedTaxonomies &taxonomies,
                                         const config::Locale &locale,
-                                        const ResolvedTaxonomy &taxonomy, const UrlInputs &urls) {
+                                        const ResolvedTaxonomy &taxonomy, const asset::UrlInputs &urls) {
   const output::OutputPath root =
       taxonomy_root(entry_of(taxonomies.locale_prefixes, locale), taxonomy.path);
   const CounterpartTable &counterparts =

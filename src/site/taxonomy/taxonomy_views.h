@@ -72,7 +72,7 @@ TaxonomyView build_taxonomy_view(const ResolvedTaxonomy &taxonomy, const output:
 // joined with the taxonomy's path, with its terms' counterparts from there.
 TaxonomyView build_locale_taxonomy_view(const ResolvedTaxonomies &taxonomies,
                                         const config::Locale &locale,
-                                        const ResolvedTaxonomy &taxonomy, const UrlInputs &urls);
+                                        const ResolvedTaxonomy &taxonomy, const asset::UrlInputs &urls);
 
 // The views of every taxonomy of `locale`, by name; empty when the locale
 // has none.
