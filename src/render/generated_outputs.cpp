@@ -1,6 +1,6 @@
 #include "src/render/generated_outputs.h"
 
-#include "src/site/model/invariant.h"
+#include "src/site/basics/invariant.h"
 
 namespace zarvo::site::render {
 namespace {

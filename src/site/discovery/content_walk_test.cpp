@@ -1,4 +1,4 @@
-#include "src/site/loader/discovery/content_walk.h"
+#include "src/site/discovery/content_walk.h"
 
 #include "src/errors/testing/test_support.h"
 #include "src/files/test_tree.h"
