@@ -1,7 +1,7 @@
 #include "src/render_site/generated_outputs.h"
 
 #include "src/render_site/lookups.h"
-#include "src/site/model/invariant.h"
+#include "src/site/basics/invariant.h"
 
 namespace zarvo::render_site {
 namespace {

@@ -10,7 +10,7 @@
 #include "src/render_site/stale_output.h"
 #include "src/render_site/task_label.h"
 #include "src/render_site/template_check.h"
-#include "src/site/model/invariant.h"
+#include "src/site/basics/invariant.h"
 #include "src/site/pagination/pagination_view.h"
 #include "src/site/scopes/page_scopes.h"
 #include "src/site/series/series_views.h"

@@ -1,9 +1,9 @@
 #include "src/site/feed/resolve_feeds.h"
 
 #include "src/asset/site_urls.h"
+#include "src/site/basics/invariant.h"
 #include "src/site/feed/atom_document.h"
 #include "src/site/feed/xml_text.h"
-#include "src/site/model/invariant.h"
 
 #include <algorithm>
 #include <queue>

@@ -1,9 +1,9 @@
 #include "src/site/loader/locale_content.h"
 
 #include "src/files/source_names.h"
-#include "src/site/loader/discovery/content_root.h"
-#include "src/site/loader/discovery/content_walk.h"
-#include "src/site/loader/policy/descriptors.h"
+#include "src/site/discovery/content_root.h"
+#include "src/site/discovery/content_walk.h"
+#include "src/site/policy/descriptors.h"
 
 #include <algorithm>
 

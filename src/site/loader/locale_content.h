@@ -5,8 +5,8 @@
 
 #include "src/files/walk.h"
 #include "src/site/loader/content_load_inputs.h"
-#include "src/site/loader/policy/directory_record.h"
 #include "src/site/locales/locale_folders.h"
+#include "src/site/policy/directory_record.h"
 
 #include <expected>
 #include <filesystem>

@@ -15,7 +15,7 @@
 #include "src/site/collection/resolved_collection.h"
 #include "src/site/feed/resolve_feeds.h"
 #include "src/site/loader/page_catalog.h"
-#include "src/site/model/resolved_page.h"
+#include "src/site/model/resolve_page_catalog.h"
 #include "src/site/page/prepare_markdown.h"
 #include "src/site/pagination/page_task.h"
 #include "src/site/search/search_index.h"

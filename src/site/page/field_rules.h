@@ -9,9 +9,9 @@
 #include "src/config/collections.h"
 #include "src/config/series_config.h"
 #include "src/config/taxonomies.h"
-#include "src/site/loader/policy/directory_record.h"
 #include "src/site/metadata/definition_text.h"
 #include "src/site/page/raw_page.h"
+#include "src/site/policy/directory_record.h"
 
 #include <cstdint>
 #include <expected>

@@ -4,7 +4,7 @@
 
 #include "src/config/failure.h"
 #include "src/errors/page_diagnostics.h"
-#include "src/site/loader/policy/template_setting.h"
+#include "src/site/policy/template_setting.h"
 
 #include <algorithm>
 

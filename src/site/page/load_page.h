@@ -7,9 +7,9 @@
 #include "src/config/series_config.h"
 #include "src/config/taxonomies.h"
 #include "src/files/layout.h"
-#include "src/site/loader/policy/directory_record.h"
 #include "src/site/page/page_definition.h"
 #include "src/site/page/page_document.h"
+#include "src/site/policy/directory_record.h"
 
 #include <expected>
 #include <filesystem>

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "src/asset/site_urls.h"
-#include "src/site/model/model_basics.h"
-#include "src/site/model/resolved_page.h"
+#include "src/site/basics/model_basics.h"
+#include "src/site/basics/resolved_page.h"
 #include "src/site/pagination/pagination_page.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "src/site/pagination/plan_listings.h"
 
-#include "src/site/model/invariant.h"
+#include "src/site/basics/invariant.h"
 
 #include <algorithm>
 #include <string>

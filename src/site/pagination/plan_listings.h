@@ -4,9 +4,9 @@
 // own at a route derived from the listing's output path and the segment.
 #pragma once
 
+#include "src/site/basics/model_basics.h"
 #include "src/site/collection/resolved_collection.h"
 #include "src/site/loader/page_catalog.h"
-#include "src/site/model/model_basics.h"
 #include "src/site/pagination/page_task.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "src/site/search/search_index.h"
 
-#include "src/site/model/invariant.h"
+#include "src/site/basics/invariant.h"
 
 #include "lib/digest/digest.h"
 #include "lib/json/writer.h"

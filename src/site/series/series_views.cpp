@@ -1,7 +1,7 @@
 #include "src/site/series/series_views.h"
 
+#include "src/site/basics/invariant.h"
 #include "src/site/collection/collation.h"
-#include "src/site/model/invariant.h"
 
 #include <algorithm>
 

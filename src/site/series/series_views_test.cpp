@@ -1,7 +1,7 @@
 #include "src/site/series/series_views.h"
 
+#include "src/site/basics/resolved_page.h"
 #include "src/site/index/testing/numbered_pages.h"
-#include "src/site/model/resolved_page.h"
 
 #include <gtest/gtest.h>
 

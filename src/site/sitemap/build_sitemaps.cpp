@@ -1,8 +1,8 @@
 #include "src/site/sitemap/build_sitemaps.h"
 
 #include "src/asset/site_urls.h"
+#include "src/site/basics/invariant.h"
 #include "src/site/feed/rfc3339.h"
-#include "src/site/model/invariant.h"
 #include "src/site/sitemap/sitemap_entry.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "src/site/model/invariant.h"
+#include "src/site/basics/invariant.h"
 #include "src/site/taxonomy/taxonomy_task.h"
 
 namespace zarvo::site::taxonomy {

@@ -1,8 +1,8 @@
 #include "src/site/taxonomy/resolve_taxonomies.h"
 
+#include "src/site/basics/invariant.h"
 #include "src/site/collection/collation.h"
 #include "src/site/index/sibling_list.h"
-#include "src/site/model/invariant.h"
 
 #include <algorithm>
 

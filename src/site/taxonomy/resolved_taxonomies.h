@@ -7,8 +7,8 @@
 
 #include "src/config/locale_id.h"
 #include "src/output/output_path.h"
+#include "src/site/basics/model_basics.h"
 #include "src/site/index/page_positions.h"
-#include "src/site/model/model_basics.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
 #include "src/site/taxonomy/taxonomy_views.h"
 
-#include "src/site/model/invariant.h"
+#include "src/site/basics/invariant.h"
 
 namespace zarvo::site::taxonomy {
 

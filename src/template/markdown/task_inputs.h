@@ -12,7 +12,7 @@
 #include "src/markdown/passes/markers.h"
 #include "src/markdown/scope_source.h"
 #include "src/markdown/settings.h"
-#include "src/site/model/resolved_page.h"
+#include "src/site/basics/resolved_page.h"
 #include "src/template/convert_error.h"
 #include "vexa/src/value/context.h"
 

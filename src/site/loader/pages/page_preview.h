@@ -5,8 +5,8 @@
 
 #include "src/files/path_set.h"
 #include "src/renderer/renderer_sources.h"
-#include "src/site/loader/policy/directory_record.h"
 #include "src/site/page/page_document.h"
+#include "src/site/policy/directory_record.h"
 
 #include <expected>
 #include <filesystem>

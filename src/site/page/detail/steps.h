@@ -2,8 +2,8 @@
 // page being loaded and gives its part of the definition or the failure.
 #pragma once
 
-#include "src/site/loader/policy/content_settings.h"
 #include "src/site/page/load_page.h"
+#include "src/site/policy/content_settings.h"
 
 #include <expected>
 #include <optional>

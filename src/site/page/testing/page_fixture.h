@@ -6,10 +6,10 @@
 #include "src/config/testing/validate_text.h"
 #include "src/files/read_text.h"
 #include "src/files/testing/test_tree.h"
-#include "src/site/loader/discovery/content_walk.h"
+#include "src/site/discovery/content_walk.h"
 #include "src/site/loader/locale_content.h"
-#include "src/site/loader/policy/descriptors.h"
 #include "src/site/page/load_page.h"
+#include "src/site/policy/descriptors.h"
 
 #include <gtest/gtest.h>
 

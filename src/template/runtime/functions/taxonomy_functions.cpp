@@ -3,7 +3,7 @@
 // current term.
 #include "src/config/names.h"
 #include "src/diagnostics/quoted.h"
-#include "src/site/model/invariant.h"
+#include "src/site/basics/invariant.h"
 #include "src/site/taxonomy/taxonomy_views.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"

@@ -3,7 +3,7 @@
 // nested values they are made of.
 #pragma once
 
-#include "src/site/model/resolved_page.h"
+#include "src/site/basics/resolved_page.h"
 #include "src/template/runtime/values/view_map.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "src/site/loader/policy/collections.h"
+#include "src/site/policy/collections.h"
 
 #include "src/config/failure.h"
 #include "src/config/names.h"

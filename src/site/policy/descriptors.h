@@ -7,7 +7,7 @@
 
 #include "src/config/collections.h"
 #include "src/files/walk.h"
-#include "src/site/loader/policy/directory_record.h"
+#include "src/site/policy/directory_record.h"
 
 #include <expected>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "src/site/loader/policy/content_settings.h"
+#include "src/site/policy/content_settings.h"
 
 #include "src/config/failure.h"
 #include "src/config/names.h"

@@ -1,6 +1,6 @@
-#include "src/site/loader/policy/collections.h"
-#include "src/site/loader/policy/content_settings.h"
-#include "src/site/loader/policy/template_setting.h"
+#include "src/site/policy/collections.h"
+#include "src/site/policy/content_settings.h"
+#include "src/site/policy/template_setting.h"
 
 #include "src/config/parse/values.h"
 

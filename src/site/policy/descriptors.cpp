@@ -1,13 +1,13 @@
-#include "src/site/loader/policy/descriptors.h"
+#include "src/site/policy/descriptors.h"
 
 #include "src/config/failure.h"
 #include "src/errors/page_diagnostics.h"
 #include "src/files/diagnostic_source.h"
 #include "src/files/path_display.h"
 #include "src/files/read_text.h"
-#include "src/site/loader/discovery/content_walk.h"
-#include "src/site/loader/policy/descriptor_file.h"
-#include "src/site/loader/policy/descriptor_pages.h"
+#include "src/site/discovery/content_walk.h"
+#include "src/site/policy/descriptor_file.h"
+#include "src/site/policy/descriptor_pages.h"
 
 #include "lib/toml/parse.h"
 

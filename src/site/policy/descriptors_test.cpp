@@ -1,9 +1,9 @@
-#include "src/site/loader/policy/descriptors.h"
+#include "src/site/policy/descriptors.h"
 
 #include "src/diagnostics/report.h"
 #include "src/errors/testing/outcome.h"
 #include "src/files/testing/test_tree.h"
-#include "src/site/loader/discovery/content_walk.h"
+#include "src/site/discovery/content_walk.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "src/site/loader/discovery/content_walk.h"
+#include "src/site/discovery/content_walk.h"
 
 #include "src/errors/testing/outcome.h"
 #include "src/files/testing/test_tree.h"

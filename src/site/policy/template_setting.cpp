@@ -1,4 +1,4 @@
-#include "src/site/loader/policy/template_setting.h"
+#include "src/site/policy/template_setting.h"
 
 #include "src/config/failure.h"
 #include "src/config/series_config.h"

@@ -1,4 +1,4 @@
-#include "src/site/loader/policy/descriptor_file.h"
+#include "src/site/policy/descriptor_file.h"
 
 #include "lib/toml/parse.h"
 

@@ -1,4 +1,4 @@
-#include "src/site/loader/discovery/content_root.h"
+#include "src/site/discovery/content_root.h"
 
 #include "src/config/locale_id.h"
 #include "src/errors/testing/outcome.h"

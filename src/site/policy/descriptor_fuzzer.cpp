@@ -1,8 +1,8 @@
 // A directory descriptor's text through the schema, the metadata and the
 // page policy readers: any input must end in a record or in one failure
 // whose label lies within the text.
-#include "src/site/loader/policy/descriptor_file.h"
-#include "src/site/loader/policy/descriptor_pages.h"
+#include "src/site/policy/descriptor_file.h"
+#include "src/site/policy/descriptor_pages.h"
 
 #include "lib/toml/parse.h"
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "src/config/collections.h"
-#include "src/site/loader/policy/descriptor_file.h"
-#include "src/site/loader/policy/directory_record.h"
+#include "src/site/policy/descriptor_file.h"
+#include "src/site/policy/directory_record.h"
 
 #include <expected>
 

@@ -1,4 +1,4 @@
-#include "src/site/loader/discovery/content_walk.h"
+#include "src/site/discovery/content_walk.h"
 
 #include "src/files/path_display.h"
 #include "src/files/source_names.h"

@@ -2,11 +2,11 @@
 // descriptors that governs a folder.
 #pragma once
 
-#include "src/site/loader/policy/collections.h"
-#include "src/site/loader/policy/content_settings.h"
-#include "src/site/loader/policy/template_setting.h"
 #include "src/site/metadata/requirements.h"
 #include "src/site/metadata/values.h"
+#include "src/site/policy/collections.h"
+#include "src/site/policy/content_settings.h"
+#include "src/site/policy/template_setting.h"
 
 #include <filesystem>
 #include <map>

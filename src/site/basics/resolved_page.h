@@ -8,7 +8,6 @@
 #pragma once
 
 #include "src/config/locale_id.h"
-#include "src/config/site_settings.h"
 #include "src/markdown/headings/headings.h"
 #include "src/markdown/margin_footnotes/plan.h"
 #include "src/output/output_path.h"
@@ -93,33 +92,6 @@ using ResolvedPageList = std::deque<ResolvedPage>;
 using ResolvedLocalePages = NumberedPages<ResolvedPage, ResolvedPageList>;
 // Every page of every locale (a locale without pages has an empty list).
 using ResolvedPageCatalog = std::map<config::Locale, ResolvedLocalePages>;
-
-// The three shared parts that the resolved page catalogue step gives.
-struct ResolvedPages {
-  std::shared_ptr<const ResolvedPageCatalog> catalog;
-  std::shared_ptr<const PageOutputIndex> output_index;
-  std::shared_ptr<const ExcludedDrafts> excluded_drafts;
-};
-
-// Each page's counterparts in other locales by locale and page number (see
-// translations.h).
-using PageTranslations = std::map<config::Locale, NumberedPages<Translations>>;
-
-// The output path of every loaded page that renders; the build makes it
-// once, before page preparation checks the pages' links.
-PageOutputIndex make_page_output_index(const std::map<config::Locale, PageMap> &pages);
-
-// The last step of the model: every loaded page moved into its render-time
-// form, with absolute URLs (of the page and of its translations) when
-// `origin` is set, its dates as RFC 3339 texts in UTC, and its prepared
-// Markdown. Every locale of `pages` is in the catalogue, also without
-// pages; `output_index` and `excluded_drafts` are handed through. Cannot
-// fail.
-ResolvedPages resolve_page_catalog(std::map<config::Locale, PageMap> pages, PreparedPages prepared,
-                                   PageTranslations translations,
-                                   std::shared_ptr<const PageOutputIndex> output_index,
-                                   std::shared_ptr<const ExcludedDrafts> excluded_drafts,
-                                   const config::SiteOrigin *origin, std::string_view base_path);
 
 // The record of `id` in `locale`, or null.
 const ResolvedPage *lookup_page(const ResolvedPageCatalog &catalog, const config::Locale &locale,

@@ -1,4 +1,4 @@
-#include "src/site/loader/policy/directory_record.h"
+#include "src/site/policy/directory_record.h"
 
 #include "src/files/logical_path.h"
 

@@ -1,4 +1,4 @@
-#include "src/site/model/resolved_page.h"
+#include "src/site/basics/resolved_page.h"
 
 namespace zarvo::site {
 

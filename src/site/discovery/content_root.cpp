@@ -1,6 +1,6 @@
-#include "src/site/loader/discovery/content_root.h"
+#include "src/site/discovery/content_root.h"
 
-#include "src/site/loader/discovery/content_walk.h"
+#include "src/site/discovery/content_walk.h"
 
 namespace zarvo::site {
 namespace {

@@ -1,4 +1,4 @@
-#include "src/site/loader/policy/descriptor_pages.h"
+#include "src/site/policy/descriptor_pages.h"
 
 #include "src/config/failure.h"
 
