@@ -18,7 +18,7 @@ namespace zarvo::asset {
 // What the site model hands over for one locale; read-only views of what
 // content loading and the build driver found.
 struct LocaleAssetSources {
-  std::filesystem::path content_root;               // the locale's content folder
+  std::filesystem::path content_root;                // the locale's content folder
   std::span<const files::WalkEntry> content_entries; // its sorted walk
   // The page inputs (declared contents, renderer sources); never null.
   const files::PathSet *consumed_files = nullptr;

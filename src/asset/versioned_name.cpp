@@ -24,7 +24,7 @@ std::optional<std::uint64_t> version_number(std::string_view text) {
 
 // The ID with its file name replaced.
 std::optional<files::LogicalPath> with_file_name(const files::LogicalPath &id,
-                                                const std::string &name) {
+                                                 const std::string &name) {
   const std::string &text = id.path().native();
   const std::size_t slash = text.rfind('/');
   const std::string prefix = slash == std::string::npos ? "" : text.substr(0, slash + 1);

@@ -25,7 +25,7 @@ std::string_view file_name_of(const files::LogicalPath &id);
 
 struct VersionedName {
   files::LogicalPath base; // the ID with the ".v<N>" taken out of its file name
-  std::uint64_t version;  // at least 1
+  std::uint64_t version;   // at least 1
 };
 
 // The version of `id` when its stem's last ".v" is followed by an optional

@@ -8,7 +8,7 @@ namespace {
 using Published = std::expected<void, diagnostics::ErrorReport>;
 
 render_site::RenderSiteInputs render_inputs(const PublishInputs &inputs,
-                                             const std::filesystem::path &output_dir) {
+                                            const std::filesystem::path &output_dir) {
   return {.model = inputs.model,
           .layout = inputs.layout,
           .output_dir = output_dir,

@@ -79,8 +79,8 @@ std::optional<std::string> stream_rule(const ProfileUnderCheck &profile, std::st
 }
 
 Checked<config::PlacementArguments> validate_picture(const ProfileUnderCheck &profile,
-                                                       std::string_view label,
-                                                       const Spanned<RawPlacement> &placement) {
+                                                     std::string_view label,
+                                                     const Spanned<RawPlacement> &placement) {
   const RawPlacement &raw = placement.value;
   if (raw.arguments) {
     return config_failure("picture renderer profile " + std::string(profile.name) + " " +

@@ -114,8 +114,8 @@ std::optional<ConfigFailure> validate_placements(const detail::ProfileUnderCheck
   return std::nullopt;
 }
 
-Checked<config::RendererProfile> validate_profile(const Spanned<std::string> &name,
-                                                    RawProfile raw, const RecordIds &record_ids) {
+Checked<config::RendererProfile> validate_profile(const Spanned<std::string> &name, RawProfile raw,
+                                                  const RecordIds &record_ids) {
   if (!is_simple_identifier(name.value)) {
     return config_failure("renderer profile name " + name.value + " must be a simple identifier",
                           name.span);
@@ -168,7 +168,7 @@ Checked<std::string> require_profile_text(Spanned<std::string> text, std::string
 }
 
 Checked<config::RendererConfig> validate_renderer_profiles(NamedMap<RawProfile> raw,
-                                                             const RecordIds &record_ids) {
+                                                           const RecordIds &record_ids) {
   config::RendererConfig config;
   for (auto &[name, profile] : raw) {
     auto validated = validate_profile(name, std::move(profile), record_ids);

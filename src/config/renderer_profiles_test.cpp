@@ -244,7 +244,7 @@ TEST(RendererProfiles, KeepWhatTheyDeclareWithDerivedSettings) {
   EXPECT_EQ(pic.licensing_record->id, "site");
   EXPECT_EQ(profiles.at("svg").result,
             config::RendererResult(config::SvgResult{{config::RendererOutputForm::resource},
-                                                         config::RendererOutputForm::resource}));
+                                                     config::RendererOutputForm::resource}));
   EXPECT_EQ(config.renderers.known_licensing_records, (std::set<std::string, std::less<>>{"site"}));
 }
 

@@ -13,8 +13,8 @@ using config::RendererOutputForm;
 
 // Html and Mathml take no resource option at all.
 Checked<config::RendererResult> validate_text_result(std::string_view word, std::string_view name,
-                                                       const RawProfile &raw,
-                                                       config::RendererResult result) {
+                                                     const RawProfile &raw,
+                                                     config::RendererResult result) {
   std::optional<toml::Span> declared;
   if (raw.media_type) {
     declared = raw.media_type->span;
@@ -33,8 +33,7 @@ Checked<config::RendererResult> validate_text_result(std::string_view word, std:
   return result;
 }
 
-Checked<config::RendererResult> validate_svg_result(std::string_view name,
-                                                      const RawProfile &raw) {
+Checked<config::RendererResult> validate_svg_result(std::string_view name, const RawProfile &raw) {
   const std::string label = "SVG renderer profile " + std::string(name);
   if (raw.media_type || raw.extension) {
     return config_failure(label + " has fixed image/svg+xml media type and svg extension",
@@ -113,7 +112,7 @@ validate_resource_profile(std::string_view name, const RawProfile &raw, bool ima
 }
 
 Checked<config::RendererResult> validate_renderer_result(std::string_view name,
-                                                           const RawProfile &raw) {
+                                                         const RawProfile &raw) {
   switch (raw.result.value) {
   case RendererResultKind::html:
     return validate_text_result("html", name, raw, config::HtmlResult{});

@@ -70,7 +70,7 @@ std::expected<files::TemplateName, std::string> parse_config_template_name(std::
 }
 
 Checked<files::TemplateName> check_template(std::string_view owner, std::string_view field,
-                                           const Spanned<std::string> &name) {
+                                            const Spanned<std::string> &name) {
   auto parsed = parse_config_template_name(name.value);
   if (!parsed) {
     return config_failure(std::string(owner) + " " + std::string(field) + " " + parsed.error(),

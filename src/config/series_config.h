@@ -47,7 +47,7 @@ std::expected<files::TemplateName, std::string> parse_config_template_name(std::
 
 // The template check of an entry: "{owner} {field} " before the text above.
 Checked<files::TemplateName> check_template(std::string_view owner, std::string_view field,
-                                           const Spanned<std::string> &name);
+                                            const Spanned<std::string> &name);
 
 Checked<SeriesConfig> validate_series_config(const RawSeriesConfig &raw, bool sitemap_configured);
 

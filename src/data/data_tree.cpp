@@ -99,7 +99,8 @@ std::expected<void, DataError> load_file(const files::WalkEntry &entry,
     return Failure(DataError::Inspect{entry.path, diagnostics::SystemError(modified.error())});
   }
   newest = newest ? files::newest(*newest, *modified) : *modified;
-  if (auto inserted = structured::insert_at(root, *keys, std::move(*value), entry.path); !inserted) {
+  if (auto inserted = structured::insert_at(root, *keys, std::move(*value), entry.path);
+      !inserted) {
     return Failure(collision(*inserted.error(), entry.path));
   }
   return {};

@@ -16,7 +16,7 @@
 namespace zarvo::data {
 
 struct DataTree {
-  structured::StructuredValue value;                // always an object
+  structured::StructuredValue value;              // always an object
   std::optional<files::FileTime> newest_modified; // absent when no file was read
 };
 

@@ -124,7 +124,7 @@ TEST_F(DataTreeLoad, FileSystemFailures) {
   auto unreadable = load_data_tree(tree_ / "data", {}, tree_.root());
   ASSERT_FALSE(unreadable);
   EXPECT_EQ(errors::testing::with_root_as_t(diagnostics::render_report(unreadable.error(), false),
-                                          tree_.root()),
+                                            tree_.root()),
             "could not read data file $T/data/bad.toml\n"
             "  caused by: Invalid or incomplete multibyte or wide character (os error 84)");
 

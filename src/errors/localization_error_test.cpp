@@ -33,8 +33,8 @@ TEST(LocalizationError, PlainVariantsShowTheirMessageAndCause) {
     std::string report;
   } cases[] = {
       {LocalizationError::Walk{
-           "locales/en",
-           files::WalkError::io("locales/en/a", std::make_error_code(std::errc::permission_denied))},
+           "locales/en", files::WalkError::io("locales/en/a",
+                                              std::make_error_code(std::errc::permission_denied))},
        "could not walk localization directory locales/en\n"
        "  caused by: IO error for operation on locales/en/a: Permission denied (os error 13)"},
       {LocalizationError::Symlink{bad}, "localization path locales/\uFFFDen is a symbolic link"},

@@ -74,7 +74,8 @@ TEST(SiteError, VariantsWithTheirOwnFields) {
       {Io{"content/en",
           diagnostics::SystemError(std::make_error_code(std::errc::permission_denied))},
        {.message = "could not inspect content/en", .cause = "Permission denied (os error 13)"}},
-      {Walk{files::WalkError::io("content/en/x", std::make_error_code(std::errc::permission_denied))},
+      {Walk{files::WalkError::io("content/en/x",
+                                 std::make_error_code(std::errc::permission_denied))},
        {.message = "could not walk content directory IO error for operation on content/en/x: "
                    "Permission denied (os error 13)",
         .cause = "IO error for operation on content/en/x: Permission denied (os error 13)"}},

@@ -76,7 +76,7 @@ std::expected<void, std::error_code> read_entries(DIR *stream, const std::filesy
 
 // Appends the entries below `dir` (at `depth` - 1) in walk order.
 std::expected<void, files::WalkError> walk_below(const std::filesystem::path &dir,
-                                                  std::size_t depth, std::vector<WalkEntry> &out) {
+                                                 std::size_t depth, std::vector<WalkEntry> &out) {
   auto listing = list_directory(dir);
   if (!listing) {
     return std::unexpected(files::WalkError::io(dir, listing.error()));

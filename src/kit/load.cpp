@@ -164,7 +164,7 @@ std::expected<DiagnosticSource, KitError> read_manifest_source(const KitPaths &p
     return std::unexpected(KitError(Manifest::Read{paths.manifest, SystemError(text.error())}));
   }
   return files::make_diagnostic_source_under_root(display_root, paths.manifest, std::move(*text),
-                                                 "TOML");
+                                                  "TOML");
 }
 
 // Both directions of version matching: the site's requirement on the kit,

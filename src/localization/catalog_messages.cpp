@@ -30,8 +30,8 @@ CatalogMessages::find_definition(const config::Locale &locale, std::string_view 
     return std::nullopt;
   }
   const MessageOrigin &origin = *catalog_.declarations.at(locale).find(id)->second;
-  return localization::MessageDefinition{{*origin.text, diagnostics::display_path(*origin.path), "Fluent"},
-                                 origin.span};
+  return localization::MessageDefinition{
+      {*origin.text, diagnostics::display_path(*origin.path), "Fluent"}, origin.span};
 }
 
 } // namespace zarvo::localization

@@ -21,8 +21,8 @@ public:
 
   // The declaration of `id` in the locale's own files (not one it falls
   // back to), shown as its Fluent file.
-  std::optional<localization::MessageDefinition> find_definition(const config::Locale &locale,
-                                                         std::string_view id) const override;
+  std::optional<localization::MessageDefinition>
+  find_definition(const config::Locale &locale, std::string_view id) const override;
 
 private:
   const LocalizationCatalog &catalog_;

@@ -96,7 +96,8 @@ std::vector<Case> cases() {
 TEST(SourceError, EveryVariantHasItsTextKindLabelAndHelp) {
   for (const Case &c : cases()) {
     SCOPED_TRACE(c.message);
-    const errors::SourceError error = build_markdown_diagnostic("content/a.md", "0123456789", c.error);
+    const errors::SourceError error =
+        build_markdown_diagnostic("content/a.md", "0123456789", c.error);
     EXPECT_EQ(error.message.text(), c.message);
     EXPECT_EQ(error.kind, c.kind);
     EXPECT_EQ(error.label, c.label);

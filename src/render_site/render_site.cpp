@@ -67,13 +67,16 @@ private:
   templates::RenderContextInput context(const config::Locale &locale,
                                         const output::OutputPath &path,
                                         const std::string &root) const;
-  std::vector<site::series::SeriesMembershipView>
-  memberships(const config::Locale &locale, const files::PageId &page, const asset::UrlInputs &urls) const;
+  std::vector<site::series::SeriesMembershipView> memberships(const config::Locale &locale,
+                                                              const files::PageId &page,
+                                                              const asset::UrlInputs &urls) const;
   Result<bool> stale(const files::FileTime &time, const output::OutputPath &path) const;
   Result<void> render_page(const site::PageTask &task);
   site::ListingPages listing_pages(const config::Locale &locale) const;
-  const vexa::Value &term_list(const site::taxonomy::TaxonomyTask &task, const asset::UrlInputs &urls);
-  const vexa::Value &series_view(const site::series::SeriesTask &task, const asset::UrlInputs &urls);
+  const vexa::Value &term_list(const site::taxonomy::TaxonomyTask &task,
+                               const asset::UrlInputs &urls);
+  const vexa::Value &series_view(const site::series::SeriesTask &task,
+                                 const asset::UrlInputs &urls);
   Result<void> render_taxonomy(const site::taxonomy::TaxonomyTask &task);
   Result<void> render_series(const site::series::SeriesTask &task);
   Result<void> render(const files::TemplateName &name, const templates::RenderContextInput &input,
@@ -104,7 +107,8 @@ private:
 };
 
 site::ListingPages SiteRender::listing_pages(const config::Locale &locale) const {
-  return {site::entry_of(*model_.pages.catalog, locale), site::entry_of(*model_.pages.output_index, locale)};
+  return {site::entry_of(*model_.pages.catalog, locale),
+          site::entry_of(*model_.pages.output_index, locale)};
 }
 
 std::shared_ptr<const templates::SiteFunctionInputs> SiteRender::engine_inputs() const {
@@ -178,13 +182,14 @@ templates::RenderContextInput SiteRender::context(const config::Locale &locale,
   return input;
 }
 
-std::vector<site::series::SeriesMembershipView> SiteRender::memberships(const config::Locale &locale,
-                                                                  const files::PageId &page,
-                                                                  const asset::UrlInputs &urls) const {
+std::vector<site::series::SeriesMembershipView>
+SiteRender::memberships(const config::Locale &locale, const files::PageId &page,
+                        const asset::UrlInputs &urls) const {
   if (!model_.series) {
     return {};
   }
-  const site::series::LocaleSeries *local = site::series::lookup_locale_series(model_.series->locales, locale);
+  const site::series::LocaleSeries *local =
+      site::series::lookup_locale_series(model_.series->locales, locale);
   if (!local) {
     return {};
   }
@@ -196,8 +201,7 @@ std::vector<site::series::SeriesMembershipView> SiteRender::memberships(const co
       {pages, outputs == model_.pages.output_index->end() ? no_outputs : outputs->second}, urls);
 }
 
-Result<bool> SiteRender::stale(const files::FileTime &time,
-                               const output::OutputPath &path) const {
+Result<bool> SiteRender::stale(const files::FileTime &time, const output::OutputPath &path) const {
   return stale_check_.is_stale(time, path);
 }
 
@@ -256,7 +260,7 @@ void complete_term(site::taxonomy::TermView &term, const site::taxonomy::Taxonom
     diagnostics::invariant_broken("every taxonomy term has its index entry");
   }
   site::taxonomy::build_term_views(term, *site::entry_of(*task.term_routes, term.name),
-                             task.counterparts ? *task.counterparts : no_counterparts, urls);
+                                   task.counterparts ? *task.counterparts : no_counterparts, urls);
 }
 
 // The index and every term page of a taxonomy list the same terms, whose
@@ -291,16 +295,17 @@ Result<void> SiteRender::render_taxonomy(const site::taxonomy::TaxonomyTask &tas
   templates::RenderContextInput input = context(task.locale, output, root);
   asset::UrlForms forms = url_forms(urls, portable);
   site::taxonomy::TaxonomyView view{task.view->name,
-                              std::move(forms.url),
-                              std::move(forms.absolute_url),
-                              std::move(forms.relative_url),
-                              task.view->term,
-                              {}};
+                                    std::move(forms.url),
+                                    std::move(forms.absolute_url),
+                                    std::move(forms.relative_url),
+                                    task.view->term,
+                                    {}};
   if (view.term) {
     complete_term(*view.term, task, urls);
   }
   if (task.pagination) {
-    input.pagination = site::build_pagination_view(*task.pagination, listing_pages(task.locale), urls);
+    input.pagination =
+        site::build_pagination_view(*task.pagination, listing_pages(task.locale), urls);
     input.runtime.pagination_page = task.pagination->page_number;
   }
   const std::string label = taxonomy_task_label(view.name, task.locale, output);
@@ -312,14 +317,16 @@ Result<void> SiteRender::render_taxonomy(const site::taxonomy::TaxonomyTask &tas
 // Every listing page of a Series shows the same view, all its members
 // listed, whose URLs differ only by the root prefix: pages at the same
 // depth share one view, built and converted by the first of them.
-const vexa::Value &SiteRender::series_view(const site::series::SeriesTask &task, const asset::UrlInputs &urls) {
+const vexa::Value &SiteRender::series_view(const site::series::SeriesTask &task,
+                                           const asset::UrlInputs &urls) {
   auto [entry, fresh] =
       series_views_.try_emplace({task.locale, task.series_id, std::string(urls.root_prefix)});
   if (fresh) {
     const auto &locales = model_.series->locales;
     const std::optional<site::series::SeriesView> view =
-        task.series_id ? site::series::build_series_view(locales, task.locale, *task.series_id, urls)
-                       : site::series::build_series_views(locales, task.locale, urls);
+        task.series_id
+            ? site::series::build_series_view(locales, task.locale, *task.series_id, urls)
+            : site::series::build_series_views(locales, task.locale, urls);
     if (!view) {
       diagnostics::invariant_broken("resolved Series task keeps its corresponding view");
     }
@@ -339,7 +346,8 @@ Result<void> SiteRender::render_series(const site::series::SeriesTask &task) {
   templates::RenderContextInput input = context(task.locale, output, root);
   input.series = series_view(task, urls);
   if (task.pagination) {
-    input.pagination = site::build_pagination_view(*task.pagination, listing_pages(task.locale), urls);
+    input.pagination =
+        site::build_pagination_view(*task.pagination, listing_pages(task.locale), urls);
     input.runtime.pagination_page = task.pagination->page_number;
   }
   return render(task.template_name, input, series_task_label(task.locale, output), output,

@@ -29,7 +29,7 @@ namespace zarvo::render_site {
 
 struct RenderSiteInputs {
   const site::SiteModel &model;
-  const files::SiteLayout &layout;                // the templates folder and the site root
+  const files::SiteLayout &layout;         // the templates folder and the site root
   const std::filesystem::path &output_dir; // read only for --quick
   const config::SiteConfig &config;
   bool quick = false;

@@ -22,11 +22,11 @@ protected:
     EXPECT_TRUE(config) << config.error().message();
     config_ = std::move(*config);
     auto model = site::build_site_model({.layout = layout_,
-                                   .config = *config_,
-                                   .data = {},
-                                   .highlighting = nullptr,
-                                   .deploy_files = no_files_,
-                                   .licence_texts = no_licences_});
+                                         .config = *config_,
+                                         .data = {},
+                                         .highlighting = nullptr,
+                                         .deploy_files = no_files_,
+                                         .licence_texts = no_licences_});
     EXPECT_TRUE(model) << site::testing::describe(model.error());
     if (!model) {
       return std::unexpected(std::move(model.error()));

@@ -95,7 +95,9 @@ TEST(TemplateCheck, KitNamesAndMissingTemplatesFailOncePerName) {
   }
   const diagnostics::DiagnosticSource source{"template = \"x\"\n", "a.page", "TOML"};
   TemplateCheck check(engine);
-  const auto name = [](const char *text) { return files::TemplateName(*files::make_logical_path(text)); };
+  const auto name = [](const char *text) {
+    return files::TemplateName(*files::make_logical_path(text));
+  };
   EXPECT_TRUE(check.check(name("page.html"), source, {12, 3}).has_value());
   for (const char *missing : {"kit/page.html", "other.html"}) {
     auto failed = check.check(name(missing), source, {12, 3});

@@ -30,7 +30,7 @@ StaleOutputCheck::is_stale(const files::FileTime &source_time,
     return true;
   }
   const files::FileTime modified{static_cast<std::int64_t>(status.st_mtim.tv_sec),
-                                   static_cast<std::uint32_t>(status.st_mtim.tv_nsec)};
+                                 static_cast<std::uint32_t>(status.st_mtim.tv_nsec)};
   if (status.st_mtim.tv_nsec < 0 || status.st_mtim.tv_nsec >= 1000000000) {
     return std::unexpected(errors::SiteError(
         errors::Io{path.below(output_dir_),

@@ -15,7 +15,8 @@ std::unexpected<std::string> fail(std::string text) {
 // The extension of a resource, or a failure when the result gives none.
 std::expected<std::string, std::string> check_resource_content(const config::RendererResult &result,
                                                                std::string_view bytes) {
-  if (std::holds_alternative<config::HtmlResult>(result) || std::holds_alternative<config::MathmlResult>(result)) {
+  if (std::holds_alternative<config::HtmlResult>(result) ||
+      std::holds_alternative<config::MathmlResult>(result)) {
     return fail("selected renderer result cannot produce a resource");
   }
   const auto *picture = std::get_if<config::PictureResult>(&result);
@@ -73,7 +74,8 @@ std::expected<std::string, std::string> embedded_text(const config::RendererResu
 } // namespace
 
 std::expected<RendererOutput, std::string>
-check_renderer_output(const config::RendererProfile &profile, config::RendererOutputForm form, std::string bytes) {
+check_renderer_output(const config::RendererProfile &profile, config::RendererOutputForm form,
+                      std::string bytes) {
   if (form == config::RendererOutputForm::resource) {
     return check_resource(profile.result, std::move(bytes));
   }

@@ -33,16 +33,21 @@ TEST(CheckRendererOutput, GivesEachFormAndResultItsOutput) {
   };
   const Case cases[] = {
       {config::HtmlResult{}, embedded, "<b>x</b>\n", "embedded: <b>x</b>\n"},
-      {config::HtmlResult{}, embedded, " \n\xC2\xA0", "failure: renderer returned empty embedded output"},
-      {config::HtmlResult{}, embedded, "\xFF", "failure: HTML renderer returned non-UTF-8 embedded output"},
-      {config::HtmlResult{}, resource, "x", "failure: selected renderer result cannot produce a resource"},
+      {config::HtmlResult{}, embedded, " \n\xC2\xA0",
+       "failure: renderer returned empty embedded output"},
+      {config::HtmlResult{}, embedded, "\xFF",
+       "failure: HTML renderer returned non-UTF-8 embedded output"},
+      {config::HtmlResult{}, resource, "x",
+       "failure: selected renderer result cannot produce a resource"},
       {config::MathmlResult{}, embedded, "<?xml version='1.0'?><math/>", "embedded: <math/>"},
       {config::MathmlResult{}, resource, "<math/>",
        "failure: selected renderer result cannot produce a resource"},
-      {config::SvgResult{{embedded}, embedded}, embedded, " ", "failure: renderer returned malformed SVG"},
+      {config::SvgResult{{embedded}, embedded}, embedded, " ",
+       "failure: renderer returned malformed SVG"},
       {config::SvgResult{{resource}, resource}, resource, "<html/>",
        "failure: renderer returned SVG with a different document element"},
-      {config::ImageResult{"png", "image/png"}, resource, "", "failure: renderer returned empty output"},
+      {config::ImageResult{"png", "image/png"}, resource, "",
+       "failure: renderer returned empty output"},
       {config::ImageResult{"png", "image/png"}, embedded, "PNG",
        "failure: selected renderer result cannot be embedded"},
       {config::PictureResult{"SVG", true, "image/svg+xml"}, resource, "<g/>",
@@ -58,8 +63,8 @@ TEST(CheckRendererOutput, GivesEachFormAndResultItsOutput) {
 }
 
 TEST(CheckRendererOutput, NamesResourcesByTheirBytesAndExtension) {
-  const auto image =
-      check_renderer_output(with_result(config::ImageResult{"png", "image/png"}), resource, "PNG bytes");
+  const auto image = check_renderer_output(with_result(config::ImageResult{"png", "image/png"}),
+                                           resource, "PNG bytes");
   ASSERT_TRUE(image) << image.error();
   const auto &file = std::get<ResourceOutput>(*image);
   EXPECT_EQ(file.bytes, "PNG bytes");
@@ -68,8 +73,8 @@ TEST(CheckRendererOutput, NamesResourcesByTheirBytesAndExtension) {
   EXPECT_EQ(file.path.text().size(), std::string("zarvo-renderers/sha256-.png").size() + 64);
 
   // The same bytes from another profile with the same extension give the same name.
-  const auto link =
-      check_renderer_output(with_result(config::LinkResult{"png", "application/x"}), resource, "PNG bytes");
+  const auto link = check_renderer_output(with_result(config::LinkResult{"png", "application/x"}),
+                                          resource, "PNG bytes");
   ASSERT_TRUE(link);
   EXPECT_EQ(std::get<ResourceOutput>(*link).path, file.path);
 

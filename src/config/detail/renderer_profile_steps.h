@@ -26,7 +26,7 @@ bool is_ascii_alphanumeric(std::string_view text);
 
 // The result by `result`, checking the resource and SVG output options.
 Checked<config::RendererResult> validate_renderer_result(std::string_view name,
-                                                           const RawProfile &raw);
+                                                         const RawProfile &raw);
 
 // Image and link results: media type and extension, no SVG output forms.
 Checked<config::RendererResult>

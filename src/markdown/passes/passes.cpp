@@ -2,10 +2,10 @@
 
 #include "src/markdown/directive/line.h"
 #include "src/markdown/highlighting/setup.h"
-#include "src/markdown/picture/picture.h"
 #include "src/markdown/passes/code_blocks.h"
 #include "src/markdown/passes/footnote_scan.h"
 #include "src/markdown/passes/rewrite.h"
+#include "src/markdown/picture/picture.h"
 #include "src/markdown/search_text/task_labels.h"
 
 namespace zarvo::markdown {

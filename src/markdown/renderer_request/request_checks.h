@@ -40,10 +40,9 @@ private:
 
 // The profile checks of one raw request, from "renderer profile <name> is
 // not configured" to the licensing record.
-std::optional<DirectiveError>
-check_request_against_profile(const RawRendererRequest &request,
-                              const config::RendererConfig &renderers,
-                              const DeclaredRendererSources &sources);
+std::optional<DirectiveError> check_request_against_profile(const RawRendererRequest &request,
+                                                            const config::RendererConfig &renderers,
+                                                            const DeclaredRendererSources &sources);
 
 // The record of a request that passed its profile checks.
 std::expected<RendererRequest, DirectiveError>

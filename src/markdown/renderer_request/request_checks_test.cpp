@@ -12,8 +12,8 @@ using config::DirectArguments;
 using config::RendererInput;
 using config::RendererProfile;
 
-RendererProfile profile(config::RendererResult result, std::set<RendererInput> inputs,
-                        bool in_line, bool block) {
+RendererProfile profile(config::RendererResult result, std::set<RendererInput> inputs, bool in_line,
+                        bool block) {
   RendererProfile p;
   p.program = "tool";
   p.cache_identity = "1";
@@ -40,12 +40,12 @@ config::RendererConfig configured() {
   config.profiles.emplace("diagram",
                           profile(config::SvgResult{{embedded, resource}, embedded},
                                   {RendererInput::body, RendererInput::file}, true, true));
-  RendererProfile pic = profile(config::PictureResult{"png", false, "image/png"},
-                                {RendererInput::body}, true, true);
+  RendererProfile pic =
+      profile(config::PictureResult{"png", false, "image/png"}, {RendererInput::body}, true, true);
   pic.licensing_record = config::ProfileLicensingRecord{"site", {}, nullptr};
   config.profiles.emplace("pic", std::move(pic));
-  config.profiles.emplace("img", profile(config::ImageResult{"png", "image/png"},
-                                         {RendererInput::body}, false, true));
+  config.profiles.emplace(
+      "img", profile(config::ImageResult{"png", "image/png"}, {RendererInput::body}, false, true));
   config.profiles.emplace("doc", profile(config::LinkResult{"pdf", "application/pdf"},
                                          {RendererInput::body}, false, true));
   config.profiles.emplace("tex",

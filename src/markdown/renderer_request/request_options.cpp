@@ -13,8 +13,7 @@ bool must_have_text(std::string_view name) {
 }
 
 OutputForm as_form(config::RendererOutputForm form) {
-  return form == config::RendererOutputForm::embedded ? OutputForm::embedded
-                                                        : OutputForm::resource;
+  return form == config::RendererOutputForm::embedded ? OutputForm::embedded : OutputForm::resource;
 }
 
 std::optional<OutputForm> fixed_form(const config::RendererResult &result) {
@@ -91,9 +90,9 @@ request_output_form(const RawRendererRequest &request, const config::RendererPro
   if (!fixed) {
     const auto &svg = std::get<config::SvgResult>(profile.result);
     form = option->value_or(as_form(svg.default_output));
-    const bool offered = svg.materializations.contains(
-        *form == OutputForm::embedded ? config::RendererOutputForm::embedded
-                                      : config::RendererOutputForm::resource);
+    const bool offered = svg.materializations.contains(*form == OutputForm::embedded
+                                                           ? config::RendererOutputForm::embedded
+                                                           : config::RendererOutputForm::resource);
     if (!offered) {
       form.reset();
     }

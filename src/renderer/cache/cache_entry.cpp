@@ -38,7 +38,8 @@ std::unexpected<std::string> discard_temporary(const std::filesystem::path &temp
 } // namespace
 
 RendererCacheLookup read_renderer_cache_entry(const std::filesystem::path &folder,
-                                              std::string_view key, const config::RendererProfile &profile,
+                                              std::string_view key,
+                                              const config::RendererProfile &profile,
                                               config::RendererOutputForm form) {
   auto bin = detail::read_whole_file(entry_file(folder, key, ".bin"));
   auto line = detail::read_whole_file(entry_file(folder, key, ".sha256"));

@@ -27,7 +27,8 @@ struct CacheFailed {
 using RendererCacheLookup = std::variant<CacheHit, CacheMiss, CacheFailed>;
 
 RendererCacheLookup read_renderer_cache_entry(const std::filesystem::path &folder,
-                                              std::string_view key, const config::RendererProfile &profile,
+                                              std::string_view key,
+                                              const config::RendererProfile &profile,
                                               config::RendererOutputForm form);
 
 // Creates the folder when needed and publishes both files, ".bin" first.

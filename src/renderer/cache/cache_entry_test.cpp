@@ -109,7 +109,8 @@ TEST(RendererCacheEntry, WriteFailuresNameTheirStep) {
   // The temporary name is longer than the target's, so it alone can be
   // too long for the file system.
   const std::string long_key(250, 'b');
-  const auto unwritten = write_renderer_cache_entry(root.path(), long_key, config::HtmlResult{}, "x");
+  const auto unwritten =
+      write_renderer_cache_entry(root.path(), long_key, config::HtmlResult{}, "x");
   ASSERT_FALSE(unwritten);
   EXPECT_EQ(unwritten.error(), "could not write renderer cache: File name too long");
 

@@ -30,7 +30,8 @@ std::string key_of(const config::RendererProfile &profile, std::string_view body
                    config::RendererPlacement placement = config::RendererPlacement::block,
                    config::RendererOutputForm form = embedded) {
   auto key = compute_renderer_cache_key(
-      protocol, {name, profile, placement, form, config::RendererAppearance::single}, {body, nullptr});
+      protocol, {name, profile, placement, form, config::RendererAppearance::single},
+      {body, nullptr});
   EXPECT_TRUE(key) << key.error();
   return key.value_or("");
 }
@@ -65,12 +66,18 @@ TEST(RendererCacheKey, ChangesWithEveryPartOfTheRunAndNothingElse) {
       {"program", [&] { return changed([](auto &p) { p.program = "/usr/bin/dot"; }); }},
       {"input extension", [&] { return changed([](auto &p) { p.input_extension.reset(); }); }},
       {"placement",
-       [&] { return key_of(base, "x", "workspace", "dot", config::RendererPlacement::inline_request); }},
+       [&] {
+         return key_of(base, "x", "workspace", "dot", config::RendererPlacement::inline_request);
+       }},
       {"output form",
-       [&] { return key_of(base, "x", "workspace", "dot", config::RendererPlacement::block, resource); }},
+       [&] {
+         return key_of(base, "x", "workspace", "dot", config::RendererPlacement::block, resource);
+       }},
       {"result",
        [&] {
-         return changed([](auto &p) { p.result = config::SvgResult{{embedded, resource}, embedded}; });
+         return changed([](auto &p) {
+           p.result = config::SvgResult{{embedded, resource}, embedded};
+         });
        }},
       {"argument",
        [&] {
@@ -86,10 +93,13 @@ TEST(RendererCacheKey, ChangesWithEveryPartOfTheRunAndNothingElse) {
   }
   const std::pair<const char *, Change> same[] = {
       {"time-out", [&] { return changed([](auto &p) { p.timeout_seconds = 99; }); }},
-      {"inputs", [&] { return changed([](auto &p) { p.inputs = {config::RendererInput::body}; }); }},
+      {"inputs",
+       [&] { return changed([](auto &p) { p.inputs = {config::RendererInput::body}; }); }},
       {"licensing",
        [&] {
-         return changed([](auto &p) { p.licensing_record = config::ProfileLicensingRecord{"r", {}, {}}; });
+         return changed([](auto &p) {
+           p.licensing_record = config::ProfileLicensingRecord{"r", {}, {}};
+         });
        }},
   };
   for (const auto &[what, key] : same) {
@@ -100,10 +110,10 @@ TEST(RendererCacheKey, ChangesWithEveryPartOfTheRunAndNothingElse) {
 TEST(RendererCacheKey, FailsBeforeHashingWhenNoArgumentsAreSelected) {
   config::RendererProfile profile = base_profile();
   profile.inline_arguments.reset();
-  auto key = compute_renderer_cache_key(
-      "stream",
-      {"dot", profile, config::RendererPlacement::inline_request, embedded, config::RendererAppearance::single},
-      {"x", nullptr});
+  auto key = compute_renderer_cache_key("stream",
+                                        {"dot", profile, config::RendererPlacement::inline_request,
+                                         embedded, config::RendererAppearance::single},
+                                        {"x", nullptr});
   ASSERT_FALSE(key);
   EXPECT_EQ(key.error(), "selected profile does not support this placement");
 }
@@ -113,10 +123,10 @@ TEST(RendererCacheKey, HashesSourcesByRelativePathAndContent) {
   testing::write_file(folder / "b/a.tex", "A");
   testing::write_file(folder / "b/figures/b.png", "B");
   const renderer::RendererSource bundle{folder / "b",
-                                       folder / "b/a.tex",
-                                       {folder / "b/a.tex", folder / "b/figures/b.png"},
-                                       {},
-                                       renderer::RendererSourceKind::Bundle};
+                                        folder / "b/a.tex",
+                                        {folder / "b/a.tex", folder / "b/figures/b.png"},
+                                        {},
+                                        renderer::RendererSourceKind::Bundle};
   config::RendererProfile profile = base_profile();
   profile.inputs = {config::RendererInput::bundle};
   profile.input_extension.reset();
@@ -135,17 +145,17 @@ TEST(RendererCacheKey, HashesSourcesByRelativePathAndContent) {
 
   // A stream run hashes the same file as a body; a file outside the root fails.
   const renderer::RendererSource file{folder / "b",
-                                     folder / "b/a.tex",
-                                     {folder / "b/a.tex"},
-                                     {},
-                                     renderer::RendererSourceKind::File};
+                                      folder / "b/a.tex",
+                                      {folder / "b/a.tex"},
+                                      {},
+                                      renderer::RendererSourceKind::File};
   EXPECT_NE(compute_renderer_cache_key("workspace", run, {{}, &file}),
             compute_renderer_cache_key("stream", run, {"A", nullptr}));
   const renderer::RendererSource outside{folder / "b",
-                                        folder / "b/a.tex",
-                                        {folder / "b/a.tex", folder / "c.tex"},
-                                        {},
-                                        renderer::RendererSourceKind::Bundle};
+                                         folder / "b/a.tex",
+                                         {folder / "b/a.tex", folder / "c.tex"},
+                                         {},
+                                         renderer::RendererSourceKind::Bundle};
   EXPECT_EQ(compute_renderer_cache_key("workspace", run, {{}, &outside}),
             std::unexpected(std::string("renderer source is outside its checked input root")));
   std::filesystem::remove(folder / "b/figures/b.png");

@@ -73,8 +73,8 @@ std::expected<std::string, RendererFailure> stream_input(const RendererRunReques
 
 std::expected<RendererOutput, RendererFailure>
 run_renderer_request(const config::RendererProfile &profile, const RendererRunRequest &request,
-                     const renderer::RendererSourceMap &sources, config::RendererAppearance appearance,
-                     const RendererContext &context) {
+                     const renderer::RendererSourceMap &sources,
+                     config::RendererAppearance appearance, const RendererContext &context) {
   const renderer::RendererSource *source = nullptr;
   if (request.source_name) {
     // The request checks guarantee the source; a caller that skipped them

@@ -30,7 +30,7 @@ struct RendererRunRequest {
 // `sources` must hold the request's source when it names one.
 std::expected<RendererOutput, RendererFailure>
 run_renderer_request(const config::RendererProfile &profile, const RendererRunRequest &request,
-                     const renderer::RendererSourceMap &sources, config::RendererAppearance appearance,
-                     const RendererContext &context);
+                     const renderer::RendererSourceMap &sources,
+                     config::RendererAppearance appearance, const RendererContext &context);
 
 } // namespace zarvo::renderer

@@ -19,8 +19,8 @@ protected:
   run(const config::RendererProfile &profile, std::string_view body,
       config::RendererAppearance appearance = config::RendererAppearance::single,
       config::RendererPlacement placement = config::RendererPlacement::block) {
-    const RendererRunRequest request{"test", placement, config::RendererOutputForm::embedded, std::nullopt,
-                                     body};
+    const RendererRunRequest request{"test", placement, config::RendererOutputForm::embedded,
+                                     std::nullopt, body};
     return run_renderer_request(profile, request, sources, appearance, context);
   }
 
@@ -39,7 +39,8 @@ protected:
 };
 
 TEST_F(StreamRun, GivesTheProgramTheBodyAndTakesItsOutput) {
-  const config::RendererProfile cat = testing::html_profile(config::RendererProtocol::stream, "cat");
+  const config::RendererProfile cat =
+      testing::html_profile(config::RendererProtocol::stream, "cat");
   EXPECT_EQ(outcome(run(cat, "<p>body</p>\n")), "<p>body</p>\n");
   const config::RendererProfile counts =
       profile_running("printf '<i>%s</i>' \"$(wc -c)\" ; printf ' %s' \"$@\"");
@@ -213,20 +214,22 @@ TEST_F(StreamRun, AProgramThatReadsNotAllOfItsInputIsReportedByHowItEnded) {
 TEST_F(StreamRun, ReadsDeclaredSourceFilesAndRefusesBundles) {
   testing::write_file(folder / "content/a.html", "<p>file</p>");
   sources.emplace("diagram", renderer::RendererSource{folder / "content",
-                                                     folder / "content/a.html",
-                                                     {folder / "content/a.html"},
-                                                     {},
-                                                     renderer::RendererSourceKind::File});
+                                                      folder / "content/a.html",
+                                                      {folder / "content/a.html"},
+                                                      {},
+                                                      renderer::RendererSourceKind::File});
   sources.emplace("book", renderer::RendererSource{folder / "content",
-                                                  folder / "content/a.html",
-                                                  {folder / "content/a.html"},
-                                                  {},
-                                                  renderer::RendererSourceKind::Bundle});
-  const config::RendererProfile cat = testing::html_profile(config::RendererProtocol::stream, "cat");
+                                                   folder / "content/a.html",
+                                                   {folder / "content/a.html"},
+                                                   {},
+                                                   renderer::RendererSourceKind::Bundle});
+  const config::RendererProfile cat =
+      testing::html_profile(config::RendererProtocol::stream, "cat");
   const auto from = [&](std::string_view name) {
     return outcome(run_renderer_request(
-        cat, {"test", config::RendererPlacement::block, config::RendererOutputForm::embedded, name, ""}, sources,
-        config::RendererAppearance::single, context));
+        cat,
+        {"test", config::RendererPlacement::block, config::RendererOutputForm::embedded, name, ""},
+        sources, config::RendererAppearance::single, context));
   };
   EXPECT_EQ(from("diagram"), "<p>file</p>");
   EXPECT_EQ(from("book"), "failure: stream renderers cannot consume source bundles");
@@ -237,7 +240,8 @@ TEST_F(StreamRun, ReadsDeclaredSourceFilesAndRefusesBundles) {
 
 TEST_F(StreamRun, AnswersFromTheCacheUnlessRefreshed) {
   const auto counter = folder / "runs";
-  const config::RendererProfile counting = profile_running("echo run >> '" + counter.string() + "'; cat");
+  const config::RendererProfile counting =
+      profile_running("echo run >> '" + counter.string() + "'; cat");
   EXPECT_EQ(outcome(run(counting, "<p>1</p>")), "<p>1</p>");
   EXPECT_EQ(outcome(run(counting, "<p>1</p>")), "<p>1</p>");
   EXPECT_EQ(testing::read_file(counter), "run\n");

@@ -43,9 +43,10 @@ protected:
                                                      std::string_view body,
                                                      std::string_view name = "test",
                                                      std::optional<std::string_view> source = {}) {
-    const RendererRunRequest request{name, config::RendererPlacement::block, config::RendererOutputForm::embedded,
-                                     source, body};
-    return run_renderer_request(profile, request, sources, config::RendererAppearance::single, context);
+    const RendererRunRequest request{name, config::RendererPlacement::block,
+                                     config::RendererOutputForm::embedded, source, body};
+    return run_renderer_request(profile, request, sources, config::RendererAppearance::single,
+                                context);
   }
 
   // A workspace profile whose program is the script `body`, started with
@@ -78,7 +79,8 @@ TEST_F(WorkspaceRun, StagesTheBodyAndTakesThePrimaryOutput) {
 }
 
 TEST_F(WorkspaceRun, GivesEachProfileItsOwnSlot) {
-  const config::RendererProfile where = profile_running("printf '%s' \"$(dirname \"$(pwd)\")\" > \"$2\"");
+  const config::RendererProfile where =
+      profile_running("printf '%s' \"$(dirname \"$(pwd)\")\" > \"$2\"");
   const std::string a = outcome(run(where, "x", "a"));
   const std::string b = outcome(run(where, "x", "b"));
   const auto session = context.workspace_session->folder();
@@ -131,10 +133,10 @@ TEST_F(WorkspaceRun, StagesABundleUnderItsRelativePaths) {
   testing::write_file(folder / "book/figures/b.png", "B");
   sources.emplace("book",
                   renderer::RendererSource{folder / "book",
-                                          folder / "book/a.tex",
-                                          {folder / "book/a.tex", folder / "book/figures/b.png"},
-                                          {},
-                                          renderer::RendererSourceKind::Bundle});
+                                           folder / "book/a.tex",
+                                           {folder / "book/a.tex", folder / "book/figures/b.png"},
+                                           {},
+                                           renderer::RendererSourceKind::Bundle});
   const config::RendererProfile list =
       profile_running("[ \"$1\" = \"$4/a.tex\" ] && printf '<p>%s%s</p>' \"$(cat \"$1\")\" "
                       "\"$(cat \"$4/figures/b.png\")\" > \"$2\"");

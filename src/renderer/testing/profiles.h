@@ -27,13 +27,14 @@ inline void ignore_broken_pipes() {
 inline constexpr std::uint64_t unreached_timeout_seconds = 3600;
 
 inline config::RendererProfile html_profile(config::RendererProtocol protocol, std::string program,
-                                    std::vector<std::string> arguments = {}) {
+                                            std::vector<std::string> arguments = {}) {
   config::RendererProfile profile;
   profile.protocol = protocol;
   profile.program = std::move(program);
   profile.timeout_seconds = unreached_timeout_seconds;
   profile.cache_identity = "test-1";
-  profile.inputs = {config::RendererInput::body, config::RendererInput::file, config::RendererInput::bundle};
+  profile.inputs = {config::RendererInput::body, config::RendererInput::file,
+                    config::RendererInput::bundle};
   profile.result = config::HtmlResult{};
   if (protocol == config::RendererProtocol::workspace) {
     profile.input_extension = "txt";

@@ -16,7 +16,7 @@ namespace zarvo::site {
 struct ResolvedCollection {
   std::string name;
   std::vector<files::PageId> members{}; // in the collection's order
-  PagePositions positions{};     // each member's place in `members`
+  PagePositions positions{};            // each member's place in `members`
 };
 
 // The collection `name` of `members`, already in their final order.

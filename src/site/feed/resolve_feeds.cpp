@@ -88,9 +88,9 @@ FeedError missing_empty_metadata_error(const FeedScope &feed, std::string_view f
           " feed has complete Atom metadata"}};
 }
 
-Result<std::string> localize_feed_text(const localization::MessageCatalog &messages, const FeedScope &feed,
-                                       std::string_view field, const std::string &id,
-                                       diagnostics::Span span) {
+Result<std::string> localize_feed_text(const localization::MessageCatalog &messages,
+                                       const FeedScope &feed, std::string_view field,
+                                       const std::string &id, diagnostics::Span span) {
   auto text = messages.format_localized_message(feed.locale, id, std::nullopt);
   if (!text) {
     return fail(FeedError::Localization{feed.name, std::string(field), feed.definition.source, span,

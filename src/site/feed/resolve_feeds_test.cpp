@@ -29,10 +29,11 @@ public:
     if (id == "bell") {
       return "Bell \x07";
     }
-    return std::unexpected(localization::MessageFailure{"message " + std::string(id) + " is not defined"});
+    return std::unexpected(
+        localization::MessageFailure{"message " + std::string(id) + " is not defined"});
   }
   std::optional<localization::MessageDefinition> find_definition(const config::Locale &,
-                                                   std::string_view) const override {
+                                                                 std::string_view) const override {
     return std::nullopt;
   }
 };

@@ -9,7 +9,8 @@ const output::OutputPath *rendered_output(const PageOutputs &outputs, std::strin
 
 std::optional<PageLinkView> member_page_link(const config::Locale &locale, const files::PageId &id,
                                              const ResolvedPageLookup &pages,
-                                             const PageOutputs &outputs, const asset::UrlInputs &urls) {
+                                             const PageOutputs &outputs,
+                                             const asset::UrlInputs &urls) {
   const std::optional<LinkedPage> page = pages.lookup_page(locale, id.spelling());
   if (!page) {
     return std::nullopt;

@@ -51,6 +51,7 @@ const output::OutputPath *rendered_output(const PageOutputs &outputs, std::strin
 // record, no planned output path or no title.
 std::optional<PageLinkView> member_page_link(const config::Locale &locale, const files::PageId &id,
                                              const ResolvedPageLookup &pages,
-                                             const PageOutputs &outputs, const asset::UrlInputs &urls);
+                                             const PageOutputs &outputs,
+                                             const asset::UrlInputs &urls);
 
 } // namespace zarvo::site

@@ -38,7 +38,9 @@ private:
   struct Hash {
     using is_transparent = void;
     std::size_t operator()(const files::PageId &id) const { return id.spelling_hash(); }
-    std::size_t operator()(std::string_view spelling) const { return files::hash_spelling(spelling); }
+    std::size_t operator()(std::string_view spelling) const {
+      return files::hash_spelling(spelling);
+    }
   };
   struct Equal {
     using is_transparent = void;

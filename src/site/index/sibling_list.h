@@ -20,14 +20,16 @@ namespace zarvo::site {
 // spelling alone.
 struct PageIdOrder {
   using is_transparent = void;
-  bool operator()(const files::PageId &a, const files::PageId &b) const { return a.spelling() < b.spelling(); }
+  bool operator()(const files::PageId &a, const files::PageId &b) const {
+    return a.spelling() < b.spelling();
+  }
   bool operator()(const files::PageId &a, std::string_view b) const { return a.spelling() < b; }
   bool operator()(std::string_view a, const files::PageId &b) const { return a < b.spelling(); }
 };
 
 struct SiblingList {
   std::vector<files::PageId> members; // in navigation order
-  PagePositions positions;     // each member's index in `members`
+  PagePositions positions;            // each member's index in `members`
 };
 
 // The list of `members`, already in their final order.

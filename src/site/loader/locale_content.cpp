@@ -32,10 +32,12 @@ SubfolderLists list_subfolders(const std::vector<files::WalkEntry> &entries) {
 }
 
 std::expected<std::vector<PageFile>, errors::SiteError>
-find_page_files(const std::vector<files::WalkEntry> &entries, const std::filesystem::path &locale_folder) {
+find_page_files(const std::vector<files::WalkEntry> &entries,
+                const std::filesystem::path &locale_folder) {
   std::vector<PageFile> pages;
   for (const files::WalkEntry &entry : entries) {
-    if (entry.type != files::FileType::regular || files::file_extension(entry.name()) != page_extension) {
+    if (entry.type != files::FileType::regular ||
+        files::file_extension(entry.name()) != page_extension) {
       continue;
     }
     auto relative = relative_to_content_root(locale_folder, entry.path);

@@ -46,6 +46,7 @@ SubfolderLists list_subfolders(const std::vector<files::WalkEntry> &entries);
 // The page files among the walked entries of `locale_folder`, in walk order
 // (.page, index.page.bak and about.PAGE are not page files).
 std::expected<std::vector<PageFile>, errors::SiteError>
-find_page_files(const std::vector<files::WalkEntry> &entries, const std::filesystem::path &locale_folder);
+find_page_files(const std::vector<files::WalkEntry> &entries,
+                const std::filesystem::path &locale_folder);
 
 } // namespace zarvo::site

@@ -70,7 +70,7 @@ using SiblingLists = std::map<std::string, SiblingList>;
 struct PageCatalog {
   // The render tasks of every locale's pages, by locale, then page ID.
   std::vector<PageRenderTask> page_tasks;
-  std::filesystem::path assets_path;     // content/assets, whether or not it exists
+  std::filesystem::path assets_path;            // content/assets, whether or not it exists
   std::vector<files::WalkEntry> assets_listing; // its walk, the folder first; empty without it
   std::map<config::Locale, PageMap> pages;
   // The drafts a build without drafts leaves out, with their page files as

@@ -48,8 +48,8 @@ toml::Span find_table_key_span(std::string_view text, toml::Span fallback, std::
                                std::string_view key) {
   const std::string header = "[" + std::string(table) + "]";
   const std::vector<files::TextLine> lines = files::split_lines(text);
-  auto line =
-      std::ranges::find_if(lines, [&](const files::TextLine &l) { return trimmed(l.text) == header; });
+  auto line = std::ranges::find_if(
+      lines, [&](const files::TextLine &l) { return trimmed(l.text) == header; });
   if (line == lines.end()) {
     return fallback;
   }

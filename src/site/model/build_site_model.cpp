@@ -49,8 +49,8 @@ build_catalog(const SiteModelInputs &inputs) {
   return std::move(*catalog);
 }
 
-std::expected<PageCatalog, errors::SiteError> load_content(const SiteModelInputs &inputs,
-                                                           const localization::MessageCatalog &messages) {
+std::expected<PageCatalog, errors::SiteError>
+load_content(const SiteModelInputs &inputs, const localization::MessageCatalog &messages) {
   const config::SiteConfig &config = inputs.config;
   return load_site_content({.content_root = inputs.layout.content,
                             .series = config.series ? &*config.series : nullptr,

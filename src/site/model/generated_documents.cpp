@@ -11,8 +11,9 @@ namespace {
 // moment ago; should it have gone since, the claims point into no text.
 diagnostics::SharedSource config_source(const GeneratedDocumentInputs &inputs) {
   std::string text = files::read_utf8_file(inputs.config_file).value_or(std::string());
-  return std::make_shared<const diagnostics::DiagnosticSource>(files::make_diagnostic_source_under_root(
-      inputs.site_root, inputs.config_file, std::move(text), "toml"));
+  return std::make_shared<const diagnostics::DiagnosticSource>(
+      files::make_diagnostic_source_under_root(inputs.site_root, inputs.config_file,
+                                               std::move(text), "toml"));
 }
 
 std::expected<std::optional<sitemap::SitemapOutput>, errors::SiteError>

@@ -80,7 +80,7 @@ TEST(ConfiguredPageRenderers, ResourcesRecordTheLocaleOfTheirPage) {
       renderer::testing::html_profile(config::RendererProtocol::stream, "cat");
   svg.inline_arguments = config::DirectArguments{};
   svg.result = config::SvgResult{{config::RendererOutputForm::resource},
-                                   config::RendererOutputForm::resource};
+                                 config::RendererOutputForm::resource};
   config.profiles.emplace("svg", svg);
   const ConfiguredPageRenderers renderers(config, renderer::testing::context_in(folder.path()),
                                           "/");

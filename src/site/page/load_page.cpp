@@ -170,8 +170,8 @@ std::expected<void, errors::SiteError> plan_render(const PageLoad &load, const R
 
 // Steps 3 to 23 over the read page.
 std::expected<PageDefinition, errors::SiteError>
-load_raw_page(const PageLoad &load, RawPage raw, files::PageId id, const std::filesystem::path &relative,
-              bool draft) {
+load_raw_page(const PageLoad &load, RawPage raw, files::PageId id,
+              const std::filesystem::path &relative, bool draft) {
   const PageReading &page = load.page;
   auto settings = detail::read_inherited_settings(load, raw, id);
   if (!settings) {
@@ -222,7 +222,8 @@ load_raw_page(const PageLoad &load, RawPage raw, files::PageId id, const std::fi
 
 } // namespace
 
-const site::page_content::MarkdownSource *PageDefinition::markdown_content(std::string_view name) const {
+const site::page_content::MarkdownSource *
+PageDefinition::markdown_content(std::string_view name) const {
   const auto found = declared_contents.find(std::string(name));
   if (found == declared_contents.end() || !found->second.markdown) {
     return nullptr;

@@ -31,7 +31,7 @@ using ChildDirectoryNames = std::map<std::filesystem::path, std::vector<std::str
 struct PageLoadContext {
   const std::filesystem::path &content_root;  // renderer sources stay below it
   const std::filesystem::path &locale_folder; // declared contents stay below it
-  const files::SiteLayout &site_layout;              // files are named relative to its root
+  const files::SiteLayout &site_layout;       // files are named relative to its root
   const config::Locale &locale;
   std::string_view locale_prefix; // the output folder: "" for the default locale
   const ChildDirectoryNames &child_directory_names;

@@ -42,8 +42,8 @@ private:
 };
 
 // A file's time joins the page's newest time, its path the page's files.
-void claim_file(const std::filesystem::path &path, files::FileTime time,
-                PageDefinition &definition, files::FileTime &newest) {
+void claim_file(const std::filesystem::path &path, files::FileTime time, PageDefinition &definition,
+                files::FileTime &newest) {
   newest = files::newest(newest, time);
   definition.source_files.insert(path.native());
 }
@@ -61,12 +61,13 @@ load_content_entry(const PageLoad &load, const config::Named<config::Spanned<std
                                                   "content name " + diagnostics::quoted_text(name) +
                                                       " must be a simple template identifier"));
   }
-  auto resolved = site::page_content::resolve_content_file_path(load.context.locale_folder, load.document.path,
-                                                     declared.value);
+  auto resolved = site::page_content::resolve_content_file_path(load.context.locale_folder,
+                                                                load.document.path, declared.value);
   if (!resolved) {
     return Failure(invalid_setting(file, declared.span, std::move(resolved.error())));
   }
-  auto read = site::page_content::read_declared_content_file(*resolved, load.context.source_folders);
+  auto read =
+      site::page_content::read_declared_content_file(*resolved, load.context.source_folders);
   if (!read) {
     const bool access = read.error().stage == site::page_content::ContentFileFailure::Stage::access;
     return Failure(invalid_setting(file, declared.span,
@@ -75,8 +76,8 @@ load_content_entry(const PageLoad &load, const config::Named<config::Spanned<std
                                        files::error_text(read.error().error)));
   }
   claim_file(*resolved, read->modified, definition, newest);
-  auto loaded =
-      site::page_content::content_from_text(*resolved, std::move(read->text), load.context.site_layout.root);
+  auto loaded = site::page_content::content_from_text(*resolved, std::move(read->text),
+                                                      load.context.site_layout.root);
   if (!loaded) {
     return Failure(std::move(loaded.error()));
   }
@@ -144,7 +145,7 @@ std::expected<void, errors::SiteError> load_page_renderer_sources(const PageLoad
                                                                   files::FileTime &newest) {
   const DefinitionText &file = load.page.text;
   auto sources = renderer::load_renderer_sources(std::move(raw.render), load.context.content_root,
-                                                {load.document.path, file.shown, file.text});
+                                                 {load.document.path, file.shown, file.text});
   if (!sources) {
     return Failure(std::move(sources.error()));
   }

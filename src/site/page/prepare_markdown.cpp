@@ -29,8 +29,8 @@ struct ContentWork {
   markdown::EventList plain_events;
 };
 
-errors::SiteError markdown_failure(const site::page_content::MarkdownSource &source, std::string_view text,
-                                   MarkdownError error) {
+errors::SiteError markdown_failure(const site::page_content::MarkdownSource &source,
+                                   std::string_view text, MarkdownError error) {
   return errors::SiteError(
       markdown::build_markdown_diagnostic(source.source_name, text, std::move(error)));
 }

@@ -56,7 +56,7 @@ struct RawPage {
   std::optional<toml::Value> footnotes;
   std::optional<toml::Value> extra;
   config::NamedMap<config::Spanned<std::string>> content; // by name
-  renderer::RawRendererSourceMap render;                   // by name
+  renderer::RawRendererSourceMap render;                  // by name
   config::NamedMap<RawTextList> taxonomies;               // by name
   std::optional<RawTextList> collections;
   std::vector<RawSeriesMembership> series;

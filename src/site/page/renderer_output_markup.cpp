@@ -14,9 +14,9 @@
 namespace zarvo::site {
 namespace {
 
+using config::RendererProfile;
 using markdown::Dimensions;
 using markdown::RendererRequest;
-using config::RendererProfile;
 
 std::unexpected<markdown::MarkdownError>
 failed_at(const RendererRequest &request, const RendererProfile &profile, std::string message) {

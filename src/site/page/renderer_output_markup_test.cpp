@@ -42,7 +42,7 @@ TEST_F(OutputMarkup, EmbeddedTextStaysAsItIsUnlessAClassIsAdded) {
   markdown::RendererRequest r = request();
   r.output = markdown::OutputForm::embedded;
   const auto svg = with_result(config::SvgResult{{config::RendererOutputForm::embedded},
-                                                   config::RendererOutputForm::embedded});
+                                                 config::RendererOutputForm::embedded});
   EXPECT_EQ(
       renderer_output_markup(r, svg, place, {renderer::EmbeddedOutput{"<svg/>\n"}, {}}, resources),
       "<svg/>\n");
@@ -92,7 +92,7 @@ TEST_F(OutputMarkup, ImagesAndLinksGetEscapedMarkupAndOneRecord) {
   EXPECT_EQ(std::get<markdown::RequestLicensingRecord>(producer.licensing).id, "site");
 
   const auto svg = with_result(config::SvgResult{{config::RendererOutputForm::resource},
-                                                   config::RendererOutputForm::resource});
+                                                 config::RendererOutputForm::resource});
   renderer_output_markup(request(), svg, place, {resource("d.svg", "<svg/>"), {}}, resources);
   EXPECT_EQ(resources.back().media_type, "image/svg+xml");
 }
@@ -101,8 +101,7 @@ TEST_F(OutputMarkup, PicturesRecordLightThenDark) {
   markdown::RendererRequest r = request();
   r.alt = "Graph";
   r.width = 333;
-  config::RendererProfile profile =
-      with_result(config::PictureResult{"png", false, "image/png"});
+  config::RendererProfile profile = with_result(config::PictureResult{"png", false, "image/png"});
   profile.licensing_record = config::ProfileLicensingRecord{"site", {4, 6}, source};
   r.licensing = markdown::ProfileLicensingRecord{"site"};
   const auto html = renderer_output_markup(

@@ -5,8 +5,8 @@
 namespace zarvo::site {
 namespace {
 
-using markdown::RendererRequest;
 using config::RendererAppearance;
+using markdown::RendererRequest;
 
 renderer::RendererRunRequest run_request(const RendererRequest &request,
                                          std::string_view analysed_text) {
@@ -29,12 +29,11 @@ renderer::RendererRunRequest run_request(const RendererRequest &request,
 
 } // namespace
 
-std::expected<std::string, markdown::MarkdownError>
-run_page_renderer_request(const RendererRequest &request, const config::RendererProfile &profile,
-                          std::string_view analysed_text, const renderer::RendererSourceMap &sources,
-                          const renderer::RendererContext &context,
-                          const RendererRequestPlace &place,
-                          std::vector<RendererResourceFile> &resources) {
+std::expected<std::string, markdown::MarkdownError> run_page_renderer_request(
+    const RendererRequest &request, const config::RendererProfile &profile,
+    std::string_view analysed_text, const renderer::RendererSourceMap &sources,
+    const renderer::RendererContext &context, const RendererRequestPlace &place,
+    std::vector<RendererResourceFile> &resources) {
   const renderer::RendererRunRequest run = run_request(request, analysed_text);
   const bool picture = std::holds_alternative<config::PictureResult>(profile.result);
   const bool staged =

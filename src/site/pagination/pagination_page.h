@@ -49,7 +49,7 @@ std::uint64_t listing_page_count(std::uint64_t items, std::uint64_t per_page);
 
 // The members of page `number` (from 1): from (number - 1) x per_page up
 // to, not including, min(number x per_page, members).
-std::vector<files::PageId> page_items(const std::vector<files::PageId> &members, std::uint64_t number,
-                               std::uint64_t per_page);
+std::vector<files::PageId> page_items(const std::vector<files::PageId> &members,
+                                      std::uint64_t number, std::uint64_t per_page);
 
 } // namespace zarvo::site

@@ -18,7 +18,7 @@ PaginationMemberView member_view(const ListingPages &members, const files::PageI
   }
   // Members carry no absolute URL; without an origin none is made.
   asset::UrlForms forms = asset::url_forms({urls.base_path, nullptr, urls.root_prefix},
-                             members.outputs.pages[*number]->portable_text());
+                                           members.outputs.pages[*number]->portable_text());
   return {&members.pages.pages[*number], std::move(forms.url), std::move(forms.relative_url)};
 }
 

@@ -84,7 +84,8 @@ PageSourceTimes make_page_source_times(const std::vector<PageTask> &tasks,
   return times;
 }
 
-output::OutputPath derive_pagination_route(const files::PageId &id, const output::OutputPath &output,
+output::OutputPath derive_pagination_route(const files::PageId &id,
+                                           const output::OutputPath &output,
                                            std::string_view segment, std::uint64_t number) {
   const std::vector<std::string_view> components = output.components();
   const std::string_view name = components.back();

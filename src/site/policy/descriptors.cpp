@@ -117,7 +117,8 @@ read_descriptor_record(const std::filesystem::path &path, const DescriptorContex
 }
 
 std::expected<DescriptorMap, errors::SiteError>
-load_locale_descriptors(const std::vector<files::WalkEntry> &entries, const DescriptorContext &context) {
+load_locale_descriptors(const std::vector<files::WalkEntry> &entries,
+                        const DescriptorContext &context) {
   DescriptorMap map;
   for (const files::WalkEntry &entry : entries) {
     if (entry.type != files::FileType::regular || entry.name() != descriptor_file_name) {

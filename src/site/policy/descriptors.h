@@ -43,6 +43,7 @@ std::expected<void, errors::SiteError> check_descriptor_map(const DescriptorMap 
 
 // Both passes over a locale's walked entries.
 std::expected<DescriptorMap, errors::SiteError>
-load_locale_descriptors(const std::vector<files::WalkEntry> &entries, const DescriptorContext &context);
+load_locale_descriptors(const std::vector<files::WalkEntry> &entries,
+                        const DescriptorContext &context);
 
 } // namespace zarvo::site

@@ -32,7 +32,8 @@ protected:
     if (map) {
       return "ok";
     }
-    return errors::testing::with_root_as_t(diagnostics::render_report(map.error(), false), tree_.root());
+    return errors::testing::with_root_as_t(diagnostics::render_report(map.error(), false),
+                                           tree_.root());
   }
 
   std::filesystem::path locale_folder() const { return tree_ / "content/en"; }

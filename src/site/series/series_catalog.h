@@ -31,7 +31,7 @@ struct ResolvedSeries {
   std::string id;
   std::string title; // its title_key formatted for the locale
   std::optional<std::string> description;
-  output::OutputPath route;                                  // the first listing page
+  output::OutputPath route;                                         // the first listing page
   std::vector<files::PageId> members;                               // in position order
   std::map<files::PageId, std::uint64_t, PageIdOrder> member_index; // 0-based
 };

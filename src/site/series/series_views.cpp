@@ -98,7 +98,8 @@ std::optional<SeriesView> build_series_view(const std::map<config::Locale, Local
 }
 
 std::optional<SeriesView> build_series_views(const std::map<config::Locale, LocaleSeries> &locales,
-                                             const config::Locale &locale, const asset::UrlInputs &urls) {
+                                             const config::Locale &locale,
+                                             const asset::UrlInputs &urls) {
   const LocaleSeries *locale_series = lookup_locale_series(locales, locale);
   if (!locale_series) {
     return std::nullopt;

@@ -19,7 +19,7 @@
 namespace zarvo::site::taxonomy {
 
 struct TaxonomyTerm {
-  std::string term;          // exactly as the pages write it
+  std::string term;                 // exactly as the pages write it
   std::vector<files::PageId> pages; // the member pages assigning it, in collection order
   // Its first declaration in collection order.
   diagnostics::SharedSource source_code;

@@ -250,12 +250,14 @@ TEST_F(Taxonomies, ViewsCarryUrlsAndCounterpartsByLocaleText) {
   EXPECT_TRUE(views[0].terms[1].counterparts.empty());
 
   const PageTaxonomyView page_view = build_page_taxonomy_views(
-      resolved->page_terms, locale("en"), files::PageId(*files::parse_logical_path("a")), {"/", nullptr, "./"});
+      resolved->page_terms, locale("en"), files::PageId(*files::parse_logical_path("a")),
+      {"/", nullptr, "./"});
   ASSERT_EQ(page_view.at("tags").size(), 2u);
   EXPECT_EQ(page_view.at("tags")[1].url, "/tags/pear.html");
   EXPECT_EQ(page_view.at("tags")[1].absolute_url, std::nullopt);
   EXPECT_TRUE(build_page_taxonomy_views(resolved->page_terms, locale("de"),
-                                        files::PageId(*files::parse_logical_path("nobody")), {"/", nullptr})
+                                        files::PageId(*files::parse_logical_path("nobody")),
+                                        {"/", nullptr})
                   .empty());
 }
 

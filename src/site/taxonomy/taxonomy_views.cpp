@@ -45,7 +45,8 @@ std::vector<TermView> term_views_of(const ResolvedTaxonomy &taxonomy) {
 }
 
 TaxonomyView build_taxonomy_view(const ResolvedTaxonomy &taxonomy, const output::OutputPath &root,
-                                 const CounterpartTable &counterparts, const asset::UrlInputs &urls) {
+                                 const CounterpartTable &counterparts,
+                                 const asset::UrlInputs &urls) {
   const output::OutputPath index =
       route_below(root.portable_text(), "index.html", "taxonomy roots are validated output paths");
   asset::UrlForms forms = url_forms(urls, index.portable_text());
@@ -63,7 +64,8 @@ TaxonomyView build_taxonomy_view(const ResolvedTaxonomy &taxonomy, const output:
 
 TaxonomyView build_locale_taxonomy_view(const ResolvedTaxonomies &taxonomies,
                                         const config::Locale &locale,
-                                        const ResolvedTaxonomy &taxonomy, const asset::UrlInputs &urls) {
+                                        const ResolvedTaxonomy &taxonomy,
+                                        const asset::UrlInputs &urls) {
   const output::OutputPath root =
       taxonomy_root(entry_of(taxonomies.locale_prefixes, locale), taxonomy.path);
   const CounterpartTable &counterparts =

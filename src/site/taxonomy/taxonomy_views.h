@@ -66,18 +66,21 @@ std::vector<TermView> term_views_of(const ResolvedTaxonomy &taxonomy);
 // The view of `taxonomy`, rooted at `root` (the locale prefix joined with
 // its path), with the URLs of its index page and of each term's first page.
 TaxonomyView build_taxonomy_view(const ResolvedTaxonomy &taxonomy, const output::OutputPath &root,
-                                 const CounterpartTable &counterparts, const asset::UrlInputs &urls);
+                                 const CounterpartTable &counterparts,
+                                 const asset::UrlInputs &urls);
 
 // The view of `taxonomy` of `locale`: rooted at the locale's output prefix
 // joined with the taxonomy's path, with its terms' counterparts from there.
 TaxonomyView build_locale_taxonomy_view(const ResolvedTaxonomies &taxonomies,
                                         const config::Locale &locale,
-                                        const ResolvedTaxonomy &taxonomy, const asset::UrlInputs &urls);
+                                        const ResolvedTaxonomy &taxonomy,
+                                        const asset::UrlInputs &urls);
 
 // The views of every taxonomy of `locale`, by name; empty when the locale
 // has none.
 std::vector<TaxonomyView> build_taxonomy_views(const ResolvedTaxonomies &taxonomies,
-                                               const config::Locale &locale, const asset::UrlInputs &urls);
+                                               const config::Locale &locale,
+                                               const asset::UrlInputs &urls);
 
 // Sets the URLs of `view` from `route` (the term's first listing page) and
 // fills its counterparts from `counterparts`.

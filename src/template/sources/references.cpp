@@ -89,8 +89,8 @@ gather_sources(const std::filesystem::path &templates_dir, const KitTemplates *k
   }
   for (const TemplateSource &source : *sources) {
     if (is_kit_reference(source.name.spelling())) {
-      return std::unexpected(
-          TemplateError::ReservedKitNamespace{files::path_relative_to_root(site_root, source.path)});
+      return std::unexpected(TemplateError::ReservedKitNamespace{
+          files::path_relative_to_root(site_root, source.path)});
     }
   }
   if (kit == nullptr) {

@@ -28,13 +28,13 @@ public:
     return found->second;
   }
 
-  std::optional<localization::MessageDefinition> find_definition(const config::Locale &where,
-                                                   std::string_view id) const override {
+  std::optional<localization::MessageDefinition>
+  find_definition(const config::Locale &where, std::string_view id) const override {
     if (config::canonical_spelling(where) != "en") {
       return std::nullopt;
     }
-    return localization::MessageDefinition{{std::string(id) + " = x\n", "locales/en/main.ftl", "Fluent"},
-                             {0, id.size()}};
+    return localization::MessageDefinition{
+        {std::string(id) + " = x\n", "locales/en/main.ftl", "Fluent"}, {0, id.size()}};
   }
 };
 
@@ -48,7 +48,8 @@ protected:
 
   // Gives `tag` a rendered page whose plan uses notes 1 to `highest`.
   void page_with_notes(const char *tag, std::uint64_t highest) {
-    PageDefinition page{.page_id = files::PageId(*files::parse_logical_path("p" + std::to_string(highest)))};
+    PageDefinition page{
+        .page_id = files::PageId(*files::parse_logical_path("p" + std::to_string(highest)))};
     page.margin_footnote_plan.emplace();
     for (std::uint64_t n = 1; n <= highest; ++n) {
       page.margin_footnote_plan->notes[n * 10] = {"n" + std::to_string(n), n, n};
@@ -113,7 +114,8 @@ TEST_F(MarkdownMessages, TheMarkerFormatsForEveryNumberUsed) {
   EXPECT_EQ(check(), "invalid margin-footnote marker-message configuration | define a non-empty "
                      "message that accepts $number for locale de: message formats to empty text "
                      "for footnote 1 | configured message in locales/en/main.ftl");
-  catalog_.messages["de:marker"] = std::unexpected(localization::MessageFailure{"unknown variable $count"});
+  catalog_.messages["de:marker"] =
+      std::unexpected(localization::MessageFailure{"unknown variable $count"});
   EXPECT_EQ(check(), "invalid margin-footnote marker-message configuration | define a non-empty "
                      "message that accepts $number for locale de: unknown variable $count | "
                      "configured message in locales/en/main.ftl");

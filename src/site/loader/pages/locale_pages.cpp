@@ -50,8 +50,8 @@ void file_loaded_page(PageDefinition page, LocalePages &out) {
 
 std::expected<void, errors::SiteError>
 record_excluded_draft(const PageFile &file, const PageDocument &document,
-                      const PagePreview &preview, files::PathSet claims, const LocaleContent &locale,
-                      LocalePages &out) {
+                      const PagePreview &preview, files::PathSet claims,
+                      const LocaleContent &locale, LocalePages &out) {
   auto logical = files::make_logical_path(std::filesystem::path(file.relative).replace_extension());
   if (!logical) {
     // The walk admits only portable relative paths.

@@ -21,7 +21,8 @@ const char *renders = "template = \"page.html\"\n";
 class PageDiscovery : public ::testing::Test {
 protected:
   // The site in `layout` under this fixture's configuration.
-  std::expected<PageCatalog, errors::SiteError> load_below(const files::SiteLayout &layout, bool drafts) {
+  std::expected<PageCatalog, errors::SiteError> load_below(const files::SiteLayout &layout,
+                                                           bool drafts) {
     return load_site_content({.content_root = layout.content,
                               .series = nullptr,
                               .time_zone = nullptr,
@@ -38,7 +39,9 @@ protected:
     return load_below(layout_, drafts);
   }
 
-  std::string outcome(bool drafts = false) { return errors::testing::outcome(load(drafts), tree_.root()); }
+  std::string outcome(bool drafts = false) {
+    return errors::testing::outcome(load(drafts), tree_.root());
+  }
 
   // Both locale folders exist; `files` go below content/.
   void files(std::initializer_list<std::pair<const char *, std::string>> entries) {
@@ -146,9 +149,11 @@ TEST_F(PageDiscovery, DraftsAreLeftOutButKeepTheirFiles) {
   auto catalog = load();
   ASSERT_TRUE(catalog) << outcome();
   const config::Locale en = *config::parse_locale("en");
-  EXPECT_EQ(catalog->pages.at(en).find(files::PageId(*files::parse_logical_path("blog/draft"))), nullptr);
-  EXPECT_EQ(catalog->excluded_drafts.at(en).at(files::PageId(*files::parse_logical_path("blog/draft"))),
-            "content/en/blog/draft.page");
+  EXPECT_EQ(catalog->pages.at(en).find(files::PageId(*files::parse_logical_path("blog/draft"))),
+            nullptr);
+  EXPECT_EQ(
+      catalog->excluded_drafts.at(en).at(files::PageId(*files::parse_logical_path("blog/draft"))),
+      "content/en/blog/draft.page");
   EXPECT_EQ(catalog->claimed_files.size(), 3u);
   for (const char *claimed :
        {"content/en/blog/body.md", "content/en/blog/d.svg", "content/en/blog/post.md"}) {
@@ -228,7 +233,8 @@ TEST_F(PageDiscovery, FirstReadingFailures) {
     tree.folder("content/de");
     tree.file("content/en/p.page", c.text);
     const files::SiteLayout layout = files::resolve_site_layout(tree.root());
-    EXPECT_EQ(errors::testing::outcome(load_below(layout, c.drafts), tree.root()), c.expected) << c.text;
+    EXPECT_EQ(errors::testing::outcome(load_below(layout, c.drafts), tree.root()), c.expected)
+        << c.text;
   }
 }
 

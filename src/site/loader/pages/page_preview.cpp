@@ -65,8 +65,8 @@ draft_claimed_files(PagePreview &preview, const PageDocument &page, const DraftF
             page.path, page.source->text, config::to_span(content->span()),
             "declared content file " + diagnostics::quoted_text(entry.key) + " must be a string"));
       }
-      auto resolved = site::page_content::resolve_content_file_path(folders.locale_folder, page.path,
-                                                         entry.value.as_string());
+      auto resolved = site::page_content::resolve_content_file_path(
+          folders.locale_folder, page.path, entry.value.as_string());
       if (!resolved) {
         return Failure(invalid(page, content->span(), std::move(resolved.error())));
       }
@@ -74,7 +74,7 @@ draft_claimed_files(PagePreview &preview, const PageDocument &page, const DraftF
     }
   }
   auto sources = renderer::load_renderer_sources(std::move(preview.render), folders.content_root,
-                                                {page.path, page.shown, page.source->text});
+                                                 {page.path, page.shown, page.source->text});
   if (!sources) {
     return Failure(std::move(sources.error()));
   }

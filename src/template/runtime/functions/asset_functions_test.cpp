@@ -20,8 +20,8 @@ struct AssetSite {
     const auto add = [&](std::string id, std::string bytes, asset::AssetOrigin origin) {
       const std::filesystem::path source = site.tree().file("content/en/" + id, bytes);
       ASSERT_TRUE(asset::load_asset(*catalog, en, catalog->assets_by_locale[en],
-                                    *files::parse_logical_path(id), testing::output_path(id), source,
-                                    origin));
+                                    *files::parse_logical_path(id), testing::output_path(id),
+                                    source, origin));
     };
     add("blog/img/logo.v2.png", asset::testing::png(3, 2), asset::AssetOrigin::PageLocal);
     add("blog/img/logo.v3.png", asset::testing::png(3, 2), asset::AssetOrigin::PageLocal);

@@ -195,7 +195,7 @@ FunctionResult attributions_function(const TemplateFunctionContext &context, vex
   ZARVO_TRY(root, runtime_string_field(state, "root"));
   const SiteFunctionInputs &inputs = *context.inputs;
   const asset::UrlInputs urls{inputs.site.base_path,
-                             inputs.site.origin ? &*inputs.site.origin : nullptr, *root};
+                              inputs.site.origin ? &*inputs.site.origin : nullptr, *root};
   const site::SiteModel &model = *inputs.model;
   std::vector<AttributionEntry> entries;
   if (model.assets) {

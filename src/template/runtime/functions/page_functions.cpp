@@ -44,7 +44,7 @@ vexa::Value page_terms_value(const TemplateFunctionContext &context,
     return page_term_links_value({});
   }
   const asset::UrlInputs urls{inputs.site.base_path,
-                             inputs.site.origin ? &*inputs.site.origin : nullptr, root};
+                              inputs.site.origin ? &*inputs.site.origin : nullptr, root};
   return page_term_links_value(site::taxonomy::build_page_taxonomy_views(
       taxonomies->page_terms, reference.locale, reference.id, urls));
 }

@@ -37,7 +37,7 @@ const site::SiblingList *sibling_list(const TemplateFunctionContext &context,
 
 // The folder's sibling order without `page`; empty without an order.
 std::vector<files::PageId> directory_siblings(const site::SiblingList *list,
-                                             const files::PageId &page) {
+                                              const files::PageId &page) {
   std::vector<files::PageId> siblings;
   if (list != nullptr) {
     for (const files::PageId &member : list->members) {
