@@ -42,9 +42,9 @@ public:
       write(fs::path("content/assets/lib") / ("app.v" + std::to_string(i + 1) + ".js"),
             std::string(4000, 'j'));
     }
-    site_assets_ = *site::walk_directory(root_ / "content/assets");
+    site_assets_ = *files::walk_directory(root_ / "content/assets");
     for (const errors::Locale &locale : {en, fr}) {
-      walks_[locale] = *site::walk_directory(root_ / "content" / locale.language);
+      walks_[locale] = *files::walk_directory(root_ / "content" / locale.language);
     }
   }
   ~GeneratedSite() { fs::remove_all(root_); }
@@ -70,9 +70,9 @@ private:
   }
 
   fs::path root_;
-  site::PathSet consumed_;
-  std::vector<site::WalkEntry> site_assets_;
-  std::map<errors::Locale, std::vector<site::WalkEntry>> walks_;
+  files::PathSet consumed_;
+  std::vector<files::WalkEntry> site_assets_;
+  std::map<errors::Locale, std::vector<files::WalkEntry>> walks_;
 };
 
 const GeneratedSite &generated() {

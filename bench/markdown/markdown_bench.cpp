@@ -7,7 +7,7 @@
 #include "src/markdown/headings/headings.h"
 #include "src/markdown/highlighting/setup.h"
 #include "src/markdown/margin_footnotes/plan.h"
-#include "src/markdown/render/passes.h"
+#include "src/markdown/passes/passes.h"
 #include "src/output/output_path.h"
 
 #include <benchmark/benchmark.h>

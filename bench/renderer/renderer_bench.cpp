@@ -94,7 +94,7 @@ void BM_StreamRun(benchmark::State &state) {
   const RendererProfile profile = svg_profile();
   const RendererContext context{folder, std::make_shared<RendererWorkspaceSession>(), true, true};
   const std::string svg = large_svg(100);
-  const zarvo::content::RendererSourceMap sources;
+  const zarvo::renderer::RendererSourceMap sources;
   for (auto _ : state) {
     auto output = run_renderer_request(
         profile, {"bench", RendererPlacement::block, RendererOutputForm::embedded, {}, svg},

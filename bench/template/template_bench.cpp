@@ -67,7 +67,7 @@ struct BenchSite {
       std::ofstream(file) << text;
     }
     const config::Locale en = *config::parse_locale("en");
-    site::ResolvedPage page{.id = site::PageId(*site::parse_logical_path("guide/intro"))};
+    site::ResolvedPage page{.id = files::PageId(*files::parse_logical_path("guide/intro"))};
     page.title = "Introduction";
     page.description = "A page of the guide.";
     page.dir = "guide";

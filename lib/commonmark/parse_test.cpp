@@ -1,15 +1,15 @@
 // The event list and its source ranges.
 #include "lib/commonmark/html.h"
 #include "lib/commonmark/parse.h"
-#include "lib/commonmark/test_support/describe.h"
+#include "lib/commonmark/testing/describe.h"
 
 #include <gtest/gtest.h>
 
 namespace commonmark {
 namespace {
 
-using test::describe;
-using test::describe_kinds;
+using testing::describe;
+using testing::describe_kinds;
 
 struct RangeCase {
   const char *markdown;
@@ -147,7 +147,7 @@ TEST(Parse, WhitespaceOnlyCodeLinesInListItemsKeepTheirSpaces) {
   for (const HtmlCase &c : cases) {
     std::string html;
     write_html(html, parse(c.markdown));
-    EXPECT_EQ(html, c.html) << testing::PrintToString(c.markdown);
+    EXPECT_EQ(html, c.html) << ::testing::PrintToString(c.markdown);
   }
 }
 
@@ -181,7 +181,7 @@ TEST(Parse, IllFormedUtf8FlanksLikeReplacementCharacter) {
       // The text keeps the bytes as they were; only the structure may not differ.
       std::string kinds = describe_kinds(parse(text));
       kinds.replace(kinds.find(bad), bad.size(), "\uFFFD");
-      EXPECT_EQ(kinds, describe_kinds(parse(replaced))) << testing::PrintToString(text);
+      EXPECT_EQ(kinds, describe_kinds(parse(replaced))) << ::testing::PrintToString(text);
     }
   }
 }

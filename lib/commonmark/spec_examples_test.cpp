@@ -2,7 +2,7 @@
 // extensions and compared as the specification's test runner compares.
 #include "lib/commonmark/html.h"
 #include "lib/commonmark/parse.h"
-#include "lib/commonmark/test_support/normalize_html.h"
+#include "lib/commonmark/testing/normalize_html.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -43,7 +43,7 @@ TEST(SpecExamples, EveryExamplePassesWithoutExtensions) {
   int failures = 0;
   for (const Example &ex : examples) {
     std::string actual = render(ex.markdown);
-    if (test::normalize_html(actual) == test::normalize_html(ex.html))
+    if (testing::normalize_html(actual) == testing::normalize_html(ex.html))
       continue;
     ++failures;
     ADD_FAILURE() << "example " << ex.number << " (" << ex.section << ")\n--- markdown\n"

@@ -1,5 +1,7 @@
 #include "lib/entities/entities.h"
 
+#include "lib/ascii/ascii.h"
+
 #include <algorithm>
 
 namespace entities {
@@ -38,10 +40,6 @@ const Entity *find(std::string_view name) {
   return it;
 }
 
-bool is_name_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
 } // namespace
 
 std::optional<std::string_view> lookup(std::string_view name) {
@@ -56,7 +54,7 @@ std::optional<PrefixMatch> match_prefix(std::string_view text) {
   // name; each candidate length costs one binary search, and there are at
   // most max_name_length of them, so the work per '&' is bounded.
   std::size_t run = 0;
-  while (run < text.size() && run < max_name_length && is_name_char(text[run])) {
+  while (run < text.size() && run < max_name_length && ascii::is_alphanumeric(text[run])) {
     ++run;
   }
   for (std::size_t len = run; len > 0; --len) {

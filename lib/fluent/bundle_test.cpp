@@ -2,7 +2,7 @@
 // messages and terms, and functions.
 #include "lib/fluent/builtins.h"
 #include "lib/fluent/bundle.h"
-#include "lib/fluent/test_support/bundle_for.h"
+#include "lib/fluent/testing/bundle_for.h"
 
 #include <gtest/gtest.h>
 

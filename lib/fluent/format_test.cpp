@@ -1,6 +1,6 @@
 #include "lib/fluent/bundle.h"
 #include "lib/fluent/parse.h"
-#include "lib/fluent/test_support/bundle_for.h"
+#include "lib/fluent/testing/bundle_for.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "lib/fluent/language_id.h"
 
+#include "lib/ascii/ascii.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -11,28 +13,9 @@ bool all_of(std::string_view text, bool (*predicate)(char)) {
   return std::all_of(text.begin(), text.end(), predicate);
 }
 
-bool is_alpha(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-bool is_alphanumeric(char c) {
-  return is_alpha(c) || is_digit(c);
-}
-
-char lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), lower);
-  return out;
-}
+constexpr auto is_alpha = ascii::is_letter<char>;
+constexpr auto is_digit = ascii::is_digit<char>;
+constexpr auto is_alphanumeric = ascii::is_alphanumeric<char>;
 
 bool is_language(std::string_view s) {
   return (s.size() >= 2 && s.size() <= 3) || (s.size() >= 5 && s.size() <= 8) ? all_of(s, is_alpha)
@@ -83,20 +66,19 @@ std::expected<LanguageId, LanguageIdError> parse_language_id(std::string_view te
   if (!is_language(subtags[0]))
     return std::unexpected(invalid("language subtag", subtags[0]));
   LanguageId id;
-  id.language = lowered(subtags[0]);
+  id.language = ascii::to_lower(subtags[0]);
   std::size_t next = 1;
   if (next < subtags.size() && is_script(subtags[next])) {
-    id.script = lowered(subtags[next++]);
-    id.script[0] = upper(id.script[0]);
+    id.script = ascii::to_lower(subtags[next++]);
+    id.script[0] = ascii::to_upper(id.script[0]);
   }
   if (next < subtags.size() && is_region(subtags[next])) {
-    id.region = lowered(subtags[next++]);
-    std::transform(id.region.begin(), id.region.end(), id.region.begin(), upper);
+    id.region = ascii::to_upper(subtags[next++]);
   }
   for (; next < subtags.size(); ++next) {
     if (!is_variant(subtags[next]))
       return std::unexpected(invalid("subtag", subtags[next]));
-    std::string variant = lowered(subtags[next]);
+    std::string variant = ascii::to_lower(subtags[next]);
     if (std::find(id.variants.begin(), id.variants.end(), variant) != id.variants.end())
       return std::unexpected(invalid("repeated variant", subtags[next]));
     id.variants.push_back(std::move(variant));

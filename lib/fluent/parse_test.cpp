@@ -1,6 +1,6 @@
 #include "lib/fluent/parse.h"
 
-#include "lib/fluent/test_support/describe.h"
+#include "lib/fluent/testing/describe.h"
 
 #include <gtest/gtest.h>
 

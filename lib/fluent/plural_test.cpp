@@ -1,6 +1,6 @@
 // Plural selection and number display through ICU, in several locales.
 #include "lib/fluent/bundle.h"
-#include "lib/fluent/test_support/bundle_for.h"
+#include "lib/fluent/testing/bundle_for.h"
 
 #include <gtest/gtest.h>
 

@@ -31,7 +31,7 @@ bool is_event(const Notification &notification, EventKind kind, const fs::path &
          std::ranges::find(event->paths, path) != event->paths.end();
 }
 
-class WatcherTest : public testing::Test {
+class WatcherTest : public ::testing::Test {
 protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "fswatch-XXXXXX").string();

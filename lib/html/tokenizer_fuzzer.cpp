@@ -5,6 +5,8 @@
 // Build with -DZARVO_FUZZ=ON in a clang build directory, then run
 //   html_fuzzer -dict=lib/html/tokenizer_fuzzer.dict -max_len=4096 CORPUS_DIR
 #include "lib/html/tokenizer.h"
+
+#include "lib/ascii/ascii.h"
 #include "lib/utf8/utf8.h"
 
 #include <cstddef>
@@ -28,7 +30,7 @@ void require_name(std::string_view name) {
   require(!name.empty());
   require_utf8(name);
   for (char c : name) {
-    require(!(c >= 'A' && c <= 'Z'));
+    require(!ascii::is_upper(c));
   }
 }
 

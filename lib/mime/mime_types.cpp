@@ -1,5 +1,7 @@
 #include "lib/mime/mime_types.h"
 
+#include "lib/ascii/ascii.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -25,12 +27,7 @@ std::optional<std::string_view> type_for_extension(std::string_view extension) {
   if (extension.empty() || extension.size() > longest_extension) {
     return std::nullopt;
   }
-  std::string lower(extension);
-  for (char &c : lower) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
+  const std::string lower = ascii::to_lower(extension);
   const auto it = std::ranges::lower_bound(table, std::string_view(lower), {}, &Entry::extension);
   if (it == std::end(table) || it->extension != lower) {
     return std::nullopt;

@@ -33,7 +33,7 @@ TEST(QuotedForm, EscapesTheFixedSet) {
       {"a\xFF\xE1\x80z", R"("a\u{fffd}\u{fffd}z")"},
   };
   for (const Case &c : cases)
-    EXPECT_EQ(of(c.input), c.expected) << testing::PrintToString(c.input);
+    EXPECT_EQ(of(c.input), c.expected) << ::testing::PrintToString(c.input);
 }
 
 TEST(QuotedForm, StylesForApostropheAndIllFormedBytes) {

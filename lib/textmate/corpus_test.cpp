@@ -7,7 +7,7 @@
 // After a deliberate change of the output (a new bundle, say), rewrite the
 // record with ZARVO_UPDATE_TOKENS=1 set and review what moved.
 #include "lib/textmate/highlight.h"
-#include "lib/textmate/test_support.h"
+#include "lib/textmate/testing/registries.h"
 
 #include <gtest/gtest.h>
 

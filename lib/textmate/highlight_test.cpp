@@ -1,7 +1,7 @@
 #include "lib/textmate/highlight.h"
 
 #include "lib/textmate/stylesheet.h"
-#include "lib/textmate/test_support.h"
+#include "lib/textmate/testing/registries.h"
 #include "lib/textmate/theme.h"
 
 #include <gtest/gtest.h>

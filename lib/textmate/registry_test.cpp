@@ -2,7 +2,7 @@
 
 #include "lib/textmate/bundle.h"
 #include "lib/textmate/highlight.h"
-#include "lib/textmate/test_support.h"
+#include "lib/textmate/testing/registries.h"
 
 #include <gtest/gtest.h>
 

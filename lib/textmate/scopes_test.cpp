@@ -2,7 +2,7 @@
 // their authors wrote for it. The expected scopes were read off each
 // grammar's rules; the root scope is left out.
 #include "lib/textmate/highlight.h"
-#include "lib/textmate/test_support.h"
+#include "lib/textmate/testing/registries.h"
 
 #include <gtest/gtest.h>
 

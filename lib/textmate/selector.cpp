@@ -1,13 +1,13 @@
 #include "lib/textmate/selector.h"
 
-#include <cctype>
+#include "lib/ascii/ascii.h"
 
 namespace textmate {
 namespace {
 
 bool is_name_char(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == ':' ||
-         c == '*' || c == '+' || c == '-' || static_cast<unsigned char>(c) >= 0x80;
+  return ascii::is_alphanumeric(c) || c == '_' || c == '.' || c == ':' || c == '*' || c == '+' ||
+         c == '-' || static_cast<unsigned char>(c) >= 0x80;
 }
 
 // A recursive-descent reader over the selector text.
@@ -120,7 +120,7 @@ private:
   }
 
   void advance() {
-    while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_])))
+    while (pos_ < text_.size() && ascii::is_white_space(text_[pos_]))
       ++pos_;
     if (pos_ >= text_.size()) {
       token_ = {};

@@ -1,7 +1,7 @@
 #include "lib/textmate/stylesheet.h"
 
 #include "lib/textmate/class_names.h"
-#include "lib/textmate/test_support.h"
+#include "lib/textmate/testing/registries.h"
 
 #include <gtest/gtest.h>
 

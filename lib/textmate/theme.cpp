@@ -1,7 +1,8 @@
 #include "lib/textmate/theme.h"
 
+#include "lib/ascii/ascii.h"
+
 #include <algorithm>
-#include <cctype>
 #include <tuple>
 
 namespace textmate {
@@ -81,16 +82,14 @@ std::string normalize_color(std::string_view text) {
   if (text.empty() || text[0] != '#')
     return {};
   auto hex = text.substr(1);
-  if (!std::all_of(hex.begin(), hex.end(),
-                   [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+  if (!std::all_of(hex.begin(), hex.end(), [](char c) { return ascii::is_hex_digit(c); }))
     return {};
   std::string out = "#";
   if (hex.size() == 3 || hex.size() == 4) {
     for (char c : hex)
-      out.append(2, static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+      out.append(2, ascii::to_lower(c));
   } else if (hex.size() == 6 || hex.size() == 8) {
-    for (char c : hex)
-      out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    out += ascii::to_lower(hex);
   } else {
     return {};
   }

@@ -1,6 +1,6 @@
 #include "lib/textmate/theme.h"
 
-#include "lib/textmate/test_support.h"
+#include "lib/textmate/testing/registries.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "lib/textmate/tokenizer.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/textmate/detail/grammar.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ std::string resolve_name(std::string_view name, std::string_view line, const Sca
     if (braced)
       ++j;
     std::size_t digits = j;
-    while (j < name.size() && std::isdigit(static_cast<unsigned char>(name[j])))
+    while (j < name.size() && ascii::is_digit(name[j]))
       ++j;
     if (j == digits) {
       out += name[i];
@@ -85,11 +86,9 @@ std::string resolve_name(std::string_view name, std::string_view line, const Sca
         text.clear();
     }
     if (command == ":/downcase")
-      std::transform(text.begin(), text.end(), text.begin(),
-                     [](unsigned char c) { return std::tolower(c); });
+      text = ascii::to_lower(text);
     else if (command == ":/upcase")
-      std::transform(text.begin(), text.end(), text.begin(),
-                     [](unsigned char c) { return std::toupper(c); });
+      text = ascii::to_upper(text);
     out += text;
     i = j - 1;
   }
@@ -107,7 +106,7 @@ std::string fill_back_references(std::string_view source, std::string_view line,
       continue;
     }
     std::size_t j = i + 1;
-    while (j < source.size() && std::isdigit(static_cast<unsigned char>(source[j])))
+    while (j < source.size() && ascii::is_digit(source[j]))
       ++j;
     if (j == i + 1) {
       out.append(source.substr(i, 2));

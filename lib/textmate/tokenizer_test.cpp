@@ -1,5 +1,5 @@
 #include "lib/textmate/highlight.h"
-#include "lib/textmate/test_support.h"
+#include "lib/textmate/testing/registries.h"
 
 #include <gtest/gtest.h>
 

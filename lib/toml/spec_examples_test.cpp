@@ -1,6 +1,7 @@
 // The examples of the TOML 1.1 specification, valid and invalid, read whole.
 #include <gtest/gtest.h>
 
+#include "lib/ascii/ascii.h"
 #include "lib/toml/test_dump.h"
 
 namespace toml {
@@ -188,7 +189,7 @@ TEST_P(ValidExample, ReadsAsTheSpecificationSays) {
 std::string example_name(const ::testing::TestParamInfo<Example> &info) {
   std::string name;
   for (const char *p = info.param.name; *p; ++p)
-    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    name += ascii::is_alphanumeric(*p) ? *p : '_';
   return name;
 }
 
@@ -246,7 +247,7 @@ TEST_P(InvalidDocument, IsRefusedWithASpanInTheText) {
 std::string invalid_name(const ::testing::TestParamInfo<InvalidExample> &info) {
   std::string name;
   for (const char *p = info.param.name; *p; ++p)
-    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    name += ascii::is_alphanumeric(*p) ? *p : '_';
   return name;
 }
 

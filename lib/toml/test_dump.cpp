@@ -1,5 +1,7 @@
 #include "lib/toml/test_dump.h"
 
+#include "lib/ascii/ascii.h"
+
 #include <charconv>
 
 namespace toml::testing {
@@ -28,8 +30,7 @@ void append_quoted(std::string &out, std::string_view text) {
 void append_key(std::string &out, std::string_view key) {
   bool bare = !key.empty();
   for (char c : key)
-    bare = bare && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '_' || c == '-');
+    bare = bare && (ascii::is_alphanumeric(c) || c == '_' || c == '-');
   if (bare)
     out += key;
   else

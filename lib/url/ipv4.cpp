@@ -1,6 +1,6 @@
 #include "lib/url/ipv4.h"
 
-#include "lib/url/detail/hex.h"
+#include "lib/ascii/ascii.h"
 
 #include <algorithm>
 #include <optional>
@@ -11,7 +11,7 @@ namespace url {
 namespace {
 
 int digit_value(char c, unsigned radix) {
-  const int value = detail::hex_value(c);
+  const int value = ascii::hex_value(c);
   return value >= 0 && static_cast<unsigned>(value) < radix ? value : -1;
 }
 

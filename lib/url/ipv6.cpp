@@ -1,19 +1,13 @@
 #include "lib/url/ipv6.h"
 
-#include "lib/url/detail/hex.h"
+#include "lib/ascii/ascii.h"
 
 #include <optional>
 #include <utility>
 
 namespace url {
 
-using detail::hex_value;
-
 namespace {
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // The reading state: the text, the position, the pieces filled so far and
 // where "::" stood.
@@ -41,11 +35,11 @@ bool read_embedded_ipv4(Reader &r) {
       }
       ++r.pos;
     }
-    if (!is_digit(r.peek())) {
+    if (!ascii::is_digit(r.peek())) {
       return false;
     }
     int value = -1;
-    for (; is_digit(r.peek()); ++r.pos) {
+    for (; ascii::is_digit(r.peek()); ++r.pos) {
       if (value == 0) {
         return false; // no leading zeros
       }
@@ -87,8 +81,8 @@ bool read_pieces(Reader &r) {
     }
     unsigned value = 0;
     std::size_t length = 0;
-    for (; length < 4 && hex_value(r.peek()) >= 0; ++length, ++r.pos) {
-      value = value * 16 + static_cast<unsigned>(hex_value(r.peek()));
+    for (; length < 4 && ascii::hex_value(r.peek()) >= 0; ++length, ++r.pos) {
+      value = value * 16 + static_cast<unsigned>(ascii::hex_value(r.peek()));
     }
     if (r.peek() == '.') {
       if (length == 0) {

@@ -1,5 +1,6 @@
 #include "lib/url/origin.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/url/detail/authority.h"
 #include "lib/url/detail/remainder.h"
 
@@ -9,16 +10,8 @@ namespace url {
 
 namespace {
 
-bool is_alpha(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 bool is_scheme_char(char c) {
-  return is_alpha(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-}
-
-char to_lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+  return ascii::is_alphanumeric(c) || c == '+' || c == '-' || c == '.';
 }
 
 // Drops leading and trailing C0 controls and spaces, then every tab and
@@ -40,7 +33,7 @@ std::string clean_input(std::string_view input) {
 // Reads the scheme and its ':' off the front of `rest`, lower-cased.
 std::expected<std::string, ParseError> take_scheme(std::string_view &rest) {
   std::size_t end = 0;
-  if (rest.empty() || !is_alpha(rest.front())) {
+  if (rest.empty() || !ascii::is_letter(rest.front())) {
     return std::unexpected(ParseError::relative_url_without_base);
   }
   while (end < rest.size() && is_scheme_char(rest[end])) {
@@ -49,8 +42,7 @@ std::expected<std::string, ParseError> take_scheme(std::string_view &rest) {
   if (end == rest.size() || rest[end] != ':') {
     return std::unexpected(ParseError::relative_url_without_base);
   }
-  std::string scheme;
-  std::ranges::transform(rest.substr(0, end), std::back_inserter(scheme), to_lower);
+  std::string scheme = ascii::to_lower(rest.substr(0, end));
   rest.remove_prefix(end + 1);
   return scheme;
 }
@@ -62,7 +54,7 @@ std::expected<std::optional<std::uint16_t>, ParseError> parse_port(std::string_v
   }
   std::uint32_t value = 0;
   for (const char c : text) {
-    if (c < '0' || c > '9') {
+    if (!ascii::is_digit(c)) {
       return std::unexpected(ParseError::invalid_port);
     }
     value = value * 10 + static_cast<std::uint32_t>(c - '0');

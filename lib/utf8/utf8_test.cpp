@@ -52,7 +52,7 @@ TEST(Utf8, LossyReplacesEachMaximalSubpartOnce) {
        "0123456789"},
   };
   for (const LossyCase &c : cases) {
-    const std::string shown = testing::PrintToString(c.input);
+    const std::string shown = ::testing::PrintToString(c.input);
     EXPECT_EQ(to_lossy(c.input), c.expected) << shown;
     EXPECT_EQ(is_valid(c.input), c.input == c.expected) << shown;
     EXPECT_EQ(valid_prefix_length(c.input), c.expected.find("\uFFFD") == std::string_view::npos
@@ -84,7 +84,7 @@ TEST(Utf8, DecodesOneStep) {
   };
   for (const Case &c : cases) {
     const Decoded d = decode(c.input, c.pos);
-    const std::string shown = testing::PrintToString(c.input);
+    const std::string shown = ::testing::PrintToString(c.input);
     EXPECT_EQ(d.scalar, c.expected.scalar) << shown;
     EXPECT_EQ(d.length, c.expected.length) << shown;
     EXPECT_EQ(d.valid, c.expected.valid) << shown;
@@ -112,7 +112,7 @@ TEST(Utf8, DecodesBackwards) {
   };
   for (const Case &c : cases) {
     const Decoded d = decode_before(c.input, c.pos);
-    const std::string shown = testing::PrintToString(c.input);
+    const std::string shown = ::testing::PrintToString(c.input);
     EXPECT_EQ(d.scalar, c.scalar) << shown;
     EXPECT_EQ(d.length, c.length) << shown;
     EXPECT_EQ(d.valid, c.scalar != replacement_character) << shown;

@@ -49,20 +49,20 @@ struct AssetRecord {
 };
 
 // One locale's asset IDs, by the bytes of their spelling.
-using LocaleAssets = std::map<site::LogicalPath, output::OutputPath>;
+using LocaleAssets = std::map<files::LogicalPath, output::OutputPath>;
 
 class AssetCatalog final : public output::CopiedFileSet {
 public:
   // The keys of `records`, set once collection ends.
   std::vector<output::OutputPath> output_paths;
   // The newest modification time of all sources; absent without assets.
-  std::optional<content::FileTime> newest_modified;
+  std::optional<files::FileTime> newest_modified;
   std::map<output::OutputPath, AssetRecord, output::PathOrder> records;
   std::map<std::filesystem::path, output::OutputPath> outputs_by_source;
   std::map<Locale, LocaleAssets> assets_by_locale;
   // For every versioned asset ID (css/app.css of css/app.v12.css), per
   // locale, the highest version seen.
-  std::map<std::pair<Locale, site::LogicalPath>, std::uint64_t> latest_versions;
+  std::map<std::pair<Locale, files::LogicalPath>, std::uint64_t> latest_versions;
 
   const std::vector<output::OutputPath> &copied_file_output_paths() const override {
     return output_paths;

@@ -2,7 +2,7 @@
 
 #include "src/asset/load_asset.h"
 #include "src/asset/testing/image_bytes.h"
-#include "src/files/test_tree.h"
+#include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@ std::shared_ptr<const licensing::LicensingRecord> stand_in(const std::shared_ptr
   return {owner, reinterpret_cast<const licensing::LicensingRecord *>(owner.get())};
 }
 
-class Licensing : public testing::Test {
+class Licensing : public ::testing::Test {
 protected:
-  site::testing::TempTree tree;
+  files::testing::TempTree tree;
   AssetCatalog catalog;
   LocaleAssets assets;
   std::shared_ptr<int> owner = std::make_shared<int>(1);
@@ -27,8 +27,8 @@ protected:
   output::OutputPath output = *output::validate_output_path("assets/logo.png");
 
   void SetUp() override {
-    ASSERT_TRUE(load_asset(catalog, test_support::en, assets,
-                           *site::parse_logical_path("assets/logo.png"), output, source,
+    ASSERT_TRUE(load_asset(catalog, asset::testing::en, assets,
+                           *files::parse_logical_path("assets/logo.png"), output, source,
                            AssetOrigin::ContentAssets));
   }
 };

@@ -8,11 +8,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using errors::AssetError;
-using site::FileType;
+using files::FileType;
 
 // One file's three names, ready for load_asset.
 struct Candidate {
-  site::LogicalPath id;
+  files::LogicalPath id;
   output::OutputPath output;
 };
 
@@ -32,12 +32,12 @@ struct Collector {
   }
 };
 
-bool is_listed_file(const site::WalkEntry &entry) {
+bool is_listed_file(const files::WalkEntry &entry) {
   return entry.type == FileType::regular && !is_license_sidecar(entry.name());
 }
 
 // The output path of `id` below `prefix`.
-std::expected<Candidate, AssetError> place(site::LogicalPath id, const std::string &prefix,
+std::expected<Candidate, AssetError> place(files::LogicalPath id, const std::string &prefix,
                                            const fs::path &source) {
   std::string text = id.path().native();
   if (!prefix.empty()) {
@@ -52,7 +52,7 @@ std::expected<Candidate, AssetError> place(site::LogicalPath id, const std::stri
 
 std::expected<Candidate, AssetError> logical(const fs::path &text, const fs::path &invalid,
                                              const fs::path &source) {
-  std::optional<site::LogicalPath> id = site::make_logical_path(text);
+  std::optional<files::LogicalPath> id = files::make_logical_path(text);
   if (!id) {
     return std::unexpected(AssetError::NonUtf8Path{invalid});
   }
@@ -69,7 +69,7 @@ kit_candidate(const KitAssetInventory &kit, const fs::path &relative, const fs::
 }
 
 std::expected<void, AssetError> collect_kit(Collector &into, const KitAssetInventory &kit) {
-  for (const site::WalkEntry &entry : kit.entries) {
+  for (const files::WalkEntry &entry : kit.entries) {
     if (!is_listed_file(entry)) {
       continue;
     }
@@ -88,7 +88,7 @@ std::expected<void, AssetError> collect_kit(Collector &into, const KitAssetInven
 }
 
 std::expected<void, AssetError> collect_site(Collector &into, const LocaleAssetSources &sources) {
-  for (const site::WalkEntry &entry : sources.site_asset_entries) {
+  for (const files::WalkEntry &entry : sources.site_asset_entries) {
     if (!is_listed_file(entry) || sources.consumed_files->contains(entry.path)) {
       continue;
     }
@@ -106,13 +106,13 @@ std::expected<void, AssetError> collect_site(Collector &into, const LocaleAssetS
 }
 
 bool is_page_input_name(std::string_view name) {
-  return name == "_directory.toml" || site::file_extension(name) == "page";
+  return name == "_directory.toml" || files::file_extension(name) == "page";
 }
 
 std::expected<Candidate, AssetError> page_local_candidate(const LocaleAssetSources &sources,
                                                           const fs::path &relative,
                                                           const fs::path &source) {
-  std::optional<site::LogicalPath> id = site::make_logical_path(relative);
+  std::optional<files::LogicalPath> id = files::make_logical_path(relative);
   if (!id) {
     return std::unexpected(AssetError::NonUtf8Path{source});
   }
@@ -121,7 +121,7 @@ std::expected<Candidate, AssetError> page_local_candidate(const LocaleAssetSourc
 
 std::expected<void, AssetError> collect_page_local(Collector &into,
                                                    const LocaleAssetSources &sources) {
-  for (const site::WalkEntry &entry : sources.content_entries) {
+  for (const files::WalkEntry &entry : sources.content_entries) {
     if (!is_listed_file(entry) || is_page_input_name(entry.name())) {
       continue;
     }
@@ -131,7 +131,7 @@ std::expected<void, AssetError> collect_page_local(Collector &into,
     if (!relative) {
       return std::unexpected(std::move(relative.error()));
     }
-    if (!site::is_utf8_path_without_backslashes(*relative)) {
+    if (!files::is_utf8_path_without_backslashes(*relative)) {
       return std::unexpected(AssetError::NonUtf8Path{entry.path});
     }
     if (sources.consumed_files->contains(entry.path)) {

@@ -18,14 +18,14 @@ namespace zarvo::asset {
 // What the site model hands over for one locale; read-only views of what
 // content loading and the build driver found.
 struct LocaleAssetSources {
-  std::filesystem::path content_root;               // the locale's content folder
-  std::span<const site::WalkEntry> content_entries; // its sorted walk
+  std::filesystem::path content_root;                // the locale's content folder
+  std::span<const files::WalkEntry> content_entries; // its sorted walk
   // The page inputs (declared contents, renderer sources); never null.
-  const site::PathSet *consumed_files = nullptr;
+  const files::PathSet *consumed_files = nullptr;
   std::string output_prefix; // "" for the default locale, else the locale's text
   // content/assets; absent when its listing is empty.
   std::optional<std::filesystem::path> site_assets_dir;
-  std::span<const site::WalkEntry> site_asset_entries;
+  std::span<const files::WalkEntry> site_asset_entries;
   const KitAssetInventory *kit_assets = nullptr; // null without a kit
 };
 

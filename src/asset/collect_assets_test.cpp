@@ -2,28 +2,28 @@
 
 #include "src/asset/load_asset.h"
 #include "src/asset/testing/image_bytes.h"
-#include "src/files/test_tree.h"
+#include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
 
 namespace zarvo::asset {
 namespace {
 
-using test_support::en;
-using test_support::fr;
-using test_support::png;
+using asset::testing::en;
+using asset::testing::fr;
+using asset::testing::png;
 
 namespace fs = std::filesystem;
 using errors::AssetError;
 using errors::Locale;
-using site::testing::TempTree;
+using files::testing::TempTree;
 
 // A site tree with content/<locale>/ folders, content/assets and maybe a
 // kit, and the walks that collect_assets is given.
 class Site {
 public:
   TempTree tree;
-  site::PathSet consumed;
+  files::PathSet consumed;
   std::optional<KitAssetInventory> kit;
 
   std::expected<AssetCatalog, AssetError> collect(std::vector<Locale> locales = {en}) {
@@ -48,7 +48,7 @@ public:
   void add_kit(std::map<fs::path, std::string> public_assets) {
     kit = KitAssetInventory{tree / "kits/doc/assets", walk(tree / "kits/doc/assets"), "doc", {}};
     for (const auto &[relative, id] : public_assets) {
-      kit->public_assets.emplace(relative, *site::parse_logical_path(id));
+      kit->public_assets.emplace(relative, *files::parse_logical_path(id));
     }
   }
 
@@ -61,14 +61,14 @@ public:
   }
 
 private:
-  static std::vector<site::WalkEntry> walk(const fs::path &root) {
+  static std::vector<files::WalkEntry> walk(const fs::path &root) {
     if (!fs::exists(root)) {
       return {};
     }
-    return *site::walk_directory(root);
+    return *files::walk_directory(root);
   }
-  std::map<Locale, std::vector<site::WalkEntry>> walks_;
-  std::vector<site::WalkEntry> site_assets_;
+  std::map<Locale, std::vector<files::WalkEntry>> walks_;
+  std::vector<files::WalkEntry> site_assets_;
 };
 
 std::vector<std::string> outputs(const AssetCatalog &catalog) {
@@ -260,7 +260,7 @@ TEST(CollectAssets, ProbesOnlyRasterImagesAndForgivesBadOnes) {
 }
 
 // load_asset on its own: what collect_assets cannot easily provoke.
-class LoadAsset : public testing::Test {
+class LoadAsset : public ::testing::Test {
 protected:
   TempTree tree;
   AssetCatalog catalog;
@@ -269,7 +269,7 @@ protected:
   std::expected<void, AssetError> load(std::string_view id, std::string output,
                                        const fs::path &source,
                                        AssetOrigin origin = AssetOrigin::PageLocal) {
-    return load_asset(catalog, en, assets, *site::parse_logical_path(id),
+    return load_asset(catalog, en, assets, *files::parse_logical_path(id),
                       *output::validate_output_path(std::move(output)), source, origin);
   }
 };

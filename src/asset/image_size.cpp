@@ -1,5 +1,7 @@
 #include "src/asset/image_size.h"
 
+#include "lib/ascii/ascii.h"
+
 #include <array>
 #include <cstring>
 #include <fcntl.h>
@@ -168,12 +170,7 @@ private:
 } // namespace
 
 std::optional<ImageFormat> image_format_for_extension(std::string_view extension) {
-  std::string lower(extension);
-  for (char &c : lower) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
+  const std::string lower = ascii::to_lower(extension);
   if (lower == "png") {
     return ImageFormat::png;
   }

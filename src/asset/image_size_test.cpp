@@ -1,7 +1,7 @@
 #include "src/asset/image_size.h"
 
 #include "src/asset/testing/image_bytes.h"
-#include "src/files/test_tree.h"
+#include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 namespace zarvo::asset {
 namespace {
 
-using test_support::be32;
-using test_support::png;
+using asset::testing::be32;
+using asset::testing::png;
 
 using markdown::Dimensions;
 
@@ -124,7 +124,7 @@ TEST(ImageSize, FormatsByExtension) {
 }
 
 TEST(ImageSize, ReadsFilesAndForgivesMissingOnes) {
-  site::testing::TempTree tree;
+  files::testing::TempTree tree;
   const auto path = tree.file("a.png", png(2, 3));
   EXPECT_EQ(read_image_file_dimensions(ImageFormat::png, path), (Dimensions{2, 3}));
   EXPECT_FALSE(read_image_file_dimensions(ImageFormat::png, tree / "missing.png"));

@@ -71,12 +71,6 @@ std::expected<std::string, std::error_code> file_integrity(config::IntegrityAlgo
 
 } // namespace
 
-std::string integrity_text(config::IntegrityAlgorithm algorithm, std::string_view bytes) {
-  Digest digest(algorithm);
-  digest.add(bytes.data(), bytes.size());
-  return digest.text();
-}
-
 std::expected<AssetIntegrityValues, AssetError>
 compute_asset_integrity(const AssetCatalog &catalog,
                         std::optional<config::IntegrityAlgorithm> algorithm) {

@@ -16,11 +16,9 @@ namespace zarvo::asset {
 // By output path, the integrity text of the asset published there.
 using AssetIntegrityValues = std::map<output::OutputPath, std::string, output::PathOrder>;
 
+// The integrity value of every record of `catalog`, read in path order:
 // "sha256-", "sha384-" or "sha512-" followed by the Base64 form of the
-// digest of `bytes`.
-std::string integrity_text(config::IntegrityAlgorithm algorithm, std::string_view bytes);
-
-// The integrity value of every record of `catalog`, read in path order.
+// digest of the file's bytes.
 // Without an algorithm no file is read and the map is empty. The first
 // file that cannot be read ends the walk with Io naming its source path.
 std::expected<AssetIntegrityValues, errors::AssetError>

@@ -3,7 +3,7 @@
 #include "src/asset/base64.h"
 #include "src/asset/load_asset.h"
 #include "src/asset/testing/image_bytes.h"
-#include "src/files/test_tree.h"
+#include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -23,31 +23,46 @@ TEST(Base64, PadsToWholeGroups) {
   }
 }
 
-TEST(Integrity, DigestsWithEachAlgorithm) {
-  EXPECT_EQ(integrity_text(IntegrityAlgorithm::sha256, "abc"),
-            "sha256-ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0=");
-  EXPECT_EQ(integrity_text(IntegrityAlgorithm::sha384, "abc"),
-            "sha384-ywB1P0WjXou1oD1pmsZQBycsMqsO3tFjGotgWkP/W+2AhgcroefMI1i67KE0yCWn");
-  EXPECT_EQ(integrity_text(IntegrityAlgorithm::sha512, "abc"),
-            "sha512-3a81oZNherrMQXNJriBBMRLm+k6JqX6iCp7u5ktV05ohkpkqJ0/"
-            "BqDa6PCOj/uu9RU1EI2Q86A4qmslPpUyknw==");
-  EXPECT_EQ(integrity_text(IntegrityAlgorithm::sha256, ""),
-            "sha256-47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU=");
-}
-
-class CatalogIntegrity : public testing::Test {
+class CatalogIntegrity : public ::testing::Test {
 protected:
-  site::testing::TempTree tree;
+  files::testing::TempTree tree;
   AssetCatalog catalog;
   LocaleAssets assets;
 
   fs::path add(std::string output, std::string_view bytes) {
     const fs::path source = tree.file("src" / fs::path(output), bytes);
-    EXPECT_TRUE(load_asset(catalog, test_support::en, assets, *site::make_logical_path(output),
+    EXPECT_TRUE(load_asset(catalog, asset::testing::en, assets, *files::make_logical_path(output),
                            *output::validate_output_path(output), source, AssetOrigin::PageLocal));
     return source;
   }
 };
+
+TEST_F(CatalogIntegrity, DigestsWithEachAlgorithm) {
+  add("abc.css", "abc");
+  add("empty.css", "");
+  const struct {
+    IntegrityAlgorithm algorithm;
+    std::string_view abc;
+    std::string_view empty;
+  } cases[] = {
+      {IntegrityAlgorithm::sha256, "sha256-ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0=",
+       "sha256-47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU="},
+      {IntegrityAlgorithm::sha384,
+       "sha384-ywB1P0WjXou1oD1pmsZQBycsMqsO3tFjGotgWkP/W+2AhgcroefMI1i67KE0yCWn",
+       "sha384-OLBgp1GsljhM2TJ+sbHjaiH9txEUvgdDTAzHv2P24donTt6/529l+9Ua0vFImLlb"},
+      {IntegrityAlgorithm::sha512,
+       "sha512-3a81oZNherrMQXNJriBBMRLm+k6JqX6iCp7u5ktV05ohkpkqJ0/"
+       "BqDa6PCOj/uu9RU1EI2Q86A4qmslPpUyknw==",
+       "sha512-z4PhNX7vuL3xVChQ1m2AB9Yg5AULVxXcg/SpIdNs6c5H0NE8XYXysP+DGNKHfuwvY7kxvUdBeoGlODJ6+"
+       "SfaPg=="},
+  };
+  for (const auto &c : cases) {
+    const auto values = compute_asset_integrity(catalog, c.algorithm);
+    ASSERT_TRUE(values);
+    EXPECT_EQ(values->at(*output::validate_output_path("abc.css")), c.abc);
+    EXPECT_EQ(values->at(*output::validate_output_path("empty.css")), c.empty);
+  }
+}
 
 TEST_F(CatalogIntegrity, ValuesDependOnlyOnTheBytes) {
   add("b/big.bin", std::string(200000, 'z')); // more than one read block
@@ -59,7 +74,7 @@ TEST_F(CatalogIntegrity, ValuesDependOnlyOnTheBytes) {
   EXPECT_EQ(values->at(*output::validate_output_path("a.css")),
             values->at(*output::validate_output_path("c.css")));
   EXPECT_EQ(values->at(*output::validate_output_path("b/big.bin")),
-            integrity_text(IntegrityAlgorithm::sha256, std::string(200000, 'z')));
+            "sha256-gGxTs6qyGBHQC9DA2eM3Jv3XwI3ojfDZglL2mk8SCnQ=");
 }
 
 TEST_F(CatalogIntegrity, NoAlgorithmReadsNothing) {

@@ -12,10 +12,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using errors::AssetError;
-using site::FileType;
+using files::FileType;
 
 std::expected<void, AssetError> check_folder(const fs::path &assets_dir) {
-  const auto type = site::file_type_no_follow(assets_dir);
+  const auto type = files::file_type_no_follow(assets_dir);
   if (!type) {
     if (type.error() == std::errc::no_such_file_or_directory) {
       return std::unexpected(AssetError::MissingKitDirectory{assets_dir});
@@ -33,14 +33,14 @@ std::expected<void, AssetError> check_folder(const fs::path &assets_dir) {
 
 // The paths below the folder of its files that are not licence sidecars.
 std::expected<std::set<fs::path>, AssetError>
-listed_files(const fs::path &assets_dir, const std::vector<site::WalkEntry> &entries) {
-  for (const site::WalkEntry &entry : entries) {
+listed_files(const fs::path &assets_dir, const std::vector<files::WalkEntry> &entries) {
+  for (const files::WalkEntry &entry : entries) {
     if (entry.type == FileType::symlink) {
       return std::unexpected(AssetError::KitSymlink{entry.path});
     }
   }
   std::set<fs::path> files;
-  for (const site::WalkEntry &entry : entries) {
+  for (const files::WalkEntry &entry : entries) {
     if (entry.type != FileType::regular || is_license_sidecar(entry.name())) {
       continue;
     }
@@ -48,7 +48,7 @@ listed_files(const fs::path &assets_dir, const std::vector<site::WalkEntry> &ent
     if (!relative) {
       return std::unexpected(std::move(relative.error()));
     }
-    if (!site::is_utf8_path_without_backslashes(relative->native())) {
+    if (!files::is_utf8_path_without_backslashes(relative->native())) {
       return std::unexpected(AssetError::NonUtf8Path{*relative});
     }
     files.insert(std::move(*relative));
@@ -87,7 +87,7 @@ std::expected<fs::path, AssetError> public_file(const kit::PublicPath &declarati
 } // namespace
 
 bool is_license_sidecar(std::string_view file_name) {
-  return site::file_extension(file_name) == "license";
+  return files::file_extension(file_name) == "license";
 }
 
 std::expected<fs::path, AssetError> asset_path_below(const fs::path &root, const fs::path &file) {
@@ -100,7 +100,7 @@ std::expected<fs::path, AssetError> asset_path_below(const fs::path &root, const
 
 std::expected<std::string_view, AssetError> asset_text_below(const fs::path &root,
                                                              std::string_view file) {
-  const std::optional<std::string_view> relative = site::relative_text_below(root, file);
+  const std::optional<std::string_view> relative = files::relative_text_below(root, file);
   if (!relative || relative->empty()) {
     return std::unexpected(AssetError::OutsideContent{fs::path(file), root});
   }
@@ -111,7 +111,7 @@ std::expected<KitAssetInventory, AssetError> list_kit_assets(const KitAssetSourc
   if (auto folder = check_folder(kit.assets_dir); !folder) {
     return std::unexpected(std::move(folder.error()));
   }
-  auto walk = site::walk_directory(kit.assets_dir);
+  auto walk = files::walk_directory(kit.assets_dir);
   if (!walk) {
     return std::unexpected(AssetError::KitWalk{kit.assets_dir, std::move(walk.error())});
   }

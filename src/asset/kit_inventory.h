@@ -27,11 +27,11 @@ namespace zarvo::asset {
 struct KitAssetInventory {
   std::filesystem::path assets_dir; // kits/<name>/assets below the site root
   // The sorted walk of assets_dir, the folder first; no symbolic links.
-  std::vector<site::WalkEntry> entries;
+  std::vector<files::WalkEntry> entries;
   std::string kit_name;
   // Per path below assets_dir (path order), the ID the manifest declared
   // for it; every key names a regular file of `entries`.
-  std::map<std::filesystem::path, site::LogicalPath> public_assets;
+  std::map<std::filesystem::path, files::LogicalPath> public_assets;
 };
 
 // What the listing needs of the selected kit.

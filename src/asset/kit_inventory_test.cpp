@@ -1,7 +1,7 @@
 #include "src/asset/kit_inventory.h"
 
 #include "src/diagnostics/report.h"
-#include "src/files/test_tree.h"
+#include "src/files/testing/test_tree.h"
 #include "src/kit/load.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ namespace zarvo::asset {
 namespace {
 
 namespace fs = std::filesystem;
-using site::testing::TempTree;
+using files::testing::TempTree;
 
 const diagnostics::DiagnosticSource manifest{"[public]\nassets = [\"assets/site.css\"]\n",
                                              "kits/doc/kit.toml", std::nullopt};
@@ -21,7 +21,7 @@ struct Kit {
   const diagnostics::DiagnosticSource *source = &manifest;
 
   void declare(std::string_view id, std::size_t offset = 19) {
-    declarations.push_back({*site::parse_logical_path(id), {offset, id.size() + 2}});
+    declarations.push_back({*files::parse_logical_path(id), {offset, id.size() + 2}});
   }
   std::expected<KitAssetInventory, errors::AssetError> list() const {
     return list_kit_assets({tree / "kits/doc/assets", "doc", source, declarations});

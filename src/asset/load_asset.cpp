@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 using errors::AssetError;
 
 void note_version(AssetCatalog &catalog, const errors::Locale &locale,
-                  const site::LogicalPath &id) {
+                  const files::LogicalPath &id) {
   std::optional<VersionedName> versioned = parse_versioned_name(id);
   if (!versioned) {
     return;
@@ -37,7 +37,7 @@ Contest contest(AssetOrigin held, AssetOrigin incoming) {
   return held > incoming ? Contest::keep_held : Contest::replace_held;
 }
 
-std::optional<markdown::Dimensions> probe(const site::LogicalPath &id, const fs::path &source) {
+std::optional<markdown::Dimensions> probe(const files::LogicalPath &id, const fs::path &source) {
   const std::optional<std::string_view> extension = split_file_name(file_name_of(id)).extension;
   const std::optional<ImageFormat> format =
       extension ? image_format_for_extension(*extension) : std::nullopt;
@@ -45,9 +45,9 @@ std::optional<markdown::Dimensions> probe(const site::LogicalPath &id, const fs:
 }
 
 // Reads what the record needs of a file not yet catalogued.
-std::expected<AssetRecord, AssetError> examine(AssetCatalog &catalog, const site::LogicalPath &id,
+std::expected<AssetRecord, AssetError> examine(AssetCatalog &catalog, const files::LogicalPath &id,
                                                const fs::path &source, AssetOrigin origin) {
-  auto modified = content::file_modified_time(source);
+  auto modified = files::file_modified_time(source);
   if (!modified) {
     return std::unexpected(AssetError::Io{source, diagnostics::SystemError(modified.error())});
   }
@@ -95,11 +95,11 @@ std::expected<bool, AssetError> settle_held(AssetCatalog &catalog, const output:
 } // namespace
 
 std::expected<void, AssetError> load_asset(AssetCatalog &catalog, const errors::Locale &locale,
-                                           LocaleAssets &locale_assets, site::LogicalPath id,
+                                           LocaleAssets &locale_assets, files::LogicalPath id,
                                            output::OutputPath output, const fs::path &source,
                                            AssetOrigin origin) {
-  if (!site::is_utf8_path_without_backslashes(id.path().native()) ||
-      !site::is_utf8_path_without_backslashes(output.text())) {
+  if (!files::is_utf8_path_without_backslashes(id.path().native()) ||
+      !files::is_utf8_path_without_backslashes(output.text())) {
     return std::unexpected(AssetError::NonUtf8Path{source});
   }
   note_version(catalog, locale, id);

@@ -20,7 +20,7 @@ namespace zarvo::asset {
 // image whose size cannot be read is catalogued without one.
 std::expected<void, errors::AssetError>
 load_asset(AssetCatalog &catalog, const errors::Locale &locale, LocaleAssets &locale_assets,
-           site::LogicalPath id, output::OutputPath output, const std::filesystem::path &source,
+           files::LogicalPath id, output::OutputPath output, const std::filesystem::path &source,
            AssetOrigin origin);
 
 } // namespace zarvo::asset

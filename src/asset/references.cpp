@@ -12,7 +12,7 @@ namespace {
 
 using Error = AssetReferenceError;
 
-std::string text_of(const site::LogicalPath &id) {
+std::string text_of(const files::LogicalPath &id) {
   return diagnostics::display_path(id.path());
 }
 
@@ -30,9 +30,9 @@ const AssetRecord *record_of(const AssetCatalog &catalog, const output::OutputPa
 ResolvedAsset describe(const AssetContext &context, const output::OutputPath &path) {
   ResolvedAsset asset;
   asset.output_path = path.portable_text();
-  asset.url = site::site_url(context.base_path, asset.output_path);
+  asset.url = asset::site_url(context.base_path, asset.output_path);
   if (context.origin) {
-    asset.absolute_url = site::absolute_url(*context.origin, context.base_path, asset.output_path);
+    asset.absolute_url = asset::absolute_url(*context.origin, context.base_path, asset.output_path);
   }
   if (context.integrity) {
     if (const auto value = context.integrity->find(path); value != context.integrity->end()) {
@@ -48,7 +48,7 @@ ResolvedAsset describe(const AssetContext &context, const output::OutputPath &pa
 }
 
 std::expected<CatalogMatch, Error> lookup_parsed(const AssetContext &context,
-                                                 std::optional<site::LogicalPath> id) {
+                                                 std::optional<files::LogicalPath> id) {
   if (!id) {
     return std::unexpected<Error>(Error::InvalidId{});
   }
@@ -70,7 +70,7 @@ std::string AssetReferenceError::message() const {
 
 std::expected<CatalogMatch, Error> lookup_catalog_asset(const AssetCatalog &catalog,
                                                         const errors::Locale &locale,
-                                                        site::LogicalPath id) {
+                                                        files::LogicalPath id) {
   const auto assets = catalog.assets_by_locale.find(locale);
   if (assets == catalog.assets_by_locale.end()) {
     return std::unexpected<Error>(Error::NotFound{text_of(id)});
@@ -82,7 +82,7 @@ std::expected<CatalogMatch, Error> lookup_catalog_asset(const AssetCatalog &cata
   if (latest == catalog.latest_versions.end()) {
     return std::unexpected<Error>(Error::NotFound{text_of(id)});
   }
-  site::LogicalPath versioned = versioned_id(id, latest->second);
+  files::LogicalPath versioned = versioned_id(id, latest->second);
   if (const auto hit = assets->second.find(versioned); hit != assets->second.end()) {
     return CatalogMatch{std::move(versioned), hit->second};
   }
@@ -91,7 +91,7 @@ std::expected<CatalogMatch, Error> lookup_catalog_asset(const AssetCatalog &cata
 
 std::expected<ResolvedAsset, Error>
 resolve_asset_reference(const AssetContext &context, std::string_view id, bool allow_private) {
-  auto match = lookup_parsed(context, site::parse_logical_path(id));
+  auto match = lookup_parsed(context, files::parse_logical_path(id));
   if (!match) {
     return std::unexpected(std::move(match.error()));
   }
@@ -118,9 +118,9 @@ resolve_page_relative_asset(const AssetContext &context, const std::filesystem::
     return std::unexpected<Error>(Error::InvalidId{});
   }
   const bool rooted = text.starts_with('/');
-  std::optional<site::LogicalPath> id = site::parse_logical_path(rooted ? text.substr(1) : text);
+  std::optional<files::LogicalPath> id = files::parse_logical_path(rooted ? text.substr(1) : text);
   if (id && !rooted) {
-    id = site::make_logical_path(page_dir / id->path());
+    id = files::make_logical_path(page_dir / id->path());
     if (!id) {
       diagnostics::invariant_broken("page directories and logical asset IDs remain logical");
     }

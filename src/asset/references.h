@@ -63,7 +63,7 @@ private:
 // A catalogue hit: the ID that matched (as asked, or its newest version)
 // and the output path it is published at.
 struct CatalogMatch {
-  site::LogicalPath id;
+  files::LogicalPath id;
   output::OutputPath output_path;
 };
 
@@ -71,7 +71,7 @@ struct CatalogMatch {
 // Fails with NotFound carrying the text of `id`.
 std::expected<CatalogMatch, AssetReferenceError> lookup_catalog_asset(const AssetCatalog &catalog,
                                                                       const errors::Locale &locale,
-                                                                      site::LogicalPath id);
+                                                                      files::LogicalPath id);
 
 // Resolves the ID text `id`, refusing a kit's private assets unless
 // `allow_private` (kit templates). Fails with InvalidId for a text that is

@@ -3,25 +3,25 @@
 #include "src/asset/load_asset.h"
 #include "src/asset/page_scope.h"
 #include "src/asset/testing/image_bytes.h"
-#include "src/files/test_tree.h"
-#include "src/markdown/render/links.h"
+#include "src/files/testing/test_tree.h"
+#include "src/markdown/passes/links.h"
 
 #include <gtest/gtest.h>
 
 namespace zarvo::asset {
 namespace {
 
-using test_support::en;
-using test_support::fr;
-using test_support::png;
+using asset::testing::en;
+using asset::testing::fr;
+using asset::testing::png;
 
 namespace fs = std::filesystem;
 using errors::Locale;
 
 // A catalogue of the English locale made through load_asset.
-class References : public testing::Test {
+class References : public ::testing::Test {
 protected:
-  site::testing::TempTree tree;
+  files::testing::TempTree tree;
   std::shared_ptr<AssetCatalog> catalog = std::make_shared<AssetCatalog>();
   AssetContext context{"/docs/", nullptr, en, catalog, nullptr};
 
@@ -29,7 +29,7 @@ protected:
            std::string bytes = "x") {
     const fs::path source = tree.file(output, bytes);
     ASSERT_TRUE(load_asset(*catalog, en, catalog->assets_by_locale[en],
-                           *site::parse_logical_path(id),
+                           *files::parse_logical_path(id),
                            *output::validate_output_path(std::move(output)), source, origin));
   }
 
@@ -174,15 +174,15 @@ TEST_F(References, ResolvesRelativeToThePage) {
 }
 
 TEST(LookupCatalogAsset, ALeadingZeroVersionIsNotFoundByItsId) {
-  site::testing::TempTree tree;
+  files::testing::TempTree tree;
   AssetCatalog catalog;
   ASSERT_TRUE(load_asset(
-      catalog, en, catalog.assets_by_locale[en], *site::parse_logical_path("app.v03.css"),
+      catalog, en, catalog.assets_by_locale[en], *files::parse_logical_path("app.v03.css"),
       *output::validate_output_path("app.v03.css"), tree.file("a"), AssetOrigin::PageLocal));
-  const auto match = lookup_catalog_asset(catalog, en, *site::parse_logical_path("app.css"));
+  const auto match = lookup_catalog_asset(catalog, en, *files::parse_logical_path("app.css"));
   ASSERT_FALSE(match);
   EXPECT_EQ(match.error().message(), "asset \"app.css\" was not found");
-  EXPECT_FALSE(lookup_catalog_asset(catalog, fr, *site::parse_logical_path("app.v03.css")));
+  EXPECT_FALSE(lookup_catalog_asset(catalog, fr, *files::parse_logical_path("app.v03.css")));
 }
 
 } // namespace

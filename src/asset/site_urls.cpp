@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace zarvo::site {
+namespace zarvo::asset {
 namespace {
 
 // The origin's text ends in the root path "/"; dropping every trailing "/"
@@ -98,4 +98,4 @@ UrlForms url_forms(const UrlInputs &inputs, std::string_view path_text) {
   return forms;
 }
 
-} // namespace zarvo::site
+} // namespace zarvo::asset

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-namespace zarvo::site {
+namespace zarvo::asset {
 
 // What the URL forms are made of for one rendering document.
 struct UrlInputs {
@@ -56,4 +56,4 @@ std::string relative_root_prefix(std::string_view path_text);
 // The three forms of the output path `path_text`.
 UrlForms url_forms(const UrlInputs &inputs, std::string_view path_text);
 
-} // namespace zarvo::site
+} // namespace zarvo::asset

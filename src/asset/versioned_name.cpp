@@ -23,12 +23,12 @@ std::optional<std::uint64_t> version_number(std::string_view text) {
 }
 
 // The ID with its file name replaced.
-std::optional<site::LogicalPath> with_file_name(const site::LogicalPath &id,
-                                                const std::string &name) {
+std::optional<files::LogicalPath> with_file_name(const files::LogicalPath &id,
+                                                 const std::string &name) {
   const std::string &text = id.path().native();
   const std::size_t slash = text.rfind('/');
   const std::string prefix = slash == std::string::npos ? "" : text.substr(0, slash + 1);
-  return site::make_logical_path(prefix + name);
+  return files::make_logical_path(prefix + name);
 }
 
 std::string join_name(std::string_view stem, std::optional<std::string_view> extension) {
@@ -50,12 +50,12 @@ StemAndExtension split_file_name(std::string_view file_name) {
   return {file_name.substr(0, dot), file_name.substr(dot + 1)};
 }
 
-std::string_view file_name_of(const site::LogicalPath &id) {
+std::string_view file_name_of(const files::LogicalPath &id) {
   const std::string_view text = id.path().native();
   return text.substr(text.rfind('/') + 1);
 }
 
-std::optional<VersionedName> parse_versioned_name(const site::LogicalPath &id) {
+std::optional<VersionedName> parse_versioned_name(const files::LogicalPath &id) {
   const StemAndExtension parts = split_file_name(file_name_of(id));
   const std::size_t marker = parts.stem.rfind(".v");
   if (marker == std::string_view::npos || marker == 0) {
@@ -72,7 +72,7 @@ std::optional<VersionedName> parse_versioned_name(const site::LogicalPath &id) {
   return VersionedName{std::move(*base), *version};
 }
 
-site::LogicalPath versioned_id(const site::LogicalPath &id, std::uint64_t version) {
+files::LogicalPath versioned_id(const files::LogicalPath &id, std::uint64_t version) {
   const StemAndExtension parts = split_file_name(file_name_of(id));
   auto versioned = with_file_name(
       id, join_name(std::string(parts.stem) + ".v" + std::to_string(version), parts.extension));

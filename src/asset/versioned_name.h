@@ -21,20 +21,20 @@ struct StemAndExtension {
 StemAndExtension split_file_name(std::string_view file_name);
 
 // The last component of a logical path's text as written.
-std::string_view file_name_of(const site::LogicalPath &id);
+std::string_view file_name_of(const files::LogicalPath &id);
 
 struct VersionedName {
-  site::LogicalPath base; // the ID with the ".v<N>" taken out of its file name
-  std::uint64_t version;  // at least 1
+  files::LogicalPath base; // the ID with the ".v<N>" taken out of its file name
+  std::uint64_t version;   // at least 1
 };
 
 // The version of `id` when its stem's last ".v" is followed by an optional
 // "+" and decimal digits (leading zeros allowed) of a value from 1 to
 // 2^64 - 1. A name whose base before ".v" would be empty is not versioned.
-std::optional<VersionedName> parse_versioned_name(const site::LogicalPath &id);
+std::optional<VersionedName> parse_versioned_name(const files::LogicalPath &id);
 
 // The ID of version `version` of `id`: its file name's stem followed by
 // ".v<version>" and the extension (css/app.css, 12: css/app.v12.css).
-site::LogicalPath versioned_id(const site::LogicalPath &id, std::uint64_t version);
+files::LogicalPath versioned_id(const files::LogicalPath &id, std::uint64_t version);
 
 } // namespace zarvo::asset

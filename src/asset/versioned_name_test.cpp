@@ -5,8 +5,8 @@
 namespace zarvo::asset {
 namespace {
 
-site::LogicalPath id(std::string_view text) {
-  return *site::parse_logical_path(text);
+files::LogicalPath id(std::string_view text) {
+  return *files::parse_logical_path(text);
 }
 
 TEST(VersionedName, ReadsTheVersionOfTheStem) {

@@ -28,7 +28,7 @@ struct LoadedKit {
 };
 
 std::expected<std::optional<LoadedKit>, diagnostics::ErrorReport>
-load_kit(const site::SiteLayout &layout, const config::SiteConfig &config) {
+load_kit(const files::SiteLayout &layout, const config::SiteConfig &config) {
   if (!config.kit) {
     return std::nullopt;
   }
@@ -46,7 +46,7 @@ load_kit(const site::SiteLayout &layout, const config::SiteConfig &config) {
 // The kit's licence texts first, so that the site's own text of the same
 // name is the one published.
 std::expected<licensing::LicenseTextSet, errors::LicensingError>
-scan_license_texts(const site::SiteLayout &layout, const std::optional<LoadedKit> &kit) {
+scan_license_texts(const files::SiteLayout &layout, const std::optional<LoadedKit> &kit) {
   licensing::LicenseTextSet texts;
   texts.directory = layout.licenses;
   if (kit) {
@@ -67,7 +67,7 @@ scan_license_texts(const site::SiteLayout &layout, const std::optional<LoadedKit
 // The renderer cache folder and workspace session: made and swept by the
 // first build of a process, reused unchanged by its rebuilds.
 std::expected<RendererState, diagnostics::ErrorReport>
-renderer_state(const site::SiteLayout &layout, const config::SiteConfig &config,
+renderer_state(const files::SiteLayout &layout, const config::SiteConfig &config,
                const RendererState *previous) {
   if (previous) {
     return *previous;
@@ -84,7 +84,7 @@ renderer_state(const site::SiteLayout &layout, const config::SiteConfig &config,
 std::expected<BuildOutcome, diagnostics::ErrorReport> build_site(const std::filesystem::path &root,
                                                                  const BuildFlags &flags,
                                                                  const RendererState *previous) {
-  const site::SiteLayout layout = site::resolve_site_layout(root);
+  const files::SiteLayout layout = files::resolve_site_layout(root);
   auto config = config::load_site_config(layout.config_file, layout.root);
   if (!config) {
     return std::unexpected(std::make_unique<config::ConfigError>(std::move(config.error())));

@@ -7,8 +7,8 @@ namespace {
 
 using Published = std::expected<void, diagnostics::ErrorReport>;
 
-site::render::RenderSiteInputs render_inputs(const PublishInputs &inputs,
-                                             const std::filesystem::path &output_dir) {
+render_site::RenderSiteInputs render_inputs(const PublishInputs &inputs,
+                                            const std::filesystem::path &output_dir) {
   return {.model = inputs.model,
           .layout = inputs.layout,
           .output_dir = output_dir,
@@ -35,7 +35,7 @@ Published output_failure(errors::OutputError error) {
 // can be taken back: they wait in memory until rendering has succeeded.
 Published publish_quick(const PublishInputs &inputs, const std::filesystem::path &output_dir) {
   output::DocumentList documents;
-  if (auto rendered = site::render::render_site(render_inputs(inputs, output_dir), documents);
+  if (auto rendered = render_site::render_site(render_inputs(inputs, output_dir), documents);
       !rendered) {
     return site_failure(std::move(rendered.error()));
   }
@@ -52,7 +52,7 @@ Published publish_quick(const PublishInputs &inputs, const std::filesystem::path
 Published publish_full(const PublishInputs &inputs, const std::filesystem::path &output_dir) {
   output::StagedOutput staged(inputs.layout.root, inputs.config.build.output_dir,
                               inputs.flags.clean_output, copied_sets(inputs));
-  if (auto rendered = site::render::render_site(render_inputs(inputs, output_dir), staged);
+  if (auto rendered = render_site::render_site(render_inputs(inputs, output_dir), staged);
       !rendered) {
     return site_failure(std::move(rendered.error()));
   }

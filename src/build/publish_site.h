@@ -11,7 +11,7 @@
 #include "src/diagnostics/diagnostic.h"
 #include "src/markdown/settings.h"
 #include "src/output/copied_file_set.h"
-#include "src/render/render_site.h"
+#include "src/render_site/render_site.h"
 
 #include <expected>
 
@@ -19,7 +19,7 @@ namespace zarvo::build {
 
 struct PublishInputs {
   const site::SiteModel &model;
-  const site::SiteLayout &layout;
+  const files::SiteLayout &layout;
   const config::SiteConfig &config;
   const BuildFlags &flags;
   const markdown::MarkdownRenderSettings &markdown;

@@ -6,7 +6,7 @@ namespace zarvo::cli {
 namespace {
 
 bool is_site_root(const std::filesystem::path &candidate) {
-  const site::SiteLayout layout = site::resolve_site_layout(candidate);
+  const files::SiteLayout layout = files::resolve_site_layout(candidate);
   std::error_code ignored;
   return std::filesystem::is_regular_file(layout.config_file, ignored) &&
          std::filesystem::is_directory(layout.content, ignored) &&

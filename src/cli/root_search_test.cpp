@@ -10,7 +10,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RootSearch : public testing::Test {
+class RootSearch : public ::testing::Test {
 protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "zarvo-root-XXXXXX").native();

@@ -1,6 +1,6 @@
 // The checks of the tables of named entries (collections, feeds, search
 // indexes, Series, taxonomies) and of the kit selection.
-#include "src/config/test_support.h"
+#include "src/config/testing/validate_text.h"
 
 namespace zarvo::config {
 namespace {

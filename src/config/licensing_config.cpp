@@ -1,5 +1,6 @@
 #include "src/config/licensing_config.h"
 
+#include "lib/ascii/ascii.h"
 #include "src/config/names.h"
 #include "src/config/output_path.h"
 #include "src/diagnostics/quoted.h"
@@ -14,7 +15,7 @@ constexpr std::string_view kLicenseKey = "SPDX-License-Identifier";
 constexpr std::string_view kCommentKey = "SPDX-FileComment";
 
 bool is_record_id_tail_byte(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+  return ascii::is_lower(c) || ascii::is_digit(c) || c == '-' || c == '_';
 }
 
 std::unexpected<ConfigFailure> failure_at(std::string message, diagnostics::Span span) {
@@ -105,7 +106,7 @@ Checked<LicensingGroup> validate_group(RawLicensingGroup raw, const LicensingCon
 } // namespace
 
 Checked<std::string> is_licensing_record_id(std::string id, diagnostics::Span span) {
-  const bool valid = !id.empty() && id.front() >= 'a' && id.front() <= 'z' &&
+  const bool valid = !id.empty() && ascii::is_lower(id.front()) &&
                      std::all_of(id.begin() + 1, id.end(), is_record_id_tail_byte);
   if (!valid) {
     return failure_at("licensing record IDs must start with a lowercase ASCII letter and then use "

@@ -2,8 +2,8 @@
 // order, and the first failure with its span.
 #include "src/config/licensing_config.h"
 #include "src/config/load.h"
-#include "src/config/test_support.h"
-#include "src/files/test_tree.h"
+#include "src/config/testing/validate_text.h"
+#include "src/files/testing/test_tree.h"
 
 namespace zarvo::config {
 namespace {
@@ -151,7 +151,7 @@ namespace zarvo::config {
 namespace {
 
 TEST(LicensingConfig, LoadingSharesTheConfigurationTextWithRecordsAndGroups) {
-  site::testing::TempTree tree;
+  files::testing::TempTree tree;
   const std::string text = testing::i18n + "[licensing.records.photos]\n"
                                            "SPDX-FileCopyrightText = \"2024 A\"\n"
                                            "SPDX-License-Identifier = \"MIT\"\n"

@@ -10,7 +10,7 @@ namespace zarvo::config {
 namespace {
 
 std::expected<std::string, ConfigError> read_config_text(const std::filesystem::path &path) {
-  auto text = site::read_utf8_file(path);
+  auto text = files::read_utf8_file(path);
   if (!text && text.error() == std::errc::no_such_file_or_directory) {
     return std::unexpected(ConfigError(ConfigError::Missing{path}));
   }
@@ -116,7 +116,7 @@ std::expected<SiteConfig, ConfigError> load_site_config(const std::filesystem::p
   }
   auto config = load_from_text(*text);
   diagnostics::DiagnosticSource source =
-      site::make_diagnostic_source_under_root(root, config_path, std::move(*text), "TOML");
+      files::make_diagnostic_source_under_root(root, config_path, std::move(*text), "TOML");
   if (!config) {
     return std::unexpected(ConfigError(ConfigError::Invalid{ConfigDiagnostic{
         std::move(config.error().message), std::move(source), config.error().span}}));

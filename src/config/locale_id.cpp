@@ -1,6 +1,6 @@
 #include "src/config/locale_id.h"
 
-#include "src/config/detail/ascii_case.h"
+#include "lib/ascii/ascii.h"
 
 #include <algorithm>
 #include <vector>
@@ -8,34 +8,18 @@
 namespace zarvo::config {
 namespace {
 
-bool all_of(std::string_view text, int (*test)(int)) {
-  return std::ranges::all_of(text, [test](char c) { return test(static_cast<unsigned char>(c)); });
+bool all_of(std::string_view text, bool (*test)(char)) {
+  return std::ranges::all_of(text, test);
 }
 
-int is_alpha(int c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-int is_digit(int c) {
-  return c >= '0' && c <= '9';
-}
-int is_alnum(int c) {
-  return is_alpha(c) || is_digit(c);
-}
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char &c : out) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
-  }
-  return out;
-}
+constexpr auto is_alpha = ascii::is_letter<char>;
+constexpr auto is_digit = ascii::is_digit<char>;
+constexpr auto is_alnum = ascii::is_alphanumeric<char>;
 
 std::string title(std::string_view text) {
-  std::string out = detail::ascii_lowered(text);
+  std::string out = ascii::to_lower(text);
   if (!out.empty()) {
-    out[0] = upper(out.substr(0, 1))[0];
+    out[0] = ascii::to_upper(out[0]);
   }
   return out;
 }
@@ -76,19 +60,19 @@ std::expected<Locale, std::string> parse_locale(std::string_view text) {
     return std::unexpected("Parser error: The given language subtag is invalid");
   }
   Locale locale;
-  locale.language = detail::ascii_lowered(subtags[0]);
+  locale.language = ascii::to_lower(subtags[0]);
   std::size_t i = 1;
   if (i < subtags.size() && is_script(subtags[i])) {
     locale.script = title(subtags[i++]);
   }
   if (i < subtags.size() && is_region(subtags[i])) {
-    locale.region = upper(subtags[i++]);
+    locale.region = ascii::to_upper(subtags[i++]);
   }
   for (; i < subtags.size(); ++i) {
     if (!is_variant(subtags[i])) {
       return std::unexpected("Parser error: Invalid subtag");
     }
-    locale.variants.push_back(detail::ascii_lowered(subtags[i]));
+    locale.variants.push_back(ascii::to_lower(subtags[i]));
   }
   std::ranges::sort(locale.variants);
   return locale;

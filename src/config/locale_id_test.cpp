@@ -42,5 +42,10 @@ TEST(LocaleId, RefusesWithTheParserText) {
   }
 }
 
+TEST(LocaleId, OrdersByLanguageThenRegion) {
+  EXPECT_LT(*parse_locale("en"), *parse_locale("en-GB"));
+  EXPECT_LT(*parse_locale("de"), *parse_locale("en"));
+}
+
 } // namespace
 } // namespace zarvo::config

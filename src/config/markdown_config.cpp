@@ -1,6 +1,6 @@
 #include "src/config/markdown_config.h"
 
-#include "src/config/detail/ascii_case.h"
+#include "lib/ascii/ascii.h"
 #include "src/config/detail/path_split.h"
 #include "src/config/names.h"
 #include "src/config/output_path.h"
@@ -13,12 +13,12 @@ namespace {
 
 Checked<output::OutputPath> validate_stylesheet(const Spanned<std::string> &raw) {
   const std::string &path = raw.value;
-  if (!site::is_portable_relative_path(path)) {
+  if (!files::is_portable_relative_path(path)) {
     return config_failure("markdown.highlighting.stylesheet must be a non-empty relative output "
                           "path without '.', '..', or backslashes",
                           raw.span);
   }
-  if (!detail::equal_ignoring_ascii_case(last_extension(path), "css")) {
+  if (!ascii::equal_ignoring_case(last_extension(path), "css")) {
     return config_failure("markdown.highlighting.stylesheet must end in .css", raw.span);
   }
   if (detail::split_path(path).components.front() == "__zarvo") {

@@ -1,6 +1,6 @@
 // The [markdown], [i18n] and [reading_time] checks through the whole
 // validation.
-#include "src/config/test_support.h"
+#include "src/config/testing/validate_text.h"
 
 namespace zarvo::config {
 namespace {

@@ -1,5 +1,6 @@
 #include "src/config/names.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/utf8/utf8.h"
 #include "src/diagnostics/quoted.h"
 #include "src/output/output_path.h"
@@ -9,16 +10,8 @@
 namespace zarvo::config {
 namespace {
 
-bool is_ascii_letter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool is_ascii_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 bool is_upper_hex(char c) {
-  return is_ascii_digit(c) || (c >= 'A' && c <= 'F');
+  return ascii::is_digit(c) || (c >= 'A' && c <= 'F');
 }
 
 bool is_path_punctuation(char c) {
@@ -38,11 +31,11 @@ bool is_allowed_escape(std::string_view text, std::size_t pos) {
 } // namespace
 
 bool is_simple_identifier(std::string_view text) {
-  if (text.empty() || !(is_ascii_letter(text[0]) || text[0] == '_')) {
+  if (text.empty() || !(ascii::is_letter(text[0]) || text[0] == '_')) {
     return false;
   }
   for (const char c : text.substr(1)) {
-    if (!(is_ascii_letter(c) || is_ascii_digit(c) || c == '_')) {
+    if (!(ascii::is_alphanumeric(c) || c == '_')) {
       return false;
     }
   }
@@ -52,7 +45,7 @@ bool is_simple_identifier(std::string_view text) {
 bool is_url_path_text(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
     const char c = text[pos];
-    if (is_ascii_letter(c) || is_ascii_digit(c) || is_path_punctuation(c)) {
+    if (ascii::is_alphanumeric(c) || is_path_punctuation(c)) {
       ++pos;
     } else if (c == '%' && is_allowed_escape(text, pos)) {
       pos += 3;

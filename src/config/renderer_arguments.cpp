@@ -9,8 +9,8 @@
 namespace zarvo::config::detail {
 namespace {
 
-using renderer::RendererInput;
-using renderer::RendererProtocol;
+using config::RendererInput;
+using config::RendererProtocol;
 
 // The order in which an argument is searched for placeholders.
 constexpr std::array<std::string_view, 4> search_order{"{input_file}", "{input_dir}", "{work_dir}",
@@ -78,9 +78,9 @@ std::optional<std::string> stream_rule(const ProfileUnderCheck &profile, std::st
   return std::nullopt;
 }
 
-Checked<renderer::PlacementArguments> validate_picture(const ProfileUnderCheck &profile,
-                                                       std::string_view label,
-                                                       const Spanned<RawPlacement> &placement) {
+Checked<config::PlacementArguments> validate_picture(const ProfileUnderCheck &profile,
+                                                     std::string_view label,
+                                                     const Spanned<RawPlacement> &placement) {
   const RawPlacement &raw = placement.value;
   if (raw.arguments) {
     return config_failure("picture renderer profile " + std::string(profile.name) + " " +
@@ -91,7 +91,7 @@ Checked<renderer::PlacementArguments> validate_picture(const ProfileUnderCheck &
     return config_failure(head("", profile, label) + " has incomplete appearance variants",
                           placement.span);
   }
-  renderer::AppearanceArguments variants;
+  config::AppearanceArguments variants;
   if (auto failure = store(variants.light,
                            validate_argument_placeholders(profile, std::string(label) + ".light",
                                                           raw.light->arguments))) {
@@ -128,11 +128,11 @@ Checked<std::vector<std::string>> validate_argument_placeholders(const ProfileUn
   return texts;
 }
 
-Checked<renderer::PlacementArguments>
+Checked<config::PlacementArguments>
 validate_renderer_placements(const ProfileUnderCheck &profile, std::string_view label,
-                             const renderer::RendererResult &result,
+                             const config::RendererResult &result,
                              const Spanned<RawPlacement> &placement) {
-  if (std::holds_alternative<renderer::PictureResult>(result)) {
+  if (std::holds_alternative<config::PictureResult>(result)) {
     return validate_picture(profile, label, placement);
   }
   const RawPlacement &raw = placement.value;
@@ -141,7 +141,7 @@ validate_renderer_placements(const ProfileUnderCheck &profile, std::string_view 
     if (!arguments) {
       return std::unexpected(std::move(arguments.error()));
     }
-    return renderer::DirectArguments{std::move(*arguments)};
+    return config::DirectArguments{std::move(*arguments)};
   }
   if (raw.light) {
     return config_failure(head("", profile, label) + " must declare arguments directly",

@@ -6,8 +6,8 @@
 namespace zarvo::config {
 namespace {
 
-using renderer::RendererInput;
-using renderer::RendererProtocol;
+using config::RendererInput;
+using config::RendererProtocol;
 
 std::string profile_label(std::string_view name) {
   return "renderer profile " + std::string(name);
@@ -60,17 +60,17 @@ validate_input_extension(std::string_view name, const RawProfile &raw,
   return raw.input_extension->value;
 }
 
-bool can_produce_resource(const renderer::RendererResult &result) {
-  if (const auto *svg = std::get_if<renderer::SvgResult>(&result)) {
-    return svg->materializations.contains(renderer::RendererOutputForm::resource);
+bool can_produce_resource(const config::RendererResult &result) {
+  if (const auto *svg = std::get_if<config::SvgResult>(&result)) {
+    return svg->materializations.contains(config::RendererOutputForm::resource);
   }
-  return !std::holds_alternative<renderer::HtmlResult>(result) &&
-         !std::holds_alternative<renderer::MathmlResult>(result);
+  return !std::holds_alternative<config::HtmlResult>(result) &&
+         !std::holds_alternative<config::MathmlResult>(result);
 }
 
-Checked<std::optional<renderer::ProfileLicensingRecord>>
+Checked<std::optional<config::ProfileLicensingRecord>>
 validate_profile_licensing(std::string_view name, const RawProfile &raw,
-                           const renderer::RendererResult &result, const RecordIds &record_ids) {
+                           const config::RendererResult &result, const RecordIds &record_ids) {
   if (!raw.licensing_record) {
     return std::nullopt;
   }
@@ -85,13 +85,13 @@ validate_profile_licensing(std::string_view name, const RawProfile &raw,
     return config_failure(
         profile_label(name) + " refers to unknown licensing record " + record.value, record.span);
   }
-  return renderer::ProfileLicensingRecord{record.value, to_span(record.span), nullptr};
+  return config::ProfileLicensingRecord{record.value, to_span(record.span), nullptr};
 }
 
 // Steps 9 and 10: the placements, inline before block, and at least one.
 std::optional<ConfigFailure> validate_placements(const detail::ProfileUnderCheck &check,
                                                  const RawProfile &raw,
-                                                 renderer::RendererProfile &profile) {
+                                                 config::RendererProfile &profile) {
   if (raw.inline_placement) {
     if (auto failure = store(profile.inline_arguments,
                              detail::validate_renderer_placements(check, "inline", profile.result,
@@ -114,13 +114,13 @@ std::optional<ConfigFailure> validate_placements(const detail::ProfileUnderCheck
   return std::nullopt;
 }
 
-Checked<renderer::RendererProfile> validate_profile(const Spanned<std::string> &name,
-                                                    RawProfile raw, const RecordIds &record_ids) {
+Checked<config::RendererProfile> validate_profile(const Spanned<std::string> &name, RawProfile raw,
+                                                  const RecordIds &record_ids) {
   if (!is_simple_identifier(name.value)) {
     return config_failure("renderer profile name " + name.value + " must be a simple identifier",
                           name.span);
   }
-  renderer::RendererProfile profile;
+  config::RendererProfile profile;
   profile.protocol = raw.protocol;
   const std::string label = profile_label(name.value);
   if (auto failure = store(profile.program,
@@ -167,9 +167,9 @@ Checked<std::string> require_profile_text(Spanned<std::string> text, std::string
   return std::move(text.value);
 }
 
-Checked<renderer::RendererConfig> validate_renderer_profiles(NamedMap<RawProfile> raw,
-                                                             const RecordIds &record_ids) {
-  renderer::RendererConfig config;
+Checked<config::RendererConfig> validate_renderer_profiles(NamedMap<RawProfile> raw,
+                                                           const RecordIds &record_ids) {
+  config::RendererConfig config;
   for (auto &[name, profile] : raw) {
     auto validated = validate_profile(name, std::move(profile), record_ids);
     if (!validated) {

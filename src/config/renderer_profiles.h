@@ -17,8 +17,8 @@ using RecordIds = std::set<std::string, std::less<>>;
 
 // Validates every profile in name order; `record_ids` are the licensing
 // records a profile's licensing_record may name, copied into the result.
-Checked<renderer::RendererConfig> validate_renderer_profiles(NamedMap<RawProfile> raw,
-                                                             const RecordIds &record_ids);
+Checked<config::RendererConfig> validate_renderer_profiles(NamedMap<RawProfile> raw,
+                                                           const RecordIds &record_ids);
 
 // "<label> must not be empty" unless the text has something besides Unicode
 // white space and holds no NUL.

@@ -1,6 +1,6 @@
 // The renderer profile step of the validation, through whole zarvo.toml
 // texts: each case edits one valid profile and names the failure it expects.
-#include "src/config/test_support.h"
+#include "src/config/testing/validate_text.h"
 
 #include <map>
 
@@ -230,21 +230,21 @@ TEST(RendererProfiles, KeepWhatTheyDeclareWithDerivedSettings) {
       profile("svg", {{"result", "\"svg\""}, {"materializations", "[\"resource\"]"}}));
   const auto &profiles = config.renderers.profiles;
   ASSERT_EQ(profiles.size(), 2u);
-  const renderer::RendererProfile &pic = profiles.at("pic");
+  const config::RendererProfile &pic = profiles.at("pic");
   EXPECT_EQ(pic.timeout_seconds, 1000000u);
-  EXPECT_EQ(pic.inputs, (std::set{renderer::RendererInput::body, renderer::RendererInput::file}));
+  EXPECT_EQ(pic.inputs, (std::set{config::RendererInput::body, config::RendererInput::file}));
   EXPECT_EQ(pic.input_extension, "tex");
   EXPECT_EQ(pic.result,
-            renderer::RendererResult(renderer::PictureResult{"SVG", true, "image/svg+xml"}));
+            config::RendererResult(config::PictureResult{"SVG", true, "image/svg+xml"}));
   EXPECT_FALSE(pic.inline_arguments);
   EXPECT_EQ(pic.block_arguments,
-            renderer::PlacementArguments(renderer::AppearanceArguments{
+            config::PlacementArguments(config::AppearanceArguments{
                 {"{input_file}", "{output_file}", "L"}, {"{output_file}", "{Input_File}"}}));
   ASSERT_TRUE(pic.licensing_record);
   EXPECT_EQ(pic.licensing_record->id, "site");
   EXPECT_EQ(profiles.at("svg").result,
-            renderer::RendererResult(renderer::SvgResult{{renderer::RendererOutputForm::resource},
-                                                         renderer::RendererOutputForm::resource}));
+            config::RendererResult(config::SvgResult{{config::RendererOutputForm::resource},
+                                                     config::RendererOutputForm::resource}));
   EXPECT_EQ(config.renderers.known_licensing_records, (std::set<std::string, std::less<>>{"site"}));
 }
 

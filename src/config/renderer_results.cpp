@@ -1,30 +1,20 @@
 // The result step of a renderer profile's validation: which resource and
 // SVG output options each result kind needs or forbids.
+#include "lib/ascii/ascii.h"
 #include "src/config/detail/renderer_profile_steps.h"
 #include "src/config/renderer/media_type.h"
+
+#include <algorithm>
 
 namespace zarvo::config::detail {
 namespace {
 
-using renderer::RendererOutputForm;
-
-bool equals_svg(std::string_view extension) {
-  if (extension.size() != 3) {
-    return false;
-  }
-  std::string lower(extension);
-  for (char &c : lower) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return lower == "svg";
-}
+using config::RendererOutputForm;
 
 // Html and Mathml take no resource option at all.
-Checked<renderer::RendererResult> validate_text_result(std::string_view word, std::string_view name,
-                                                       const RawProfile &raw,
-                                                       renderer::RendererResult result) {
+Checked<config::RendererResult> validate_text_result(std::string_view word, std::string_view name,
+                                                     const RawProfile &raw,
+                                                     config::RendererResult result) {
   std::optional<toml::Span> declared;
   if (raw.media_type) {
     declared = raw.media_type->span;
@@ -43,8 +33,7 @@ Checked<renderer::RendererResult> validate_text_result(std::string_view word, st
   return result;
 }
 
-Checked<renderer::RendererResult> validate_svg_result(std::string_view name,
-                                                      const RawProfile &raw) {
+Checked<config::RendererResult> validate_svg_result(std::string_view name, const RawProfile &raw) {
   const std::string label = "SVG renderer profile " + std::string(name);
   if (raw.media_type || raw.extension) {
     return config_failure(label + " has fixed image/svg+xml media type and svg extension",
@@ -53,7 +42,7 @@ Checked<renderer::RendererResult> validate_svg_result(std::string_view name,
   if (!raw.materializations) {
     return config_failure(label + " must declare supported materializations", raw.result.span);
   }
-  renderer::SvgResult svg;
+  config::SvgResult svg;
   for (const auto &form : raw.materializations->value) {
     if (!svg.materializations.insert(form.value).second) {
       return config_failure(label + " materializations must not contain duplicates", form.span);
@@ -83,18 +72,11 @@ Checked<renderer::RendererResult> validate_svg_result(std::string_view name,
 } // namespace
 
 bool is_ascii_alphanumeric(std::string_view text) {
-  if (text.empty()) {
-    return false;
-  }
-  for (const char c : text) {
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
-      return false;
-    }
-  }
-  return true;
+  return !text.empty() &&
+         std::ranges::all_of(text, [](char c) { return ascii::is_alphanumeric(c); });
 }
 
-Checked<renderer::RendererResult>
+Checked<config::RendererResult>
 validate_resource_profile(std::string_view name, const RawProfile &raw, bool image_type_required) {
   const std::string tail = " renderer profile " + std::string(name);
   if (raw.materializations || raw.default_output) {
@@ -105,12 +87,12 @@ validate_resource_profile(std::string_view name, const RawProfile &raw, bool ima
   if (!raw.media_type) {
     return config_failure("resource" + tail + " must declare media_type", raw.result.span);
   }
-  auto media_type = renderer::normalize_media_type(raw.media_type->value);
+  auto media_type = config::normalize_media_type(raw.media_type->value);
   if (!media_type) {
     return config_failure("resource" + tail + " media_type must be a valid media type",
                           raw.media_type->span);
   }
-  if (image_type_required && renderer::media_top_level_type(*media_type) != "image") {
+  if (image_type_required && config::media_top_level_type(*media_type) != "image") {
     return config_failure("image" + tail + " media_type must start with image/",
                           raw.media_type->span);
   }
@@ -124,18 +106,18 @@ validate_resource_profile(std::string_view name, const RawProfile &raw, bool ima
                           raw.extension->span);
   }
   if (image_type_required) {
-    return renderer::ImageResult{raw.extension->value, std::move(*media_type)};
+    return config::ImageResult{raw.extension->value, std::move(*media_type)};
   }
-  return renderer::LinkResult{raw.extension->value, std::move(*media_type)};
+  return config::LinkResult{raw.extension->value, std::move(*media_type)};
 }
 
-Checked<renderer::RendererResult> validate_renderer_result(std::string_view name,
-                                                           const RawProfile &raw) {
+Checked<config::RendererResult> validate_renderer_result(std::string_view name,
+                                                         const RawProfile &raw) {
   switch (raw.result.value) {
   case RendererResultKind::html:
-    return validate_text_result("html", name, raw, renderer::HtmlResult{});
+    return validate_text_result("html", name, raw, config::HtmlResult{});
   case RendererResultKind::mathml:
-    return validate_text_result("mathml", name, raw, renderer::MathmlResult{});
+    return validate_text_result("mathml", name, raw, config::MathmlResult{});
   case RendererResultKind::svg:
     return validate_svg_result(name, raw);
   case RendererResultKind::image:
@@ -145,9 +127,9 @@ Checked<renderer::RendererResult> validate_renderer_result(std::string_view name
     if (!image) {
       return image;
     }
-    auto &file = std::get<renderer::ImageResult>(*image);
-    const bool svg = equals_svg(file.extension);
-    return renderer::PictureResult{std::move(file.extension), svg, std::move(file.media_type)};
+    auto &file = std::get<config::ImageResult>(*image);
+    const bool svg = ascii::equal_ignoring_case(file.extension, "svg");
+    return config::PictureResult{std::move(file.extension), svg, std::move(file.media_type)};
   }
   case RendererResultKind::link:
     break;

@@ -60,17 +60,17 @@ std::optional<ConfigFailure> check_keys_and_definitions(const RawSeriesConfig &r
 
 } // namespace
 
-std::expected<site::TemplateName, std::string> parse_config_template_name(std::string_view text) {
-  auto path = site::parse_logical_path(text);
+std::expected<files::TemplateName, std::string> parse_config_template_name(std::string_view text) {
+  auto path = files::parse_logical_path(text);
   if (!path) {
     return std::unexpected(
         "template names must be non-empty relative paths without '.', '..', or backslashes");
   }
-  return site::TemplateName(std::move(*path));
+  return files::TemplateName(std::move(*path));
 }
 
-Checked<site::TemplateName> check_template(std::string_view owner, std::string_view field,
-                                           const Spanned<std::string> &name) {
+Checked<files::TemplateName> check_template(std::string_view owner, std::string_view field,
+                                            const Spanned<std::string> &name) {
   auto parsed = parse_config_template_name(name.value);
   if (!parsed) {
     return config_failure(std::string(owner) + " " + std::string(field) + " " + parsed.error(),

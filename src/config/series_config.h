@@ -24,8 +24,8 @@ struct SeriesDefinition {
 
 struct SeriesConfig {
   output::OutputPath path;
-  site::TemplateName index_template;
-  site::TemplateName listing_template;
+  files::TemplateName index_template;
+  files::TemplateName listing_template;
   std::string index_title_key{};
   std::optional<std::string> index_description_key{};
   std::uint64_t per_page = 1;                            // at least 1
@@ -43,11 +43,11 @@ struct SeriesConfig {
 // A template name written in zarvo.toml: the logical path of the text, or
 // "template names must be non-empty relative paths without '.', '..', or
 // backslashes".
-std::expected<site::TemplateName, std::string> parse_config_template_name(std::string_view text);
+std::expected<files::TemplateName, std::string> parse_config_template_name(std::string_view text);
 
 // The template check of an entry: "{owner} {field} " before the text above.
-Checked<site::TemplateName> check_template(std::string_view owner, std::string_view field,
-                                           const Spanned<std::string> &name);
+Checked<files::TemplateName> check_template(std::string_view owner, std::string_view field,
+                                            const Spanned<std::string> &name);
 
 Checked<SeriesConfig> validate_series_config(const RawSeriesConfig &raw, bool sitemap_configured);
 

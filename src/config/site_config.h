@@ -39,7 +39,7 @@ struct SiteConfig {
   SearchMap search{};
   // The validated renderer profiles, with the licensing record IDs they
   // were checked against.
-  renderer::RendererConfig renderers{};
+  config::RendererConfig renderers{};
   std::optional<KitSelection> kit{};
 };
 

@@ -1,5 +1,5 @@
 // The [site], [build] and [sitemap] checks through the whole validation.
-#include "src/config/test_support.h"
+#include "src/config/testing/validate_text.h"
 
 namespace zarvo::config {
 namespace {

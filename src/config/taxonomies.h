@@ -23,8 +23,8 @@ struct CounterpartTerm {
 struct TaxonomyDefinition {
   std::string collection{}; // a configured collection
   output::OutputPath path;
-  site::TemplateName index_template;
-  site::TemplateName term_template;
+  files::TemplateName index_template;
+  files::TemplateName term_template;
   std::uint64_t per_page = 1; // at least 1
   bool sitemap = true;        // false only when written as false
   // Counterpart groups by name (bytes), each by locale.

@@ -1,6 +1,6 @@
 #include "src/config/time_zone.h"
 
-#include "src/config/detail/ascii_case.h"
+#include "lib/ascii/ascii.h"
 #include "src/diagnostics/quoted.h"
 
 #include <unicode/basictz.h>
@@ -77,7 +77,7 @@ std::optional<std::string> find_zone_id(std::string_view name) {
   std::int32_t length = 0;
   while (const char *id = ids->next(&length, status)) {
     const std::string_view candidate(id, static_cast<std::size_t>(length));
-    if (detail::equal_ignoring_ascii_case(candidate, name) && !is_icu_only(candidate)) {
+    if (ascii::equal_ignoring_case(candidate, name) && !is_icu_only(candidate)) {
       return std::string(candidate);
     }
   }

@@ -12,7 +12,7 @@ struct Settled {
   I18nConfig i18n;
   ReadingTimeConfig reading_time;
   LicensingConfig licensing;
-  renderer::RendererConfig renderers;
+  config::RendererConfig renderers;
   std::optional<KitSelection> kit;
   SiteSettings site;
   std::optional<SitemapConfig> sitemap;

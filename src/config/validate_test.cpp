@@ -1,6 +1,6 @@
 // The whole validation: a configuration using every table, and the order
 // in which the checks of different tables run.
-#include "src/config/test_support.h"
+#include "src/config/testing/validate_text.h"
 
 namespace zarvo::config {
 namespace {

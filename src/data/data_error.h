@@ -35,7 +35,7 @@ public:
   };
   struct Walk {
     std::filesystem::path path; // the data directory
-    errors::WalkError source;
+    files::WalkError source;
   };
   struct UnsupportedEntry {
     std::filesystem::path path;

@@ -21,8 +21,8 @@ using structured::StructuredValue;
 
 // The colliding file that a failed insert met: the file itself, or the
 // first file of the branch in the way.
-DataError collision(const content::KeyNode &in_the_way, const std::filesystem::path &path) {
-  return DataError::KeyCollision{content::first_origin(in_the_way), path};
+DataError collision(const structured::KeyNode &in_the_way, const std::filesystem::path &path) {
+  return DataError::KeyCollision{structured::first_origin(in_the_way), path};
 }
 
 // The keys of a data file: its folders' names, then its stem.
@@ -45,14 +45,14 @@ std::expected<std::vector<std::string>, DataError> key_path(const std::filesyste
 
 // The checks of one walked file before it is read.
 std::expected<std::vector<std::string>, DataError>
-check_file_entry(const site::WalkEntry &entry, const std::filesystem::path &data_dir) {
-  if (entry.type == site::FileType::symlink) {
+check_file_entry(const files::WalkEntry &entry, const std::filesystem::path &data_dir) {
+  if (entry.type == files::FileType::symlink) {
     return Failure(DataError::DataSymlink{entry.path});
   }
-  if (entry.type != site::FileType::regular) {
+  if (entry.type != files::FileType::regular) {
     return Failure(DataError::UnsupportedEntry{entry.path});
   }
-  const auto relative = site::relative_path_below(data_dir, entry.path);
+  const auto relative = files::relative_path_below(data_dir, entry.path);
   if (!relative) {
     return Failure(DataError::OutsideRoot{entry.path, data_dir});
   }
@@ -68,16 +68,16 @@ check_file_entry(const site::WalkEntry &entry, const std::filesystem::path &data
 }
 
 // One data file: checked, read, parsed and put into the tree.
-std::expected<void, DataError> load_file(const site::WalkEntry &entry,
+std::expected<void, DataError> load_file(const files::WalkEntry &entry,
                                          const std::filesystem::path &data_dir,
                                          const std::filesystem::path &site_root,
-                                         content::KeyNode &root,
-                                         std::optional<content::FileTime> &newest) {
+                                         structured::KeyNode &root,
+                                         std::optional<files::FileTime> &newest) {
   auto keys = check_file_entry(entry, data_dir);
   if (!keys) {
     return Failure(std::move(keys.error()));
   }
-  auto text = site::read_utf8_file(entry.path);
+  auto text = files::read_utf8_file(entry.path);
   if (!text) {
     return Failure(DataError::Read{entry.path, diagnostics::SystemError(text.error())});
   }
@@ -85,8 +85,8 @@ std::expected<void, DataError> load_file(const site::WalkEntry &entry,
   auto value = structured::parse_structured_text(format, *text);
   if (!value) {
     const std::string label = format == structured::StructuredTextFormat::Toml ? "TOML" : "JSON";
-    std::filesystem::path shown = site::path_relative_to_root(site_root, entry.path);
-    auto source = site::make_diagnostic_source(shown, std::move(*text), label);
+    std::filesystem::path shown = files::path_relative_to_root(site_root, entry.path);
+    auto source = files::make_diagnostic_source(shown, std::move(*text), label);
     return Failure(std::make_unique<DataDiagnostic>(
         DataDiagnostic{std::move(shown),
                        label,
@@ -94,12 +94,13 @@ std::expected<void, DataError> load_file(const site::WalkEntry &entry,
                        std::move(source),
                        {value.error().offset, value.error().length}}));
   }
-  auto modified = content::file_modified_time(entry.path);
+  auto modified = files::file_modified_time(entry.path);
   if (!modified) {
     return Failure(DataError::Inspect{entry.path, diagnostics::SystemError(modified.error())});
   }
-  newest = newest ? content::newest(*newest, *modified) : *modified;
-  if (auto inserted = content::insert_at(root, *keys, std::move(*value), entry.path); !inserted) {
+  newest = newest ? files::newest(*newest, *modified) : *modified;
+  if (auto inserted = structured::insert_at(root, *keys, std::move(*value), entry.path);
+      !inserted) {
     return Failure(collision(*inserted.error(), entry.path));
   }
   return {};
@@ -107,27 +108,27 @@ std::expected<void, DataError> load_file(const site::WalkEntry &entry,
 
 // The entries below the data folder in walk order, the top-level entries
 // named in `leave_out` with everything inside them passed over.
-std::expected<std::vector<site::WalkEntry>, DataError>
+std::expected<std::vector<files::WalkEntry>, DataError>
 walk_data(const std::filesystem::path &data_dir, const std::set<std::string> &leave_out) {
-  auto top = site::list_directory(data_dir);
+  auto top = files::list_directory(data_dir);
   if (!top) {
-    return Failure(DataError::Walk{data_dir, errors::WalkError::io(data_dir, top.error())});
+    return Failure(DataError::Walk{data_dir, files::WalkError::io(data_dir, top.error())});
   }
-  std::vector<site::WalkEntry> entries;
-  for (const site::DirectoryEntry &child : *top) {
+  std::vector<files::WalkEntry> entries;
+  for (const files::DirectoryEntry &child : *top) {
     if (leave_out.contains(utf8::to_lossy(child.name))) {
       continue;
     }
     const std::filesystem::path path = data_dir / child.name;
-    if (child.type != site::FileType::directory) {
+    if (child.type != files::FileType::directory) {
       entries.push_back({path, child.type, 1});
       continue;
     }
-    auto below = site::walk_directory(path);
+    auto below = files::walk_directory(path);
     if (!below) {
       return Failure(DataError::Walk{data_dir, std::move(below.error())});
     }
-    for (site::WalkEntry &entry : *below) {
+    for (files::WalkEntry &entry : *below) {
       entry.depth += 1;
       entries.push_back(std::move(entry));
     }
@@ -140,34 +141,34 @@ walk_data(const std::filesystem::path &data_dir, const std::set<std::string> &le
 std::expected<DataTree, DataError> load_data_tree(const std::filesystem::path &data_dir,
                                                   const std::set<std::string> &leave_out,
                                                   const std::filesystem::path &site_root) {
-  auto type = site::file_type_no_follow(data_dir);
+  auto type = files::file_type_no_follow(data_dir);
   if (!type) {
     if (type.error() == std::errc::no_such_file_or_directory) {
       return DataTree{StructuredValue(StructuredValue::Object{}), std::nullopt};
     }
     return Failure(DataError::Inspect{data_dir, diagnostics::SystemError(type.error())});
   }
-  if (*type == site::FileType::symlink) {
+  if (*type == files::FileType::symlink) {
     return Failure(DataError::DataSymlink{data_dir});
   }
-  if (*type != site::FileType::directory) {
+  if (*type != files::FileType::directory) {
     return Failure(DataError::NotDirectory{data_dir});
   }
   auto entries = walk_data(data_dir, leave_out);
   if (!entries) {
     return Failure(std::move(entries.error()));
   }
-  content::KeyNode root;
-  std::optional<content::FileTime> newest;
-  for (const site::WalkEntry &entry : *entries) {
-    if (entry.type == site::FileType::directory) {
+  structured::KeyNode root;
+  std::optional<files::FileTime> newest;
+  for (const files::WalkEntry &entry : *entries) {
+    if (entry.type == files::FileType::directory) {
       continue;
     }
     if (auto loaded = load_file(entry, data_dir, site_root, root, newest); !loaded) {
       return Failure(std::move(loaded.error()));
     }
   }
-  return DataTree{content::to_value(std::move(root)), newest};
+  return DataTree{structured::to_value(std::move(root)), newest};
 }
 
 } // namespace zarvo::data

@@ -16,8 +16,8 @@
 namespace zarvo::data {
 
 struct DataTree {
-  structured::StructuredValue value;                // always an object
-  std::optional<content::FileTime> newest_modified; // absent when no file was read
+  structured::StructuredValue value;              // always an object
+  std::optional<files::FileTime> newest_modified; // absent when no file was read
 };
 
 // Loads the tree of `data_dir`: every folder an object, every file its

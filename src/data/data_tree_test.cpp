@@ -2,8 +2,8 @@
 #include "src/data/site_data.h"
 
 #include "src/diagnostics/report.h"
-#include "src/errors/testing/test_support.h"
-#include "src/files/test_tree.h"
+#include "src/errors/testing/outcome.h"
+#include "src/files/testing/test_tree.h"
 
 #include "lib/json/writer.h"
 
@@ -12,7 +12,7 @@
 namespace zarvo::data {
 namespace {
 
-using site::testing::TempTree;
+using files::testing::TempTree;
 
 class DataTreeLoad : public ::testing::Test {
 protected:
@@ -21,7 +21,7 @@ protected:
   std::string load(const std::set<std::string> &leave_out = {}) {
     auto tree = load_data_tree(tree_ / "data", leave_out, tree_.root());
     if (!tree) {
-      return site::testing::with_root_as_t(tree.error().message(), tree_.root());
+      return errors::testing::with_root_as_t(tree.error().message(), tree_.root());
     }
     std::string out;
     json::Writer(out).value(tree->value);
@@ -50,7 +50,7 @@ TEST_F(DataTreeLoad, KeepsTheNewestModificationTime) {
                                               std::chrono::hours(1));
   auto tree = load_data_tree(tree_ / "data", {}, tree_.root());
   ASSERT_TRUE(tree);
-  EXPECT_EQ(tree->newest_modified, *content::file_modified_time(newer));
+  EXPECT_EQ(tree->newest_modified, *files::file_modified_time(newer));
 }
 
 TEST_F(DataTreeLoad, LocaleFoldersAreLeftOutOfTheSharedTree) {
@@ -86,7 +86,7 @@ TEST_F(DataTreeLoad, RefusesEntriesThatCannotBeKeys) {
     tree.file(c.file);
     auto loaded = load_data_tree(tree / "data", {}, tree.root());
     ASSERT_FALSE(loaded) << c.file;
-    EXPECT_EQ(site::testing::with_root_as_t(loaded.error().message(), tree.root()), c.expected);
+    EXPECT_EQ(errors::testing::with_root_as_t(loaded.error().message(), tree.root()), c.expected);
   }
 }
 
@@ -101,7 +101,7 @@ TEST_F(DataTreeLoad, KeyCollisionsNameBothFiles) {
   nested.file("data/a.toml");
   auto loaded = load_data_tree(nested / "data", {}, nested.root());
   ASSERT_FALSE(loaded);
-  EXPECT_EQ(site::testing::with_root_as_t(loaded.error().message(), nested.root()),
+  EXPECT_EQ(errors::testing::with_root_as_t(loaded.error().message(), nested.root()),
             "data paths $T/data/a/b.toml and $T/data/a.toml produce the same template key");
 }
 
@@ -123,8 +123,8 @@ TEST_F(DataTreeLoad, FileSystemFailures) {
   tree_.file("data/bad.toml", "\xFF");
   auto unreadable = load_data_tree(tree_ / "data", {}, tree_.root());
   ASSERT_FALSE(unreadable);
-  EXPECT_EQ(site::testing::with_root_as_t(diagnostics::render_report(unreadable.error(), false),
-                                          tree_.root()),
+  EXPECT_EQ(errors::testing::with_root_as_t(diagnostics::render_report(unreadable.error(), false),
+                                            tree_.root()),
             "could not read data file $T/data/bad.toml\n"
             "  caused by: Invalid or incomplete multibyte or wide character (os error 84)");
 
@@ -133,13 +133,13 @@ TEST_F(DataTreeLoad, FileSystemFailures) {
   links.link("data/a.toml", "../elsewhere/a.toml");
   auto linked = load_data_tree(links / "data", {}, links.root());
   ASSERT_FALSE(linked);
-  EXPECT_EQ(site::testing::with_root_as_t(linked.error().message(), links.root()),
+  EXPECT_EQ(errors::testing::with_root_as_t(linked.error().message(), links.root()),
             "data path $T/data/a.toml is a symbolic link");
   auto linked_root = load_data_tree(links / "data/a.toml", {}, links.root());
-  EXPECT_EQ(site::testing::with_root_as_t(linked_root.error().message(), links.root()),
+  EXPECT_EQ(errors::testing::with_root_as_t(linked_root.error().message(), links.root()),
             "data path $T/data/a.toml is a symbolic link");
   auto file_root = load_data_tree(links / "elsewhere/a.toml", {}, links.root());
-  EXPECT_EQ(site::testing::with_root_as_t(file_root.error().message(), links.root()),
+  EXPECT_EQ(errors::testing::with_root_as_t(file_root.error().message(), links.root()),
             "data path $T/elsewhere/a.toml is not a directory");
 }
 

@@ -29,7 +29,7 @@ public:
   };
   struct Walk {
     Path path; // the deploy folder
-    errors::WalkError source;
+    files::WalkError source;
   };
   struct UnsupportedEntry {
     Path path;

@@ -8,17 +8,17 @@ namespace zarvo::deploy {
 namespace {
 
 namespace fs = std::filesystem;
-using site::FileType;
+using files::FileType;
 
 // The checks of one walked file, in order; its output path and source on
 // success.
 std::expected<std::pair<output::OutputPath, fs::path>, DeployError>
 accept_file(const fs::path &deploy_dir, const fs::path &file) {
-  const std::optional<fs::path> relative = site::relative_path_below(deploy_dir, file);
+  const std::optional<fs::path> relative = files::relative_path_below(deploy_dir, file);
   if (!relative || relative->empty()) {
     return std::unexpected(DeployError::OutsideRoot{file, deploy_dir});
   }
-  if (!site::is_utf8_path_without_backslashes(relative->native())) {
+  if (!files::is_utf8_path_without_backslashes(relative->native())) {
     return std::unexpected(DeployError::NonUtf8Path{file});
   }
   auto output = output::validate_output_path(relative->native());
@@ -44,7 +44,7 @@ const fs::path &DeployFiles::copied_file_source(const output::OutputPath &path) 
 }
 
 std::expected<DeployFiles, DeployError> collect_deploy_files(const fs::path &deploy_dir) {
-  auto type = site::file_type_no_follow(deploy_dir);
+  auto type = files::file_type_no_follow(deploy_dir);
   if (!type) {
     if (type.error() == std::errc::no_such_file_or_directory) {
       return DeployFiles();
@@ -58,12 +58,12 @@ std::expected<DeployFiles, DeployError> collect_deploy_files(const fs::path &dep
   if (*type != FileType::directory) {
     return std::unexpected(DeployError::NotDirectory{deploy_dir});
   }
-  auto walk = site::walk_directory(deploy_dir);
+  auto walk = files::walk_directory(deploy_dir);
   if (!walk) {
     return std::unexpected(DeployError::Walk{deploy_dir, std::move(walk.error())});
   }
   DeployFiles::Sources sources;
-  for (const site::WalkEntry &entry : *walk) {
+  for (const files::WalkEntry &entry : *walk) {
     if (entry.depth == 0 || entry.type == FileType::directory) {
       continue; // folders contribute only their files
     }

@@ -1,7 +1,7 @@
 #include "src/deploy/deploy_files.h"
 
 #include "src/diagnostics/report.h"
-#include "src/files/test_tree.h"
+#include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace zarvo::deploy {
 namespace {
 
 namespace fs = std::filesystem;
-using site::testing::TempTree;
+using files::testing::TempTree;
 
 std::vector<std::string> outputs(const DeployFiles &files) {
   std::vector<std::string> texts;
@@ -102,7 +102,7 @@ TEST(DeployFiles, Refusals) {
 TEST(DeployFiles, WalkAndInspectFailuresShowTheirCause) {
   const auto denied = std::make_error_code(std::errc::permission_denied);
   const DeployError walk(
-      DeployError::Walk{"deploy", errors::WalkError::io("deploy/locked", denied)});
+      DeployError::Walk{"deploy", files::WalkError::io("deploy/locked", denied)});
   EXPECT_EQ(
       diagnostics::render_report(walk, false),
       "could not walk deployment directory deploy\n"

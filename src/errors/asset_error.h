@@ -39,7 +39,7 @@ public:
   };
   struct KitWalk {
     Path path; // the kit assets folder
-    WalkError source;
+    files::WalkError source;
   };
   struct MissingKitDirectory {
     Path path;

@@ -40,7 +40,7 @@ struct Io {
 
 // The walk of a content folder failed; the walker's error is the cause.
 struct Walk {
-  WalkError error;
+  files::WalkError error;
 };
 
 struct NonUtf8Path {

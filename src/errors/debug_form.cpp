@@ -66,7 +66,7 @@ std::string debug_tuple(std::string_view name, const std::string &inner) {
   return std::string(name) + "(" + inner + ")";
 }
 
-std::string debug_form(const WalkError &error) {
+std::string debug_form(const files::WalkError &error) {
   if (error.loop_ancestor()) {
     return DebugStruct("Loop")
         .field("path", error.path())

@@ -16,9 +16,11 @@ namespace zarvo::diagnostics {
 class SystemError;
 }
 
-namespace zarvo::errors {
-
+namespace zarvo::files {
 class WalkError;
+}
+
+namespace zarvo::errors {
 
 std::string debug_form(const std::filesystem::path &path);
 std::string debug_form(const std::string &text);
@@ -27,7 +29,7 @@ std::string debug_form(const diagnostics::Span &span);
 std::string debug_form(const diagnostics::DiagnosticSource &source);
 std::string debug_form(const diagnostics::SharedSource &source);
 std::string debug_form(const diagnostics::SystemError &error);
-std::string debug_form(const WalkError &error);
+std::string debug_form(const files::WalkError &error);
 
 template <class T> std::string debug_form(const std::vector<T> &items) {
   std::string out = "[";

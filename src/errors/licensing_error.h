@@ -79,7 +79,7 @@ public:
   };
   struct Walk {
     Path path;
-    WalkError source;
+    files::WalkError source;
   };
   struct UnsupportedEntry {
     Path path;

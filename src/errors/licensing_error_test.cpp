@@ -1,6 +1,6 @@
 // Licensing errors through the site error, as the user sees them.
 #include "src/errors/site_error.h"
-#include "src/errors/test_support.h"
+#include "src/errors/testing/os_error.h"
 
 #include "src/diagnostics/report.h"
 
@@ -39,8 +39,9 @@ TEST(LicensingError, PlainVariantsShowTheirMessageAndCause) {
       {LicensingError::NotDirectory{"LICENSES"}, "license directory LICENSES is not a directory"},
       {LicensingError::Symlink{"LICENSES/MIT.txt"},
        "license path LICENSES/MIT.txt is a symbolic link"},
-      {LicensingError::Walk{"LICENSES",
-                            WalkError::io("LICENSES/a", std::make_error_code(std::errc::io_error))},
+      {LicensingError::Walk{
+           "LICENSES",
+           files::WalkError::io("LICENSES/a", std::make_error_code(std::errc::io_error))},
        "could not walk license directory LICENSES\n"
        "  caused by: IO error for operation on LICENSES/a: Input/output error (os error 5)"},
       {LicensingError::UnsupportedEntry{"LICENSES/fifo"},

@@ -52,7 +52,7 @@ struct LocalizationError {
   // The walk of a locale folder failed; `path` is the folder.
   struct Walk {
     std::filesystem::path path;
-    WalkError source;
+    files::WalkError source;
   };
   struct Symlink {
     std::filesystem::path path;

@@ -1,5 +1,5 @@
 #include "src/errors/site_error.h"
-#include "src/errors/test_support.h"
+#include "src/errors/testing/os_error.h"
 
 #include "src/diagnostics/report.h"
 
@@ -33,8 +33,8 @@ TEST(LocalizationError, PlainVariantsShowTheirMessageAndCause) {
     std::string report;
   } cases[] = {
       {LocalizationError::Walk{
-           "locales/en",
-           WalkError::io("locales/en/a", std::make_error_code(std::errc::permission_denied))},
+           "locales/en", files::WalkError::io("locales/en/a",
+                                              std::make_error_code(std::errc::permission_denied))},
        "could not walk localization directory locales/en\n"
        "  caused by: IO error for operation on locales/en/a: Permission denied (os error 13)"},
       {LocalizationError::Symlink{bad}, "localization path locales/\uFFFDen is a symbolic link"},

@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-namespace zarvo::markdown {
+namespace zarvo::errors {
 
 // The MarkdownError's text. The headline, label and help name the construct
 // and the remedy; this says why it failed, so the diagnostic shows it as its
@@ -75,4 +75,4 @@ private:
   const SourceError &error_;
 };
 
-} // namespace zarvo::markdown
+} // namespace zarvo::errors

@@ -1,6 +1,6 @@
 #include "src/errors/io_text.h"
 #include "src/errors/site_error.h"
-#include "src/errors/test_support.h"
+#include "src/errors/testing/os_error.h"
 
 #include "src/diagnostics/report.h"
 

@@ -26,20 +26,20 @@ SiteError build_page_diagnostic_from_string(const std::filesystem::path &shown,
                                             std::string_view text, diagnostics::Span span,
                                             std::string message) {
   return PageDiagnostic{shown, std::move(message),
-                        site::make_diagnostic_source(shown, std::string(text), toml), span};
+                        files::make_diagnostic_source(shown, std::string(text), toml), span};
 }
 
 SiteError build_page_diagnostic_under_root(const std::filesystem::path &root,
                                            const std::filesystem::path &path, std::string_view text,
                                            diagnostics::Span span, std::string_view message) {
-  return build_page_diagnostic(site::path_relative_to_root(root, path), text, span, message);
+  return build_page_diagnostic(files::path_relative_to_root(root, path), text, span, message);
 }
 
 SiteError make_toml_diagnostic_source(const std::filesystem::path &path, std::string_view text,
                                       TomlReadError error, const std::filesystem::path &root) {
-  const std::filesystem::path shown = site::path_relative_to_root(root, path);
+  const std::filesystem::path shown = files::path_relative_to_root(root, path);
   return PageTomlDiagnostic{shown, std::move(error.message),
-                            site::make_diagnostic_source(shown, std::string(text), toml),
+                            files::make_diagnostic_source(shown, std::string(text), toml),
                             span_of(error.range)};
 }
 

@@ -51,7 +51,7 @@ public:
       OutputError, TemplateError, std::unique_ptr<DuplicateTranslation>,
       std::unique_ptr<CollectionError>, std::unique_ptr<TaxonomyError>,
       std::unique_ptr<SeriesError>, std::unique_ptr<RendererResourceDiagnostic>,
-      std::unique_ptr<markdown::SourceError>, std::unique_ptr<FeedError>,
+      std::unique_ptr<errors::SourceError>, std::unique_ptr<FeedError>,
       std::unique_ptr<SitemapError>, std::unique_ptr<SearchError>, std::unique_ptr<MissingTemplate>,
       LicensingError>;
 

@@ -74,7 +74,8 @@ TEST(SiteError, VariantsWithTheirOwnFields) {
       {Io{"content/en",
           diagnostics::SystemError(std::make_error_code(std::errc::permission_denied))},
        {.message = "could not inspect content/en", .cause = "Permission denied (os error 13)"}},
-      {Walk{WalkError::io("content/en/x", std::make_error_code(std::errc::permission_denied))},
+      {Walk{files::WalkError::io("content/en/x",
+                                 std::make_error_code(std::errc::permission_denied))},
        {.message = "could not walk content directory IO error for operation on content/en/x: "
                    "Permission denied (os error 13)",
         .cause = "IO error for operation on content/en/x: Permission denied (os error 13)"}},
@@ -223,7 +224,7 @@ TEST(SiteError, DebugForms) {
   EXPECT_EQ(SiteError(MissingLocaleContent{{"en", std::nullopt, "US", {}}, "c/en-US"}).debug_form(),
             R"(MissingLocaleContent { locale: Locale(LanguageIdentifier { language: "en", )"
             R"(script: None, region: Some("US"), variants: [] }), path: "c/en-US" })");
-  EXPECT_EQ(SiteError(Walk{WalkError::loop("a/b", "a")}).debug_form(),
+  EXPECT_EQ(SiteError(Walk{files::WalkError::loop("a/b", "a")}).debug_form(),
             R"(Walk(Loop { path: "a/b", ancestor: "a" }))");
   EXPECT_EQ(SiteError(PageDiagnostic{"a.page", "m", DiagnosticSource{"t\n", "a.page", "TOML"},
                                      Span{1, 2}})

@@ -56,7 +56,7 @@ std::string form(const TemplateError::Render &v) {
 std::string form(const std::unique_ptr<TemplateDiagnostic> &r) {
   return debug_tuple("Detailed", debug_form(*r));
 }
-std::string form(const std::unique_ptr<markdown::SourceError> &r) {
+std::string form(const std::unique_ptr<errors::SourceError> &r) {
   return debug_tuple("Markdown", debug_form(*r));
 }
 
@@ -91,7 +91,7 @@ std::string debug_form(const TemplateDiagnostic &r) {
       .finish();
 }
 
-std::string debug_form(const markdown::SourceError &r) {
+std::string debug_form(const errors::SourceError &r) {
   return DebugStruct("SourceError")
       .field("path", r.path)
       .field("kind", r.kind)

@@ -97,7 +97,7 @@ struct TemplateError {
   using Variant =
       std::variant<Read, Walk, NonUtf8Path, TemplateSymlink, ReservedKitNamespace,
                    MissingKitManifestSource, std::unique_ptr<NormalizationCollision>, Load, Render,
-                   std::unique_ptr<TemplateDiagnostic>, std::unique_ptr<markdown::SourceError>>;
+                   std::unique_ptr<TemplateDiagnostic>, std::unique_ptr<errors::SourceError>>;
 
   // Holds `value`, boxing it when it is one of the three records.
   template <class T>
@@ -112,7 +112,7 @@ struct TemplateError {
 
 std::string debug_form(const EngineError &error);
 std::string debug_form(const TemplateDiagnostic &record);
-std::string debug_form(const markdown::SourceError &record);
+std::string debug_form(const errors::SourceError &record);
 // "Read { path: ..., source: ... }", "Detailed(TemplateDiagnostic { ... })", ...
 std::string debug_form(const TemplateError &error);
 

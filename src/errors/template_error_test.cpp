@@ -100,13 +100,13 @@ TEST(TemplateError, DetailedPointsIntoTheTemplateWithItsComponentCall) {
 }
 
 TEST(TemplateError, MarkdownShowsTheMarkdownDiagnostic) {
-  markdown::SourceError error{"content/en/a.md",
-                              "block component",
-                              "component body is empty",
-                              {"::: x\n", "content/en/a.md", "Markdown"},
-                              Span{0, 3},
-                              "here",
-                              "fix it"};
+  errors::SourceError error{"content/en/a.md",
+                            "block component",
+                            "component body is empty",
+                            {"::: x\n", "content/en/a.md", "Markdown"},
+                            Span{0, 3},
+                            "here",
+                            "fix it"};
   EXPECT_EQ(template_report(std::move(error)),
             "invalid Markdown block component in content/en/a.md\n"
             "  code: zarvo::markdown::invalid\n"

@@ -3,7 +3,7 @@
 #include "src/diagnostics/path_display.h"
 #include "src/files/path_display.h"
 
-namespace zarvo::site {
+namespace zarvo::files {
 
 diagnostics::DiagnosticSource make_diagnostic_source(const std::filesystem::path &shown,
                                                      std::string text, std::string_view language) {
@@ -17,4 +17,4 @@ diagnostics::DiagnosticSource make_diagnostic_source_under_root(const std::files
   return make_diagnostic_source(path_relative_to_root(root, path), std::move(text), language);
 }
 
-} // namespace zarvo::site
+} // namespace zarvo::files

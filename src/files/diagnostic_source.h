@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace zarvo::site {
+namespace zarvo::files {
 
 // A source named by `shown` (as display_path shows it), owning `text`, with
 // a language label for highlighting ("TOML", "JSON").
@@ -22,4 +22,4 @@ diagnostics::DiagnosticSource make_diagnostic_source_under_root(const std::files
                                                                 std::string text,
                                                                 std::string_view language);
 
-} // namespace zarvo::site
+} // namespace zarvo::files

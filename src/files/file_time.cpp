@@ -7,7 +7,7 @@
 #include <limits>
 #include <sys/stat.h>
 
-namespace zarvo::content {
+namespace zarvo::files {
 namespace {
 
 enum class TimeFault { not_regular_file = 1, invalid_timestamp };
@@ -89,4 +89,4 @@ std::string error_text(std::error_code error) {
   return diagnostics::SystemError(error).message();
 }
 
-} // namespace zarvo::content
+} // namespace zarvo::files

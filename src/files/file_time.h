@@ -12,7 +12,7 @@
 
 #include <sys/stat.h>
 
-namespace zarvo::content {
+namespace zarvo::files {
 
 // Seconds since 1970-01-01T00:00:00Z and nanoseconds from 0 to 999999999;
 // ordered by seconds, then nanoseconds.
@@ -53,4 +53,4 @@ std::expected<FileTime, std::error_code> to_file_time(std::filesystem::file_time
 // its error number, or the bare text of this area's own errors.
 std::string error_text(std::error_code error);
 
-} // namespace zarvo::content
+} // namespace zarvo::files

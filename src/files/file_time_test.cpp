@@ -1,13 +1,13 @@
 #include "src/files/file_time.h"
 
-#include "src/files/test_tree.h"
+#include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
 
-namespace zarvo::content {
+namespace zarvo::files {
 namespace {
 
-using site::testing::TempTree;
+using files::testing::TempTree;
 using namespace std::chrono;
 
 TEST(FileTime, NormalisesTheFileClock) {
@@ -42,4 +42,4 @@ TEST(FileTime, DeclaredContentMustBeARegularFile) {
 }
 
 } // namespace
-} // namespace zarvo::content
+} // namespace zarvo::files

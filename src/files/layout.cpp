@@ -1,6 +1,6 @@
 #include "src/files/layout.h"
 
-namespace zarvo::site {
+namespace zarvo::files {
 
 SiteLayout resolve_site_layout(const std::filesystem::path &root) {
   // operator/ gives exactly the joining rule: nothing added after an empty
@@ -15,4 +15,4 @@ SiteLayout resolve_site_layout(const std::filesystem::path &root) {
           .licenses = root / "LICENSES"};
 }
 
-} // namespace zarvo::site
+} // namespace zarvo::files

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-namespace zarvo::site {
+namespace zarvo::files {
 
 struct SiteLayout {
   std::filesystem::path root;
@@ -21,4 +21,4 @@ struct SiteLayout {
 // or already ends with "/"). Touches nothing on disk and cannot fail.
 SiteLayout resolve_site_layout(const std::filesystem::path &root);
 
-} // namespace zarvo::site
+} // namespace zarvo::files

@@ -4,10 +4,10 @@
 #include "src/diagnostics/quoted.h"
 #include "src/files/path_components.h"
 
-namespace zarvo::site {
+namespace zarvo::files {
 namespace {
 
-using detail::PathComponent;
+using files::PathComponent;
 
 // Indents every line after the first by four spaces, for nesting a
 // multi-line form inside another.
@@ -37,7 +37,7 @@ bool is_portable_relative_path(const std::filesystem::path &path) {
   if (bytes.empty() || bytes.front() == '/') {
     return false;
   }
-  for (const PathComponent &component : detail::split_components(bytes)) {
+  for (const PathComponent &component : files::split_components(bytes)) {
     if (component.kind != PathComponent::Kind::Normal ||
         component.name.find('\\') != std::string_view::npos || !utf8::is_valid(component.name)) {
       return false;
@@ -62,7 +62,7 @@ std::optional<LogicalPath> parse_logical_path(std::string_view text) {
 
 std::string portable_path_string(std::string_view path) {
   std::string out;
-  for (const PathComponent &component : detail::split_components(path)) {
+  for (const PathComponent &component : files::split_components(path)) {
     if (component.kind != PathComponent::Kind::Normal || !utf8::is_valid(component.name)) {
       continue;
     }
@@ -97,4 +97,4 @@ std::string debug_form(const TemplateName &name, bool multiline) {
   return wrapped_form("TemplateName", name.logical_path(), multiline);
 }
 
-} // namespace zarvo::site
+} // namespace zarvo::files

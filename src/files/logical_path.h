@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace zarvo::site {
+namespace zarvo::files {
 
 // The hash of a path's spelling: what LogicalPath::spelling_hash() holds,
 // and what tables that also find paths by their spelling alone must use.
@@ -137,4 +137,4 @@ std::string debug_form(const LogicalPath &path, bool multiline = false);
 std::string debug_form(const PageId &id, bool multiline = false);
 std::string debug_form(const TemplateName &name, bool multiline = false);
 
-} // namespace zarvo::site
+} // namespace zarvo::files

@@ -9,20 +9,20 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char *>(data), size);
   const std::filesystem::path path(bytes);
-  const auto logical = zarvo::site::make_logical_path(path);
-  if (logical.has_value() != zarvo::site::is_portable_relative_path(path)) {
+  const auto logical = zarvo::files::make_logical_path(path);
+  if (logical.has_value() != zarvo::files::is_portable_relative_path(path)) {
     __builtin_trap();
   }
   if (logical) {
     const std::string &s = logical->spelling();
     if (s.empty() || s.front() == '/' || s.back() == '/' || s.find("//") != std::string::npos ||
         s.find('\\') != std::string::npos ||
-        s != zarvo::site::portable_path_string(path.native())) {
+        s != zarvo::files::portable_path_string(path.native())) {
       __builtin_trap();
     }
-    (void)zarvo::site::debug_form(*logical, (size & 1) != 0);
+    (void)zarvo::files::debug_form(*logical, (size & 1) != 0);
   }
-  (void)zarvo::site::path_relative_to_root(std::filesystem::path(bytes.substr(0, size / 2)), path);
+  (void)zarvo::files::path_relative_to_root(std::filesystem::path(bytes.substr(0, size / 2)), path);
   (void)zarvo::diagnostics::display_path(path);
   return 0;
 }

@@ -4,7 +4,7 @@
 
 #include <map>
 
-namespace zarvo::site {
+namespace zarvo::files {
 namespace {
 
 using std::filesystem::path;
@@ -32,7 +32,7 @@ TEST(LogicalPath, TableOfPaths) {
       {"caf\xC3\xA9/x", true, "caf\xC3\xA9/x", "caf\xC3\xA9/x"},
   };
   for (const PathCase &c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.input));
+    SCOPED_TRACE(::testing::PrintToString(c.input));
     EXPECT_EQ(is_portable_relative_path(path(c.input)), c.portable);
     const auto logical = make_logical_path(path(c.input));
     ASSERT_EQ(logical.has_value(), c.portable);
@@ -114,4 +114,4 @@ TEST(LogicalPath, DebugFormEscapes) {
 }
 
 } // namespace
-} // namespace zarvo::site
+} // namespace zarvo::files

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace zarvo::site::detail {
+namespace zarvo::files {
 
 std::optional<PathComponent> ComponentCursor::next() {
   using Kind = PathComponent::Kind;
@@ -70,4 +70,4 @@ std::string_view parent_text(std::string_view path) {
   return path.substr(0, kept == std::string_view::npos ? 1 : kept + 1);
 }
 
-} // namespace zarvo::site::detail
+} // namespace zarvo::files

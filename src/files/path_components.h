@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zarvo::site::detail {
+namespace zarvo::files {
 
 struct PathComponent {
   enum class Kind { Root, CurrentDir, ParentDir, Normal };
@@ -47,4 +47,4 @@ void append_component(std::string &path, std::string_view name);
 // its root is its own parent, and one lone name has the empty parent.
 std::string_view parent_text(std::string_view path);
 
-} // namespace zarvo::site::detail
+} // namespace zarvo::files

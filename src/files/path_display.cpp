@@ -2,10 +2,10 @@
 
 #include "src/files/path_components.h"
 
-namespace zarvo::site {
+namespace zarvo::files {
 namespace {
 
-bool same_component(const detail::PathComponent &a, const detail::PathComponent &b) {
+bool same_component(const files::PathComponent &a, const files::PathComponent &b) {
   return a.kind == b.kind && a.name == b.name;
 }
 
@@ -47,11 +47,11 @@ std::optional<std::string_view> relative_text_below(const std::filesystem::path 
   }
   // Otherwise both paths are walked side by side, without listing their
   // components.
-  detail::ComponentCursor root_parts(root.native());
-  detail::ComponentCursor path_parts(path);
+  files::ComponentCursor root_parts(root.native());
+  files::ComponentCursor path_parts(path);
   std::size_t matched_end = 0;
-  while (const std::optional<detail::PathComponent> root_part = root_parts.next()) {
-    const std::optional<detail::PathComponent> path_part = path_parts.next();
+  while (const std::optional<files::PathComponent> root_part = root_parts.next()) {
+    const std::optional<files::PathComponent> path_part = path_parts.next();
     if (!path_part || !same_component(*root_part, *path_part)) {
       return std::nullopt;
     }
@@ -65,4 +65,4 @@ std::filesystem::path path_relative_to_root(const std::filesystem::path &root,
   return relative_path_below(root, path).value_or(path);
 }
 
-} // namespace zarvo::site
+} // namespace zarvo::files

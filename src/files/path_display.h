@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace zarvo::site {
+namespace zarvo::files {
 
 // The rest of `path` after the components of `root` when they all match its
 // leading components byte for byte (compared by component, so site is a
@@ -25,4 +25,4 @@ std::optional<std::filesystem::path> relative_path_below(const std::filesystem::
 std::optional<std::string_view> relative_text_below(const std::filesystem::path &root,
                                                     std::string_view path);
 
-} // namespace zarvo::site
+} // namespace zarvo::files

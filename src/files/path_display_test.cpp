@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zarvo::site {
+namespace zarvo::files {
 namespace {
 
 using std::filesystem::path;
@@ -47,8 +47,8 @@ TEST(PathDisplay, RelativeToRoot) {
 // dropping the separators and "." pieces that lead what is left: what
 // relative_text_below must give for every root, however it is written.
 std::optional<std::string> rest_by_components(std::string_view root, std::string_view text) {
-  const auto root_parts = detail::split_components(root);
-  const auto path_parts = detail::split_components(text);
+  const auto root_parts = files::split_components(root);
+  const auto path_parts = files::split_components(text);
   std::size_t end = 0;
   for (std::size_t i = 0; i < root_parts.size(); ++i) {
     if (i == path_parts.size() || root_parts[i].kind != path_parts[i].kind ||
@@ -67,7 +67,7 @@ std::optional<std::string> rest_by_components(std::string_view root, std::string
 // Every short root against every short path: roots written in every way,
 // and paths that go on past them or stop short.
 TEST(PathDisplay, RelativeTextFollowsComponentsForEveryShortPath) {
-  const std::vector<std::string> texts = testing::short_path_texts();
+  const std::vector<std::string> texts = files::testing::short_path_texts();
   for (const std::string &root : texts) {
     for (const std::string &text : texts) {
       const auto rest = relative_text_below(path(root), text);
@@ -78,8 +78,8 @@ TEST(PathDisplay, RelativeTextFollowsComponentsForEveryShortPath) {
 }
 
 TEST(PathComponents, ParentTextIsTheParentPath) {
-  for (const std::string &text : testing::short_path_texts()) {
-    ASSERT_EQ(detail::parent_text(text), path(text).parent_path().native()) << '"' << text << '"';
+  for (const std::string &text : files::testing::short_path_texts()) {
+    ASSERT_EQ(files::parent_text(text), path(text).parent_path().native()) << '"' << text << '"';
   }
 }
 
@@ -109,4 +109,4 @@ TEST(Layout, JoinsTheFixedNames) {
 }
 
 } // namespace
-} // namespace zarvo::site
+} // namespace zarvo::files

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace zarvo::site {
+namespace zarvo::files {
 
 void PathSet::merge(PathSet &other) {
   if (keys_.empty()) {
@@ -38,4 +38,4 @@ std::string PathSet::key_of(std::string_view text) {
   return key;
 }
 
-} // namespace zarvo::site
+} // namespace zarvo::files

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <unordered_set>
 
-namespace zarvo::site {
+namespace zarvo::files {
 
 class PathSet {
 public:
@@ -32,4 +32,4 @@ private:
   std::unordered_set<std::string> keys_;
 };
 
-} // namespace zarvo::site
+} // namespace zarvo::files

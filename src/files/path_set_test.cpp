@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace zarvo::site {
+namespace zarvo::files {
 namespace {
 
 // Membership must agree with the equality of std::filesystem::path, which
@@ -38,7 +38,7 @@ TEST(PathSet, MembershipFollowsPathEquality) {
 
 // Every short path meets every other.
 TEST(PathSet, MembershipFollowsPathEqualityForEveryShortPath) {
-  const std::vector<std::string> paths = testing::short_path_texts();
+  const std::vector<std::string> paths = files::testing::short_path_texts();
   for (const std::string &first : paths) {
     PathSet set;
     set.insert(first);
@@ -66,4 +66,4 @@ TEST(PathSet, MergeTakesEveryMember) {
 }
 
 } // namespace
-} // namespace zarvo::site
+} // namespace zarvo::files

@@ -7,7 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace zarvo::site {
+namespace zarvo::files {
 namespace {
 
 std::error_code last_read_error() {
@@ -136,4 +136,4 @@ std::expected<std::string, std::error_code> read_utf8_file(const std::filesystem
   return file->read_utf8();
 }
 
-} // namespace zarvo::site
+} // namespace zarvo::files

@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-namespace zarvo::site {
+namespace zarvo::files {
 
 // The file's bytes, which must be well-formed UTF-8. Fails with the system
 // error of opening or reading it, or with EILSEQ ("Invalid or incomplete
@@ -77,4 +77,4 @@ private:
   int fd_ = -1;        // that folder, or -1 when it could not be opened
 };
 
-} // namespace zarvo::site
+} // namespace zarvo::files

@@ -1,6 +1,6 @@
 #include "src/files/read_text.h"
 
-#include "src/files/test_tree.h"
+#include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <fstream>
 #include <sstream>
 
-namespace zarvo::site {
+namespace zarvo::files {
 namespace {
 
-using testing::TempTree;
+using files::testing::TempTree;
 
 // The file's bytes as the standard streams read them.
 std::string reference(const std::filesystem::path &path) {
@@ -109,4 +109,4 @@ TEST(ReadText, AFolderCacheOpensWhatTheWholePathOpens) {
 }
 
 } // namespace
-} // namespace zarvo::site
+} // namespace zarvo::files

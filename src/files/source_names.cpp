@@ -7,7 +7,7 @@
 #include <unicode/normalizer2.h>
 #include <unordered_map>
 
-namespace zarvo::site {
+namespace zarvo::files {
 namespace {
 
 // Appends `name` (valid UTF-8) in NFC; false when ICU cannot serve.
@@ -46,8 +46,8 @@ bool is_utf8_path_without_backslashes(std::string_view path) {
 
 std::optional<std::string> normalized_path_key(std::string_view path) {
   std::string key;
-  for (const detail::PathComponent &component : detail::split_components(path)) {
-    if (component.kind != detail::PathComponent::Kind::Normal || !utf8::is_valid(component.name)) {
+  for (const files::PathComponent &component : files::split_components(path)) {
+    if (component.kind != files::PathComponent::Kind::Normal || !utf8::is_valid(component.name)) {
       return std::nullopt;
     }
     if (!key.empty()) {
@@ -83,4 +83,4 @@ std::optional<SourcePathPair> detect_normalization_collisions(std::vector<Source
   return std::nullopt;
 }
 
-} // namespace zarvo::site
+} // namespace zarvo::files

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace zarvo::site {
+namespace zarvo::files {
 
 // The part of `file_name` after its last ".", or nothing when it has no "."
 // or its only "." is its first byte (".page" has none) or it is "..".
@@ -52,4 +52,4 @@ using SourcePathPair = std::pair<std::filesystem::path, std::filesystem::path>;
 // or nothing.
 std::optional<SourcePathPair> detect_normalization_collisions(std::vector<SourcePathPair> pairs);
 
-} // namespace zarvo::site
+} // namespace zarvo::files

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zarvo::site {
+namespace zarvo::files {
 namespace {
 
 TEST(SourceNames, FileExtension) {
@@ -64,4 +64,4 @@ TEST(SourceNames, AnUnkeyablePairDoesNotHideLaterCollisions) {
 }
 
 } // namespace
-} // namespace zarvo::site
+} // namespace zarvo::files

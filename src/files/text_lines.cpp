@@ -1,6 +1,6 @@
 #include "src/files/text_lines.h"
 
-namespace zarvo::site {
+namespace zarvo::files {
 
 std::vector<TextLine> split_lines(std::string_view text) {
   std::vector<TextLine> lines;
@@ -17,4 +17,4 @@ std::vector<TextLine> split_lines(std::string_view text) {
   return lines;
 }
 
-} // namespace zarvo::site
+} // namespace zarvo::files

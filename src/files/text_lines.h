@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zarvo::site {
+namespace zarvo::files {
 
 // One line without its line feed, and without a carriage return before it.
 struct TextLine {
@@ -17,4 +17,4 @@ struct TextLine {
 // rather than starting an empty one, and an empty text has no lines.
 std::vector<TextLine> split_lines(std::string_view text);
 
-} // namespace zarvo::site
+} // namespace zarvo::files

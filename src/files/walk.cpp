@@ -7,7 +7,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-namespace zarvo::site {
+namespace zarvo::files {
 namespace {
 
 std::error_code last_error() {
@@ -75,15 +75,15 @@ std::expected<void, std::error_code> read_entries(DIR *stream, const std::filesy
 }
 
 // Appends the entries below `dir` (at `depth` - 1) in walk order.
-std::expected<void, errors::WalkError> walk_below(const std::filesystem::path &dir,
-                                                  std::size_t depth, std::vector<WalkEntry> &out) {
+std::expected<void, files::WalkError> walk_below(const std::filesystem::path &dir,
+                                                 std::size_t depth, std::vector<WalkEntry> &out) {
   auto listing = list_directory(dir);
   if (!listing) {
-    return std::unexpected(errors::WalkError::io(dir, listing.error()));
+    return std::unexpected(files::WalkError::io(dir, listing.error()));
   }
   for (DirectoryEntry &entry : *listing) {
     std::string joined = dir.native();
-    detail::append_component(joined, entry.name);
+    files::append_component(joined, entry.name);
     out.push_back({std::move(joined), entry.type, depth});
     if (entry.type == FileType::directory) {
       // Copied: the recursion may grow `out` and move the stored path.
@@ -130,11 +130,11 @@ list_directory(const std::filesystem::path &directory) {
   return entries;
 }
 
-std::expected<std::vector<WalkEntry>, errors::WalkError>
+std::expected<std::vector<WalkEntry>, files::WalkError>
 walk_directory(const std::filesystem::path &root) {
   auto root_type = file_type_no_follow(root);
   if (!root_type) {
-    return std::unexpected(errors::WalkError::io(root, root_type.error()));
+    return std::unexpected(files::WalkError::io(root, root_type.error()));
   }
   std::vector<WalkEntry> entries{{root.native(), *root_type, 0}};
   std::error_code ignored;
@@ -147,4 +147,4 @@ walk_directory(const std::filesystem::path &root) {
   return entries;
 }
 
-} // namespace zarvo::site
+} // namespace zarvo::files

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zarvo::site {
+namespace zarvo::files {
 
 // An entry's own type, read without following a link.
 enum class FileType { directory, regular, symlink, other };
@@ -50,10 +50,10 @@ struct WalkEntry {
 // that the caller sees and refuses it. Each directory is read whole and
 // closed before its subdirectories are walked, so one directory is open at
 // a time. The first failure ends the walk with the path concerned.
-std::expected<std::vector<WalkEntry>, errors::WalkError>
+std::expected<std::vector<WalkEntry>, files::WalkError>
 walk_directory(const std::filesystem::path &root);
 
 // The entry type of `path` itself, not following a link.
 std::expected<FileType, std::error_code> file_type_no_follow(const std::filesystem::path &path);
 
-} // namespace zarvo::site
+} // namespace zarvo::files

@@ -3,7 +3,7 @@
 #include "src/diagnostics/path_display.h"
 #include "src/diagnostics/system_error.h"
 
-namespace zarvo::errors {
+namespace zarvo::files {
 
 WalkError WalkError::io(std::filesystem::path path, std::error_code error) {
   return WalkError(std::move(path), error, std::nullopt);
@@ -22,4 +22,4 @@ std::string WalkError::message() const {
          diagnostics::SystemError(error_).message();
 }
 
-} // namespace zarvo::errors
+} // namespace zarvo::files

@@ -9,7 +9,7 @@
 #include <optional>
 #include <system_error>
 
-namespace zarvo::errors {
+namespace zarvo::files {
 
 class WalkError final : public diagnostics::Diagnostic {
 public:
@@ -36,4 +36,4 @@ private:
   std::optional<std::filesystem::path> ancestor_;
 };
 
-} // namespace zarvo::errors
+} // namespace zarvo::files

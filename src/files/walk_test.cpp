@@ -1,14 +1,14 @@
 #include "src/files/walk.h"
 
-#include "src/files/test_tree.h"
+#include "src/files/testing/test_tree.h"
 #include "src/files/testing/unprivileged.h"
 
 #include <gtest/gtest.h>
 
-namespace zarvo::site {
+namespace zarvo::files {
 namespace {
 
-using testing::TempTree;
+using files::testing::TempTree;
 
 // Each entry as "<depth> <path below the root> <type letter>".
 std::vector<std::string> describe(const std::vector<WalkEntry> &entries,
@@ -76,7 +76,7 @@ TEST(WalkDirectory, FailuresNameThePath) {
 
   tree.file("locked/secret.txt");
   std::filesystem::permissions(tree / "locked", std::filesystem::perms::none);
-  const std::string locked = testing::run_as_unprivileged_user(tree.root(), [&] {
+  const std::string locked = files::testing::run_as_unprivileged_user(tree.root(), [&] {
     auto walked = walk_directory(tree.root());
     return walked ? std::string("walked") : walked.error().message();
   });
@@ -103,4 +103,4 @@ TEST(ListDirectory, OneLevelSortedWithTypes) {
 }
 
 } // namespace
-} // namespace zarvo::site
+} // namespace zarvo::files

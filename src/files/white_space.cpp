@@ -4,7 +4,7 @@
 
 #include <unicode/uchar.h>
 
-namespace zarvo::content::detail {
+namespace zarvo::files {
 namespace {
 
 // The length of the White_Space character at `pos`, or 0.
@@ -36,4 +36,4 @@ std::string_view trim_white_space(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
-} // namespace zarvo::content::detail
+} // namespace zarvo::files

@@ -4,10 +4,10 @@
 
 #include <string_view>
 
-namespace zarvo::content::detail {
+namespace zarvo::files {
 
 // `text` without the White_Space characters at either end; ill-formed
 // UTF-8 counts as other text.
 std::string_view trim_white_space(std::string_view text);
 
-} // namespace zarvo::content::detail
+} // namespace zarvo::files

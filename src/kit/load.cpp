@@ -13,14 +13,14 @@
 namespace zarvo::kit {
 namespace {
 
-using site::FileType;
+using files::FileType;
 using Manifest = KitManifestError;
 
 // Where the file-system checks of one path lead: each outcome names the
 // error it gives, or nothing to pass.
 template <class Missing, class Inspect, class Symlink, class Wrong>
 std::optional<KitError> inspect(const Path &path, FileType wanted) {
-  auto type = site::file_type_no_follow(path);
+  auto type = files::file_type_no_follow(path);
   if (!type && type.error() == std::errc::no_such_file_or_directory) {
     return KitError(Missing{path});
   }
@@ -156,15 +156,15 @@ std::expected<DiagnosticSource, KitError> read_manifest_source(const KitPaths &p
                   Manifest::ManifestNotFile>(paths.manifest, FileType::regular)) {
     return std::unexpected(std::move(*failure));
   }
-  auto text = site::read_utf8_file(paths.manifest);
+  auto text = files::read_utf8_file(paths.manifest);
   if (!text && text.error() == std::errc::no_such_file_or_directory) {
     return std::unexpected(KitError(Manifest::Missing{paths.manifest}));
   }
   if (!text) {
     return std::unexpected(KitError(Manifest::Read{paths.manifest, SystemError(text.error())}));
   }
-  return site::make_diagnostic_source_under_root(display_root, paths.manifest, std::move(*text),
-                                                 "TOML");
+  return files::make_diagnostic_source_under_root(display_root, paths.manifest, std::move(*text),
+                                                  "TOML");
 }
 
 // Both directions of version matching: the site's requirement on the kit,
@@ -213,13 +213,13 @@ std::optional<KitError> check_reference_site(const KitPaths &paths, const std::s
           config_path, FileType::regular)) {
     return failure;
   }
-  auto text = site::read_utf8_file(config_path);
+  auto text = files::read_utf8_file(config_path);
   if (!text) {
     return KitError(KitError::ReadReferenceConfig{config_path, SystemError(text.error())});
   }
   auto reference = read_reference_kit_selection(*text);
   DiagnosticSource source =
-      site::make_diagnostic_source_under_root(display_root, config_path, std::move(*text), "TOML");
+      files::make_diagnostic_source_under_root(display_root, config_path, std::move(*text), "TOML");
   if (!reference) {
     const Span span = reference.error().span ? config::to_span(*reference.error().span) : Span{};
     return KitError(reference_failure(std::move(reference.error().message), span,

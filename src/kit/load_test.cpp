@@ -3,14 +3,14 @@
 #include "src/kit/load.h"
 
 #include "lib/json/writer.h"
-#include "src/files/test_tree.h"
+#include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
 
 namespace zarvo::kit {
 namespace {
 
-using site::testing::TempTree;
+using files::testing::TempTree;
 
 const std::string kManifest = "name = \"docs\"\nversion = \"1.4.0\"\nzarvo = \">=0.10\"\n"
                               "message_prefix = \"docs-\"\n";

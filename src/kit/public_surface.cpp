@@ -33,7 +33,7 @@ validate_public_path_entry(const Spanned<std::string> &entry, std::string_view d
                            std::set<std::string> &accepted) {
   const std::string subject =
       std::string(description) + " path " + diagnostics::quoted_text(entry.value);
-  std::optional<site::LogicalPath> path = site::parse_logical_path(entry.value);
+  std::optional<files::LogicalPath> path = files::parse_logical_path(entry.value);
   if (!path) {
     return refuse(subject + " must be a non-empty portable relative path", entry.span);
   }

@@ -16,7 +16,7 @@
 namespace zarvo::kit {
 
 struct PublicPath {
-  site::LogicalPath path;
+  files::LogicalPath path;
   diagnostics::Span span; // of the declaration in kit.toml
 };
 

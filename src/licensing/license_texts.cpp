@@ -26,13 +26,13 @@ bool is_license_stem(std::string_view stem) {
 
 // The identifier of a licence text file directly in `directory`.
 std::optional<std::string> license_identifier(const Path &directory, const Path &file) {
-  const std::optional<Path> relative = site::relative_path_below(directory, file);
+  const std::optional<Path> relative = files::relative_path_below(directory, file);
   if (!relative || std::distance(relative->begin(), relative->end()) != 1 ||
-      !site::is_utf8_path_without_backslashes(relative->native())) {
+      !files::is_utf8_path_without_backslashes(relative->native())) {
     return std::nullopt;
   }
   const std::string name = relative->string();
-  if (site::file_extension(name) != "txt") {
+  if (files::file_extension(name) != "txt") {
     return std::nullopt;
   }
   std::string stem = name.substr(0, name.size() - 4);
@@ -43,7 +43,7 @@ std::optional<std::string> license_identifier(const Path &directory, const Path 
 }
 
 std::expected<void, LicensingError> check_directory_itself(const Path &directory, bool &exists) {
-  auto type = site::file_type_no_follow(directory);
+  auto type = files::file_type_no_follow(directory);
   exists = type.has_value();
   if (!type && type.error() == std::errc::no_such_file_or_directory) {
     return {};
@@ -52,25 +52,25 @@ std::expected<void, LicensingError> check_directory_itself(const Path &directory
     return std::unexpected(
         LicensingError(LicensingError::Inspect{directory, diagnostics::SystemError(type.error())}));
   }
-  if (*type == site::FileType::symlink) {
+  if (*type == files::FileType::symlink) {
     return std::unexpected(LicensingError(LicensingError::Symlink{directory}));
   }
-  if (*type != site::FileType::directory) {
+  if (*type != files::FileType::directory) {
     return std::unexpected(LicensingError(LicensingError::NotDirectory{directory}));
   }
   return {};
 }
 
 std::expected<void, LicensingError> add_entry(LicenseTextSet &texts, const Path &directory,
-                                              const site::WalkEntry &entry) {
+                                              const files::WalkEntry &entry) {
   switch (entry.type) {
-  case site::FileType::directory:
+  case files::FileType::directory:
     return std::unexpected(LicensingError(LicensingError::InvalidLicenseFile{entry.path}));
-  case site::FileType::symlink:
+  case files::FileType::symlink:
     return std::unexpected(LicensingError(LicensingError::Symlink{entry.path}));
-  case site::FileType::other:
+  case files::FileType::other:
     return std::unexpected(LicensingError(LicensingError::UnsupportedEntry{entry.path}));
-  case site::FileType::regular:
+  case files::FileType::regular:
     break;
   }
   std::optional<std::string> identifier = license_identifier(directory, entry.path);
@@ -98,12 +98,12 @@ std::expected<void, LicensingError> check_license_directory(LicenseTextSet &text
   if (auto checked = check_directory_itself(directory, exists); !checked || !exists) {
     return checked;
   }
-  auto entries = site::walk_directory(directory);
+  auto entries = files::walk_directory(directory);
   if (!entries) {
     return std::unexpected(
         LicensingError(LicensingError::Walk{directory, std::move(entries.error())}));
   }
-  for (const site::WalkEntry &entry : *entries) {
+  for (const files::WalkEntry &entry : *entries) {
     if (entry.depth == 0) {
       continue;
     }

@@ -2,7 +2,7 @@
 // scan adds to the build's set.
 #include "src/licensing/license_texts.h"
 
-#include "src/files/test_tree.h"
+#include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace zarvo::licensing {
 namespace {
 
-using site::testing::TempTree;
+using files::testing::TempTree;
 
 // The failure message of scanning a folder holding `names`, with the tree's
 // root written as "$"; empty when the scan passes.

@@ -45,7 +45,7 @@ DeclarationDiagnostic record_failure(const LicenseExpressionError &error,
   const auto &missing = std::get<MissingText>(error);
   const Path license = texts.directory / (missing.identifier + ".txt");
   return {"licensing record refers to missing license text " +
-              diagnostics::display_path(site::path_relative_to_root(site_root, license)),
+              diagnostics::display_path(files::path_relative_to_root(site_root, license)),
           source,
           missing.span,
           "this SPDX identifier needs a matching license text",
@@ -120,7 +120,7 @@ std::expected<void, LicensingError> check_coverage(const asset::AssetCatalog &ca
   for (const auto &[output, entry] : catalog.records) {
     if (!entry.licensing) {
       missing.assets.push_back(
-          {site::path_relative_to_root(site_root, entry.source_path), Path(output.text())});
+          {files::path_relative_to_root(site_root, entry.source_path), Path(output.text())});
     }
   }
   if (missing.assets.empty()) {

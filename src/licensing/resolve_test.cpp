@@ -1,7 +1,7 @@
 // Resolving records, declarations of copied assets and their coverage.
 #include "src/licensing/resolve.h"
 
-#include "src/licensing/testing.h"
+#include "src/licensing/testing/catalogued_site.h"
 
 namespace zarvo::licensing {
 namespace {

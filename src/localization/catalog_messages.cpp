@@ -5,7 +5,7 @@
 
 namespace zarvo::localization {
 
-std::expected<std::string, site::MessageFailure>
+std::expected<std::string, localization::MessageFailure>
 CatalogMessages::format_localized_message(const config::Locale &locale, std::string_view id,
                                           std::optional<std::uint64_t> number) const {
   MessageArguments arguments;
@@ -14,12 +14,12 @@ CatalogMessages::format_localized_message(const config::Locale &locale, std::str
   }
   auto text = localization::format_localized_message(catalog_, locale, id, std::nullopt, arguments);
   if (!text) {
-    return std::unexpected(site::MessageFailure{std::move(text.error())});
+    return std::unexpected(localization::MessageFailure{std::move(text.error())});
   }
   return std::move(*text);
 }
 
-std::optional<site::MessageDefinition>
+std::optional<localization::MessageDefinition>
 CatalogMessages::find_definition(const config::Locale &locale, std::string_view id) const {
   const auto entries = catalog_.messages.find(locale);
   if (entries == catalog_.messages.end()) {
@@ -30,8 +30,8 @@ CatalogMessages::find_definition(const config::Locale &locale, std::string_view 
     return std::nullopt;
   }
   const MessageOrigin &origin = *catalog_.declarations.at(locale).find(id)->second;
-  return site::MessageDefinition{{*origin.text, diagnostics::display_path(*origin.path), "Fluent"},
-                                 origin.span};
+  return localization::MessageDefinition{
+      {*origin.text, diagnostics::display_path(*origin.path), "Fluent"}, origin.span};
 }
 
 } // namespace zarvo::localization

@@ -8,21 +8,21 @@
 
 namespace zarvo::localization {
 
-class CatalogMessages final : public site::MessageCatalog {
+class CatalogMessages final : public localization::MessageCatalog {
 public:
   // Borrows the catalogue, which must outlive this view.
   explicit CatalogMessages(const LocalizationCatalog &catalog) : catalog_(catalog) {}
 
   // format_localized_message without an attribute, with the one argument
   // `number` when given.
-  std::expected<std::string, site::MessageFailure>
+  std::expected<std::string, localization::MessageFailure>
   format_localized_message(const config::Locale &locale, std::string_view id,
                            std::optional<std::uint64_t> number) const override;
 
   // The declaration of `id` in the locale's own files (not one it falls
   // back to), shown as its Fluent file.
-  std::optional<site::MessageDefinition> find_definition(const config::Locale &locale,
-                                                         std::string_view id) const override;
+  std::optional<localization::MessageDefinition>
+  find_definition(const config::Locale &locale, std::string_view id) const override;
 
 private:
   const LocalizationCatalog &catalog_;

@@ -1,7 +1,7 @@
 #include "src/localization/catalog_messages.h"
 
 #include "src/localization/fluent/bundle_setup.h"
-#include "src/localization/test_support/catalog_site.h"
+#include "src/localization/testing/catalog_site.h"
 
 #include <gtest/gtest.h>
 

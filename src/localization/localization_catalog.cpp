@@ -21,17 +21,17 @@ struct LoadedLocales {
 
 // The site may have no locales/ folder; the kit must have one.
 std::optional<Error> check_top_folder(const path &folder, bool required) {
-  const auto type = site::file_type_no_follow(folder);
+  const auto type = files::file_type_no_follow(folder);
   if (!type) {
     if (type.error() == std::errc::no_such_file_or_directory) {
       return required ? std::optional<Error>(Error::MissingKitDirectory{folder}) : std::nullopt;
     }
     return Error::Inspect{folder, diagnostics::SystemError(type.error())};
   }
-  if (*type == site::FileType::symlink) {
+  if (*type == files::FileType::symlink) {
     return Error::Symlink{folder};
   }
-  if (*type != site::FileType::directory) {
+  if (*type != files::FileType::directory) {
     return required ? Error(Error::MissingKitDirectory{folder})
                     : Error(Error::NotDirectory{folder});
   }
@@ -120,7 +120,7 @@ std::optional<Error> add_locale(LocalizationCatalog &catalog, const ByLocale<Loc
     if (source.newest_modified) {
       const auto [entry, added] =
           catalog.newest_modified.try_emplace(locale, *source.newest_modified);
-      entry->second = content::newest(entry->second, *source.newest_modified);
+      entry->second = files::newest(entry->second, *source.newest_modified);
     }
     const bool from_default_locale = i < 2;
     for (const auto &[name, origin] : source.declarations) {

@@ -48,7 +48,7 @@ struct LocalizationCatalog {
   ByLocale<NameTable<CatalogEntry>> messages;
   // The newest file time of the default locale's and the locale's files;
   // no entry when none of them has a file.
-  ByLocale<content::FileTime> newest_modified;
+  ByLocale<files::FileTime> newest_modified;
 };
 
 // The locale that provides `entry` of `locale`: the locale itself or the

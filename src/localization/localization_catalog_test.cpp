@@ -1,7 +1,7 @@
 #include "src/localization/localization_catalog.h"
 
 #include "src/localization/message_lookup.h"
-#include "src/localization/test_support/catalog_site.h"
+#include "src/localization/testing/catalog_site.h"
 
 #include <gtest/gtest.h>
 
@@ -78,10 +78,10 @@ TEST(LocalizationCatalog, NewestModifiedCountsTheDefaultLocalesFiles) {
   stamp("locales/en/a.ftl", 3000);
   stamp("locales/de/a.ftl", 2000);
   const LocalizationCatalog catalog = site.catalog();
-  EXPECT_EQ(catalog.newest_modified.at(de), (content::FileTime{3000, 0}));
-  EXPECT_EQ(catalog.newest_modified.at(fr), (content::FileTime{3000, 0}));
+  EXPECT_EQ(catalog.newest_modified.at(de), (files::FileTime{3000, 0}));
+  EXPECT_EQ(catalog.newest_modified.at(fr), (files::FileTime{3000, 0}));
   stamp("locales/de/a.ftl", 4000);
-  EXPECT_EQ(site.catalog().newest_modified.at(de), (content::FileTime{4000, 0}));
+  EXPECT_EQ(site.catalog().newest_modified.at(de), (files::FileTime{4000, 0}));
 }
 
 TEST(LocalizationCatalog, KitMessagesJoinTheBundlesBeforeTheSites) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace zarvo::site {
+namespace zarvo::localization {
 
 // A message that did not format; not every failure has a text.
 struct MessageFailure {
@@ -41,4 +41,4 @@ public:
                                                            std::string_view id) const = 0;
 };
 
-} // namespace zarvo::site
+} // namespace zarvo::localization

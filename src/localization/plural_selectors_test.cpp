@@ -1,6 +1,6 @@
 #include "src/localization/plural_selectors.h"
 
-#include "src/localization/test_support/catalog_site.h"
+#include "src/localization/testing/catalog_site.h"
 
 #include <gtest/gtest.h>
 

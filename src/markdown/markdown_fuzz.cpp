@@ -10,7 +10,7 @@
 #include "src/markdown/directive/header.h"
 #include "src/markdown/headings/headings.h"
 #include "src/markdown/margin_footnotes/plan.h"
-#include "src/markdown/render/passes.h"
+#include "src/markdown/passes/passes.h"
 #include "src/markdown/testing/fake_scope.h"
 
 #include <cstdint>

@@ -114,16 +114,16 @@ diagnostics::DiagnosticSource make_lossy_diagnostic_source(const std::filesystem
   return {std::string(text), diagnostics::display_path(name), std::string(language)};
 }
 
-SourceError build_markdown_diagnostic(const std::filesystem::path &path, std::string_view text,
-                                      MarkdownError error) {
+errors::SourceError build_markdown_diagnostic(const std::filesystem::path &path,
+                                              std::string_view text, MarkdownError error) {
   Presentation shown = std::visit(PresentationOf{std::string(highlighter_name)}, error);
-  return SourceError{path,
-                     std::move(shown.kind),
-                     error_text(error),
-                     make_lossy_diagnostic_source(path, text, "Markdown"),
-                     to_diagnostic_span(error_span(error)),
-                     std::move(shown.label),
-                     std::move(shown.help)};
+  return errors::SourceError{path,
+                             std::move(shown.kind),
+                             error_text(error),
+                             make_lossy_diagnostic_source(path, text, "Markdown"),
+                             to_diagnostic_span(error_span(error)),
+                             std::move(shown.label),
+                             std::move(shown.help)};
 }
 
 } // namespace zarvo::markdown

@@ -13,8 +13,8 @@ namespace zarvo::markdown {
 
 // The SourceError of `error`, found in `text`, the content of the Markdown
 // file at `path`. Cannot fail.
-SourceError build_markdown_diagnostic(const std::filesystem::path &path, std::string_view text,
-                                      MarkdownError error);
+errors::SourceError build_markdown_diagnostic(const std::filesystem::path &path,
+                                              std::string_view text, MarkdownError error);
 
 // A source named by `name` with ill-formed UTF-8 replaced by U+FFFD, owning
 // copies of `text` and `language`.

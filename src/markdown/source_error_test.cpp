@@ -96,14 +96,15 @@ std::vector<Case> cases() {
 TEST(SourceError, EveryVariantHasItsTextKindLabelAndHelp) {
   for (const Case &c : cases()) {
     SCOPED_TRACE(c.message);
-    const SourceError error = build_markdown_diagnostic("content/a.md", "0123456789", c.error);
+    const errors::SourceError error =
+        build_markdown_diagnostic("content/a.md", "0123456789", c.error);
     EXPECT_EQ(error.message.text(), c.message);
     EXPECT_EQ(error.kind, c.kind);
     EXPECT_EQ(error.label, c.label);
     EXPECT_EQ(error.help, c.help);
     EXPECT_EQ(error.span, (diagnostics::Span{4, 5}));
 
-    const SourceErrorView view(error);
+    const errors::SourceErrorView view(error);
     EXPECT_EQ(view.message(), "invalid Markdown " + c.kind + " in content/a.md");
     ASSERT_NE(view.cause(), nullptr);
     EXPECT_EQ(view.cause()->message(), c.message);
@@ -118,9 +119,9 @@ TEST(SourceError, EveryVariantHasItsTextKindLabelAndHelp) {
 
 TEST(SourceError, RendersAsOneReport) {
   const std::string text = "Intro\n\ntext [^missing]\n";
-  const SourceError error =
+  const errors::SourceError error =
       build_markdown_diagnostic("content/en/post.md", text, UndefinedFootnote{{12, 22}, "missing"});
-  EXPECT_EQ(diagnostics::render_report(SourceErrorView(error), false),
+  EXPECT_EQ(diagnostics::render_report(errors::SourceErrorView(error), false),
             "invalid Markdown footnote in content/en/post.md\n"
             "  code: zarvo::markdown::invalid\n"
             "  --> content/en/post.md:3:6\n"
@@ -133,7 +134,7 @@ TEST(SourceError, RendersAsOneReport) {
 }
 
 TEST(SourceError, QuotesNamesAndKeepsPathBytes) {
-  const SourceError error = build_markdown_diagnostic(
+  const errors::SourceError error = build_markdown_diagnostic(
       std::string("bad\xff.md"), "", AssetReference{{9, 3}, "a\"b\\c\nd\u0301", "gone"});
   EXPECT_EQ(error.message.text(),
             "could not resolve Markdown asset \"a\\\"b\\\\c\\nd\\u{301}\": gone");

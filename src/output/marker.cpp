@@ -25,7 +25,7 @@ std::expected<OutputMarkerState, OutputError> marker_state(const fs::path &out) 
   if (status.type() != fs::file_type::regular) {
     return OutputMarkerState::Unrecognized;
   }
-  auto text = site::read_utf8_file(marker);
+  auto text = files::read_utf8_file(marker);
   if (!text) {
     return std::unexpected(io_error(marker, text.error()));
   }

@@ -1,5 +1,6 @@
 #include "src/output/output_path.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/utf8/utf8.h"
 #include "src/files/path_components.h"
 
@@ -9,8 +10,8 @@
 namespace zarvo::output {
 namespace {
 
-using site::detail::PathComponent;
-using site::detail::split_components;
+using files::PathComponent;
+using files::split_components;
 
 const char *const refusal =
     "output paths must be non-empty relative paths with portable filename components";
@@ -51,19 +52,9 @@ bool has_refused_character(std::string_view text) {
   return false;
 }
 
-std::string ascii_upper(std::string_view text) {
-  std::string out(text);
-  for (char &c : out) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
-  }
-  return out;
-}
-
 bool is_device_name(std::string_view stem) {
   static constexpr std::array<std::string_view, 4> plain{"CON", "PRN", "AUX", "NUL"};
-  const std::string upper = ascii_upper(stem);
+  const std::string upper = ascii::to_upper(stem);
   if (std::ranges::find(plain, upper) != plain.end()) {
     return true;
   }
@@ -130,7 +121,7 @@ std::string OutputPath::portable_text() const {
 std::filesystem::path OutputPath::below(const std::filesystem::path &root) const {
   std::string joined = root.native();
   for (const std::string_view name : components()) {
-    site::detail::append_component(joined, name);
+    files::append_component(joined, name);
   }
   return std::filesystem::path(std::move(joined));
 }
@@ -175,8 +166,8 @@ bool is_reserved_output_path(std::string_view path) {
 }
 
 std::strong_ordering compare_paths(std::string_view a, std::string_view b) {
-  site::detail::ComponentCursor left(a);
-  site::detail::ComponentCursor right(b);
+  files::ComponentCursor left(a);
+  files::ComponentCursor right(b);
   while (true) {
     const std::optional<PathComponent> l = left.next();
     const std::optional<PathComponent> r = right.next();

@@ -119,7 +119,7 @@ TEST(OutputPath, OrderAgreesWithTheComponentListsOfEveryShortText) {
   }
   const auto components = [](const std::string &text) {
     std::vector<std::tuple<int, std::string_view>> list;
-    for (const site::detail::PathComponent &c : site::detail::split_components(text)) {
+    for (const files::PathComponent &c : files::split_components(text)) {
       list.emplace_back(static_cast<int>(c.kind), c.name);
     }
     return list;

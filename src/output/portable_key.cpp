@@ -2,6 +2,7 @@
 // lowercase mapping.
 #include "src/output/output_path.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/utf8/utf8.h"
 #include "src/files/path_components.h"
 
@@ -31,7 +32,7 @@ icu::UnicodeString lower_each_character(const icu::UnicodeString &text) {
     const UChar32 c = text.char32At(i);
     i += U16_LENGTH(c);
     if (c < 0x80) {
-      lowered.append(static_cast<UChar32>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+      lowered.append(ascii::to_lower(c));
     } else {
       lowered.append(icu::UnicodeString(c).toLower(icu::Locale::getRoot()));
     }
@@ -51,13 +52,7 @@ bool is_ascii(std::string_view text) {
 std::string component_key(std::string_view name) {
   if (is_ascii(name)) {
     // NFC leaves ASCII as it is, and its lowercase is ASCII again.
-    std::string lowered(name);
-    for (char &c : lowered) {
-      if (c >= 'A' && c <= 'Z') {
-        c = static_cast<char>(c - 'A' + 'a');
-      }
-    }
-    return lowered;
+    return ascii::to_lower(name);
   }
   const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
       icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
@@ -70,8 +65,8 @@ std::string component_key(std::string_view name) {
 
 std::string portable_path_key(std::string_view path) {
   std::string key;
-  for (const site::detail::PathComponent &c : site::detail::split_components(path)) {
-    if (c.kind != site::detail::PathComponent::Kind::Normal || !utf8::is_valid(c.name)) {
+  for (const files::PathComponent &c : files::split_components(path)) {
+    if (c.kind != files::PathComponent::Kind::Normal || !utf8::is_valid(c.name)) {
       continue;
     }
     if (!key.empty()) {

@@ -1,7 +1,7 @@
 #include "src/output/publish.h"
 
 #include "src/diagnostics/report.h"
-#include "src/files/test_tree.h"
+#include "src/files/testing/test_tree.h"
 #include "src/output/detail/descriptor.h"
 #include "src/output/detail/publish_ops.h"
 #include "src/output/marker.h"
@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using errors::OutputError;
-using site::testing::TempTree;
+using files::testing::TempTree;
 
 OutputPath path_of(const char *text) {
   return *validate_output_path(text);

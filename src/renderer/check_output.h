@@ -19,7 +19,8 @@ namespace zarvo::renderer {
 // "renderer returned empty output" or "selected renderer result cannot be
 // embedded".
 std::expected<RendererOutput, std::string>
-check_renderer_output(const RendererProfile &profile, RendererOutputForm form, std::string bytes);
+check_renderer_output(const config::RendererProfile &profile, config::RendererOutputForm form,
+                      std::string bytes);
 
 // Checks that `bytes` hold exactly one document element named `element`
 // (compared as written), drops XML and document type declarations and the

@@ -5,10 +5,10 @@
 namespace zarvo::renderer {
 namespace {
 
-using enum RendererOutputForm;
+using enum config::RendererOutputForm;
 
-RendererProfile with_result(RendererResult result) {
-  RendererProfile profile;
+config::RendererProfile with_result(config::RendererResult result) {
+  config::RendererProfile profile;
   profile.result = std::move(result);
   return profile;
 }
@@ -26,28 +26,33 @@ std::string checked_text(const std::expected<RendererOutput, std::string> &outpu
 
 TEST(CheckRendererOutput, GivesEachFormAndResultItsOutput) {
   struct Case {
-    RendererResult result;
-    RendererOutputForm form;
+    config::RendererResult result;
+    config::RendererOutputForm form;
     std::string bytes;
     std::string expected;
   };
   const Case cases[] = {
-      {HtmlResult{}, embedded, "<b>x</b>\n", "embedded: <b>x</b>\n"},
-      {HtmlResult{}, embedded, " \n\xC2\xA0", "failure: renderer returned empty embedded output"},
-      {HtmlResult{}, embedded, "\xFF", "failure: HTML renderer returned non-UTF-8 embedded output"},
-      {HtmlResult{}, resource, "x", "failure: selected renderer result cannot produce a resource"},
-      {MathmlResult{}, embedded, "<?xml version='1.0'?><math/>", "embedded: <math/>"},
-      {MathmlResult{}, resource, "<math/>",
+      {config::HtmlResult{}, embedded, "<b>x</b>\n", "embedded: <b>x</b>\n"},
+      {config::HtmlResult{}, embedded, " \n\xC2\xA0",
+       "failure: renderer returned empty embedded output"},
+      {config::HtmlResult{}, embedded, "\xFF",
+       "failure: HTML renderer returned non-UTF-8 embedded output"},
+      {config::HtmlResult{}, resource, "x",
        "failure: selected renderer result cannot produce a resource"},
-      {SvgResult{{embedded}, embedded}, embedded, " ", "failure: renderer returned malformed SVG"},
-      {SvgResult{{resource}, resource}, resource, "<html/>",
+      {config::MathmlResult{}, embedded, "<?xml version='1.0'?><math/>", "embedded: <math/>"},
+      {config::MathmlResult{}, resource, "<math/>",
+       "failure: selected renderer result cannot produce a resource"},
+      {config::SvgResult{{embedded}, embedded}, embedded, " ",
+       "failure: renderer returned malformed SVG"},
+      {config::SvgResult{{resource}, resource}, resource, "<html/>",
        "failure: renderer returned SVG with a different document element"},
-      {ImageResult{"png", "image/png"}, resource, "", "failure: renderer returned empty output"},
-      {ImageResult{"png", "image/png"}, embedded, "PNG",
+      {config::ImageResult{"png", "image/png"}, resource, "",
+       "failure: renderer returned empty output"},
+      {config::ImageResult{"png", "image/png"}, embedded, "PNG",
        "failure: selected renderer result cannot be embedded"},
-      {PictureResult{"SVG", true, "image/svg+xml"}, resource, "<g/>",
+      {config::PictureResult{"SVG", true, "image/svg+xml"}, resource, "<g/>",
        "failure: renderer returned SVG with a different document element"},
-      {LinkResult{"pdf", "application/pdf"}, embedded, "%PDF",
+      {config::LinkResult{"pdf", "application/pdf"}, embedded, "%PDF",
        "failure: selected renderer result cannot be embedded"},
   };
   for (const Case &c : cases) {
@@ -58,8 +63,8 @@ TEST(CheckRendererOutput, GivesEachFormAndResultItsOutput) {
 }
 
 TEST(CheckRendererOutput, NamesResourcesByTheirBytesAndExtension) {
-  const auto image =
-      check_renderer_output(with_result(ImageResult{"png", "image/png"}), resource, "PNG bytes");
+  const auto image = check_renderer_output(with_result(config::ImageResult{"png", "image/png"}),
+                                           resource, "PNG bytes");
   ASSERT_TRUE(image) << image.error();
   const auto &file = std::get<ResourceOutput>(*image);
   EXPECT_EQ(file.bytes, "PNG bytes");
@@ -68,15 +73,15 @@ TEST(CheckRendererOutput, NamesResourcesByTheirBytesAndExtension) {
   EXPECT_EQ(file.path.text().size(), std::string("zarvo-renderers/sha256-.png").size() + 64);
 
   // The same bytes from another profile with the same extension give the same name.
-  const auto link =
-      check_renderer_output(with_result(LinkResult{"png", "application/x"}), resource, "PNG bytes");
+  const auto link = check_renderer_output(with_result(config::LinkResult{"png", "application/x"}),
+                                          resource, "PNG bytes");
   ASSERT_TRUE(link);
   EXPECT_EQ(std::get<ResourceOutput>(*link).path, file.path);
 
   // An SVG resource keeps its bytes as the program wrote them.
   const std::string svg = "<?xml version=\"1.0\"?>\n<svg/>";
   const auto drawn =
-      check_renderer_output(with_result(SvgResult{{resource}, resource}), resource, svg);
+      check_renderer_output(with_result(config::SvgResult{{resource}, resource}), resource, svg);
   ASSERT_TRUE(drawn);
   EXPECT_EQ(std::get<ResourceOutput>(*drawn).bytes, svg);
   EXPECT_TRUE(std::get<ResourceOutput>(*drawn).path.text().ends_with(".svg"));
@@ -85,7 +90,7 @@ TEST(CheckRendererOutput, NamesResourcesByTheirBytesAndExtension) {
 TEST(CheckRendererOutput, NamesTheKnownDigest) {
   // The published SHA-256 test vector of "abc".
   const auto image =
-      check_renderer_output(with_result(ImageResult{"gif", "image/gif"}), resource, "abc");
+      check_renderer_output(with_result(config::ImageResult{"gif", "image/gif"}), resource, "abc");
   ASSERT_TRUE(image);
   EXPECT_EQ(std::get<ResourceOutput>(*image).path.text(),
             "zarvo-renderers/"

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace zarvo::content {
+namespace zarvo::renderer {
 namespace {
 
 using Failure = std::unexpected<errors::SiteError>;
@@ -56,13 +56,13 @@ std::expected<void, errors::SiteError>
 inspect_renderer_source(const std::filesystem::path &resolved,
                         const config::Spanned<std::string> &declared,
                         const RendererSourcePage &page) {
-  auto type = site::file_type_no_follow(resolved);
+  auto type = files::file_type_no_follow(resolved);
   if (!type) {
     return Failure(invalid(page, declared.span,
                            "could not access renderer source " + declared.value + ": " +
                                diagnostics::SystemError(type.error()).message()));
   }
-  if (*type != site::FileType::regular) {
+  if (*type != files::FileType::regular) {
     return Failure(
         invalid(page, declared.span,
                 "renderer source " + declared.value + " must be a regular non-symbolic-link file"));
@@ -92,21 +92,21 @@ load_file_source(const config::Spanned<std::string> &file,
 std::expected<std::vector<std::filesystem::path>, errors::SiteError>
 list_bundle(const std::filesystem::path &root, const config::Spanned<std::string> &declared,
             const RendererSourcePage &page) {
-  auto walked = site::walk_directory(root);
+  auto walked = files::walk_directory(root);
   if (!walked) {
     return Failure(invalid(page, declared.span,
                            "could not walk renderer source bundle " + declared.value + ": " +
                                walked.error().message()));
   }
   std::vector<std::filesystem::path> files;
-  for (site::WalkEntry &entry : *walked) {
-    if (entry.type == site::FileType::symlink) {
+  for (files::WalkEntry &entry : *walked) {
+    if (entry.type == files::FileType::symlink) {
       return Failure(invalid(page, declared.span,
                              "renderer source bundle " + declared.value +
                                  " contains symbolic link " +
                                  diagnostics::display_path(entry.path)));
     }
-    if (entry.type == site::FileType::regular) {
+    if (entry.type == files::FileType::regular) {
       files.push_back(std::move(entry.path));
     }
   }
@@ -121,13 +121,13 @@ check_bundle_root(const config::Spanned<std::string> &declared,
   if (!resolved) {
     return resolved;
   }
-  auto type = site::file_type_no_follow(*resolved);
+  auto type = files::file_type_no_follow(*resolved);
   if (!type) {
     return Failure(invalid(page, declared.span,
                            "could not access renderer source bundle root " + declared.value + ": " +
                                diagnostics::SystemError(type.error()).message()));
   }
-  if (*type != site::FileType::directory) {
+  if (*type != files::FileType::directory) {
     return Failure(invalid(page, declared.span,
                            "renderer source bundle root " + declared.value +
                                " must be a non-symbolic-link directory"));
@@ -260,4 +260,4 @@ load_renderer_sources(RawRendererSourceMap raw, const std::filesystem::path &con
   return sources;
 }
 
-} // namespace zarvo::content
+} // namespace zarvo::renderer

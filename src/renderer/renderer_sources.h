@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zarvo::content {
+namespace zarvo::renderer {
 
 // One `render.<name>` entry as the page reader delivers it.
 struct RawRendererSource {
@@ -66,4 +66,4 @@ std::expected<std::filesystem::path, std::string>
 check_renderer_source_path(const std::filesystem::path &base, const std::filesystem::path &start,
                            std::string_view declared);
 
-} // namespace zarvo::content
+} // namespace zarvo::renderer

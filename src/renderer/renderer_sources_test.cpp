@@ -1,14 +1,14 @@
 #include "src/renderer/renderer_sources.h"
 
-#include "src/errors/testing/test_support.h"
-#include "src/files/test_tree.h"
+#include "src/errors/testing/outcome.h"
+#include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
 
-namespace zarvo::content {
+namespace zarvo::renderer {
 namespace {
 
-using site::testing::TempTree;
+using files::testing::TempTree;
 
 // Where each declared text of a test entry is said to stand in the page.
 constexpr toml::Span name_span{1, 2};
@@ -62,7 +62,7 @@ protected:
     auto sources = load(std::move(entries));
     if (!sources) {
       const auto labels = sources.error().labels();
-      return site::testing::with_root_as_t(sources.error().message(), tree_.root()) + " @" +
+      return errors::testing::with_root_as_t(sources.error().message(), tree_.root()) + " @" +
              std::to_string(labels->front().span.offset);
     }
     std::string out;
@@ -210,4 +210,4 @@ TEST_F(RendererSources, NoFileBelongsToTwoSources) {
 }
 
 } // namespace
-} // namespace zarvo::content
+} // namespace zarvo::renderer

@@ -76,7 +76,7 @@ TEST(ServeSite, StartUpFailuresEndTheCommandBeforeAnythingIsServed) {
     return copy_build(r, flags, previous);
   };
 
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   auto missing = serve_site_with("no/such/root/..", loopback(1111), counting);
   EXPECT_EQ(missing.error()->message(), "could not resolve site root no/such/root/..");
   EXPECT_EQ(builds, 0);
@@ -93,7 +93,7 @@ TEST(ServeSite, StartUpFailuresEndTheCommandBeforeAnythingIsServed) {
   auto bind = serve_site_with(root, foreign, counting);
   EXPECT_EQ(bind.error()->message(), "could not bind development server on 192.0.2.1:20000");
   EXPECT_EQ(builds, 2);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no Serving line";
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "no Serving line";
   fs::remove_all(root);
 }
 

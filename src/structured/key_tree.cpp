@@ -1,6 +1,6 @@
 #include "src/structured/key_tree.h"
 
-namespace zarvo::content {
+namespace zarvo::structured {
 
 std::expected<void, const KeyNode *> insert_at(KeyNode &root, std::span<const std::string> keys,
                                                structured::StructuredValue value,
@@ -41,4 +41,4 @@ structured::StructuredValue to_value(KeyNode node) {
   return structured::StructuredValue(std::move(members));
 }
 
-} // namespace zarvo::content
+} // namespace zarvo::structured

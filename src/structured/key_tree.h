@@ -12,7 +12,7 @@
 #include <span>
 #include <string>
 
-namespace zarvo::content {
+namespace zarvo::structured {
 
 // A value with where it came from, or a branch of further nodes.
 struct KeyNode {
@@ -34,4 +34,4 @@ const std::filesystem::path &first_origin(const KeyNode &node);
 // The object that a branch becomes, or the value of a value node.
 structured::StructuredValue to_value(KeyNode node);
 
-} // namespace zarvo::content
+} // namespace zarvo::structured

@@ -13,7 +13,7 @@ using vexa::text::trim_start_white_space;
 // The source of the template `name` names, when it is one of the site's.
 const diagnostics::DiagnosticSource *known_source(const TemplateSources &sources,
                                                   std::string_view name) {
-  const std::optional<site::LogicalPath> path = site::parse_logical_path(name);
+  const std::optional<files::LogicalPath> path = files::parse_logical_path(name);
   if (!path) {
     return nullptr;
   }
@@ -67,7 +67,7 @@ std::string rendering_of(std::optional<std::string_view> task_label) {
 // The report an error carries: a syntax or rendering error's own, or the
 // first of those that finalisation joined into one message.
 const vexa::ReportError *report_of(const vexa::Error &error) {
-  if (const auto *joined = std::get_if<vexa::error_kinds::Msg>(&error.kind)) {
+  if (const auto *joined = std::get_if<vexa::errors::Msg>(&error.kind)) {
     return joined->reports.empty() ? nullptr : &joined->reports.front();
   }
   return error.report();
@@ -79,7 +79,7 @@ TemplateError convert_template_error(std::string_view stage, std::string_view te
                                      const TemplateSources &sources, vexa::Error error,
                                      std::optional<std::string_view> task_label,
                                      bool site_origin_configured) {
-  if (const auto *missing = std::get_if<vexa::error_kinds::MissingParent>(&error.kind)) {
+  if (const auto *missing = std::get_if<vexa::errors::MissingParent>(&error.kind)) {
     if (const diagnostics::DiagnosticSource *source = known_source(sources, missing->current)) {
       return errors::TemplateDiagnostic{
           "template inheritance",

@@ -1,7 +1,7 @@
 #include "src/template/convert_error.h"
 
+#include "vexa/src/registry/finalize.h"
 #include "vexa/src/vexa/create_engine.h"
-#include "vexa/src/vexa/finalize.h"
 #include "vexa/src/vm/render.h"
 
 #include <gtest/gtest.h>
@@ -126,7 +126,7 @@ TEST(ConvertTemplateError, CanonicalUrlsWithoutAnOriginGetTheOriginHint) {
 
 TEST(ConvertTemplateError, OtherErrorsWrapTheEngineError) {
   const TemplateError render = convert_template_error(
-      "render", "page.html", {}, vexa::Error{vexa::error_kinds::TemplateNotFound{"x.html"}, {}},
+      "render", "page.html", {}, vexa::Error{vexa::errors::TemplateNotFound{"x.html"}, {}},
       "page index (en) to index.html", false);
   const auto *r = std::get_if<TemplateError::Render>(&render.failure);
   ASSERT_NE(r, nullptr);

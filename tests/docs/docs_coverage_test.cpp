@@ -12,9 +12,9 @@
 #include "src/config/parse/raw_site_config.h"
 #include "src/kit/manifest.h"
 #include "src/markdown/picture/fields.h"
-#include "src/site/loader/policy/content_settings.h"
-#include "src/site/loader/policy/descriptor_file.h"
 #include "src/site/page/raw_page.h"
+#include "src/site/policy/content_settings.h"
+#include "src/site/policy/descriptor_file.h"
 #include "src/template/runtime/testing/template_site.h"
 
 #include "lib/toml/parse.h"

@@ -98,7 +98,7 @@ std::vector<std::string> case_names() {
   return names;
 }
 
-class Site : public testing::TestWithParam<std::string> {};
+class Site : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Site, Case) {
   const fs::path case_dir = sites_dir / GetParam();
@@ -134,14 +134,14 @@ TEST_P(Site, Case) {
   }
 }
 
-std::string test_name(const testing::TestParamInfo<std::string> &info) {
+std::string test_name(const ::testing::TestParamInfo<std::string> &info) {
   std::string name = info.param;
   std::replace_if(
       name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sites, Site, testing::ValuesIn(case_names()), test_name);
+INSTANTIATE_TEST_SUITE_P(Sites, Site, ::testing::ValuesIn(case_names()), test_name);
 
 } // namespace
 } // namespace zarvo::e2e

@@ -1,20 +1,43 @@
 #!/usr/bin/env python3
-"""Checks that the parts of the source tree include one another downward only.
+"""Checks that the parts of the source tree include one another downward only,
+and that their namespaces and libraries are named for their folders.
 
 An area is a folder of src/ (src/main.cpp is the area "src"), lib/ as a whole
 or vexa/ as a whole. The table under "## Layers" in HACKING.md gives each
 area a layer, the bottom one first. A file may include headers of its own
 area and of areas in lower layers: never of an area above it or in its own
-layer, and never from another area's detail/ folder.
+layer.
+
+A table under a "### " heading of that section that names a folder in
+backticks orders that folder's sub-folders the same way, bottom first;
+`(root)` stands for the files directly in the folder. Every sub-folder that
+holds source has a row, except testing/. Inside the folder, code includes
+only from sub-folders of lower rows, and they include one another in no
+cycle. Test code (`*_test.cpp`, fuzzers, anything in a testing/ folder) may
+include from any sub-folder of its area, and only test code includes from a
+testing/ folder.
+
+Each folder of lib/ (lib/<name>), vexa/ and each area of src/ is a home:
+its code is in the home's namespace (`<name>`, `vexa`, `zarvo::<area>`,
+with `zarvo::templates` for src/template, since `template` is a keyword)
+and in namespaces named for the sub-folders that hold the file, or in a
+`detail` or `testing` namespace below those. Another library's namespace
+may be reopened only to declare names in it (a forward declaration). A
+detail/ folder, and a detail namespace, belong to the folder they are
+named for: nothing outside that folder includes the one or names the other.
+A home's libraries and programs, those its CMakeLists.txt files name and
+those of the target map, are named `<home name>` or `<home name>_<part>`:
+`zarvo_<area>`, `vexa_<part>`, `<name>_<part>`.
 
 With --targets, the map of CMake targets that configuring writes
 (zarvo_write_target_map), it also checks that each target includes only
-headers of libraries it links, directly or through their links. Every
-target compiles with the project root as its include path, so the compiler
-would accept such an include and only the link, or a later change, fails.
+headers of libraries it links, directly or through their links. Every target compiles with the project root as its include
+path, so the compiler would accept such an include and only the link, or a
+later change, fails.
 
-Prints the include graph of the areas, bottom layer first, then each fault
-as FILE:LINE: what is wrong. Exits 1 when there is a fault.
+Prints the include graph of the areas and of each ordered folder, bottom
+layer first, then each fault as FILE:LINE: what is wrong. Exits 1 when there
+is a fault.
 
 Usage: check_layering.py ROOT [--targets FILE]
 """
@@ -25,10 +48,17 @@ import os
 import re
 import sys
 
+from namespaces import DEFINES, detail_namespace, read_names
+
 SOURCE_FOLDERS = ("src", "lib", "vexa")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 LAYER_ROW = re.compile(r"^\|\s*(\d+)\s*\|([^|]*)\|")
+FOLDER_HEADING = re.compile(r"^###\s[^`]*`([^`]+)`")
+ROOT_ENTRY = "(root)"
+# Where read_rules is in HACKING.md, besides a folder's table.
+AREAS, OTHER = object(), object()
+TEST_SUFFIXES = ("_test.cpp", "_fuzzer.cpp", "_fuzz.cpp")
 
 
 def area_of(path):
@@ -41,20 +71,70 @@ def area_of(path):
     return None
 
 
-def read_layers(root):
-    """Area name -> layer number, from HACKING.md's "## Layers" table."""
-    layers = {}
-    in_section = False
+def home_of(path):
+    """The folder whose name a path's namespace and libraries carry, or None."""
+    parts = path.split("/")
+    if parts[0] == "lib" and len(parts) > 2:
+        return "lib/" + parts[1]
+    if parts[0] == "vexa":
+        return "vexa"
+    return area_of(path)
+
+
+def home_names(home):
+    """(namespace, library name) of a home."""
+    if home == "src":
+        return ("zarvo",), "zarvo"
+    if home.startswith("src/"):
+        area = home[len("src/") :]
+        return ("zarvo", "templates" if area == "template" else area), "zarvo_" + area
+    name = os.path.basename(home)
+    return (name,), name
+
+
+def within(path, folder):
+    return path.startswith(folder + "/")
+
+
+def is_test_only(path):
+    return path.endswith(TEST_SUFFIXES) or "testing" in path.split("/")[:-1]
+
+
+class Rules:
+    """What HACKING.md's "## Layers" section says, with the line of each part."""
+
+    def __init__(self):
+        self.layers = {}
+        self.layer_lines = {}
+        self.folders = {}
+        self.folder_lines = {}
+        self.entry_lines = {}
+
+
+def read_rules(root):
+    """The area table comes first in the section; a folder's table follows its "### " heading."""
+    rules = Rules()
+    table = None
     with open(os.path.join(root, "HACKING.md"), encoding="utf-8") as text:
-        for line in text:
+        for number, line in enumerate(text, 1):
             if line.startswith("## "):
-                in_section = line.strip() == "## Layers"
-                continue
-            row = LAYER_ROW.match(line) if in_section else None
-            if row:
+                table = AREAS if line.strip() == "## Layers" else None
+            elif line.startswith("### ") and table is not None:
+                heading = FOLDER_HEADING.match(line)
+                table = heading.group(1).rstrip("/") if heading else OTHER
+                if heading:
+                    rules.folders[table] = {}
+                    rules.folder_lines[table] = number
+            elif table not in (None, OTHER) and LAYER_ROW.match(line):
+                row = LAYER_ROW.match(line)
                 for name in re.findall(r"`([^`]+)`", row.group(2)):
-                    layers[name] = int(row.group(1))
-    return layers
+                    if table is AREAS:
+                        rules.layers[name] = int(row.group(1))
+                        rules.layer_lines[name] = number
+                    else:
+                        rules.folders[table][name] = int(row.group(1))
+                        rules.entry_lines[(table, name)] = number
+    return rules
 
 
 def source_files(root):
@@ -66,16 +146,24 @@ def source_files(root):
                     yield os.path.relpath(os.path.join(directory, name), root)
 
 
-def read_includes(root, files):
+def read_sources(root, files):
+    """Path -> text of each source file."""
+    texts = {}
+    for path in files:
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
+            texts[path] = text.read()
+    return texts
+
+
+def read_includes(root, texts):
     """Path -> [(line, included path)], for includes of files in the tree."""
     includes = {}
-    for path in files:
+    for path, text in texts.items():
         found = []
-        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
-            for number, line in enumerate(text, 1):
-                match = INCLUDE.match(line)
-                if match and os.path.isfile(os.path.join(root, match.group(1))):
-                    found.append((number, match.group(1)))
+        for number, line in enumerate(text.splitlines(), 1):
+            match = INCLUDE.match(line)
+            if match and os.path.isfile(os.path.join(root, match.group(1))):
+                found.append((number, match.group(1)))
         includes[path] = found
     return includes
 
@@ -88,20 +176,22 @@ def detail_owner(path):
     return "/".join(parts[: parts.index("detail")])
 
 
-def layer_faults(includes, layers):
+def layer_faults(includes, rules):
+    layers = rules.layers
     faults = []
     areas = {area_of(path) for path in includes}
+    first_row = min(rules.layer_lines.values(), default=0)
     for area in sorted(areas - layers.keys()):
-        faults.append(f"HACKING.md: area {area} has no layer in the table under ## Layers")
+        faults.append(f"HACKING.md:{first_row}: area {area} has no layer in the table under ## Layers")
     for area in sorted(layers.keys() - areas):
-        faults.append(f"HACKING.md: the table under ## Layers names {area}, which holds no source")
+        faults.append(
+            f"HACKING.md:{rules.layer_lines[area]}: the table under ## Layers names {area},"
+            " which holds no source"
+        )
     for path, found in includes.items():
         area = area_of(path)
         for line, target in found:
             to = area_of(target)
-            owner = detail_owner(target)
-            if owner is not None and area_of(owner + "/x") != area:
-                faults.append(f"{path}:{line}: includes {target}, in the detail/ folder of {to}")
             if to == area or area not in layers or to not in layers:
                 continue
             if layers[to] >= layers[area]:
@@ -113,18 +203,42 @@ def layer_faults(includes, layers):
     return faults
 
 
-def area_graph(includes):
-    """Area -> Counter of the areas it includes."""
-    graph = collections.defaultdict(collections.Counter)
+def private_include_faults(includes):
+    """Includes of a detail/ folder from outside its folder, and of test code into other code."""
+    faults = []
     for path, found in includes.items():
-        for _, target in found:
+        for line, target in found:
+            owner = detail_owner(target)
+            if owner is not None and not within(path, owner):
+                faults.append(f"{path}:{line}: includes {target}, in the detail/ folder of {owner}")
+            elif is_test_only(target) and not is_test_only(path):
+                faults.append(f"{path}:{line}: includes {target}, test code, into code that is not a test")
+    return faults
+
+
+class IncludeGraph(collections.defaultdict):
+    """Part -> Counter of the parts it includes, with the first include of each edge."""
+
+    def __init__(self):
+        super().__init__(collections.Counter)
+        self.first = {}
+
+    def add(self, part, to, path, line):
+        self[part][to] += 1
+        self.first.setdefault((part, to), f"{path}:{line}")
+
+
+def area_graph(includes):
+    graph = IncludeGraph()
+    for path, found in includes.items():
+        for line, target in found:
             if area_of(target) != area_of(path):
-                graph[area_of(path)][area_of(target)] += 1
+                graph.add(area_of(path), area_of(target), path, line)
     return graph
 
 
 def find_cycle(graph):
-    """One cycle of the graph as a list of areas, or None."""
+    """One cycle of the graph as a list of nodes, or None."""
     state = {}
     stack = []
 
@@ -150,12 +264,199 @@ def find_cycle(graph):
     return None
 
 
-def print_graph(graph, layers, areas):
-    print("Include graph of the areas, bottom layer first (area: included areas, with counts):")
-    for area in sorted(areas, key=lambda name: (layers.get(name, 0), name)):
-        edges = sorted(graph.get(area, {}).items(), key=lambda edge: (-layers.get(edge[0], 0), edge[0]))
+def tangles(graph):
+    """The groups of nodes that reach one another, each of more than one node."""
+    reach = {node: reachable_nodes(graph, node) for node in graph}
+    groups = []
+    for node in sorted(graph):
+        group = {other for other in reach[node] if node in reach.get(other, ())}
+        if len(group) > 1 and group not in groups:
+            groups.append(group)
+    return groups
+
+
+def reachable_nodes(graph, start):
+    seen = set()
+    pending = list(graph.get(start, ()))
+    while pending:
+        node = pending.pop()
+        if node not in seen:
+            seen.add(node)
+            pending.extend(graph.get(node, ()))
+    return seen
+
+
+def cycle_faults(graph, what):
+    """One fault for each group of nodes that include one another, showing a cycle of it."""
+    faults = []
+    for group in tangles(graph):
+        inside = {node: {to: n for to, n in graph[node].items() if to in group} for node in group}
+        cycle = find_cycle(inside)
+        through = ", ".join(graph.first[edge] for edge in zip(cycle, cycle[1:]))
+        others = sorted(group - set(cycle))
+        tail = f"; with them {', '.join(others)}" if others else ""
+        faults.append(f"{what} include one another in a cycle: {' -> '.join(cycle)}, through {through}{tail}")
+    return faults
+
+
+def print_graph(title, graph, layers, nodes):
+    print(f"Include graph of {title}, bottom layer first (from: included, with counts):")
+    for node in sorted(nodes, key=lambda name: (layers.get(name, 0), name)):
+        edges = sorted(graph.get(node, {}).items(), key=lambda edge: (-layers.get(edge[0], 0), edge[0]))
         listed = ", ".join(f"{to} ({count})" for to, count in edges) or "nothing"
-        print(f"  {layers.get(area, '?')} {area}: {listed}")
+        print(f"  {layers.get(node, '?')} {node}: {listed}")
+
+
+def folder_entry(path, folder):
+    """The row of a folder's table that a path below it falls under."""
+    rest = path[len(folder) + 1 :].split("/")
+    return rest[0] if len(rest) > 1 else ROOT_ENTRY
+
+
+def row_faults(rules, table, below):
+    """Sub-folders of an ordered folder without a row, and rows without a sub-folder."""
+    order = rules.folders[table]
+    heading = f"HACKING.md:{rules.folder_lines[table]}"
+    if not below:
+        return [f"{heading}: the table of {table} names a folder that holds no source"]
+    present = {folder_entry(path, table) for path in below} - {"testing"}
+    faults = [
+        f"{heading}: {table}/{entry} has no layer in the table of {table}"
+        for entry in sorted(present - order.keys())
+    ]
+    for entry in sorted(order.keys() - present):
+        faults.append(
+            f"HACKING.md:{rules.entry_lines[(table, entry)]}: the table of {table} names {entry},"
+            " which holds no source"
+        )
+    return faults
+
+
+def folder_faults(includes, rules, table):
+    """Faults against the order of one folder's sub-folders."""
+    order = rules.folders[table]
+    below = [path for path in includes if within(path, table)]
+    faults = row_faults(rules, table, below)
+    graph = IncludeGraph()
+    for path in below:
+        if is_test_only(path):
+            continue
+        entry = folder_entry(path, table)
+        for line, target in includes[path]:
+            to = folder_entry(target, table) if within(target, table) else None
+            if to is None or to == entry or entry not in order or to not in order:
+                continue
+            graph.add(entry, to, path, line)
+            if order[to] >= order[entry]:
+                where = "above it" if order[to] > order[entry] else "beside it"
+                faults.append(
+                    f"{path}:{line}: {table}/{entry} (layer {order[entry]}) includes {target} of"
+                    f" {table}/{to} (layer {order[to]}), {where}: inside {table} an include must"
+                    " point to a lower layer"
+                )
+    entries = {folder_entry(path, table) for path in below} & order.keys()
+    print_graph(f"the folders of {table}", graph, order, entries)
+    return faults + cycle_faults(graph, f"the folders of {table}")
+
+
+def folder_namespaces(path):
+    """(namespace, folder) of the folders holding a file, from its home down.
+
+    Code in the file may be in any of these namespaces. A src/ folder directly
+    in a home (vexa/src) adds no name; detail/ and testing/ folders add none
+    either, their namespaces being allowed below any of the others.
+    """
+    home = home_of(path)
+    namespace, _ = home_names(home)
+    chain = [(namespace, home)]
+    folder = home
+    below = path[len(home) + 1 :].split("/")[:-1] if within(path, home) else []
+    for index, name in enumerate(below):
+        folder += "/" + name
+        if name in ("detail", "testing"):
+            break
+        if index == 0 and name == "src":
+            continue
+        namespace = namespace + (name,)
+        chain.append((namespace, folder))
+    return chain
+
+
+def own_part(name):
+    """A namespace's name up to its first detail or testing part."""
+    for index, part in enumerate(name):
+        if part in ("detail", "testing"):
+            return name[:index]
+    return name
+
+
+def namespace_faults(names):
+    faults = []
+    for path, (blocks, _) in names.items():
+        if home_of(path) is None:
+            continue
+        allowed = [namespace for namespace, _ in folder_namespaces(path)]
+        for block in blocks:
+            # Specialisations of the standard library's templates live in std.
+            if block.anonymous or block.holds != DEFINES or block.name[0] == "std":
+                continue
+            if own_part(block.name) not in allowed:
+                faults.append(
+                    (
+                        path,
+                        block.line,
+                        f"declares namespace {'::'.join(block.name)}, but code in"
+                        f" {os.path.dirname(path)} is in {' or '.join('::'.join(n) for n in allowed)},"
+                        " or in a detail or testing namespace below it",
+                    )
+                )
+    return faults
+
+
+class DetailOwners:
+    """Which folders a detail namespace belongs to.
+
+    A detail namespace belongs to the folder its name stands for, and to the
+    folders of the files that open it, where that is another folder (a
+    namespace against its folder, reported as such).
+    """
+
+    def __init__(self, names):
+        self.folder_of = {}
+        self.known = set()
+        self.opened_in = collections.defaultdict(set)
+        for path, (blocks, _) in names.items():
+            if home_of(path):
+                self.folder_of.update(folder_namespaces(path))
+            for block in blocks:
+                self.known.update(block.name[:depth] for depth in range(1, len(block.name) + 1))
+                if "detail" in block.name:
+                    detail = block.name[: block.name.index("detail") + 1]
+                    self.opened_in[detail].add(os.path.dirname(path))
+
+    def outsider(self, path, detail):
+        """The owner to name when a path lies outside a detail namespace's folders, else None."""
+        named_for = self.folder_of.get(detail[:-1])
+        owners = ({named_for} if named_for else set()) | self.opened_in[detail]
+        if any(within(path, owner) for owner in owners):
+            return None
+        return named_for or " and ".join(sorted(self.opened_in[detail]))
+
+
+def detail_faults(names, skip):
+    """Names of a detail namespace written outside the folder it belongs to."""
+    owners = DetailOwners(names)
+    found = set()
+    for path, (_, uses) in names.items():
+        for use in uses:
+            detail = detail_namespace(use.written, use.scope, owners.known)
+            if detail is None or (path, use.line) in skip:
+                continue
+            owner = owners.outsider(path, detail)
+            if owner:
+                what = f"names {'::'.join(detail)}, the detail namespace of {owner}, from outside it"
+                found.add((path, use.line, what))
+    return [f"{path}:{line}: {what}" for path, line, what in sorted(found)]
 
 
 class Target:
@@ -173,6 +474,9 @@ class Target:
             relative = os.path.relpath(os.path.normpath(full), root)
             if not relative.startswith(".."):
                 self.sources.append(relative)
+
+    def is_library(self):
+        return self.kind.endswith("_LIBRARY")
 
 
 def strip_generator(link):
@@ -193,7 +497,7 @@ def header_owners(targets, files):
     name beside it; a header with no such source, to the one library whose
     sources lie in its folder, when there is exactly one.
     """
-    libraries = [t for t in targets.values() if t.kind.endswith("_LIBRARY")]
+    libraries = [t for t in targets.values() if t.is_library()]
     owners = collections.defaultdict(set)
     by_folder = collections.defaultdict(set)
     for library in libraries:
@@ -210,25 +514,14 @@ def header_owners(targets, files):
     return owners
 
 
-def reachable(targets, name):
-    seen = set()
-    pending = [name]
-    while pending:
-        current = pending.pop()
-        if current in seen or current not in targets:
-            continue
-        seen.add(current)
-        pending.extend(targets[current].links)
-    return seen
-
-
 def link_faults(targets, includes):
     owners = header_owners(targets, includes)
+    links = {target.name: target.links for target in targets.values()}
     faults = []
     for target in targets.values():
         own_files = set(target.sources)
         own_files.update(path for path, names in owners.items() if target.name in names)
-        reach = reachable(targets, target.name)
+        reach = {target.name} | reachable_nodes(links, target.name)
         # A program that compiles some of a library's sources itself (a tool
         # the library's own build runs) may include that folder's headers.
         own_folders = {os.path.dirname(source) for source in target.sources}
@@ -243,6 +536,88 @@ def link_faults(targets, includes):
     return sorted(set(faults))
 
 
+TARGET_CALL = re.compile(
+    r"^\s*(zarvo_library|add_library|zarvo_test|zarvo_fuzzer|add_executable)\(\s*([\w-]+)"
+)
+
+
+def written_targets(root):
+    """Name -> (library or program, folder, CMakeLists.txt, line) of each target it names.
+
+    Fuzzers are defined only when configured for fuzzing, so the target map
+    alone would not show their names.
+    """
+    found = {}
+    for folder in SOURCE_FOLDERS:
+        for directory, subdirs, files in os.walk(os.path.join(root, folder)):
+            subdirs.sort()
+            if "CMakeLists.txt" not in files:
+                continue
+            listing = os.path.relpath(os.path.join(directory, "CMakeLists.txt"), root)
+            with open(os.path.join(root, listing), encoding="utf-8") as text:
+                for number, line in enumerate(text, 1):
+                    call = TARGET_CALL.match(line)
+                    if call:
+                        what = "library" if call.group(1).endswith("_library") else "program"
+                        found[call.group(2)] = (what, os.path.dirname(listing), listing, number)
+    return found
+
+
+def first_mention(root, listing, name):
+    """The line of a CMakeLists.txt that first writes a name, or 1."""
+    word = re.compile(rf"(?<![\w-]){re.escape(name)}(?![\w-])")
+    if os.path.isfile(os.path.join(root, listing)):
+        with open(os.path.join(root, listing), encoding="utf-8") as text:
+            for number, line in enumerate(text, 1):
+                if word.search(line):
+                    return number
+    return 1
+
+
+def target_name_faults(targets, root):
+    """Libraries and programs not named for the home they are built in."""
+    found = written_targets(root)
+    for target in targets.values():
+        if target.name not in found and (target.is_library() or target.kind == "EXECUTABLE"):
+            what = "library" if target.is_library() else "program"
+            listing = os.path.join(target.folder, "CMakeLists.txt")
+            found[target.name] = (what, target.folder, listing, first_mention(root, listing, target.name))
+    faults = []
+    for name, (what, folder, listing, line) in sorted(found.items(), key=lambda item: item[1][2:]):
+        home = home_of(folder + "/CMakeLists.txt")
+        _, prefix = home_names(home) if home else (None, None)
+        if prefix and name != prefix and not name.startswith(prefix + "_"):
+            faults.append(
+                f"{listing}:{line}: {what} {name} is built in {home},"
+                f" whose targets are named {prefix} or {prefix}_<part>"
+            )
+    return faults
+
+
+def include_faults(rules, includes):
+    """Faults of the includes: against the layers of the areas and of ordered folders."""
+    graph = area_graph(includes)
+    print_graph("the areas", graph, rules.layers, {area_of(path) for path in includes})
+    faults = [] if rules.layers else ["HACKING.md:1: no table of layers under ## Layers"]
+    faults += layer_faults(includes, rules)
+    faults += private_include_faults(includes)
+    cycles = cycle_faults(graph, "the areas")
+    if not cycles:
+        print("The areas include one another in no cycle.")
+    faults += cycles
+    for table in rules.folders:
+        faults += folder_faults(includes, rules, table)
+    return faults
+
+
+def name_faults(texts):
+    """Faults of the namespaces that the sources open and the detail namespaces they name."""
+    names = {path: read_names(text) for path, text in texts.items()}
+    misnamed = namespace_faults(names)
+    faults = [f"{path}:{line}: {what}" for path, line, what in misnamed]
+    return faults + detail_faults(names, {(path, line) for path, line, _ in misnamed})
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("root")
@@ -250,20 +625,13 @@ def main():
     args = parser.parse_args()
     root = os.path.abspath(args.root)
 
-    layers = read_layers(root)
-    includes = read_includes(root, list(source_files(root)))
-    graph = area_graph(includes)
-    print_graph(graph, layers, {area_of(path) for path in includes})
-
-    faults = [] if layers else ["HACKING.md: no table of layers under ## Layers"]
-    faults += layer_faults(includes, layers)
-    cycle = find_cycle(graph)
-    if cycle:
-        faults.append("the areas include one another in a cycle: " + " -> ".join(cycle))
-    else:
-        print("The areas include one another in no cycle.")
-    if args.targets:
-        faults += link_faults(read_targets(args.targets, root), includes)
+    rules = read_rules(root)
+    texts = read_sources(root, list(source_files(root)))
+    includes = read_includes(root, texts)
+    faults = include_faults(rules, includes) + name_faults(texts)
+    targets = read_targets(args.targets, root) if args.targets else {}
+    faults += link_faults(targets, includes)
+    faults += target_name_faults(targets, root)
     for fault in faults:
         print(fault)
     return 1 if faults else 0

@@ -1,13 +1,16 @@
 #!/bin/sh
 # The layering check must be able to fail: a small tree whose includes all
-# point down passes, and each kind of fault planted in it fails the check,
-# named with its file and line.
+# point down and whose names follow their folders passes, and each kind of
+# fault planted in it fails the check, named with its file and line.
 # Usage: layering_test.sh WORK_DIR
 set -eu
 check=$(dirname "$0")/check_layering.py
 work=$1
 rm -rf "$work"
-mkdir -p "$work/lib/text" "$work/lib/json" "$work/src/files/detail" "$work/src/config" "$work/src/model" "$work/src/site"
+mkdir -p "$work/lib/text" "$work/lib/json" "$work/vexa/src/value" "$work/vexa/src/vm" \
+  "$work/src/files/detail" "$work/src/config" "$work/src/model" "$work/src/template" \
+  "$work/src/site/basics" "$work/src/site/loader" "$work/src/site/feed" "$work/src/site/series" \
+  "$work/src/site/testing"
 cat >"$work/HACKING.md" <<'TABLE'
 # Hacking
 
@@ -16,67 +19,206 @@ cat >"$work/HACKING.md" <<'TABLE'
 | layer | areas | what they hold |
 |---|---|---|
 | 1 | `lib` | platform layers |
-| 2 | `src/files` | files |
+| 2 | `vexa`, `src/files` | the engine, files |
 | 3 | `src/config`, `src/model` | settings, the model |
-| 4 | `src/site`, `src` | the rest |
+| 4 | `src/site`, `src/template`, `src` | the rest |
+
+### Inside `vexa/src`
+
+| layer | folders | what they hold |
+|---|---|---|
+| 1 | `value` | values |
+| 2 | `vm` | the machine |
+
+### Inside `src/site`
+
+| layer | folders | what they hold |
+|---|---|---|
+| 1 | `basics` | what every step shares |
+| 2 | `loader` | loading |
+| 3 | `feed`, `series` | two steps beside each other |
+| 4 | `(root)` | the files of src/site itself |
 
 ## After
 | 9 | `src/nowhere` | a table of another section is not read |
 TABLE
-echo '#pragma once' >"$work/lib/text/text.h"
+
+# Names that must not be taken for faults: a nested namespace, a forward
+# declaration of another library's type, an alias, an anonymous namespace, a
+# specialisation in std, an area's own detail namespace named as C++ finds it,
+# and namespace text inside comments and string literals.
+cat >"$work/lib/text/text.h" <<'CODE'
+#pragma once
+namespace text {
+namespace detail {
+int width();
+}
+class Buffer {};
+} // namespace text
+CODE
 echo '#include "lib/text/text.h"' >"$work/lib/text/text.cpp"
-echo '#pragma once' >"$work/lib/json/json.h"
+printf '#pragma once\nnamespace json {\nint parse();\n}\n' >"$work/lib/json/json.h"
 echo '#include "lib/json/json.h"' >"$work/lib/json/json.cpp"
-echo '#pragma once' >"$work/src/files/detail/split.h"
+printf '#pragma once\nnamespace vexa {\nstruct Value {};\nnamespace detail {\nint share();\n}\n}\n' \
+  >"$work/vexa/src/value/value.h"
+printf '#pragma once\n#include "vexa/src/value/value.h"\nnamespace vexa::vm {\nint run();\n}\n' \
+  >"$work/vexa/src/vm/vm.h"
+printf '#pragma once\nnamespace zarvo::files::detail {\nint split();\n}\n' >"$work/src/files/detail/split.h"
 printf '#include "src/files/detail/split.h"\n#include "lib/text/text.h"\n' >"$work/src/files/read.h"
-echo '#include "src/files/read.h"' >"$work/src/files/read.cpp"
-echo '#pragma once' >"$work/src/config/load.h"
+cat >"$work/src/files/read.cpp" <<'CODE'
+#include "src/files/read.h"
+#include <filesystem>
+// namespace zarvo::site { int read(); }
+namespace zarvo::files {
+namespace fs = std::filesystem;
+namespace {
+const char *quoted = "namespace zarvo::site {";
+const char *raw = R"(namespace zarvo::site { int x = site::detail::y; })";
+} // namespace
+int read() { return detail::split(); }
+} // namespace zarvo::files
+template <> struct std::hash<int>;
+namespace std {
+template <> struct hash<zarvo::files::Missing> {};
+} // namespace std
+CODE
+printf '#pragma once\nnamespace text {\nclass Buffer;\n}\nnamespace zarvo::config {\nint load(text::Buffer *);\n}\n' \
+  >"$work/src/config/load.h"
 printf '#include "src/config/load.h"\n#include "src/files/read.h"\n' >"$work/src/config/load.cpp"
 echo '#pragma once' >"$work/src/model/model.h"
 printf '#include "src/model/model.h"\n#include "src/files/read.h"\n' >"$work/src/model/model.cpp"
-printf '#include "src/config/load.h"\n#include "src/model/model.h"\n' >"$work/src/site/site.cpp"
+printf '#pragma once\nnamespace zarvo::templates {\nint view();\n}\n' >"$work/src/template/view.h"
+echo '#include "src/template/view.h"' >"$work/src/template/view.cpp"
+printf '#pragma once\nnamespace zarvo::site {\nstruct Basics {};\n}\n' >"$work/src/site/basics/basics.h"
+printf '#pragma once\n#include "src/site/basics/basics.h"\n' >"$work/src/site/loader/loader.h"
+printf '#pragma once\n#include "src/site/loader/loader.h"\nnamespace zarvo::site::feed {\nint write();\n}\n' \
+  >"$work/src/site/feed/feed.h"
+printf '#pragma once\n#include "src/site/loader/loader.h"\nnamespace zarvo::site::series {\nint order();\n}\n' \
+  >"$work/src/site/series/series.h"
+mkdir "$work/src/site/series/detail"
+echo '#pragma once' >"$work/src/site/series/detail/steps.h"
+cat >"$work/src/site/series/series.cpp" <<'CODE'
+#include "src/site/series/series.h"
+#include "src/site/series/detail/steps.h"
+namespace zarvo::site::series {
+namespace detail {
+int first() { return 0; }
+} // namespace detail
+int order() { return detail::first(); }
+} // namespace zarvo::site::series
+CODE
+# Test code may include from above its own folder, through testing/ too.
+printf '#pragma once\n#include "src/site/feed/feed.h"\nnamespace zarvo::site::testing {\nint fixture();\n}\n' \
+  >"$work/src/site/testing/fixture.h"
+printf '#include "src/site/basics/basics.h"\n#include "src/site/testing/fixture.h"\n' \
+  >"$work/src/site/basics/basics_test.cpp"
+echo '#pragma once' >"$work/src/site/site.h"
+printf '#include "src/site/site.h"\n#include "src/config/load.h"\n#include "src/model/model.h"\n' >"$work/src/site/site.cpp"
+printf '#include "src/site/feed/feed.h"\n#include "src/site/series/series.h"\n' >>"$work/src/site/site.cpp"
 echo '#include <vector>' >"$work/src/main.cpp"
+printf 'zarvo_library(zarvo_files\n  SOURCES read.cpp)\n' >"$work/src/files/CMakeLists.txt"
 # name, type, folder, sources, links: as configuring writes them.
 tab=$(printf '\t')
 cat >"$work/targets.tsv" <<MAP
 text${tab}STATIC_LIBRARY${tab}$work/lib/text${tab}text.cpp${tab}
 json${tab}STATIC_LIBRARY${tab}$work/lib/json${tab}json.cpp${tab}
-files${tab}STATIC_LIBRARY${tab}$work/src/files${tab}read.cpp${tab}text
-config${tab}STATIC_LIBRARY${tab}$work/src/config${tab}load.cpp${tab}files
-model${tab}STATIC_LIBRARY${tab}$work/src/model${tab}model.cpp${tab}files
-site${tab}STATIC_LIBRARY${tab}$work/src/site${tab}site.cpp${tab}config;\$<LINK_ONLY:model>
-main${tab}EXECUTABLE${tab}$work/src${tab}main.cpp${tab}site
+vexa_value${tab}INTERFACE_LIBRARY${tab}$work/vexa/src/value${tab}${tab}
+zarvo_files${tab}STATIC_LIBRARY${tab}$work/src/files${tab}read.cpp${tab}text
+zarvo_config${tab}STATIC_LIBRARY${tab}$work/src/config${tab}load.cpp${tab}zarvo_files
+zarvo_model${tab}STATIC_LIBRARY${tab}$work/src/model${tab}model.cpp${tab}zarvo_files
+zarvo_template${tab}STATIC_LIBRARY${tab}$work/src/template${tab}view.cpp${tab}
+zarvo_site${tab}STATIC_LIBRARY${tab}$work/src/site${tab}site.cpp;series/series.cpp${tab}zarvo_config;\$<LINK_ONLY:zarvo_model>
+zarvo_site_basics_test${tab}EXECUTABLE${tab}$work/src/site${tab}basics/basics_test.cpp${tab}zarvo_site
+zarvo${tab}EXECUTABLE${tab}$work/src${tab}main.cpp${tab}zarvo_site
 MAP
 
 python3 "$check" "$work" --targets "$work/targets.tsv" >"$work/report" || {
-  echo "a tree whose includes point down failed the check:"
+  echo "a tree whose includes point down and whose names follow their folders failed the check:"
   cat "$work/report"
   exit 1
 }
-grep -qxF '  3 src/config: src/files (1)' "$work/report" || { echo "no include graph:"; cat "$work/report"; exit 1; }
+for line in '  3 src/config: src/files (1)' '  3 feed: loader (1)' '  4 (root): feed (1), series (1)'; do
+  grep -qxF "$line" "$work/report" || { echo "no include graph line: $line"; cat "$work/report"; exit 1; }
+done
 grep -qF 'in no cycle' "$work/report" || { echo "no word on cycles:"; cat "$work/report"; exit 1; }
 
-# plant FILE INCLUDE EXPECTED: the check must fail and print EXPECTED.
-plant() {
-  cp "$work/$1" "$work/saved"
-  echo "#include \"$2\"" >>"$work/$1"
+# fails EXPECTED: the check must fail on the tree as it is and print EXPECTED.
+fails() {
   if python3 "$check" "$work" --targets "$work/targets.tsv" >"$work/report"; then
-    echo "$1 including $2 passed the check"
+    echo "the check passed a tree of which it should say: $1"
     exit 1
   fi
-  grep -qF "$3" "$work/report" || { echo "the report does not say: $3"; cat "$work/report"; exit 1; }
-  mv "$work/saved" "$work/$1"
+  grep -qF "$1" "$work/report" || { echo "the report does not say: $1"; cat "$work/report"; exit 1; }
 }
-plant src/files/read.cpp src/config/load.h \
-  'src/files/read.cpp:2: src/files (layer 2) includes src/config/load.h of src/config (layer 3), above it'
-plant src/config/load.cpp src/model/model.h \
-  'src/config/load.cpp:3: src/config (layer 3) includes src/model/model.h of src/model (layer 3), beside it'
-plant src/config/load.cpp src/files/detail/split.h \
-  'src/config/load.cpp:3: includes src/files/detail/split.h, in the detail/ folder of src/files'
-plant src/model/model.cpp lib/json/json.h \
-  'src/model/model.cpp:3: model includes lib/json/json.h of json, which it does not link'
-plant src/files/read.cpp src/config/load.h \
-  'the areas include one another in a cycle: src/config -> src/files -> src/config'
+
+# Each case: FILE|LINE added at its end|what the check must say.
+while IFS='|' read -r file line expected; do
+  cp "$work/$file" "$work/saved"
+  echo "$line" >>"$work/$file"
+  fails "$expected"
+  mv "$work/saved" "$work/$file"
+done <<'CASES'
+src/files/read.cpp|#include "src/config/load.h"|src/files/read.cpp:16: src/files (layer 2) includes src/config/load.h of src/config (layer 3), above it
+src/config/load.cpp|#include "src/model/model.h"|src/config/load.cpp:3: src/config (layer 3) includes src/model/model.h of src/model (layer 3), beside it
+src/config/load.cpp|#include "src/files/detail/split.h"|src/config/load.cpp:3: includes src/files/detail/split.h, in the detail/ folder of src/files
+src/site/site.cpp|#include "src/site/series/detail/steps.h"|src/site/site.cpp:6: includes src/site/series/detail/steps.h, in the detail/ folder of src/site/series
+src/model/model.cpp|#include "lib/json/json.h"|src/model/model.cpp:3: zarvo_model includes lib/json/json.h of json, which it does not link
+src/files/read.cpp|#include "src/config/load.h"|the areas include one another in a cycle: src/config -> src/files -> src/config
+src/site/loader/loader.h|#include "src/site/feed/feed.h"|src/site/loader/loader.h:3: src/site/loader (layer 2) includes src/site/feed/feed.h of src/site/feed (layer 3), above it: inside src/site an include must point to a lower layer
+src/site/loader/loader.h|#include "src/site/feed/feed.h"|the folders of src/site include one another in a cycle: feed -> loader -> feed, through src/site/feed/feed.h:2, src/site/loader/loader.h:3
+src/site/feed/feed.h|#include "src/site/series/series.h"|src/site/feed/feed.h:6: src/site/feed (layer 3) includes src/site/series/series.h of src/site/series (layer 3), beside it
+src/site/basics/basics.h|#include "src/site/site.h"|src/site/basics/basics.h:5: src/site/basics (layer 1) includes src/site/site.h of src/site/(root) (layer 4), above it
+vexa/src/value/value.h|#include "vexa/src/vm/vm.h"|the folders of vexa/src include one another in a cycle: value -> vm -> value
+src/site/feed/feed.h|#include "src/site/testing/fixture.h"|src/site/feed/feed.h:6: includes src/site/testing/fixture.h, test code, into code that is not a test
+src/config/load.cpp|int n = zarvo::files::detail::split();|src/config/load.cpp:3: names zarvo::files::detail, the detail namespace of src/files, from outside it
+src/config/load.cpp|namespace zarvo::config { int m = files::detail::split(); }|src/config/load.cpp:3: names zarvo::files::detail, the detail namespace of src/files, from outside it
+src/config/load.cpp|using namespace zarvo::files::detail;|src/config/load.cpp:3: names zarvo::files::detail, the detail namespace of src/files, from outside it
+src/config/load.cpp|int w = text::detail::width();|src/config/load.cpp:3: names text::detail, the detail namespace of lib/text, from outside it
+src/config/load.cpp|int v = vexa::detail::share();|src/config/load.cpp:3: names vexa::detail, the detail namespace of vexa, from outside it
+src/site/site.cpp|int s = zarvo::site::series::detail::first();|src/site/site.cpp:6: names zarvo::site::series::detail, the detail namespace of src/site/series, from outside it
+src/config/load.cpp|namespace zarvo::files { int load(); }|src/config/load.cpp:3: declares namespace zarvo::files, but code in src/config is in zarvo::config
+src/config/load.cpp|namespace zarvo { namespace model { int m; } }|src/config/load.cpp:3: declares namespace zarvo::model, but code in src/config is in zarvo::config
+src/config/load.cpp|namespace zarvo { int loose; }|src/config/load.cpp:3: declares namespace zarvo, but code in src/config is in zarvo::config
+src/config/load.cpp|namespace zarvo::files::detail { int split() { return 1; } }|src/config/load.cpp:3: declares namespace zarvo::files::detail, but code in src/config is in zarvo::config
+src/site/feed/feed.h|namespace zarvo::site::series { int from_feed(); }|src/site/feed/feed.h:6: declares namespace zarvo::site::series, but code in src/site/feed is in zarvo::site or zarvo::site::feed
+src/template/view.h|namespace zarvo::template_view { int view(); }|src/template/view.h:5: declares namespace zarvo::template_view, but code in src/template is in zarvo::templates
+vexa/src/vm/vm.h|namespace vexa::src { int run(); }|vexa/src/vm/vm.h:6: declares namespace vexa::src, but code in vexa/src/vm is in vexa or vexa::vm
+lib/json/json.cpp|namespace jsn { int parse(); }|lib/json/json.cpp:2: declares namespace jsn, but code in lib/json is in json
+lib/json/json.cpp|namespace text { using Width = int; }|lib/json/json.cpp:2: declares namespace text, but code in lib/json is in json
+CASES
+
+# Every library and program is named for the home it is built in.
+while IFS='|' read -r folder kind name expected; do
+  cp "$work/targets.tsv" "$work/saved"
+  printf '%s\t%s\t%s\t\t\n' "$name" "$kind" "$work/$folder" >>"$work/targets.tsv"
+  fails "$expected"
+  mv "$work/saved" "$work/targets.tsv"
+done <<'CASES'
+src/files|STATIC_LIBRARY|zarvo_site_paths|src/files/CMakeLists.txt:1: library zarvo_site_paths is built in src/files, whose targets are named zarvo_files or zarvo_files_<part>
+src/site/feed|STATIC_LIBRARY|zarvo_feed|library zarvo_feed is built in src/site, whose targets are named zarvo_site or zarvo_site_<part>
+src/files|EXECUTABLE|zarvo_filesystem_test|program zarvo_filesystem_test is built in src/files, whose targets are named zarvo_files
+lib/text|EXECUTABLE|textcheck|program textcheck is built in lib/text, whose targets are named text or text_<part>
+vexa/src/vm|STATIC_LIBRARY|vm|library vm is built in vexa, whose targets are named vexa or vexa_<part>
+CASES
+# A fuzzer is a target only when configured for fuzzing: its name is read
+# where CMakeLists.txt writes it.
+cp "$work/src/files/CMakeLists.txt" "$work/saved"
+printf 'zarvo_fuzzer(zarvo_path_fuzzer\n  SOURCES read_fuzzer.cpp)\n' >>"$work/src/files/CMakeLists.txt"
+fails 'src/files/CMakeLists.txt:3: program zarvo_path_fuzzer is built in src/files'
+mv "$work/saved" "$work/src/files/CMakeLists.txt"
+
+# Every folder of an ordered folder has a row, and every row names one.
+mkdir "$work/src/site/search"
+echo '#pragma once' >"$work/src/site/search/search.h"
+fails 'HACKING.md:19: src/site/search has no layer in the table of src/site'
+rm -r "$work/src/site/search"
+cp "$work/HACKING.md" "$work/saved"
+sed -i 's/^| 4 | `(root)` |/| 4 | `(root)`, `pagination` |/' "$work/HACKING.md"
+fails 'HACKING.md:26: the table of src/site names pagination, which holds no source'
+cp "$work/saved" "$work/HACKING.md"
+sed -i 's/### Inside `src\/site`/### Inside `src\/sites`/' "$work/HACKING.md"
+fails 'HACKING.md:19: the table of src/sites names a folder that holds no source'
+mv "$work/saved" "$work/HACKING.md"
 
 # Every area has a layer, and every layer names an area that exists.
 mkdir "$work/src/extra"

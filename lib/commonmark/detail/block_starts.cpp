@@ -1,5 +1,6 @@
 #include "lib/commonmark/detail/block_starts.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/commonmark/detail/chars.h"
 #include "lib/commonmark/detail/definitions.h"
 #include "lib/commonmark/detail/escape.h"
@@ -244,7 +245,7 @@ std::optional<ListMarker> scan_list_marker(const LineCursor &c) {
     m.width = 1;
   } else {
     std::size_t digits = 0;
-    while (digits < 10 && is_ascii_digit(static_cast<char>(c.peek(at + digits))))
+    while (digits < 10 && ascii::is_digit(static_cast<char>(c.peek(at + digits))))
       m.start_number =
           m.start_number * 10 + static_cast<std::uint32_t>(c.peek(at + digits++) - '0');
     int d = c.peek(at + digits);

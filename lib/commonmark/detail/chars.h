@@ -15,18 +15,6 @@ inline bool is_space_or_tab(char c) {
 inline bool is_line_end(char c) {
   return c == '\n' || c == '\r';
 }
-inline bool is_ascii_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-inline bool is_ascii_alpha(char c) {
-  return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
-}
-inline bool is_ascii_alnum(char c) {
-  return is_ascii_alpha(c) || is_ascii_digit(c);
-}
-inline bool is_hex_digit(char c) {
-  return is_ascii_digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
-}
 /// Space, tab, line feed, line tabulation, form feed, carriage return.
 inline bool is_ascii_whitespace(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');

@@ -1,5 +1,6 @@
 #include "lib/commonmark/detail/escape.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/commonmark/detail/chars.h"
 #include "lib/commonmark/detail/find_any.h"
 #include "lib/entities/entities.h"
@@ -11,7 +12,8 @@ namespace {
 // Digits of a numeric reference, or 0 when they are missing or too many.
 std::size_t count_digits(std::string_view s, std::size_t pos, bool hex, std::size_t max) {
   std::size_t n = 0;
-  while (pos + n < s.size() && (hex ? is_hex_digit(s[pos + n]) : is_ascii_digit(s[pos + n])))
+  while (pos + n < s.size() &&
+         (hex ? ascii::is_hex_digit(s[pos + n]) : ascii::is_digit(s[pos + n])))
     ++n;
   return n > max ? 0 : n;
 }
@@ -26,9 +28,7 @@ std::size_t append_numeric_ref(std::string &out, std::string_view s, std::size_t
     return 0;
   char32_t cp = 0;
   for (std::size_t i = p; i < p + n; ++i) {
-    char c = s[i];
-    int digit = is_ascii_digit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
-    cp = cp * (hex ? 16 : 10) + static_cast<char32_t>(digit);
+    cp = cp * (hex ? 16 : 10) + static_cast<char32_t>(ascii::hex_value(s[i]));
   }
   if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
     cp = 0xFFFD;
@@ -44,7 +44,7 @@ std::size_t append_char_ref(std::string &out, std::string_view s, std::size_t po
   if (s[pos + 1] == '#')
     return append_numeric_ref(out, s, pos);
   std::size_t p = pos + 1;
-  while (p < s.size() && p - pos <= 32 && is_ascii_alnum(s[p]))
+  while (p < s.size() && p - pos <= 32 && ascii::is_alphanumeric(s[p]))
     ++p;
   if (p == pos + 1 || p >= s.size() || s[p] != ';')
     return 0;

@@ -1,5 +1,6 @@
 #include "lib/commonmark/detail/html_scan.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/commonmark/detail/chars.h"
 
 #include <array>
@@ -17,10 +18,7 @@ bool starts_with_ci(std::string_view s, std::size_t pos, std::string_view prefix
   if (pos > s.size() || s.size() - pos < prefix.size())
     return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = s[pos + i];
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c + 32);
-    if (c != prefix[i])
+    if (ascii::to_lower(s[pos + i]) != prefix[i])
       return false;
   }
   return true;
@@ -44,19 +42,19 @@ std::size_t skip_tag_space(std::string_view s, std::size_t pos) {
 }
 
 std::size_t scan_tag_name(std::string_view s, std::size_t pos) {
-  if (pos >= s.size() || !is_ascii_alpha(s[pos]))
+  if (pos >= s.size() || !ascii::is_letter(s[pos]))
     return pos;
   ++pos;
-  while (pos < s.size() && (is_ascii_alnum(s[pos]) || s[pos] == '-'))
+  while (pos < s.size() && (ascii::is_alphanumeric(s[pos]) || s[pos] == '-'))
     ++pos;
   return pos;
 }
 
 std::size_t scan_attribute_name(std::string_view s, std::size_t pos) {
-  if (pos >= s.size() || !(is_ascii_alpha(s[pos]) || s[pos] == '_' || s[pos] == ':'))
+  if (pos >= s.size() || !(ascii::is_letter(s[pos]) || s[pos] == '_' || s[pos] == ':'))
     return pos;
   ++pos;
-  while (pos < s.size() && (is_ascii_alnum(s[pos]) || s[pos] == '_' || s[pos] == '.' ||
+  while (pos < s.size() && (ascii::is_alphanumeric(s[pos]) || s[pos] == '_' || s[pos] == '.' ||
                             s[pos] == ':' || s[pos] == '-'))
     ++pos;
   return pos;
@@ -161,7 +159,7 @@ std::size_t InlineHtmlScanner::scan(std::string_view s, std::size_t pos) {
   }
   if (s.substr(pos).starts_with("<![CDATA["))
     return closed_by(cdata_, s, pos, pos + 9, 3);
-  if (pos + 2 < s.size() && is_ascii_alpha(s[pos + 2]))
+  if (pos + 2 < s.size() && ascii::is_letter(s[pos + 2]))
     return closed_by(declaration_, s, pos, pos + 3, 1);
   return 0;
 }
@@ -170,10 +168,11 @@ namespace {
 
 std::size_t scan_uri_autolink(std::string_view s, std::size_t pos) {
   std::size_t p = pos + 1;
-  if (p >= s.size() || !is_ascii_alpha(s[p]))
+  if (p >= s.size() || !ascii::is_letter(s[p]))
     return 0;
   std::size_t scheme_start = p;
-  while (p < s.size() && (is_ascii_alnum(s[p]) || s[p] == '+' || s[p] == '.' || s[p] == '-'))
+  while (p < s.size() &&
+         (ascii::is_alphanumeric(s[p]) || s[p] == '+' || s[p] == '.' || s[p] == '-'))
     ++p;
   std::size_t scheme_length = p - scheme_start;
   if (scheme_length < 2 || scheme_length > 32 || !at(s, p, ':'))
@@ -189,17 +188,17 @@ std::size_t scan_uri_autolink(std::string_view s, std::size_t pos) {
 }
 
 bool is_email_local_char(char c) {
-  return is_ascii_alnum(c) || std::string_view(".!#$%&'*+/=?^_`{|}~-").find(c) != npos;
+  return ascii::is_alphanumeric(c) || std::string_view(".!#$%&'*+/=?^_`{|}~-").find(c) != npos;
 }
 
 // One domain label: alphanumeric at both ends, hyphens inside, 63 at most.
 std::size_t scan_domain_label(std::string_view s, std::size_t pos) {
   std::size_t p = pos;
-  while (p < s.size() && p - pos < 63 && (is_ascii_alnum(s[p]) || s[p] == '-'))
+  while (p < s.size() && p - pos < 63 && (ascii::is_alphanumeric(s[p]) || s[p] == '-'))
     ++p;
-  if (p == pos || !is_ascii_alnum(s[pos]) || !is_ascii_alnum(s[p - 1]))
+  if (p == pos || !ascii::is_alphanumeric(s[pos]) || !ascii::is_alphanumeric(s[p - 1]))
     return 0;
-  if (p < s.size() && (is_ascii_alnum(s[p]) || s[p] == '-'))
+  if (p < s.size() && (ascii::is_alphanumeric(s[p]) || s[p] == '-'))
     return 0;
   return p - pos;
 }
@@ -239,12 +238,10 @@ constexpr std::array<std::string_view, 4> kind1_names = {"pre", "script", "style
 bool is_kind6_start(std::string_view line) {
   std::size_t p = at(line, 1, '/') ? 2 : 1;
   std::size_t name_end = p;
-  while (name_end < line.size() && is_ascii_alnum(line[name_end]))
+  while (name_end < line.size() && ascii::is_alphanumeric(line[name_end]))
     ++name_end;
   std::string name(line.substr(p, name_end - p));
-  for (char &c : name)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c + 32);
+  ascii::lower_in_place(name);
   bool known = false;
   for (auto n : kind6_names)
     known = known || n == name;
@@ -307,7 +304,7 @@ int html_block_start(std::string_view line, bool can_be_kind7) {
     return 3;
   if (line.starts_with("<![CDATA["))
     return 5;
-  if (line.size() > 2 && line[1] == '!' && is_ascii_alpha(line[2]))
+  if (line.size() > 2 && line[1] == '!' && ascii::is_letter(line[2]))
     return 4;
   if (is_kind6_start(line))
     return 6;

@@ -1,3 +1,4 @@
+#include "lib/ascii/ascii.h"
 #include "lib/commonmark/detail/chars.h"
 #include "lib/commonmark/detail/inline_scanner.h"
 
@@ -89,7 +90,7 @@ std::size_t InlineScanner::find_math_closer(std::size_t from, bool display) {
     if (display && run == 2)
       return p;
     if (!display && run == 1 && !is_unicode_whitespace(decode_before(text_, p)) &&
-        (q == text_.size() || !is_ascii_digit(text_[q])))
+        (q == text_.size() || !ascii::is_digit(text_[q])))
       return p;
     p = q - 1;
   }

@@ -1,5 +1,6 @@
 #include "lib/commonmark/detail/label.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/commonmark/detail/chars.h"
 
 #include <unicode/unistr.h>
@@ -11,11 +12,11 @@ bool is_label_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-std::string collapse_whitespace(std::string_view label, bool &ascii) {
+std::string collapse_whitespace(std::string_view label, bool &all_ascii) {
   std::string out;
   out.reserve(label.size());
   bool pending_space = false;
-  ascii = true;
+  all_ascii = true;
   for (char c : label) {
     if (is_label_space(c)) {
       pending_space = !out.empty();
@@ -24,7 +25,7 @@ std::string collapse_whitespace(std::string_view label, bool &ascii) {
     if (pending_space)
       out += ' ';
     pending_space = false;
-    ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    all_ascii = all_ascii && static_cast<unsigned char>(c) < 0x80;
     out += c;
   }
   return out;
@@ -33,12 +34,10 @@ std::string collapse_whitespace(std::string_view label, bool &ascii) {
 } // namespace
 
 std::string normalize_label(std::string_view label) {
-  bool ascii = true;
-  std::string collapsed = collapse_whitespace(label, ascii);
-  if (ascii) {
-    for (char &c : collapsed)
-      if (c >= 'A' && c <= 'Z')
-        c = static_cast<char>(c + 32);
+  bool all_ascii = true;
+  std::string collapsed = collapse_whitespace(label, all_ascii);
+  if (all_ascii) {
+    ascii::lower_in_place(collapsed);
     return collapsed;
   }
   std::string folded;

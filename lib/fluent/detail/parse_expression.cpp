@@ -2,6 +2,7 @@
 // arguments.
 #include "lib/fluent/detail/parser.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/fluent/detail/chars.h"
 #include "lib/utf8/utf8.h"
 
@@ -130,7 +131,7 @@ Parsed<VariantKey> Parser::parse_variant_key() {
   const std::size_t start = pos_++;
   skip_blank();
   VariantKey key;
-  if (is_digit(peek()) || peek() == '-') {
+  if (ascii::is_digit(peek()) || peek() == '-') {
     auto number = parse_number_literal();
     if (!number)
       return std::unexpected(std::move(number.error()));
@@ -159,7 +160,7 @@ Parsed<InlineExpression> Parser::parse_inline_expression() {
       return std::unexpected(std::move(literal.error()));
     return InlineExpression{std::move(*literal)};
   }
-  if (is_digit(c) || (c == '-' && is_digit(peek(1)))) {
+  if (ascii::is_digit(c) || (c == '-' && ascii::is_digit(peek(1)))) {
     auto literal = parse_number_literal();
     if (!literal)
       return std::unexpected(std::move(literal.error()));
@@ -180,7 +181,7 @@ Parsed<InlineExpression> Parser::parse_inline_expression() {
       return std::unexpected(std::move(placeable.error()));
     return InlineExpression{std::move(*placeable)};
   }
-  if (is_alpha(c))
+  if (ascii::is_letter(c))
     return parse_message_or_function();
   return std::unexpected(error_here(ParseErrorKind::expected_inline_expression));
 }
@@ -269,7 +270,7 @@ Parsed<std::size_t> Parser::parse_escape() {
   ++pos_;
   const std::size_t digits = kind == 'u' ? 4 : 6;
   for (std::size_t i = 0; i < digits; ++i) {
-    if (!is_hex_digit(peek()))
+    if (!ascii::is_hex_digit(peek()))
       return escape_error(ParseErrorKind::invalid_unicode_escape_sequence);
     ++pos_;
   }
@@ -281,9 +282,9 @@ Parsed<NumberLiteral> Parser::parse_number_literal() {
   if (peek() == '-')
     ++pos_;
   auto digits = [&]() -> Parsed<void> {
-    if (!is_digit(peek()))
+    if (!ascii::is_digit(peek()))
       return std::unexpected(error_here(ParseErrorKind::expected_char_range, "0-9"));
-    while (is_digit(peek()))
+    while (ascii::is_digit(peek()))
       ++pos_;
     return {};
   };
@@ -370,7 +371,7 @@ Parsed<InlineExpression> Parser::parse_argument_literal() {
       return std::unexpected(std::move(literal.error()));
     return InlineExpression{std::move(*literal)};
   }
-  if (is_digit(peek()) || peek() == '-') {
+  if (ascii::is_digit(peek()) || peek() == '-') {
     auto literal = parse_number_literal();
     if (!literal)
       return std::unexpected(std::move(literal.error()));

@@ -2,6 +2,7 @@
 // turns a failed entry into junk.
 #include "lib/fluent/detail/parser.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/fluent/detail/chars.h"
 #include "lib/utf8/utf8.h"
 
@@ -21,7 +22,7 @@ namespace fluent::detail {
 namespace {
 
 bool is_entry_start(char c) {
-  return is_alpha(c) || c == '-' || c == '#';
+  return ascii::is_letter(c) || c == '-' || c == '#';
 }
 
 /// A "\n" in an expected-token error is shown escaped, keeping the message
@@ -208,7 +209,7 @@ Parsed<Comment> Parser::parse_comment() {
 
 Parsed<Identifier> Parser::parse_identifier() {
   const std::size_t start = pos_;
-  if (!is_alpha(peek()))
+  if (!ascii::is_letter(peek()))
     return std::unexpected(error_here(ParseErrorKind::expected_char_range, "a-zA-Z"));
   while (is_identifier_char(peek()))
     ++pos_;

@@ -2,6 +2,7 @@
 // reference states only look ahead a bounded number of characters before
 // deciding, so they are read here in one step from the input instead of
 // byte by byte; the result is the same.
+#include "lib/ascii/ascii.h"
 #include "lib/entities/entities.h"
 #include "lib/html/detail/machine.h"
 #include "lib/html/detail/numeric_reference.h"
@@ -10,21 +11,8 @@
 namespace html::detail {
 namespace {
 
-int hex_digit_value(int c) {
-  if (is_digit(c)) {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
 int digit_value(int c, unsigned base) {
-  return base == 16 ? hex_digit_value(c) : (is_digit(c) ? c - '0' : -1);
+  return base == 16 ? ascii::hex_value(c) : (ascii::is_digit(c) ? c - '0' : -1);
 }
 
 int byte_at(std::string_view s, std::size_t i) {
@@ -40,7 +28,7 @@ void Machine::character_reference(State return_to) {
   if (c == '#') {
     return numeric_character_reference();
   }
-  if (is_alnum(c) && named_character_reference()) {
+  if (ascii::is_alphanumeric(c) && named_character_reference()) {
     return;
   }
   // Not a reference: the '&' is plain text, and what follows is read by the
@@ -55,7 +43,8 @@ bool Machine::named_character_reference() {
     return false;
   }
   int after = byte_at(r, match->length);
-  if (in_attribute_value() && !match->semicolon && (after == '=' || is_alnum(after))) {
+  if (in_attribute_value() && !match->semicolon &&
+      (after == '=' || ascii::is_alphanumeric(after))) {
     // Legacy names without ';' are left alone inside attribute values when
     // more name follows, so that URLs such as "?a=1&copy=2" survive.
     append_reference_text("&");

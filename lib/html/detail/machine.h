@@ -8,6 +8,7 @@
 // by one and come out unchanged.
 #pragma once
 
+#include "lib/ascii/ascii.h"
 #include "lib/html/detail/state.h"
 #include "lib/html/tokenizer.h"
 
@@ -162,23 +163,10 @@ inline constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
 inline bool is_whitespace(int c) {
   return c == '\t' || c == '\n' || c == '\f' || c == ' ';
 }
-inline bool is_upper(int c) {
-  return c >= 'A' && c <= 'Z';
-}
-inline bool is_lower(int c) {
-  return c >= 'a' && c <= 'z';
-}
-inline bool is_alpha(int c) {
-  return is_upper(c) || is_lower(c);
-}
-inline bool is_digit(int c) {
-  return c >= '0' && c <= '9';
-}
-inline bool is_alnum(int c) {
-  return is_alpha(c) || is_digit(c);
-}
+/// The byte `c` (an input byte, never the end of input) with an ASCII
+/// letter lowered, as tag and attribute names are kept.
 inline char to_lower(int c) {
-  return static_cast<char>(is_upper(c) ? c + ('a' - 'A') : c);
+  return static_cast<char>(ascii::to_lower(c));
 }
 
 /// Appends a byte to a name, value or comment, where NUL stands for U+FFFD.

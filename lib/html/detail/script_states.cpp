@@ -1,5 +1,6 @@
 // Script data and its escaped ("<!--") and double-escaped ("<!--<script>")
 // forms, which decide where a script really ends.
+#include "lib/ascii/ascii.h"
 #include "lib/html/detail/machine.h"
 
 namespace html::detail {
@@ -87,7 +88,7 @@ void Machine::script_escaped_less_than(int c) {
     state_ = State::script_escaped_end_tag_open;
     return;
   }
-  if (is_alpha(c)) {
+  if (ascii::is_letter(c)) {
     temp_.clear();
     state_ = State::script_double_escape_start;
   } else {
@@ -154,7 +155,7 @@ void Machine::double_escape_boundary(int c, State if_script, State otherwise) {
   if (is_whitespace(c) || c == '/' || c == '>') {
     state_ = temp_ == "script" ? if_script : otherwise;
     emit_byte(c);
-  } else if (is_alpha(c)) {
+  } else if (ascii::is_letter(c)) {
     temp_ += to_lower(c);
     emit_byte(c);
   } else {

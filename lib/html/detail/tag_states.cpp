@@ -1,4 +1,5 @@
 // Tag open, tag name and attribute states.
+#include "lib/ascii/ascii.h"
 #include "lib/html/detail/machine.h"
 
 namespace html::detail {
@@ -11,7 +12,7 @@ void Machine::tag_open(int c) {
   }
   if (c == '/') {
     state_ = State::end_tag_open;
-  } else if (is_alpha(c)) {
+  } else if (ascii::is_letter(c)) {
     start_tag_token(false);
     reconsume();
     state_ = State::tag_name;
@@ -28,7 +29,7 @@ void Machine::tag_open(int c) {
 }
 
 void Machine::end_tag_open(int c) {
-  if (is_alpha(c)) {
+  if (ascii::is_letter(c)) {
     start_tag_token(true);
     reconsume();
     state_ = State::tag_name;

@@ -1,5 +1,6 @@
 // Data, RCDATA, RAWTEXT and PLAINTEXT, and the end-tag detection shared by
 // RCDATA, RAWTEXT and the script data states.
+#include "lib/ascii/ascii.h"
 #include "lib/html/detail/machine.h"
 
 namespace html::detail {
@@ -49,7 +50,7 @@ void Machine::text_less_than(int c, State text, State end_tag_open) {
 }
 
 void Machine::text_end_tag_open(int c, State text, State end_tag_name) {
-  if (is_alpha(c)) {
+  if (ascii::is_letter(c)) {
     start_tag_token(true);
     reconsume();
     state_ = end_tag_name;
@@ -69,7 +70,7 @@ void Machine::text_end_tag_name(int c, State text) {
     state_ = State::self_closing_start_tag;
   } else if (c == '>' && appropriate_end_tag()) {
     emit_tag();
-  } else if (is_alpha(c)) {
+  } else if (ascii::is_letter(c)) {
     tag_.name += to_lower(c);
     temp_ += static_cast<char>(c);
   } else {

@@ -4,33 +4,27 @@
 #include <charconv>
 #include <limits>
 
+#include "lib/ascii/ascii.h"
 #include "lib/json/detail/reader.h"
 
 namespace json::detail {
-namespace {
-
-bool is_digit(int c) {
-  return c >= '0' && c <= '9';
-}
-
-} // namespace
 
 bool Reader::read_number(Value &out) {
   const std::size_t start = pos_;
   const bool negative = peek() == '-';
   if (negative)
     ++pos_;
-  if (!is_digit(peek()))
+  if (!ascii::is_digit(peek()))
     return fail(peek() < 0 ? "unexpected end of input in a number" : "invalid number");
   // Where the first significant digit stands, as a power of ten plus one, to
   // tell an overflow from an underflow.
   long magnitude = 0;
   if (peek() == '0') {
     ++pos_;
-    if (is_digit(peek()))
+    if (ascii::is_digit(peek()))
       return fail("invalid number: leading zero");
   } else {
-    while (is_digit(peek())) {
+    while (ascii::is_digit(peek())) {
       ++pos_;
       ++magnitude;
     }
@@ -39,10 +33,10 @@ bool Reader::read_number(Value &out) {
   if (peek() == '.') {
     integral = false;
     ++pos_;
-    if (!is_digit(peek()))
+    if (!ascii::is_digit(peek()))
       return fail(peek() < 0 ? "unexpected end of input in a number" : "invalid number");
     bool significant = magnitude > 0;
-    while (is_digit(peek())) {
+    while (ascii::is_digit(peek())) {
       if (!significant && peek() == '0')
         --magnitude;
       significant = significant || peek() != '0';
@@ -55,10 +49,10 @@ bool Reader::read_number(Value &out) {
     bool negative_exponent = peek() == '-';
     if (peek() == '+' || peek() == '-')
       ++pos_;
-    if (!is_digit(peek()))
+    if (!ascii::is_digit(peek()))
       return fail(peek() < 0 ? "unexpected end of input in a number" : "invalid number");
     long exponent = 0;
-    while (is_digit(peek())) {
+    while (ascii::is_digit(peek())) {
       exponent = std::min(exponent * 10 + (peek() - '0'), 1000000L);
       ++pos_;
     }

@@ -1,5 +1,6 @@
 #include "lib/json/detail/reader.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/utf8/utf8.h"
 
 #include <algorithm>
@@ -12,16 +13,6 @@ constexpr unsigned max_depth = 127;
 
 bool is_white_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-int hex_value(int c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
 }
 
 } // namespace
@@ -94,7 +85,7 @@ bool Reader::read_value(Value &out) {
   case 'n':
     return read_literal("null", Value(), out);
   default:
-    if (peek() == '-' || (peek() >= '0' && peek() <= '9'))
+    if (peek() == '-' || ascii::is_digit(peek()))
       return read_number(out);
     return fail("expected a value");
   }
@@ -275,7 +266,7 @@ bool Reader::read_hex4(std::uint32_t &out) {
     int c = peek();
     if (c < 0)
       return fail("unexpected end of input in a string");
-    int digit = hex_value(c);
+    int digit = ascii::hex_value(c);
     if (digit < 0)
       return fail("invalid \\u escape");
     out = out * 16 + static_cast<std::uint32_t>(digit);

@@ -1,5 +1,6 @@
 #include "lib/semver/detail/scanner.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/utf8/utf8.h"
 
 #include <cstdio>
@@ -8,12 +9,8 @@ namespace semver::detail {
 
 namespace {
 
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 bool is_identifier_char(char c) {
-  return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+  return ascii::is_alphanumeric(c) || c == '-';
 }
 
 std::string_view kind_name(IdentifierKind kind) {
@@ -76,14 +73,14 @@ ParseError found(const Scanner &scanner, std::string_view prefix) {
 }
 
 std::expected<std::uint64_t, ParseError> read_number(Scanner &scanner, std::string_view what) {
-  if (!is_digit(scanner.peek())) {
+  if (!ascii::is_digit(scanner.peek())) {
     return std::unexpected(found(scanner, "expected the " + std::string(what)));
   }
   const bool leading_zero = scanner.peek() == '0';
   std::uint64_t value = 0;
   bool too_large = false;
   std::size_t digits = 0;
-  for (; is_digit(scanner.peek()); scanner.advance(), ++digits) {
+  for (; ascii::is_digit(scanner.peek()); scanner.advance(), ++digits) {
     const auto digit = static_cast<std::uint64_t>(scanner.peek() - '0');
     too_large = too_large || value > (UINT64_MAX - digit) / 10;
     value = value * 10 + digit;
@@ -103,7 +100,7 @@ std::expected<std::string, ParseError> read_identifiers(Scanner &scanner, Identi
     std::string identifier;
     bool numeric = true;
     for (; is_identifier_char(scanner.peek()); scanner.advance()) {
-      numeric = numeric && is_digit(scanner.peek());
+      numeric = numeric && ascii::is_digit(scanner.peek());
       identifier += scanner.peek();
     }
     if (identifier.empty()) {

@@ -1,11 +1,9 @@
 #include "lib/spdx/detail/lexer.h"
 
+#include "lib/ascii/ascii.h"
+
 namespace spdx::detail {
 namespace {
-
-bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
 
 bool is_punctuation(char c) {
   return c == '(' || c == ')' || c == '+';
@@ -14,12 +12,11 @@ bool is_punctuation(char c) {
 // The characters of identifiers and references; ':' joins "DocumentRef-x:"
 // to the reference after it.
 bool is_word_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == ':';
+  return ascii::is_alphanumeric(c) || c == '-' || c == '.' || c == ':';
 }
 
 bool is_invalid_char(char c) {
-  return !is_space(c) && !is_punctuation(c) && !is_word_char(c);
+  return !ascii::is_white_space(c) && !is_punctuation(c) && !is_word_char(c);
 }
 
 TokenKind punctuation_kind(char c) {
@@ -41,7 +38,7 @@ Token token_at(TokenKind kind, Span span, bool after_space) {
 
 std::expected<Token, ParseError> Lexer::next() {
   const std::size_t space_start = pos_;
-  while (pos_ < text_.size() && is_space(text_[pos_])) {
+  while (pos_ < text_.size() && ascii::is_white_space(text_[pos_])) {
     ++pos_;
   }
   const bool after_space = pos_ > space_start;

@@ -1,5 +1,7 @@
 #include "lib/spdx/detail/lexer.h"
 
+#include "lib/ascii/ascii.h"
+
 namespace spdx::detail {
 namespace {
 
@@ -9,8 +11,7 @@ bool is_idstring(std::string_view s) {
     return false;
   }
   for (char c : s) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '-' || c == '.';
+    const bool ok = ascii::is_alphanumeric(c) || c == '-' || c == '.';
     if (!ok) {
       return false;
     }

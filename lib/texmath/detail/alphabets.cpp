@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "lib/ascii/ascii.h"
 #include "lib/texmath/detail/tables.h"
 
 namespace texmath::detail {
@@ -98,9 +99,9 @@ char32_t styled_letter(Font font, char32_t latin) {
   const char32_t base = latin_base(font);
   if (base == 0)
     return latin;
-  if (latin >= 'A' && latin <= 'Z')
+  if (ascii::is_upper(latin))
     return fill_hole(base + (latin - 'A'));
-  if (latin >= 'a' && latin <= 'z')
+  if (ascii::is_lower(latin))
     return fill_hole(base + 26 + (latin - 'a'));
   return latin;
 }

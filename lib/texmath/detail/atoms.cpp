@@ -1,4 +1,5 @@
 // The nodes of single characters and symbol commands.
+#include "lib/ascii/ascii.h"
 #include "lib/texmath/detail/parser.h"
 #include "lib/utf8/utf8.h"
 
@@ -72,12 +73,12 @@ Node greek_node(char32_t letter, bool upright, Font font) {
 }
 
 Node character_node(char32_t c, Font font) {
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+  if (ascii::is_letter(c)) {
     if (font == Font::upright)
       return Node{Identifier{utf8::encode(c), true}};
     return Node{Identifier{utf8::encode(styled_letter(font, c))}};
   }
-  if (c >= '0' && c <= '9')
+  if (ascii::is_digit(c))
     return Node{Number{utf8::encode(styled_digit(font, c))}};
   if (c < 0x80)
     return ascii_node(c);

@@ -2,6 +2,7 @@
 
 #include "lib/texmath/detail/concat.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/utf8/utf8.h"
 
 namespace texmath::detail {
@@ -9,10 +10,6 @@ namespace {
 
 bool is_space(char32_t c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-bool is_ascii_letter(char32_t c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // Characters that cannot appear in XML text (beyond tab and line ends), and
@@ -103,7 +100,7 @@ private:
     if (pos_ == tex_.size())
       return std::unexpected(ParseError{start, "a command name is missing after \\"});
     const std::size_t name_start = pos_;
-    if (!is_ascii_letter(static_cast<unsigned char>(tex_[pos_]))) {
+    if (!ascii::is_letter(tex_[pos_])) {
       auto c = next_char();
       if (!c)
         return std::unexpected(c.error());
@@ -113,7 +110,7 @@ private:
       tokens_.push_back({TokenKind::command, 0, start, name});
       return {};
     }
-    while (pos_ < tex_.size() && is_ascii_letter(static_cast<unsigned char>(tex_[pos_])))
+    while (pos_ < tex_.size() && ascii::is_letter(tex_[pos_]))
       ++pos_;
     tokens_.push_back({TokenKind::command, 0, start, tex_.substr(name_start, pos_ - name_start)});
     skip_spaces();

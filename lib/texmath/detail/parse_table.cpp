@@ -1,5 +1,6 @@
 // Environments, \substack and the rows and cells they are made of.
 
+#include "lib/ascii/ascii.h"
 #include "lib/texmath/detail/concat.h"
 #include "lib/texmath/detail/parser.h"
 #include "lib/utf8/utf8.h"
@@ -8,7 +9,7 @@ namespace texmath::detail {
 namespace {
 
 bool is_name_char(char32_t c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '*';
+  return ascii::is_letter(c) || c == '*';
 }
 
 Node fenced(Node table, std::string_view open, std::string_view close) {

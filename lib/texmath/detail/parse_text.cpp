@@ -2,6 +2,8 @@
 // the dimensions of the spacing commands.
 
 #include "lib/texmath/detail/concat.h"
+
+#include "lib/ascii/ascii.h"
 #include "lib/texmath/detail/parser.h"
 #include "lib/utf8/utf8.h"
 
@@ -112,7 +114,7 @@ Result<std::string> Parser::read_dimension(const Token &owner, bool braced) {
     int unit_letters = 0;
     while (tokens_[pos_].kind == TokenKind::character && unit_letters < 2) {
       const char32_t c = tokens_[pos_].ch;
-      const bool letter = (c >= 'a' && c <= 'z');
+      const bool letter = ascii::is_lower(c);
       if (!letter && unit_letters > 0)
         break;
       unit_letters += letter ? 1 : 0;

@@ -1,14 +1,11 @@
 #include "lib/texmath/detail/parser.h"
 #include "lib/texmath/detail/concat.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/utf8/utf8.h"
 
 namespace texmath::detail {
 namespace {
-
-bool is_digit(char32_t c) {
-  return c >= '0' && c <= '9';
-}
 
 // Commands that end a list: the caller decides whether they belong there.
 bool ends_list(CommandKind kind) {
@@ -185,7 +182,7 @@ Result<Nodes> Parser::parse_list(Font font, bool bracket_ends) {
 Result<void> Parser::parse_item(Nodes &out, Font font) {
   const Token &t = peek();
   Node base{Row{}};
-  if (t.kind == TokenKind::character && is_digit(t.ch)) {
+  if (t.kind == TokenKind::character && ascii::is_digit(t.ch)) {
     base = parse_number(font);
   } else if (t.kind != TokenKind::superscript && t.kind != TokenKind::subscript &&
              !(t.kind == TokenKind::character && t.ch == '\'')) {
@@ -224,10 +221,10 @@ Node Parser::parse_number(Font font) {
     const Token &t = peek_raw();
     if (t.kind != TokenKind::character)
       break;
-    if (is_digit(t.ch)) {
+    if (ascii::is_digit(t.ch)) {
       utf8::append(text, styled_digit(font, t.ch));
     } else if (t.ch == '.' && !seen_point && tokens_[pos_ + 1].kind == TokenKind::character &&
-               is_digit(tokens_[pos_ + 1].ch)) {
+               ascii::is_digit(tokens_[pos_ + 1].ch)) {
       seen_point = true;
       text += '.';
     } else {
@@ -296,7 +293,7 @@ Result<Nodes> Parser::parse_argument(Font font, const Token &owner) {
   }
   TEXMATH_TRY(guard, enter(t.offset));
   Nodes nodes;
-  if (t.kind == TokenKind::character && is_digit(t.ch)) {
+  if (t.kind == TokenKind::character && ascii::is_digit(t.ch)) {
     take();
     nodes.push_back(character_node(t.ch, font));
     return nodes;

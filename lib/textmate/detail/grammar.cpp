@@ -1,7 +1,8 @@
 #include "lib/textmate/detail/grammar.h"
 
+#include "lib/ascii/ascii.h"
+
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
 namespace textmate::detail {
@@ -25,8 +26,7 @@ bool truthy(const Value *v) {
 
 bool has_capture_reference(std::string_view name) {
   for (std::size_t i = 0; i + 1 < name.size(); ++i) {
-    if (name[i] == '$' &&
-        (std::isdigit(static_cast<unsigned char>(name[i + 1])) || name[i + 1] == '{'))
+    if (name[i] == '$' && (ascii::is_digit(name[i + 1]) || name[i + 1] == '{'))
       return true;
   }
   return false;
@@ -35,7 +35,7 @@ bool has_capture_reference(std::string_view name) {
 bool has_back_reference(std::string_view source) {
   for (std::size_t i = 0; i + 1 < source.size(); ++i) {
     if (source[i] == '\\') {
-      if (std::isdigit(static_cast<unsigned char>(source[i + 1])))
+      if (ascii::is_digit(source[i + 1]))
         return true;
       ++i;
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "lib/ascii/ascii.h"
 #include "lib/toml/detail/parser.h"
 #include "lib/toml/detail/text.h"
 
@@ -23,7 +24,7 @@ bool is_token_char(unsigned char c) {
 std::size_t scan_digits(std::string_view token, std::size_t i, unsigned base) {
   auto is_base_digit = [base](unsigned char c) {
     if (base == 16)
-      return is_hex_digit(c);
+      return ascii::is_hex_digit(c);
     return c >= '0' && c < '0' + base;
   };
   if (i >= token.size() || !is_base_digit(static_cast<unsigned char>(token[i])))
@@ -44,8 +45,7 @@ std::size_t scan_digits(std::string_view token, std::size_t i, unsigned base) {
 }
 
 bool read_two_digits(std::string_view t, std::size_t i, unsigned &out) {
-  if (i + 2 > t.size() || !is_digit(static_cast<unsigned char>(t[i])) ||
-      !is_digit(static_cast<unsigned char>(t[i + 1])))
+  if (i + 2 > t.size() || !ascii::is_digit(t[i]) || !ascii::is_digit(t[i + 1]))
     return false;
   out = static_cast<unsigned>((t[i] - '0') * 10 + (t[i + 1] - '0'));
   return true;
@@ -91,11 +91,11 @@ Part read_time(std::string_view t, std::size_t &i, PackedDateTime &out) {
     out.parts |= 4;
     if (i < t.size() && t[i] == '.') {
       ++i;
-      if (i >= t.size() || !is_digit(static_cast<unsigned char>(t[i])))
+      if (i >= t.size() || !ascii::is_digit(t[i]))
         return Part::bad_syntax;
       std::uint32_t nanos = 0;
       unsigned digits = 0;
-      for (; i < t.size() && is_digit(static_cast<unsigned char>(t[i])); ++i) {
+      for (; i < t.size() && ascii::is_digit(t[i]); ++i) {
         if (digits < 9) {
           nanos = nanos * 10 + static_cast<std::uint32_t>(t[i] - '0');
           ++digits;
@@ -164,9 +164,8 @@ long leading_power(std::string_view number) {
 }
 
 bool starts_with_digits(std::string_view t, std::size_t count) {
-  return t.size() >= count && std::all_of(t.begin(), t.begin() + count, [](char c) {
-           return is_digit(static_cast<unsigned char>(c));
-         });
+  return t.size() >= count &&
+         std::all_of(t.begin(), t.begin() + count, [](char c) { return ascii::is_digit(c); });
 }
 
 // A date begins with a four-digit year and "-", a time with a two-digit hour
@@ -188,9 +187,8 @@ bool Parser::parse_number_or_date_time() {
   while (pos_ < end_ && is_token_char(static_cast<unsigned char>(text_[pos_])))
     ++pos_;
   // A space may stand between a date and a time.
-  if (pos_ - start == 10 && peek() == ' ' && peek(1) >= 0 &&
-      is_digit(static_cast<unsigned char>(peek(1))) && peek(2) >= 0 &&
-      is_digit(static_cast<unsigned char>(peek(2))) && peek(3) == ':' &&
+  if (pos_ - start == 10 && peek() == ' ' && peek(1) >= 0 && ascii::is_digit(peek(1)) &&
+      peek(2) >= 0 && ascii::is_digit(peek(2)) && peek(3) == ':' &&
       looks_like_date(text_.substr(start, 10))) {
     ++pos_;
     while (pos_ < end_ && is_token_char(static_cast<unsigned char>(text_[pos_])))
@@ -248,7 +246,7 @@ bool Parser::parse_integer(std::string_view token, std::uint32_t start) {
   for (; i < digits_end; ++i) {
     if (token[i] == '_')
       continue;
-    unsigned digit = hex_value(static_cast<unsigned char>(token[i]));
+    unsigned digit = static_cast<unsigned>(ascii::hex_value(token[i]));
     if (magnitude > (limit - digit) / base)
       return fail("integer number overflowed", span);
     magnitude = magnitude * base + digit;

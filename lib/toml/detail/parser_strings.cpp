@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "lib/ascii/ascii.h"
 #include "lib/toml/detail/parser.h"
 #include "lib/toml/detail/text.h"
 #include "lib/utf8/utf8.h"
@@ -111,10 +112,10 @@ bool Parser::parse_escape(const char *&p) {
   }
   char32_t cp = 0;
   for (int i = 0; i < digits; ++i, ++p) {
-    if (p == end || !is_hex_digit(static_cast<unsigned char>(*p)))
+    if (p == end || !ascii::is_hex_digit(*p))
       return fail_at("invalid escape sequence", at,
                      static_cast<std::uint32_t>(p - text_.data()) - at);
-    cp = cp * 16 + hex_value(static_cast<unsigned char>(*p));
+    cp = cp * 16 + static_cast<unsigned>(ascii::hex_value(*p));
   }
   if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
     return fail_at("escape is not a Unicode scalar value", at,

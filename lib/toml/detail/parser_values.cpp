@@ -1,5 +1,6 @@
 // Values: dispatch on the first byte, booleans, strings, arrays and inline
 // tables.
+#include "lib/ascii/ascii.h"
 #include "lib/toml/detail/parser.h"
 #include "lib/toml/detail/text.h"
 
@@ -23,7 +24,7 @@ bool Parser::parse_value() {
   case '-':
     return parse_number_or_date_time();
   default:
-    if (peek() >= 0 && is_digit(static_cast<unsigned char>(peek())))
+    if (peek() >= 0 && ascii::is_digit(peek()))
       return parse_number_or_date_time();
     return fail_at("expected a value", pos_);
   }

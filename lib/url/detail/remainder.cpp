@@ -1,5 +1,7 @@
 #include "lib/url/detail/remainder.h"
 
+#include "lib/ascii/ascii.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <vector>
@@ -8,26 +10,14 @@ namespace url::detail {
 
 namespace {
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const char c = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] + 32) : a[i];
-    if (c != b[i]) {
-      return false;
-    }
-  }
-  return true;
-}
-
 bool is_single_dot(std::string_view segment) {
-  return segment == "." || equals_ignoring_case(segment, "%2e");
+  return segment == "." || ascii::equal_ignoring_case(segment, "%2e");
 }
 
 bool is_double_dot(std::string_view segment) {
-  return segment == ".." || equals_ignoring_case(segment, ".%2e") ||
-         equals_ignoring_case(segment, "%2e.") || equals_ignoring_case(segment, "%2e%2e");
+  return segment == ".." || ascii::equal_ignoring_case(segment, ".%2e") ||
+         ascii::equal_ignoring_case(segment, "%2e.") ||
+         ascii::equal_ignoring_case(segment, "%2e%2e");
 }
 
 bool is_slash(char c) {

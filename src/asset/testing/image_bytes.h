@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace zarvo::asset::test_support {
+namespace zarvo::asset::testing {
 
 inline const errors::Locale en{"en", {}, {}, {}};
 inline const errors::Locale fr{"fr", {}, {}, {}};
@@ -23,4 +23,4 @@ inline std::string png(std::uint32_t w, std::uint32_t h) {
          std::string("\x08\x06\0\0\0", 5);
 }
 
-} // namespace zarvo::asset::test_support
+} // namespace zarvo::asset::testing

@@ -17,25 +17,25 @@ namespace zarvo::config::detail {
 // What the steps know of the profile under validation.
 struct ProfileUnderCheck {
   std::string_view name;
-  renderer::RendererProtocol protocol;
-  const std::set<renderer::RendererInput> &inputs;
+  config::RendererProtocol protocol;
+  const std::set<config::RendererInput> &inputs;
 };
 
 // Not empty, and only ASCII letters and digits: the rule for extensions.
 bool is_ascii_alphanumeric(std::string_view text);
 
 // The result by `result`, checking the resource and SVG output options.
-Checked<renderer::RendererResult> validate_renderer_result(std::string_view name,
-                                                           const RawProfile &raw);
+Checked<config::RendererResult> validate_renderer_result(std::string_view name,
+                                                         const RawProfile &raw);
 
 // Image and link results: media type and extension, no SVG output forms.
-Checked<renderer::RendererResult>
+Checked<config::RendererResult>
 validate_resource_profile(std::string_view name, const RawProfile &raw, bool image_type_required);
 
 // One placement table labelled "inline" or "block".
-Checked<renderer::PlacementArguments>
+Checked<config::PlacementArguments>
 validate_renderer_placements(const ProfileUnderCheck &profile, std::string_view label,
-                             const renderer::RendererResult &result,
+                             const config::RendererResult &result,
                              const Spanned<RawPlacement> &placement);
 
 // One argument list: placeholders only as whole arguments, and the

@@ -1,7 +1,7 @@
 // Case tables of the raw [kit], [renderers] and [licensing] tables.
 #include "src/config/parse/raw_site_config.h"
 
-#include "src/config/parse/test_support.h"
+#include "src/config/testing/parse_text.h"
 
 #include <gtest/gtest.h>
 

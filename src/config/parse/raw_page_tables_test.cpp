@@ -2,7 +2,7 @@
 // [series], [sitemap] and [feeds] tables.
 #include "src/config/parse/raw_site_config.h"
 
-#include "src/config/parse/test_support.h"
+#include "src/config/testing/parse_text.h"
 
 #include <gtest/gtest.h>
 

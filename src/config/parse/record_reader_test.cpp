@@ -1,7 +1,7 @@
 #include "src/config/parse/record_reader.h"
 
 #include "src/config/parse/found.h"
-#include "src/config/parse/test_support.h"
+#include "src/config/testing/parse_text.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace zarvo::renderer::detail {
+namespace zarvo::config {
 namespace {
 
 bool is_printable(char32_t c) {
@@ -59,4 +59,4 @@ std::string debug_quote(std::string_view text) {
   return out;
 }
 
-} // namespace zarvo::renderer::detail
+} // namespace zarvo::config

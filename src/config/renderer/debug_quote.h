@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace zarvo::renderer::detail {
+namespace zarvo::config {
 
 // `"` + text + `"`, where a double quote becomes \", a backslash \\, tab,
 // carriage return, line feed and NUL \t, \r, \n and \0, and any other
@@ -14,4 +14,4 @@ namespace zarvo::renderer::detail {
 // each becomes \u{fffd}.
 std::string debug_quote(std::string_view text);
 
-} // namespace zarvo::renderer::detail
+} // namespace zarvo::config

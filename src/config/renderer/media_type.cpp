@@ -1,12 +1,12 @@
 #include "src/config/renderer/media_type.h"
 
-#include "src/config/detail/ascii_case.h"
+#include "lib/ascii/ascii.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-namespace zarvo::renderer {
+namespace zarvo::config {
 namespace {
 
 bool is_http_whitespace(char c) {
@@ -15,8 +15,7 @@ bool is_http_whitespace(char c) {
 
 bool is_token_char(char c) {
   static constexpr std::string_view others = "!#$%&'*+-.^_`|~";
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-         others.find(c) != std::string_view::npos;
+  return ascii::is_alphanumeric(c) || others.find(c) != std::string_view::npos;
 }
 
 bool is_token(std::string_view text) {
@@ -98,7 +97,7 @@ Parameters parse_parameters(std::string_view text, std::size_t pos) {
     while (name_end < text.size() && text[name_end] != ';' && text[name_end] != '=') {
       ++name_end;
     }
-    std::string name = config::detail::ascii_lowered(text.substr(pos, name_end - pos));
+    std::string name = ascii::to_lower(text.substr(pos, name_end - pos));
     pos = name_end;
     if (pos >= text.size() || text[pos] == ';') {
       continue;
@@ -152,8 +151,7 @@ std::optional<std::string> normalize_media_type(std::string_view text) {
   if (!is_token(subtype)) {
     return std::nullopt;
   }
-  std::string out = config::detail::ascii_lowered(text.substr(0, slash)) + "/" +
-                    config::detail::ascii_lowered(subtype);
+  std::string out = ascii::to_lower(text.substr(0, slash)) + "/" + ascii::to_lower(subtype);
   for (const auto &[name, value] : parse_parameters(text, semicolon)) {
     out += ";" + name + "=" + serialize_value(value);
   }
@@ -164,4 +162,4 @@ std::string_view media_top_level_type(std::string_view normalized) {
   return normalized.substr(0, normalized.find('/'));
 }
 
-} // namespace zarvo::renderer
+} // namespace zarvo::config

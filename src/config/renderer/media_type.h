@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace zarvo::renderer {
+namespace zarvo::config {
 
 // The serialized form of `text` parsed as a MIME type: type and subtype and
 // parameter names in ASCII lower case, the first of repeated parameters
@@ -17,4 +17,4 @@ std::optional<std::string> normalize_media_type(std::string_view text);
 // The top-level type of a normalized media type ("image" of "image/png").
 std::string_view media_top_level_type(std::string_view normalized);
 
-} // namespace zarvo::renderer
+} // namespace zarvo::config

@@ -8,8 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char *>(data), size);
-  const auto normalized = zarvo::renderer::normalize_media_type(text);
-  if (normalized && zarvo::renderer::normalize_media_type(*normalized) != normalized) {
+  const auto normalized = zarvo::config::normalize_media_type(text);
+  if (normalized && zarvo::config::normalize_media_type(*normalized) != normalized) {
     std::abort();
   }
   return 0;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zarvo::renderer {
+namespace zarvo::config {
 namespace {
 
 TEST(NormalizeMediaType, SerializesTheParsedType) {
@@ -32,4 +32,4 @@ TEST(MediaTopLevelType, IsThePartBeforeTheSlash) {
 }
 
 } // namespace
-} // namespace zarvo::renderer
+} // namespace zarvo::config

@@ -2,7 +2,7 @@
 
 #include "src/config/renderer/debug_quote.h"
 
-namespace zarvo::renderer {
+namespace zarvo::config {
 namespace {
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
@@ -27,8 +27,8 @@ std::string describe_svg(const SvgResult &svg) {
 
 std::string describe_file(std::string_view variant, const std::string &extension,
                           const std::string &media_type) {
-  return std::string(variant) + " { extension: " + detail::debug_quote(extension) +
-         ", media_type: " + detail::debug_quote(media_type) + " }";
+  return std::string(variant) + " { extension: " + config::debug_quote(extension) +
+         ", media_type: " + config::debug_quote(media_type) + " }";
 }
 
 } // namespace
@@ -84,9 +84,9 @@ std::string describe_renderer_result(const RendererResult &result) {
                           return describe_file("Image", image.extension, image.media_type);
                         },
                         [](const PictureResult &picture) {
-                          return "Picture { extension: " + detail::debug_quote(picture.extension) +
+                          return "Picture { extension: " + config::debug_quote(picture.extension) +
                                  ", svg: " + (picture.svg ? "true" : "false") +
-                                 ", media_type: " + detail::debug_quote(picture.media_type) + " }";
+                                 ", media_type: " + config::debug_quote(picture.media_type) + " }";
                         },
                         [](const LinkResult &link) {
                           return describe_file("Link", link.extension, link.media_type);
@@ -115,4 +115,4 @@ std::string_view output_form_name(RendererOutputForm form) {
   return config::enum_name(form, config::materialization_names);
 }
 
-} // namespace zarvo::renderer
+} // namespace zarvo::config

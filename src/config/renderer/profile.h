@@ -19,13 +19,10 @@
 #include <variant>
 #include <vector>
 
-namespace zarvo::renderer {
+namespace zarvo::config {
 
-using config::RendererInput;
-using config::RendererProtocol;
-using config::RendererResultKind;
 // Embedded in the page, or published as a separate resource file.
-using RendererOutputForm = config::Materialization;
+using RendererOutputForm = Materialization;
 
 enum class RendererPlacement { inline_request, block };
 // A picture runs twice, light then dark; every other result runs once.
@@ -125,4 +122,4 @@ std::string_view placement_name(RendererPlacement placement);
 std::string_view appearance_name(RendererAppearance appearance);
 std::string_view output_form_name(RendererOutputForm form);
 
-} // namespace zarvo::renderer
+} // namespace zarvo::config

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zarvo::renderer {
+namespace zarvo::config {
 namespace {
 
 RendererProfile profile_with(std::optional<PlacementArguments> inline_arguments,
@@ -83,4 +83,4 @@ TEST(ResultKindName, IsTheConfigurationWord) {
 }
 
 } // namespace
-} // namespace zarvo::renderer
+} // namespace zarvo::config

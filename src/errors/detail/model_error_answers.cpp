@@ -140,8 +140,8 @@ Answers answer(const RendererResourceDiagnostic &r) {
                  r.span, &r.related);
 }
 
-Answers answer(const markdown::SourceError &r) {
-  Answers a = located(markdown::headline(r), "zarvo::markdown::invalid", r.help, &r.source_code,
+Answers answer(const errors::SourceError &r) {
+  Answers a = located(errors::headline(r), "zarvo::markdown::invalid", r.help, &r.source_code,
                       r.label, r.span);
   a.cause = &r.message;
   return a;
@@ -167,7 +167,7 @@ std::string debug_variant(const RendererResourceDiagnostic &r) {
   return debug_tuple("RendererResource", debug_form(r));
 }
 
-std::string debug_variant(const markdown::SourceError &r) {
+std::string debug_variant(const errors::SourceError &r) {
   return debug_tuple("Markdown", debug_form(r));
 }
 

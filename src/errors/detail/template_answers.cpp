@@ -50,7 +50,7 @@ Answers template_answer(const std::unique_ptr<TemplateDiagnostic> &r) {
   a.related = present_origins(r->related);
   return a;
 }
-Answers template_answer(const std::unique_ptr<markdown::SourceError> &r) {
+Answers template_answer(const std::unique_ptr<errors::SourceError> &r) {
   return answer(*r);
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace zarvo::site::testing {
+namespace zarvo::files::testing {
 
 // Every text of up to five bytes drawn from a name byte, "." and "/": roots,
 // runs of separators, "." and ".." pieces and trailing separators in every
@@ -22,4 +22,4 @@ inline std::vector<std::string> short_path_texts() {
   return texts;
 }
 
-} // namespace zarvo::site::testing
+} // namespace zarvo::files::testing

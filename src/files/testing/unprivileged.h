@@ -19,7 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace zarvo::site::testing {
+namespace zarvo::files::testing {
 
 struct UnprivilegedUser {
   uid_t uid;
@@ -154,4 +154,4 @@ std::string run_as_unprivileged_user(const std::filesystem::path &tree, Check &&
   return answer;
 }
 
-} // namespace zarvo::site::testing
+} // namespace zarvo::files::testing

@@ -16,8 +16,8 @@ namespace {
 using errors::LicensingError;
 using Path = std::filesystem::path;
 
-bool is_sidecar(const site::WalkEntry &entry) {
-  return entry.type == site::FileType::regular && asset::is_license_sidecar(entry.name());
+bool is_sidecar(const files::WalkEntry &entry) {
+  return entry.type == files::FileType::regular && asset::is_license_sidecar(entry.name());
 }
 
 // Everything a failure about one sidecar shows.
@@ -75,20 +75,20 @@ sidecar_record(const LicenseTextSet &texts, const Sidecar &sidecar, const Path &
   const auto &missing = std::get<MissingText>(record.error());
   const Path license = texts.directory / (missing.identifier + ".txt");
   return std::unexpected(LicensingError(
-      errors::MissingLicenseText{sidecar.shown, site::path_relative_to_root(site_root, license),
+      errors::MissingLicenseText{sidecar.shown, files::path_relative_to_root(site_root, license),
                                  *sidecar.source, missing.span}));
 }
 
 // Raises the catalogue's newest input time to the sidecar's.
 std::expected<void, LicensingError> note_modified(asset::AssetCatalog &catalog,
                                                   const Sidecar &sidecar) {
-  auto modified = content::file_modified_time(sidecar.path);
+  auto modified = files::file_modified_time(sidecar.path);
   if (!modified) {
     return std::unexpected(LicensingError(
         LicensingError::AssetMetadata{sidecar.path, diagnostics::SystemError(modified.error())}));
   }
   catalog.newest_modified =
-      catalog.newest_modified ? content::newest(*catalog.newest_modified, *modified) : *modified;
+      catalog.newest_modified ? files::newest(*catalog.newest_modified, *modified) : *modified;
   return {};
 }
 
@@ -96,7 +96,7 @@ std::expected<void, LicensingError> read_sidecar(const LicenseTextSet &texts,
                                                  asset::AssetCatalog &catalog, const Path &path,
                                                  SidecarMode mode, DeclarationOrigins &origins,
                                                  const Path &site_root) {
-  auto text = site::read_utf8_file(path);
+  auto text = files::read_utf8_file(path);
   if (!text) {
     return std::unexpected(
         LicensingError(LicensingError::ReadSidecar{path, diagnostics::SystemError(text.error())}));
@@ -104,9 +104,9 @@ std::expected<void, LicensingError> read_sidecar(const LicenseTextSet &texts,
   Path asset_path = path;
   asset_path.replace_extension();
   const Sidecar sidecar{
-      path, site::path_relative_to_root(site_root, path), asset_path,
+      path, files::path_relative_to_root(site_root, path), asset_path,
       std::make_shared<const diagnostics::DiagnosticSource>(
-          site::make_diagnostic_source_under_root(site_root, path, std::move(*text), "text"))};
+          files::make_diagnostic_source_under_root(site_root, path, std::move(*text), "text"))};
   const auto output = catalog.outputs_by_source.find(asset_path);
   if (output == catalog.outputs_by_source.end()) {
     std::error_code ignored;
@@ -142,8 +142,8 @@ SidecarValues parse_sidecar(std::string_view text) {
     const std::size_t end = std::min(text.find('\n', line_start), text.size());
     const std::string_view line = text.substr(line_start, end - line_start);
     if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
-      const std::string_view key = content::detail::trim_white_space(line.substr(0, colon));
-      const std::string_view value = content::detail::trim_white_space(line.substr(colon + 1));
+      const std::string_view key = files::trim_white_space(line.substr(0, colon));
+      const std::string_view value = files::trim_white_space(line.substr(colon + 1));
       std::vector<DeclaredValue> *list = key == "SPDX-FileCopyrightText"    ? &values.copyrights
                                          : key == "SPDX-License-Identifier" ? &values.licenses
                                          : key == "SPDX-FileComment"        ? &values.comments
@@ -167,13 +167,13 @@ std::expected<void, LicensingError> read_licensing_sidecars(const LicenseTextSet
                                                             const Path &folder, SidecarMode mode,
                                                             DeclarationOrigins &origins,
                                                             const Path &site_root) {
-  auto entries = site::walk_directory(folder);
+  auto entries = files::walk_directory(folder);
   if (!entries) {
     return std::unexpected(
         LicensingError(LicensingError::Walk{folder, std::move(entries.error())}));
   }
-  for (const site::WalkEntry &entry : *entries) {
-    if (entry.depth > 0 && entry.type == site::FileType::symlink) {
+  for (const files::WalkEntry &entry : *entries) {
+    if (entry.depth > 0 && entry.type == files::FileType::symlink) {
       return std::unexpected(LicensingError(LicensingError::Symlink{entry.path}));
     }
     if (!is_sidecar(entry)) {

@@ -1,7 +1,7 @@
 // Reading .license sidecars beside copied assets.
 #include "src/licensing/declaration/sidecars.h"
 
-#include "src/licensing/testing.h"
+#include "src/licensing/testing/catalogued_site.h"
 
 namespace zarvo::licensing {
 namespace {

@@ -12,7 +12,7 @@ namespace {
 errors::LocalizationError refusal(const std::filesystem::path &path, std::string_view text,
                                   const std::filesystem::path &site_root, std::string message,
                                   fluent::Span span) {
-  std::filesystem::path shown = site::path_relative_to_root(site_root, path);
+  std::filesystem::path shown = files::path_relative_to_root(site_root, path);
   diagnostics::DiagnosticSource source{std::string(text), diagnostics::display_path(shown),
                                        "Fluent"};
   return errors::FluentDiagnostic{

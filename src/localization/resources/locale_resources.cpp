@@ -17,35 +17,35 @@ template <class T> using Loaded = std::expected<T, Error>;
 
 // The folder's own state: nothing to load, a folder to walk, or a failure.
 Loaded<bool> folder_exists(const path &directory) {
-  const auto type = site::file_type_no_follow(directory);
+  const auto type = files::file_type_no_follow(directory);
   if (!type) {
     if (type.error() == std::errc::no_such_file_or_directory) {
       return false;
     }
     return std::unexpected(Error::Inspect{directory, diagnostics::SystemError(type.error())});
   }
-  if (*type == site::FileType::symlink) {
+  if (*type == files::FileType::symlink) {
     return std::unexpected(Error::Symlink{directory});
   }
-  if (*type != site::FileType::directory) {
+  if (*type != files::FileType::directory) {
     return std::unexpected(Error::NotDirectory{directory});
   }
   return true;
 }
 
 bool has_ftl_extension(const path &file) {
-  return site::file_extension(file.filename().native()) == "ftl";
+  return files::file_extension(file.filename().native()) == "ftl";
 }
 
 // The regular files of the walk, after the link and extension checks over
 // the whole tree.
-Loaded<std::vector<path>> checked_files(const std::vector<site::WalkEntry> &entries) {
+Loaded<std::vector<path>> checked_files(const std::vector<files::WalkEntry> &entries) {
   std::vector<path> files;
-  for (const site::WalkEntry &entry : entries) {
-    if (entry.type == site::FileType::symlink) {
+  for (const files::WalkEntry &entry : entries) {
+    if (entry.type == files::FileType::symlink) {
       return std::unexpected(Error::Symlink{entry.path});
     }
-    if (entry.type == site::FileType::regular) {
+    if (entry.type == files::FileType::regular) {
       if (!has_ftl_extension(entry.path)) {
         return std::unexpected(Error::Format{entry.path});
       }
@@ -57,15 +57,15 @@ Loaded<std::vector<path>> checked_files(const std::vector<site::WalkEntry> &entr
 
 // No two files whose paths below the folder differ only by normalisation.
 Loaded<void> check_names(const path &directory, const std::vector<path> &files) {
-  std::vector<site::SourcePathPair> pairs;
+  std::vector<files::SourcePathPair> pairs;
   for (const path &file : files) {
-    auto relative = site::relative_path_below(directory, file);
+    auto relative = files::relative_path_below(directory, file);
     if (!relative) {
       return std::unexpected(Error::OutsideDirectory{directory, file});
     }
     pairs.emplace_back(std::move(*relative), file);
   }
-  if (auto collision = site::detect_normalization_collisions(std::move(pairs))) {
+  if (auto collision = files::detect_normalization_collisions(std::move(pairs))) {
     return std::unexpected(
         errors::NormalizationCollision{std::move(collision->first), std::move(collision->second)});
   }
@@ -89,21 +89,21 @@ Error duplicate(const FluentDeclaration &second, const MessageOrigin &origin,
 // Reads one file and enters its declarations.
 Loaded<void> load_file(const path &file, const errors::Locale &locale, const path &site_root,
                        LocaleResources &resources) {
-  auto text = site::read_utf8_file(file);
+  auto text = files::read_utf8_file(file);
   if (!text) {
     return std::unexpected(Error::Read{file, diagnostics::SystemError(text.error())});
   }
-  const auto modified = content::file_modified_time(file);
+  const auto modified = files::file_modified_time(file);
   if (!modified) {
     return std::unexpected(Error::Inspect{file, diagnostics::SystemError(modified.error())});
   }
   resources.newest_modified =
-      content::newest(resources.newest_modified.value_or(*modified), *modified);
+      files::newest(resources.newest_modified.value_or(*modified), *modified);
   auto parsed = parse_fluent_resource(file, *text, site_root);
   if (!parsed) {
     return std::unexpected(std::move(parsed.error()));
   }
-  LocaleFile loaded{site::path_relative_to_root(site_root, file),
+  LocaleFile loaded{files::path_relative_to_root(site_root, file),
                     std::make_shared<const std::string>(std::move(*text)),
                     std::move(parsed->resource)};
   const auto shared_path = std::make_shared<const path>(loaded.path);
@@ -127,7 +127,7 @@ load_locale_resources(const path &directory, const errors::Locale &locale, const
   if (!exists || !*exists) {
     return exists ? Loaded<LocaleResources>{} : std::unexpected(std::move(exists.error()));
   }
-  auto entries = site::walk_directory(directory);
+  auto entries = files::walk_directory(directory);
   if (!entries) {
     return std::unexpected(Error::Walk{directory, std::move(entries.error())});
   }

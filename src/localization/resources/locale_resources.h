@@ -44,7 +44,7 @@ using DeclarationTable = NameTable<const MessageOrigin *>;
 
 struct LocaleResources {
   std::vector<LocaleFile> files; // in walk order
-  std::optional<content::FileTime> newest_modified;
+  std::optional<files::FileTime> newest_modified;
   DeclarationMap declarations;
 };
 

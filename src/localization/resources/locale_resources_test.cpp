@@ -1,7 +1,7 @@
 #include "src/localization/resources/locale_resources.h"
 
 #include "src/errors/site_error.h"
-#include "src/files/test_tree.h"
+#include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace zarvo::localization {
 namespace {
 
-using site::testing::TempTree;
+using files::testing::TempTree;
 using std::filesystem::path;
 
 const errors::Locale english{"en", std::nullopt, std::nullopt, {}};
@@ -93,7 +93,7 @@ TEST_F(LocaleResourcesTest, NewestModificationTimeOfAllFiles) {
   stamp(tree_.file("locales/en/a.ftl", "a = A\n"), 2000, 5);
   stamp(tree_.file("locales/en/b.ftl", "b = B\n"), 1000, 0);
   stamp(tree_.file("locales/en/c.ftl", "c = C\n"), 2000, 7);
-  EXPECT_EQ(load()->newest_modified, (content::FileTime{2000, 7}));
+  EXPECT_EQ(load()->newest_modified, (files::FileTime{2000, 7}));
 }
 
 TEST_F(LocaleResourcesTest, LinksAndWrongFilesAreRefusedBeforeAnyFileIsRead) {

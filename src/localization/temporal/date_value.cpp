@@ -1,5 +1,6 @@
 #include "src/localization/temporal/date_value.h"
 
+#include "lib/ascii/ascii.h"
 #include "src/localization/temporal/detail/zone_clock.h"
 
 #include <chrono>
@@ -14,10 +15,6 @@ namespace chrono = std::chrono;
 constexpr std::int64_t earliest_instant = -377705023201; // -9999-01-02T01:59:59Z
 constexpr std::int64_t latest_instant = 253402207200;    // 9999-12-30T22:00:00Z
 
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // The number written by the `count` ASCII digits at `at`, or nothing.
 std::optional<int> digits_at(std::string_view text, std::size_t at, std::size_t count) {
   if (at + count > text.size()) {
@@ -25,7 +22,7 @@ std::optional<int> digits_at(std::string_view text, std::size_t at, std::size_t 
   }
   int value = 0;
   for (std::size_t i = at; i < at + count; ++i) {
-    if (!is_digit(text[i])) {
+    if (!ascii::is_digit(text[i])) {
       return std::nullopt;
     }
     value = value * 10 + (text[i] - '0');
@@ -75,7 +72,7 @@ std::optional<TimeFields> time_fields(std::string_view text, std::size_t &at) {
   std::uint32_t nanosecond = 0;
   if (at < text.size() && text[at] == '.') {
     std::size_t count = 0;
-    while (at + 1 + count < text.size() && is_digit(text[at + 1 + count]) && count < 10) {
+    while (at + 1 + count < text.size() && ascii::is_digit(text[at + 1 + count]) && count < 10) {
       nanosecond = nanosecond * 10 + static_cast<std::uint32_t>(text[at + 1 + count] - '0');
       ++count;
     }

@@ -5,10 +5,10 @@
 #include "src/markdown/directive/line.h"
 #include "src/markdown/event_list.h"
 #include "src/markdown/highlighting/highlight_code.h"
+#include "src/markdown/passes/footnote_scan.h"
+#include "src/markdown/passes/links.h"
+#include "src/markdown/passes/math.h"
 #include "src/markdown/picture/picture.h"
-#include "src/markdown/render/footnote_scan.h"
-#include "src/markdown/render/links.h"
-#include "src/markdown/render/math.h"
 #include "src/markdown/search_text/plain_text.h"
 
 namespace zarvo::markdown {

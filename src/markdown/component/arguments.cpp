@@ -1,6 +1,8 @@
 // Component arguments: "key = value" pairs separated by white space, read
 // by turning them into the body of a TOML inline table.
 #include "src/markdown/component/detail/steps.h"
+
+#include "lib/ascii/ascii.h"
 #include "src/markdown/detail/unicode.h"
 
 #include "lib/toml/parse.h"
@@ -15,10 +17,10 @@ constexpr std::string_view kSyntax =
 constexpr std::string_view kKinds = "component arguments must be strings, numbers, or booleans";
 
 bool is_word_start(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+  return ascii::is_letter(c) || c == '_';
 }
 bool is_word_char(char c) {
-  return is_word_start(c) || (c >= '0' && c <= '9');
+  return is_word_start(c) || ascii::is_digit(c);
 }
 
 // Whether `rest` (the text from a white-space character on) begins, once

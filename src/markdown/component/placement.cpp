@@ -2,6 +2,8 @@
 // line of their own. Directive-like lines are found on the raw lines first
 // (after list and quote markers), then located in the parse.
 #include "src/markdown/component/detail/steps.h"
+
+#include "lib/ascii/ascii.h"
 #include "src/markdown/directive/line.h"
 #include "src/markdown/directive/text_lines.h"
 
@@ -13,9 +15,6 @@ namespace {
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t';
-}
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
 }
 
 // Where the content of `line` goes on after one list or quote marker at
@@ -29,7 +28,7 @@ std::optional<std::size_t> after_container_marker(std::string_view line, std::si
     return p + 2;
   }
   std::size_t q = p;
-  while (q < line.size() && is_digit(line[q])) {
+  while (q < line.size() && ascii::is_digit(line[q])) {
     ++q;
   }
   if (q > p && q + 1 < line.size() && (line[q] == '.' || line[q] == ')') && is_blank(line[q + 1])) {

@@ -1,5 +1,6 @@
 #include "src/markdown/detail/unicode.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/utf8/utf8.h"
 
 #include <unicode/locid.h>
@@ -35,7 +36,7 @@ bool is_combining_mark(char32_t c) {
 
 bool is_alphanumeric(char32_t c) {
   if (c < 0x80) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return ascii::is_alphanumeric(c);
   }
   const auto code = static_cast<UChar32>(c);
   if (u_hasBinaryProperty(code, UCHAR_ALPHABETIC)) {
@@ -81,18 +82,14 @@ bool ends_with_white_space(std::string_view text) {
 }
 
 std::string to_lower(std::string_view text) {
-  bool ascii = true;
+  bool all_ascii = true;
   for (char c : text) {
-    ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    all_ascii = all_ascii && static_cast<unsigned char>(c) < 0x80;
+  }
+  if (all_ascii) {
+    return ascii::to_lower(text);
   }
   std::string out;
-  if (ascii) {
-    out.reserve(text.size());
-    for (char c : text) {
-      out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return out;
-  }
   icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
       .toLower(icu::Locale::getRoot())
       .toUTF8String(out);

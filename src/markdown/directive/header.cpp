@@ -1,5 +1,6 @@
 #include "src/markdown/directive/header.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/toml/parse.h"
 #include "lib/utf8/utf8.h"
 #include "src/markdown/detail/unicode.h"
@@ -17,10 +18,10 @@ bool is_separator(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 bool is_name_start(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+  return ascii::is_letter(c) || c == '_';
 }
 bool is_name_char(char c) {
-  return is_name_start(c) || (c >= '0' && c <= '9');
+  return is_name_start(c) || ascii::is_digit(c);
 }
 
 std::size_t name_end(std::string_view text, std::size_t from) {

@@ -1,5 +1,6 @@
 #include "src/markdown/highlighting/setup.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/textmate/bundle.h"
 #include "lib/textmate/class_names.h"
 #include "lib/textmate/registry.h"
@@ -33,27 +34,14 @@ std::string theme_stylesheet(const textmate::Theme &light, const textmate::Theme
   return css;
 }
 
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // The setting a failure is reported at.
 diagnostics::Span failing_setting(const config::HighlightingSettings &settings,
                                   const textmate::Error &error) {
   if (error.kind != textmate::Error::Kind::ThemeNotFound) {
     return settings.stylesheet_span;
   }
-  return equal_ignoring_ascii_case(error.subject, settings.light) ? settings.light_span
-                                                                  : settings.dark_span;
+  return ascii::equal_ignoring_case(error.subject, settings.light) ? settings.light_span
+                                                                   : settings.dark_span;
 }
 
 HighlightingConfigError config_error(const config::HighlightingSettings &settings,

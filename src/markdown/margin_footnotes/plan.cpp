@@ -2,7 +2,7 @@
 
 #include "src/diagnostics/quoted.h"
 #include "src/markdown/directive/line.h"
-#include "src/markdown/render/footnote_scan.h"
+#include "src/markdown/passes/footnote_scan.h"
 #include "src/markdown/source_error.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "src/markdown/error.h"
 #include "src/markdown/event_list.h"
 #include "src/markdown/margin_footnotes/plan.h"
-#include "src/markdown/render/passes.h"
+#include "src/markdown/passes/passes.h"
 
 #include <cstdint>
 #include <expected>

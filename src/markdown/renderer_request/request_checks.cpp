@@ -9,8 +9,8 @@
 namespace zarvo::markdown {
 namespace {
 
-using renderer::PictureResult;
-using renderer::RendererProfile;
+using config::PictureResult;
+using config::RendererProfile;
 
 constexpr std::array<std::string_view, 9> supported_options{
     "alt", "caption", "class", "height", "label", "licensing_record", "output", "source", "width"};
@@ -27,9 +27,9 @@ bool has_option(const RawRendererRequest &request, std::string_view name) {
   return request.header.options.contains(name);
 }
 
-bool is_image_result(const renderer::RendererResult &result) {
-  return std::holds_alternative<renderer::SvgResult>(result) ||
-         std::holds_alternative<renderer::ImageResult>(result) ||
+bool is_image_result(const config::RendererResult &result) {
+  return std::holds_alternative<config::SvgResult>(result) ||
+         std::holds_alternative<config::ImageResult>(result) ||
          std::holds_alternative<PictureResult>(result);
 }
 
@@ -49,7 +49,7 @@ std::optional<DirectiveError> check_input(const RawRendererRequest &request,
   }
   const std::string &name = request.header.profile;
   if (!*source) {
-    if (!profile.inputs.contains(renderer::RendererInput::body)) {
+    if (!profile.inputs.contains(config::RendererInput::body)) {
       return error_at("renderer profile " + name + " does not accept a request body", request.body);
     }
     return std::nullopt;
@@ -65,7 +65,7 @@ std::optional<DirectiveError> check_input(const RawRendererRequest &request,
   if (declared == sources.end()) {
     return error_at("renderer source " + **source + " is not declared on this page", span);
   }
-  const bool bundle = declared->second == renderer::RendererInput::bundle;
+  const bool bundle = declared->second == config::RendererInput::bundle;
   if (!profile.inputs.contains(declared->second)) {
     return error_at("renderer profile " + name + " does not accept the declared " +
                         (bundle ? "bundle" : "file") + " source " + **source,
@@ -80,7 +80,7 @@ std::optional<DirectiveError> check_resource_texts(const RawRendererRequest &req
                                                    OutputForm form) {
   const bool resource = form == OutputForm::resource;
   const bool image = resource && is_image_result(profile.result);
-  const bool link = resource && std::holds_alternative<renderer::LinkResult>(profile.result);
+  const bool link = resource && std::holds_alternative<config::LinkResult>(profile.result);
   if (image || link) {
     const std::string_view needed = image ? "alt" : "label";
     const auto value = get_string_option(request, needed);
@@ -118,7 +118,7 @@ std::optional<DirectiveError> check_picture_options(const RawRendererRequest &re
     }
   }
   const bool embedded_svg =
-      std::holds_alternative<renderer::SvgResult>(profile.result) && form == OutputForm::embedded;
+      std::holds_alternative<config::SvgResult>(profile.result) && form == OutputForm::embedded;
   if (has_option(request, "class") && !picture && !embedded_svg) {
     return error_at("class is valid only for a picture renderer resource or an embedded SVG "
                     "renderer result",
@@ -143,7 +143,7 @@ std::optional<DirectiveError> check_picture_options(const RawRendererRequest &re
 
 // Check 12: a licensing record only for resources, and only a known one.
 std::optional<DirectiveError> check_licensing(const RawRendererRequest &request, OutputForm form,
-                                              const renderer::RendererConfig &renderers) {
+                                              const config::RendererConfig &renderers) {
   const auto record = get_string_option(request, "licensing_record");
   if (!record || !*record) {
     return failure_of(record);
@@ -162,8 +162,8 @@ std::optional<DirectiveError> check_licensing(const RawRendererRequest &request,
 
 RequestLicensing licensing_of(const RendererProfile &profile,
                               const std::optional<std::string> &option) {
-  if (std::holds_alternative<renderer::HtmlResult>(profile.result) ||
-      std::holds_alternative<renderer::MathmlResult>(profile.result)) {
+  if (std::holds_alternative<config::HtmlResult>(profile.result) ||
+      std::holds_alternative<config::MathmlResult>(profile.result)) {
     return NoLicensing{};
   }
   if (option) {
@@ -213,7 +213,7 @@ std::optional<DirectiveError> read_texts(const RawRendererRequest &raw, Renderer
 
 std::optional<DirectiveError>
 check_request_against_profile(const RawRendererRequest &request,
-                              const renderer::RendererConfig &renderers,
+                              const config::RendererConfig &renderers,
                               const DeclaredRendererSources &sources) {
   const std::string &name = request.header.profile;
   const auto found = renderers.profiles.find(name);

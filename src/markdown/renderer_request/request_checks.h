@@ -18,7 +18,7 @@ namespace zarvo::markdown {
 
 // The renderer sources that a page declares, by name, each with the input
 // it gives a renderer: a file or a bundle.
-using DeclaredRendererSources = std::map<std::string, renderer::RendererInput, std::less<>>;
+using DeclaredRendererSources = std::map<std::string, config::RendererInput, std::less<>>;
 
 // The request checks of one page: the found requests are checked in
 // document order (the first failure wins), then each is built into its
@@ -26,7 +26,7 @@ using DeclaredRendererSources = std::map<std::string, renderer::RendererInput, s
 class PageRendererRequestChecks final : public RendererRequestChecks {
 public:
   // `renderers` must outlive the checks.
-  PageRendererRequestChecks(const renderer::RendererConfig &renderers,
+  PageRendererRequestChecks(const config::RendererConfig &renderers,
                             DeclaredRendererSources sources)
       : renderers_(renderers), sources_(std::move(sources)) {}
 
@@ -34,21 +34,20 @@ public:
   check_requests(std::span<const RawRendererRequest> found) const override;
 
 private:
-  const renderer::RendererConfig &renderers_;
+  const config::RendererConfig &renderers_;
   DeclaredRendererSources sources_;
 };
 
 // The profile checks of one raw request, from "renderer profile <name> is
 // not configured" to the licensing record.
-std::optional<DirectiveError>
-check_request_against_profile(const RawRendererRequest &request,
-                              const renderer::RendererConfig &renderers,
-                              const DeclaredRendererSources &sources);
+std::optional<DirectiveError> check_request_against_profile(const RawRendererRequest &request,
+                                                            const config::RendererConfig &renderers,
+                                                            const DeclaredRendererSources &sources);
 
 // The record of a request that passed its profile checks.
 std::expected<RendererRequest, DirectiveError>
 validate_renderer_request(const RawRendererRequest &request,
-                          const renderer::RendererProfile &profile);
+                          const config::RendererProfile &profile);
 
 // Option readers: absent gives nothing; a failure points at the option's
 // value, or at the header when the option is absent.
@@ -64,6 +63,6 @@ get_dimension_option(const RawRendererRequest &request, std::string_view name);
 // option or its default; "renderer profile <name> cannot produce the
 // requested output form" otherwise.
 std::expected<OutputForm, DirectiveError>
-request_output_form(const RawRendererRequest &request, const renderer::RendererProfile &profile);
+request_output_form(const RawRendererRequest &request, const config::RendererProfile &profile);
 
 } // namespace zarvo::markdown

@@ -7,22 +7,22 @@
 namespace zarvo::markdown {
 namespace {
 
-using renderer::AppearanceArguments;
-using renderer::DirectArguments;
-using renderer::RendererInput;
-using renderer::RendererProfile;
+using config::AppearanceArguments;
+using config::DirectArguments;
+using config::RendererInput;
+using config::RendererProfile;
 
-RendererProfile profile(renderer::RendererResult result, std::set<RendererInput> inputs,
-                        bool in_line, bool block) {
+RendererProfile profile(config::RendererResult result, std::set<RendererInput> inputs, bool in_line,
+                        bool block) {
   RendererProfile p;
   p.program = "tool";
   p.cache_identity = "1";
   p.inputs = std::move(inputs);
-  const bool picture = std::holds_alternative<renderer::PictureResult>(result);
+  const bool picture = std::holds_alternative<config::PictureResult>(result);
   p.result = std::move(result);
-  const renderer::PlacementArguments arguments =
-      picture ? renderer::PlacementArguments(AppearanceArguments{})
-              : renderer::PlacementArguments(DirectArguments{});
+  const config::PlacementArguments arguments =
+      picture ? config::PlacementArguments(AppearanceArguments{})
+              : config::PlacementArguments(DirectArguments{});
   if (in_line) {
     p.inline_arguments = arguments;
   }
@@ -32,31 +32,31 @@ RendererProfile profile(renderer::RendererResult result, std::set<RendererInput>
   return p;
 }
 
-renderer::RendererConfig configured() {
-  using enum renderer::RendererOutputForm;
-  renderer::RendererConfig config;
+config::RendererConfig configured() {
+  using enum config::RendererOutputForm;
+  config::RendererConfig config;
   config.profiles.emplace("math",
-                          profile(renderer::HtmlResult{}, {RendererInput::body}, true, false));
+                          profile(config::HtmlResult{}, {RendererInput::body}, true, false));
   config.profiles.emplace("diagram",
-                          profile(renderer::SvgResult{{embedded, resource}, embedded},
+                          profile(config::SvgResult{{embedded, resource}, embedded},
                                   {RendererInput::body, RendererInput::file}, true, true));
-  RendererProfile pic = profile(renderer::PictureResult{"png", false, "image/png"},
-                                {RendererInput::body}, true, true);
-  pic.licensing_record = renderer::ProfileLicensingRecord{"site", {}, nullptr};
+  RendererProfile pic =
+      profile(config::PictureResult{"png", false, "image/png"}, {RendererInput::body}, true, true);
+  pic.licensing_record = config::ProfileLicensingRecord{"site", {}, nullptr};
   config.profiles.emplace("pic", std::move(pic));
-  config.profiles.emplace("img", profile(renderer::ImageResult{"png", "image/png"},
-                                         {RendererInput::body}, false, true));
-  config.profiles.emplace("doc", profile(renderer::LinkResult{"pdf", "application/pdf"},
+  config.profiles.emplace(
+      "img", profile(config::ImageResult{"png", "image/png"}, {RendererInput::body}, false, true));
+  config.profiles.emplace("doc", profile(config::LinkResult{"pdf", "application/pdf"},
                                          {RendererInput::body}, false, true));
   config.profiles.emplace("tex",
-                          profile(renderer::MathmlResult{}, {RendererInput::file}, false, true));
+                          profile(config::MathmlResult{}, {RendererInput::file}, false, true));
   config.known_licensing_records = {"site", "other"};
   return config;
 }
 
 class RequestChecks : public ::testing::Test {
 protected:
-  renderer::RendererConfig renderers = configured();
+  config::RendererConfig renderers = configured();
   PageRendererRequestChecks checks{renderers,
                                    {{"book", RendererInput::bundle}, {"one", RendererInput::file}}};
 

@@ -12,17 +12,16 @@ bool must_have_text(std::string_view name) {
   return name == "label" || name == "source" || name == "licensing_record";
 }
 
-OutputForm as_form(renderer::RendererOutputForm form) {
-  return form == renderer::RendererOutputForm::embedded ? OutputForm::embedded
-                                                        : OutputForm::resource;
+OutputForm as_form(config::RendererOutputForm form) {
+  return form == config::RendererOutputForm::embedded ? OutputForm::embedded : OutputForm::resource;
 }
 
-std::optional<OutputForm> fixed_form(const renderer::RendererResult &result) {
-  if (std::holds_alternative<renderer::HtmlResult>(result) ||
-      std::holds_alternative<renderer::MathmlResult>(result)) {
+std::optional<OutputForm> fixed_form(const config::RendererResult &result) {
+  if (std::holds_alternative<config::HtmlResult>(result) ||
+      std::holds_alternative<config::MathmlResult>(result)) {
     return OutputForm::embedded;
   }
-  if (std::holds_alternative<renderer::SvgResult>(result)) {
+  if (std::holds_alternative<config::SvgResult>(result)) {
     return std::nullopt;
   }
   return OutputForm::resource;
@@ -81,7 +80,7 @@ get_dimension_option(const RawRendererRequest &request, std::string_view name) {
 }
 
 std::expected<OutputForm, DirectiveError>
-request_output_form(const RawRendererRequest &request, const renderer::RendererProfile &profile) {
+request_output_form(const RawRendererRequest &request, const config::RendererProfile &profile) {
   auto option = parse_renderer_output_option(request);
   if (!option) {
     return std::unexpected(std::move(option.error()));
@@ -89,11 +88,11 @@ request_output_form(const RawRendererRequest &request, const renderer::RendererP
   const auto fixed = fixed_form(profile.result);
   std::optional<OutputForm> form = fixed;
   if (!fixed) {
-    const auto &svg = std::get<renderer::SvgResult>(profile.result);
+    const auto &svg = std::get<config::SvgResult>(profile.result);
     form = option->value_or(as_form(svg.default_output));
-    const bool offered = svg.materializations.contains(
-        *form == OutputForm::embedded ? renderer::RendererOutputForm::embedded
-                                      : renderer::RendererOutputForm::resource);
+    const bool offered = svg.materializations.contains(*form == OutputForm::embedded
+                                                           ? config::RendererOutputForm::embedded
+                                                           : config::RendererOutputForm::resource);
     if (!offered) {
       form.reset();
     }

@@ -1,7 +1,7 @@
 #include "src/output/detail/output_tree.h"
 #include "src/output/detail/posix_file.h"
 
-#include "src/files/test_tree.h"
+#include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace zarvo::output::detail {
 namespace {
 
 namespace fs = std::filesystem;
-using site::testing::TempTree;
+using files::testing::TempTree;
 
 // Every file below `root` with its text, and every folder as "name/".
 std::map<std::string, std::string> listing(const fs::path &root) {

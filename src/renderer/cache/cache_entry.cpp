@@ -14,7 +14,7 @@
 namespace zarvo::renderer {
 namespace {
 
-std::string check_line(const RendererResult &result, std::string_view bytes) {
+std::string check_line(const config::RendererResult &result, std::string_view bytes) {
   return "v1 " + std::string(result_kind_name(result)) + " " + digest::sha256(bytes).hex();
 }
 
@@ -38,8 +38,9 @@ std::unexpected<std::string> discard_temporary(const std::filesystem::path &temp
 } // namespace
 
 RendererCacheLookup read_renderer_cache_entry(const std::filesystem::path &folder,
-                                              std::string_view key, const RendererProfile &profile,
-                                              RendererOutputForm form) {
+                                              std::string_view key,
+                                              const config::RendererProfile &profile,
+                                              config::RendererOutputForm form) {
   auto bin = detail::read_whole_file(entry_file(folder, key, ".bin"));
   auto line = detail::read_whole_file(entry_file(folder, key, ".sha256"));
   if (line && !utf8::is_valid(*line)) {
@@ -69,7 +70,7 @@ RendererCacheLookup read_renderer_cache_entry(const std::filesystem::path &folde
 
 std::expected<void, std::string> write_renderer_cache_entry(const std::filesystem::path &folder,
                                                             std::string_view key,
-                                                            const RendererResult &result,
+                                                            const config::RendererResult &result,
                                                             std::string_view bytes) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);

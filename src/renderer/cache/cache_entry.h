@@ -27,13 +27,14 @@ struct CacheFailed {
 using RendererCacheLookup = std::variant<CacheHit, CacheMiss, CacheFailed>;
 
 RendererCacheLookup read_renderer_cache_entry(const std::filesystem::path &folder,
-                                              std::string_view key, const RendererProfile &profile,
-                                              RendererOutputForm form);
+                                              std::string_view key,
+                                              const config::RendererProfile &profile,
+                                              config::RendererOutputForm form);
 
 // Creates the folder when needed and publishes both files, ".bin" first.
 std::expected<void, std::string> write_renderer_cache_entry(const std::filesystem::path &folder,
                                                             std::string_view key,
-                                                            const RendererResult &result,
+                                                            const config::RendererResult &result,
                                                             std::string_view bytes);
 
 // Writes `bytes` to a temporary file beside `target` and renames it there;

@@ -6,7 +6,7 @@
 namespace zarvo::renderer {
 namespace {
 
-using enum RendererOutputForm;
+using enum config::RendererOutputForm;
 using testing::names_in;
 using testing::read_file;
 using testing::TempFolder;
@@ -14,9 +14,9 @@ using testing::write_file;
 
 const std::string key(64, 'a');
 
-RendererProfile html_profile() {
-  RendererProfile profile;
-  profile.result = HtmlResult{};
+config::RendererProfile html_profile() {
+  config::RendererProfile profile;
+  profile.result = config::HtmlResult{};
   return profile;
 }
 
@@ -38,7 +38,7 @@ std::string line_for(std::string_view kind, std::string_view bytes) {
 TEST(RendererCacheEntry, WritesBothFilesAndReadsThemBack) {
   TempFolder root;
   const auto folder = root / ".zarvo/cache/renderers/v1";
-  ASSERT_TRUE(write_renderer_cache_entry(folder, key, HtmlResult{}, "<p>x</p>"));
+  ASSERT_TRUE(write_renderer_cache_entry(folder, key, config::HtmlResult{}, "<p>x</p>"));
   EXPECT_EQ(read_file(folder / (key + ".bin")), "<p>x</p>");
   EXPECT_EQ(read_file(folder / (key + ".sha256")), line_for("html", "<p>x</p>") + "\n");
   EXPECT_EQ(lookup_text(read_renderer_cache_entry(folder, key, html_profile(), embedded)),
@@ -94,13 +94,13 @@ TEST(RendererCacheEntry, AFolderInPlaceOfTheBinFailsTheLookup) {
 TEST(RendererCacheEntry, WriteFailuresNameTheirStep) {
   TempFolder root;
   write_file(root / "file", "");
-  const auto blocked = write_renderer_cache_entry(root / "file/v1", key, HtmlResult{}, "x");
+  const auto blocked = write_renderer_cache_entry(root / "file/v1", key, config::HtmlResult{}, "x");
   ASSERT_FALSE(blocked);
   EXPECT_EQ(blocked.error(), "could not create renderer cache: Not a directory");
 
   std::filesystem::create_directory(root / (key + ".bin"));
   std::filesystem::create_directory(root / (key + ".bin") / "inside");
-  const auto unrenamed = write_renderer_cache_entry(root.path(), key, HtmlResult{}, "x");
+  const auto unrenamed = write_renderer_cache_entry(root.path(), key, config::HtmlResult{}, "x");
   ASSERT_FALSE(unrenamed);
   EXPECT_TRUE(unrenamed.error().starts_with("could not publish renderer cache: "))
       << unrenamed.error();
@@ -109,7 +109,8 @@ TEST(RendererCacheEntry, WriteFailuresNameTheirStep) {
   // The temporary name is longer than the target's, so it alone can be
   // too long for the file system.
   const std::string long_key(250, 'b');
-  const auto unwritten = write_renderer_cache_entry(root.path(), long_key, HtmlResult{}, "x");
+  const auto unwritten =
+      write_renderer_cache_entry(root.path(), long_key, config::HtmlResult{}, "x");
   ASSERT_FALSE(unwritten);
   EXPECT_EQ(unwritten.error(), "could not write renderer cache: File name too long");
 

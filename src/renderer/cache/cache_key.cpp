@@ -44,7 +44,7 @@ std::expected<void, std::string> hash_file_content(digest::Hasher &hash,
 }
 
 std::expected<void, std::string> hash_source(digest::Hasher &hash,
-                                             const content::RendererSource &source) {
+                                             const renderer::RendererSource &source) {
   for (const auto &file : source.files) {
     const auto relative = detail::relative_below(file, source.root);
     if (!relative) {
@@ -63,7 +63,7 @@ std::string_view input_tag(std::string_view protocol, const RendererRunInput &in
   if (protocol == "stream" || input.source == nullptr) {
     return "body";
   }
-  return input.source->kind == content::RendererSourceKind::Bundle ? "bundle" : "file";
+  return input.source->kind == renderer::RendererSourceKind::Bundle ? "bundle" : "file";
 }
 
 } // namespace
@@ -76,7 +76,7 @@ std::expected<std::string, std::string> compute_renderer_cache_key(std::string_v
     return std::unexpected(std::move(arguments.error()));
   }
   digest::Hasher hash;
-  const RendererProfile &profile = run.profile;
+  const config::RendererProfile &profile = run.profile;
   const std::string_view input_extension =
       profile.input_extension ? std::string_view(*profile.input_extension) : std::string_view();
   for (const std::string_view text :

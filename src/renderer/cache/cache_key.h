@@ -8,26 +8,24 @@
 #include <string>
 #include <string_view>
 
-namespace zarvo::content {
-struct RendererSource;
-} // namespace zarvo::content
-
 namespace zarvo::renderer {
+
+struct RendererSource;
 
 // The input of a run: request body bytes, or a declared renderer source.
 struct RendererRunInput {
   std::string_view body;
-  const content::RendererSource *source = nullptr; // set for a declared source
+  const renderer::RendererSource *source = nullptr; // set for a declared source
 };
 
 // What one run is: the profile as the request names it, the placement,
 // output form and appearance.
 struct RunIdentity {
   std::string_view profile_name;
-  const RendererProfile &profile;
-  RendererPlacement placement;
-  RendererOutputForm form;
-  RendererAppearance appearance;
+  const config::RendererProfile &profile;
+  config::RendererPlacement placement;
+  config::RendererOutputForm form;
+  config::RendererAppearance appearance;
 };
 
 // 64 lower-case hexadecimal digits. `protocol` is "stream" or "workspace",

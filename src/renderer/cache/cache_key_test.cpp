@@ -10,33 +10,34 @@
 namespace zarvo::renderer {
 namespace {
 
-using enum RendererOutputForm;
+using enum config::RendererOutputForm;
 
-RendererProfile base_profile() {
-  RendererProfile profile;
-  profile.protocol = RendererProtocol::workspace;
+config::RendererProfile base_profile() {
+  config::RendererProfile profile;
+  profile.protocol = config::RendererProtocol::workspace;
   profile.program = "dot";
   profile.cache_identity = "dot-1";
-  profile.inputs = {RendererInput::body, RendererInput::file};
-  profile.result = SvgResult{{embedded}, embedded};
+  profile.inputs = {config::RendererInput::body, config::RendererInput::file};
+  profile.result = config::SvgResult{{embedded}, embedded};
   profile.input_extension = "dot";
-  profile.block_arguments = DirectArguments{{"-Tsvg", "{output_file}"}};
-  profile.inline_arguments = DirectArguments{{"-Tsvg", "{output_file}"}};
+  profile.block_arguments = config::DirectArguments{{"-Tsvg", "{output_file}"}};
+  profile.inline_arguments = config::DirectArguments{{"-Tsvg", "{output_file}"}};
   return profile;
 }
 
-std::string key_of(const RendererProfile &profile, std::string_view body,
+std::string key_of(const config::RendererProfile &profile, std::string_view body,
                    std::string_view protocol = "workspace", std::string_view name = "dot",
-                   RendererPlacement placement = RendererPlacement::block,
-                   RendererOutputForm form = embedded) {
+                   config::RendererPlacement placement = config::RendererPlacement::block,
+                   config::RendererOutputForm form = embedded) {
   auto key = compute_renderer_cache_key(
-      protocol, {name, profile, placement, form, RendererAppearance::single}, {body, nullptr});
+      protocol, {name, profile, placement, form, config::RendererAppearance::single},
+      {body, nullptr});
   EXPECT_TRUE(key) << key.error();
   return key.value_or("");
 }
 
 TEST(RendererCacheKey, HashesTheFieldsInOrderWithTerminators) {
-  const RendererProfile profile = base_profile();
+  const config::RendererProfile profile = base_profile();
   std::string expected_input;
   for (const std::string_view field :
        {"zarvo-renderer-cache-v2", "dot", "workspace", "dot-1", "dot", "dot", "block", "embedded",
@@ -50,11 +51,11 @@ TEST(RendererCacheKey, HashesTheFieldsInOrderWithTerminators) {
 }
 
 TEST(RendererCacheKey, ChangesWithEveryPartOfTheRunAndNothingElse) {
-  const RendererProfile base = base_profile();
+  const config::RendererProfile base = base_profile();
   const std::string reference = key_of(base, "x");
   using Change = std::function<std::string()>;
-  const auto changed = [&](std::function<void(RendererProfile &)> edit) {
-    RendererProfile profile = base_profile();
+  const auto changed = [&](std::function<void(config::RendererProfile &)> edit) {
+    config::RendererProfile profile = base_profile();
     edit(profile);
     return key_of(profile, "x");
   };
@@ -65,17 +66,23 @@ TEST(RendererCacheKey, ChangesWithEveryPartOfTheRunAndNothingElse) {
       {"program", [&] { return changed([](auto &p) { p.program = "/usr/bin/dot"; }); }},
       {"input extension", [&] { return changed([](auto &p) { p.input_extension.reset(); }); }},
       {"placement",
-       [&] { return key_of(base, "x", "workspace", "dot", RendererPlacement::inline_request); }},
+       [&] {
+         return key_of(base, "x", "workspace", "dot", config::RendererPlacement::inline_request);
+       }},
       {"output form",
-       [&] { return key_of(base, "x", "workspace", "dot", RendererPlacement::block, resource); }},
+       [&] {
+         return key_of(base, "x", "workspace", "dot", config::RendererPlacement::block, resource);
+       }},
       {"result",
        [&] {
-         return changed([](auto &p) { p.result = SvgResult{{embedded, resource}, embedded}; });
+         return changed([](auto &p) {
+           p.result = config::SvgResult{{embedded, resource}, embedded};
+         });
        }},
       {"argument",
        [&] {
          return changed([](auto &p) {
-           p.block_arguments = DirectArguments{{"-Tpng", "{output_file}"}};
+           p.block_arguments = config::DirectArguments{{"-Tpng", "{output_file}"}};
          });
        }},
       {"input byte", [&] { return key_of(base, "y"); }},
@@ -86,10 +93,13 @@ TEST(RendererCacheKey, ChangesWithEveryPartOfTheRunAndNothingElse) {
   }
   const std::pair<const char *, Change> same[] = {
       {"time-out", [&] { return changed([](auto &p) { p.timeout_seconds = 99; }); }},
-      {"inputs", [&] { return changed([](auto &p) { p.inputs = {RendererInput::body}; }); }},
+      {"inputs",
+       [&] { return changed([](auto &p) { p.inputs = {config::RendererInput::body}; }); }},
       {"licensing",
        [&] {
-         return changed([](auto &p) { p.licensing_record = ProfileLicensingRecord{"r", {}, {}}; });
+         return changed([](auto &p) {
+           p.licensing_record = config::ProfileLicensingRecord{"r", {}, {}};
+         });
        }},
   };
   for (const auto &[what, key] : same) {
@@ -98,12 +108,12 @@ TEST(RendererCacheKey, ChangesWithEveryPartOfTheRunAndNothingElse) {
 }
 
 TEST(RendererCacheKey, FailsBeforeHashingWhenNoArgumentsAreSelected) {
-  RendererProfile profile = base_profile();
+  config::RendererProfile profile = base_profile();
   profile.inline_arguments.reset();
-  auto key = compute_renderer_cache_key(
-      "stream",
-      {"dot", profile, RendererPlacement::inline_request, embedded, RendererAppearance::single},
-      {"x", nullptr});
+  auto key = compute_renderer_cache_key("stream",
+                                        {"dot", profile, config::RendererPlacement::inline_request,
+                                         embedded, config::RendererAppearance::single},
+                                        {"x", nullptr});
   ASSERT_FALSE(key);
   EXPECT_EQ(key.error(), "selected profile does not support this placement");
 }
@@ -112,16 +122,16 @@ TEST(RendererCacheKey, HashesSourcesByRelativePathAndContent) {
   testing::TempFolder folder;
   testing::write_file(folder / "b/a.tex", "A");
   testing::write_file(folder / "b/figures/b.png", "B");
-  const content::RendererSource bundle{folder / "b",
-                                       folder / "b/a.tex",
-                                       {folder / "b/a.tex", folder / "b/figures/b.png"},
-                                       {},
-                                       content::RendererSourceKind::Bundle};
-  RendererProfile profile = base_profile();
-  profile.inputs = {RendererInput::bundle};
+  const renderer::RendererSource bundle{folder / "b",
+                                        folder / "b/a.tex",
+                                        {folder / "b/a.tex", folder / "b/figures/b.png"},
+                                        {},
+                                        renderer::RendererSourceKind::Bundle};
+  config::RendererProfile profile = base_profile();
+  profile.inputs = {config::RendererInput::bundle};
   profile.input_extension.reset();
-  const RunIdentity run{"dot", profile, RendererPlacement::block, embedded,
-                        RendererAppearance::single};
+  const RunIdentity run{"dot", profile, config::RendererPlacement::block, embedded,
+                        config::RendererAppearance::single};
   std::string expected_input;
   for (const std::string_view field :
        {"zarvo-renderer-cache-v2", "dot", "workspace", "dot-1", "dot", "", "block", "embedded",
@@ -134,18 +144,18 @@ TEST(RendererCacheKey, HashesSourcesByRelativePathAndContent) {
             digest::sha256(expected_input).hex());
 
   // A stream run hashes the same file as a body; a file outside the root fails.
-  const content::RendererSource file{folder / "b",
-                                     folder / "b/a.tex",
-                                     {folder / "b/a.tex"},
-                                     {},
-                                     content::RendererSourceKind::File};
+  const renderer::RendererSource file{folder / "b",
+                                      folder / "b/a.tex",
+                                      {folder / "b/a.tex"},
+                                      {},
+                                      renderer::RendererSourceKind::File};
   EXPECT_NE(compute_renderer_cache_key("workspace", run, {{}, &file}),
             compute_renderer_cache_key("stream", run, {"A", nullptr}));
-  const content::RendererSource outside{folder / "b",
-                                        folder / "b/a.tex",
-                                        {folder / "b/a.tex", folder / "c.tex"},
-                                        {},
-                                        content::RendererSourceKind::Bundle};
+  const renderer::RendererSource outside{folder / "b",
+                                         folder / "b/a.tex",
+                                         {folder / "b/a.tex", folder / "c.tex"},
+                                         {},
+                                         renderer::RendererSourceKind::Bundle};
   EXPECT_EQ(compute_renderer_cache_key("workspace", run, {{}, &outside}),
             std::unexpected(std::string("renderer source is outside its checked input root")));
   std::filesystem::remove(folder / "b/figures/b.png");

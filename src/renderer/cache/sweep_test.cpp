@@ -62,7 +62,7 @@ TEST(SweepRendererCache, ReportsAFileItCannotDelete) {
   write_file(folder / "k.tmp-1", "x");
   std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read |
                                                   std::filesystem::perms::owner_exec);
-  const std::string swept = site::testing::run_as_unprivileged_user(folder.path(), [&] {
+  const std::string swept = files::testing::run_as_unprivileged_user(folder.path(), [&] {
     const auto result = sweep_renderer_cache(folder.path());
     return result ? std::string("swept") : result.error();
   });

@@ -1,5 +1,6 @@
 #include "src/renderer/detail/xml_events.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/utf8/utf8.h"
 
 #include <algorithm>
@@ -179,10 +180,7 @@ std::expected<XmlEvent, std::string> XmlEventReader::read_bang() {
   if (rest.starts_with("<![CDATA[")) {
     return delimited(9, "]]>", XmlEventKind::cdata, "unclosed CDATA section");
   }
-  std::string keyword(rest.substr(2, 7));
-  std::ranges::transform(keyword, keyword.begin(), [](char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  });
+  const std::string keyword = ascii::to_upper(rest.substr(2, 7));
   if (keyword == "DOCTYPE") {
     return read_doctype();
   }

@@ -54,11 +54,11 @@ namespace {
 // A stream program reads its input from standard input: the body, or the
 // whole declared file.
 std::expected<std::string, RendererFailure> stream_input(const RendererRunRequest &request,
-                                                         const content::RendererSource *source) {
+                                                         const renderer::RendererSource *source) {
   if (source == nullptr) {
     return std::string(request.body);
   }
-  if (source->kind == content::RendererSourceKind::Bundle) {
+  if (source->kind == renderer::RendererSourceKind::Bundle) {
     return detail::failed("stream renderers cannot consume source bundles");
   }
   auto bytes = detail::read_whole_file(source->entry);
@@ -72,10 +72,10 @@ std::expected<std::string, RendererFailure> stream_input(const RendererRunReques
 } // namespace
 
 std::expected<RendererOutput, RendererFailure>
-run_renderer_request(const RendererProfile &profile, const RendererRunRequest &request,
-                     const content::RendererSourceMap &sources, RendererAppearance appearance,
-                     const RendererContext &context) {
-  const content::RendererSource *source = nullptr;
+run_renderer_request(const config::RendererProfile &profile, const RendererRunRequest &request,
+                     const renderer::RendererSourceMap &sources,
+                     config::RendererAppearance appearance, const RendererContext &context) {
+  const renderer::RendererSource *source = nullptr;
   if (request.source_name) {
     // The request checks guarantee the source; a caller that skipped them
     // gets a failure rather than an exception.
@@ -91,7 +91,7 @@ run_renderer_request(const RendererProfile &profile, const RendererRunRequest &r
                         .placement = request.placement,
                         .form = request.form,
                         .appearance = appearance};
-  if (profile.protocol == RendererProtocol::workspace) {
+  if (profile.protocol == config::RendererProtocol::workspace) {
     const RendererRunInput input{request.body, source};
     return detail::run_through_cache("workspace", run, input, context, [&] {
       return detail::run_workspace_program(run, input, context);

@@ -19,8 +19,8 @@ namespace zarvo::renderer {
 // What a run needs of a validated renderer request.
 struct RendererRunRequest {
   std::string_view profile_name; // as the request names it
-  RendererPlacement placement = RendererPlacement::block;
-  RendererOutputForm form = RendererOutputForm::embedded;
+  config::RendererPlacement placement = config::RendererPlacement::block;
+  config::RendererOutputForm form = config::RendererOutputForm::embedded;
   // A renderer source of the page; absent: the input is `body`.
   std::optional<std::string_view> source_name;
   std::string_view body; // the request body's bytes in the Markdown text
@@ -29,8 +29,8 @@ struct RendererRunRequest {
 // The permission switch is the caller's to check before any request runs.
 // `sources` must hold the request's source when it names one.
 std::expected<RendererOutput, RendererFailure>
-run_renderer_request(const RendererProfile &profile, const RendererRunRequest &request,
-                     const content::RendererSourceMap &sources, RendererAppearance appearance,
-                     const RendererContext &context);
+run_renderer_request(const config::RendererProfile &profile, const RendererRunRequest &request,
+                     const renderer::RendererSourceMap &sources,
+                     config::RendererAppearance appearance, const RendererContext &context);
 
 } // namespace zarvo::renderer

@@ -11,10 +11,10 @@ std::filesystem::path renderer_cache_folder(const std::filesystem::path &site_ro
 }
 
 std::expected<RendererStart, std::string> start_renderers(const std::filesystem::path &site_root,
-                                                          const RendererConfig &config) {
+                                                          const config::RendererConfig &config) {
   std::optional<WorkspaceSessionState> state;
   const bool workspace = std::ranges::any_of(config.profiles, [](const auto &entry) {
-    return entry.second.protocol == RendererProtocol::workspace;
+    return entry.second.protocol == config::RendererProtocol::workspace;
   });
   remove_abandoned_sessions();
   if (workspace) {

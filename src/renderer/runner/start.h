@@ -27,6 +27,6 @@ std::filesystem::path renderer_cache_folder(const std::filesystem::path &site_ro
 // session folder's creation or of the sweep; the session's folder is
 // removed again when the failure drops it.
 std::expected<RendererStart, std::string> start_renderers(const std::filesystem::path &site_root,
-                                                          const RendererConfig &config);
+                                                          const config::RendererConfig &config);
 
 } // namespace zarvo::renderer

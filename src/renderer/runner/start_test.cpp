@@ -10,16 +10,16 @@ using testing::TempFolder;
 
 TEST(StartRenderers, MakesASessionFolderOnlyForWorkspaceProfiles) {
   TempFolder root;
-  RendererConfig config;
-  config.profiles.emplace("a", testing::html_profile(RendererProtocol::stream, "cat"));
+  config::RendererConfig config;
+  config.profiles.emplace("a", testing::html_profile(config::RendererProtocol::stream, "cat"));
   auto stream_only = start_renderers(root.path(), config);
   ASSERT_TRUE(stream_only) << stream_only.error();
   EXPECT_EQ(stream_only->cache_folder, root / ".zarvo/cache/renderers/v1");
   EXPECT_FALSE(stream_only->workspace_session->folder());
   EXPECT_FALSE(std::filesystem::exists(root / ".zarvo"));
 
-  config.profiles.emplace("b", testing::html_profile(RendererProtocol::workspace, "cat"));
-  config.profiles.emplace("c", testing::html_profile(RendererProtocol::workspace, "cat"));
+  config.profiles.emplace("b", testing::html_profile(config::RendererProtocol::workspace, "cat"));
+  config.profiles.emplace("c", testing::html_profile(config::RendererProtocol::workspace, "cat"));
   auto with_workspace = start_renderers(root.path(), config);
   ASSERT_TRUE(with_workspace) << with_workspace.error();
   const auto folder = with_workspace->workspace_session->folder();

@@ -16,11 +16,11 @@ protected:
   void SetUp() override { testing::ignore_broken_pipes(); }
 
   std::expected<RendererOutput, RendererFailure>
-  run(const RendererProfile &profile, std::string_view body,
-      RendererAppearance appearance = RendererAppearance::single,
-      RendererPlacement placement = RendererPlacement::block) {
-    const RendererRunRequest request{"test", placement, RendererOutputForm::embedded, std::nullopt,
-                                     body};
+  run(const config::RendererProfile &profile, std::string_view body,
+      config::RendererAppearance appearance = config::RendererAppearance::single,
+      config::RendererPlacement placement = config::RendererPlacement::block) {
+    const RendererRunRequest request{"test", placement, config::RendererOutputForm::embedded,
+                                     std::nullopt, body};
     return run_renderer_request(profile, request, sources, appearance, context);
   }
 
@@ -28,23 +28,24 @@ protected:
     return write_script(folder / ("program-" + std::to_string(++scripts)), body);
   }
 
-  RendererProfile profile_running(std::string_view body) {
-    return testing::html_profile(RendererProtocol::stream, script(body).string());
+  config::RendererProfile profile_running(std::string_view body) {
+    return testing::html_profile(config::RendererProtocol::stream, script(body).string());
   }
 
   TempFolder folder;
   RendererContext context = testing::context_in(folder.path());
-  content::RendererSourceMap sources;
+  renderer::RendererSourceMap sources;
   int scripts = 0;
 };
 
 TEST_F(StreamRun, GivesTheProgramTheBodyAndTakesItsOutput) {
-  const RendererProfile cat = testing::html_profile(RendererProtocol::stream, "cat");
+  const config::RendererProfile cat =
+      testing::html_profile(config::RendererProtocol::stream, "cat");
   EXPECT_EQ(outcome(run(cat, "<p>body</p>\n")), "<p>body</p>\n");
-  const RendererProfile counts =
+  const config::RendererProfile counts =
       profile_running("printf '<i>%s</i>' \"$(wc -c)\" ; printf ' %s' \"$@\"");
-  RendererProfile with_arguments = counts;
-  with_arguments.block_arguments = DirectArguments{{"a b", "{c}", ""}};
+  config::RendererProfile with_arguments = counts;
+  with_arguments.block_arguments = config::DirectArguments{{"a b", "{c}", ""}};
   EXPECT_EQ(outcome(run(counts, "")), "<i>0</i> ");
   EXPECT_EQ(outcome(run(with_arguments, "x")), "<i>1</i> a b {c} ");
 }
@@ -53,56 +54,56 @@ TEST_F(StreamRun, ReportsFailuresInStepOrder) {
   struct Case {
     const char *what;
     std::string program; // a script body, or a program name after "name:"
-    RendererAppearance appearance;
-    RendererPlacement placement;
+    config::RendererAppearance appearance;
+    config::RendererPlacement placement;
     std::string expected;
     std::optional<std::string> diagnostics;
   };
   const Case cases[] = {
       {"inline use of a block profile",
        "cat",
-       RendererAppearance::single,
-       RendererPlacement::inline_request,
+       config::RendererAppearance::single,
+       config::RendererPlacement::inline_request,
        "selected profile does not support this placement",
        {}},
       {"appearance of a single profile",
        "cat",
-       RendererAppearance::light,
-       RendererPlacement::block,
+       config::RendererAppearance::light,
+       config::RendererPlacement::block,
        "selected renderer profile has no appearance variants",
        {}},
       {"unknown program",
        "name:zarvo-no-such-renderer",
-       RendererAppearance::single,
-       RendererPlacement::block,
+       config::RendererAppearance::single,
+       config::RendererPlacement::block,
        "could not start renderer: No such file or directory",
        {}},
-      {"exit code", "echo 'line 3: bad' >&2; exit 3", RendererAppearance::single,
-       RendererPlacement::block, "renderer exited with exit status: 3", "line 3: bad\n"},
+      {"exit code", "echo 'line 3: bad' >&2; exit 3", config::RendererAppearance::single,
+       config::RendererPlacement::block, "renderer exited with exit status: 3", "line 3: bad\n"},
       {"only white space",
        "printf '  \\n\\n' >&2; exit 1",
-       RendererAppearance::single,
-       RendererPlacement::block,
+       config::RendererAppearance::single,
+       config::RendererPlacement::block,
        "renderer exited with exit status: 1",
        {}},
       {"killed",
        "kill -9 $$",
-       RendererAppearance::single,
-       RendererPlacement::block,
+       config::RendererAppearance::single,
+       config::RendererPlacement::block,
        "renderer exited with signal: 9 (SIGKILL)",
        {}},
       {"output check",
        "cat > /dev/null; printf ' '",
-       RendererAppearance::single,
-       RendererPlacement::block,
+       config::RendererAppearance::single,
+       config::RendererPlacement::block,
        "renderer returned empty embedded output",
        {}},
   };
   for (const Case &c : cases) {
-    const RendererProfile profile =
-        c.program == "cat" ? testing::html_profile(RendererProtocol::stream, "cat")
+    const config::RendererProfile profile =
+        c.program == "cat" ? testing::html_profile(config::RendererProtocol::stream, "cat")
         : c.program.starts_with("name:")
-            ? testing::html_profile(RendererProtocol::stream, c.program.substr(5))
+            ? testing::html_profile(config::RendererProtocol::stream, c.program.substr(5))
             : profile_running(c.program);
     const auto output = run(profile, "x", c.appearance, c.placement);
     ASSERT_FALSE(output) << c.what;
@@ -113,9 +114,9 @@ TEST_F(StreamRun, ReportsFailuresInStepOrder) {
 }
 
 TEST_F(StreamRun, PictureProfilesNeedAnAppearance) {
-  RendererProfile picture = testing::html_profile(RendererProtocol::stream, "cat");
-  picture.result = PictureResult{"png", false, "image/png"};
-  picture.block_arguments = AppearanceArguments{{}, {}};
+  config::RendererProfile picture = testing::html_profile(config::RendererProtocol::stream, "cat");
+  picture.result = config::PictureResult{"png", false, "image/png"};
+  picture.block_arguments = config::AppearanceArguments{{}, {}};
   const auto output = run(picture, "x");
   ASSERT_FALSE(output);
   EXPECT_EQ(output.error().message, "selected picture renderer requires an appearance variant");
@@ -126,13 +127,13 @@ TEST_F(StreamRun, PictureProfilesNeedAnAppearance) {
 // output, a broken pipe): the time-out is what the run reports only when it
 // gave up on the program at its time.
 TEST_F(StreamRun, KillsAProgramThatOutlivesItsTimeout) {
-  RendererProfile slow = profile_running("exec sleep 100");
+  config::RendererProfile slow = profile_running("exec sleep 100");
   slow.timeout_seconds = 1;
   EXPECT_EQ(outcome(run(slow, "x")), "failure: renderer exceeded its 1-second timeout");
 }
 
 TEST_F(StreamRun, ATimeoutAlsoBoundsInputThatIsNeverRead) {
-  RendererProfile deaf = profile_running("exec sleep 100");
+  config::RendererProfile deaf = profile_running("exec sleep 100");
   deaf.timeout_seconds = 1;
   const std::string big(4 << 20, 'x');
   EXPECT_EQ(outcome(run(deaf, big)), "failure: renderer exceeded its 1-second timeout");
@@ -142,7 +143,7 @@ TEST_F(StreamRun, AProgramLeftRunningWithThePipesCannotHoldTheBuild) {
   // The program reads its input first, so the write cannot fail; what is
   // left holding the output is then the only thing between the run and the
   // time-out.
-  RendererProfile leaves = profile_running("cat > /dev/null; sleep 100 & echo '<p>x</p>'");
+  config::RendererProfile leaves = profile_running("cat > /dev/null; sleep 100 & echo '<p>x</p>'");
   leaves.timeout_seconds = 1;
   EXPECT_EQ(outcome(run(leaves, "x")), "failure: renderer exceeded its 1-second timeout");
 }
@@ -164,7 +165,7 @@ TEST_F(StreamRun, NoRunLeavesAProcessOfTheProgramBehind) {
 }
 
 TEST_F(StreamRun, ManyMegabytesOfOutputBeforeReadingTheInputComplete) {
-  const RendererProfile chatty =
+  const config::RendererProfile chatty =
       profile_running("head -c 5000000 /dev/zero | tr '\\0' 'a'; cat > /dev/null");
   const auto output = run(chatty, std::string(1 << 20, 'x'));
   ASSERT_TRUE(output) << output.error().message;
@@ -195,7 +196,7 @@ TEST_F(StreamRun, AProgramThatReadsNotAllOfItsInputIsReportedByHowItEnded) {
        {}},
   };
   for (const Case &c : cases) {
-    RendererProfile profile = profile_running(c.program);
+    config::RendererProfile profile = profile_running(c.program);
     profile.timeout_seconds = c.timeout_seconds;
     for (const std::size_t size : {std::size_t{1}, std::size_t{200} << 10, std::size_t{4} << 20}) {
       if (size == 1 && c.expected.starts_with("could not write")) {
@@ -212,21 +213,23 @@ TEST_F(StreamRun, AProgramThatReadsNotAllOfItsInputIsReportedByHowItEnded) {
 
 TEST_F(StreamRun, ReadsDeclaredSourceFilesAndRefusesBundles) {
   testing::write_file(folder / "content/a.html", "<p>file</p>");
-  sources.emplace("diagram", content::RendererSource{folder / "content",
-                                                     folder / "content/a.html",
-                                                     {folder / "content/a.html"},
-                                                     {},
-                                                     content::RendererSourceKind::File});
-  sources.emplace("book", content::RendererSource{folder / "content",
-                                                  folder / "content/a.html",
-                                                  {folder / "content/a.html"},
-                                                  {},
-                                                  content::RendererSourceKind::Bundle});
-  const RendererProfile cat = testing::html_profile(RendererProtocol::stream, "cat");
+  sources.emplace("diagram", renderer::RendererSource{folder / "content",
+                                                      folder / "content/a.html",
+                                                      {folder / "content/a.html"},
+                                                      {},
+                                                      renderer::RendererSourceKind::File});
+  sources.emplace("book", renderer::RendererSource{folder / "content",
+                                                   folder / "content/a.html",
+                                                   {folder / "content/a.html"},
+                                                   {},
+                                                   renderer::RendererSourceKind::Bundle});
+  const config::RendererProfile cat =
+      testing::html_profile(config::RendererProtocol::stream, "cat");
   const auto from = [&](std::string_view name) {
     return outcome(run_renderer_request(
-        cat, {"test", RendererPlacement::block, RendererOutputForm::embedded, name, ""}, sources,
-        RendererAppearance::single, context));
+        cat,
+        {"test", config::RendererPlacement::block, config::RendererOutputForm::embedded, name, ""},
+        sources, config::RendererAppearance::single, context));
   };
   EXPECT_EQ(from("diagram"), "<p>file</p>");
   EXPECT_EQ(from("book"), "failure: stream renderers cannot consume source bundles");
@@ -237,7 +240,8 @@ TEST_F(StreamRun, ReadsDeclaredSourceFilesAndRefusesBundles) {
 
 TEST_F(StreamRun, AnswersFromTheCacheUnlessRefreshed) {
   const auto counter = folder / "runs";
-  const RendererProfile counting = profile_running("echo run >> '" + counter.string() + "'; cat");
+  const config::RendererProfile counting =
+      profile_running("echo run >> '" + counter.string() + "'; cat");
   EXPECT_EQ(outcome(run(counting, "<p>1</p>")), "<p>1</p>");
   EXPECT_EQ(outcome(run(counting, "<p>1</p>")), "<p>1</p>");
   EXPECT_EQ(testing::read_file(counter), "run\n");

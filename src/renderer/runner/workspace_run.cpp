@@ -22,23 +22,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string primary_extension(const RendererResult &result) {
-  if (std::holds_alternative<HtmlResult>(result)) {
+std::string primary_extension(const config::RendererResult &result) {
+  if (std::holds_alternative<config::HtmlResult>(result)) {
     return "html";
   }
-  if (std::holds_alternative<MathmlResult>(result)) {
+  if (std::holds_alternative<config::MathmlResult>(result)) {
     return "mml";
   }
-  if (std::holds_alternative<SvgResult>(result)) {
+  if (std::holds_alternative<config::SvgResult>(result)) {
     return "svg";
   }
-  if (const auto *image = std::get_if<ImageResult>(&result)) {
+  if (const auto *image = std::get_if<config::ImageResult>(&result)) {
     return image->extension;
   }
-  if (const auto *picture = std::get_if<PictureResult>(&result)) {
+  if (const auto *picture = std::get_if<config::PictureResult>(&result)) {
     return picture->extension;
   }
-  return std::get<LinkResult>(result).extension;
+  return std::get<config::LinkResult>(result).extension;
 }
 
 std::string system_failure(std::string_view what) {
@@ -52,7 +52,7 @@ struct Slot {
   fs::path work;
 };
 
-std::expected<fs::path, std::string> stage_source(const content::RendererSource &source,
+std::expected<fs::path, std::string> stage_source(const renderer::RendererSource &source,
                                                   const fs::path &input) {
   for (const fs::path &file : source.files) {
     const auto relative = relative_below(file, source.root);
@@ -76,7 +76,7 @@ std::expected<fs::path, std::string> stage_source(const content::RendererSource 
   return input / *entry;
 }
 
-std::expected<fs::path, std::string> stage_input(const RendererProfile &profile,
+std::expected<fs::path, std::string> stage_input(const config::RendererProfile &profile,
                                                  const RendererRunInput &input, const Slot &slot) {
   if (input.source != nullptr) {
     return stage_source(*input.source, slot.input);
@@ -114,7 +114,7 @@ std::vector<std::string> substitute(const std::vector<std::string> &arguments,
 
 // Waits for the started program and its diagnostics; judges its end.
 std::expected<void, RendererFailure> await_program(ChildProcess &child, PipeReader &reader,
-                                                   const RendererProfile &profile,
+                                                   const config::RendererProfile &profile,
                                                    Deadline deadline) {
   auto status = wait_renderer_with_timeout(child, profile.timeout_seconds, deadline);
   if (!status) {
@@ -131,7 +131,7 @@ std::expected<void, RendererFailure> await_program(ChildProcess &child, PipeRead
 }
 
 // Runs the program to its end; nothing of its group is left running after.
-std::expected<void, RendererFailure> run_program(const RendererProfile &profile,
+std::expected<void, RendererFailure> run_program(const config::RendererProfile &profile,
                                                  const std::vector<std::string> &arguments,
                                                  const fs::path &work) {
   int errors[2];

@@ -39,21 +39,22 @@ private:
 
 class WorkspaceRun : public ::testing::Test {
 protected:
-  std::expected<RendererOutput, RendererFailure> run(const RendererProfile &profile,
+  std::expected<RendererOutput, RendererFailure> run(const config::RendererProfile &profile,
                                                      std::string_view body,
                                                      std::string_view name = "test",
                                                      std::optional<std::string_view> source = {}) {
-    const RendererRunRequest request{name, RendererPlacement::block, RendererOutputForm::embedded,
-                                     source, body};
-    return run_renderer_request(profile, request, sources, RendererAppearance::single, context);
+    const RendererRunRequest request{name, config::RendererPlacement::block,
+                                     config::RendererOutputForm::embedded, source, body};
+    return run_renderer_request(profile, request, sources, config::RendererAppearance::single,
+                                context);
   }
 
   // A workspace profile whose program is the script `body`, started with
   // {input_file} {output_file} {work_dir} {input_dir}.
-  RendererProfile profile_running(std::string_view body) {
+  config::RendererProfile profile_running(std::string_view body) {
     const auto program = write_script(folder / ("program-" + std::to_string(++scripts)), body);
     return testing::html_profile(
-        RendererProtocol::workspace, program.string(),
+        config::RendererProtocol::workspace, program.string(),
         {"{input_file}", "{output_file}", "{work_dir}", "{input_dir}", "{x}"});
   }
 
@@ -61,12 +62,12 @@ protected:
   TempFolder temporary;
   ScopedTmpdir tmpdir{temporary.path().string()};
   RendererContext context = testing::context_in(folder.path());
-  content::RendererSourceMap sources;
+  renderer::RendererSourceMap sources;
   int scripts = 0;
 };
 
 TEST_F(WorkspaceRun, StagesTheBodyAndTakesThePrimaryOutput) {
-  const RendererProfile copy = profile_running(
+  const config::RendererProfile copy = profile_running(
       "[ \"$(pwd)\" = \"$3\" ] && [ \"$5\" = '{x}' ] && cp \"$1\" \"$2\" && touch \"$3/scratch\"");
   EXPECT_EQ(outcome(run(copy, "<p>staged</p>")), "<p>staged</p>");
   const auto session = context.workspace_session->folder();
@@ -78,7 +79,8 @@ TEST_F(WorkspaceRun, StagesTheBodyAndTakesThePrimaryOutput) {
 }
 
 TEST_F(WorkspaceRun, GivesEachProfileItsOwnSlot) {
-  const RendererProfile where = profile_running("printf '%s' \"$(dirname \"$(pwd)\")\" > \"$2\"");
+  const config::RendererProfile where =
+      profile_running("printf '%s' \"$(dirname \"$(pwd)\")\" > \"$2\"");
   const std::string a = outcome(run(where, "x", "a"));
   const std::string b = outcome(run(where, "x", "b"));
   const auto session = context.workspace_session->folder();
@@ -130,19 +132,19 @@ TEST_F(WorkspaceRun, StagesABundleUnderItsRelativePaths) {
   testing::write_file(folder / "book/a.tex", "A");
   testing::write_file(folder / "book/figures/b.png", "B");
   sources.emplace("book",
-                  content::RendererSource{folder / "book",
-                                          folder / "book/a.tex",
-                                          {folder / "book/a.tex", folder / "book/figures/b.png"},
-                                          {},
-                                          content::RendererSourceKind::Bundle});
-  const RendererProfile list =
+                  renderer::RendererSource{folder / "book",
+                                           folder / "book/a.tex",
+                                           {folder / "book/a.tex", folder / "book/figures/b.png"},
+                                           {},
+                                           renderer::RendererSourceKind::Bundle});
+  const config::RendererProfile list =
       profile_running("[ \"$1\" = \"$4/a.tex\" ] && printf '<p>%s%s</p>' \"$(cat \"$1\")\" "
                       "\"$(cat \"$4/figures/b.png\")\" > \"$2\"");
   EXPECT_EQ(outcome(run(list, "", "test", "book")), "<p>AB</p>");
 }
 
 TEST_F(WorkspaceRun, FilesLeftInWorkNeverReachTheNextRun) {
-  const RendererProfile leftover =
+  const config::RendererProfile leftover =
       profile_running("ls \"$3\" | wc -l | tr -d ' ' > \"$2\"; touch \"$3/left\"");
   context.refresh_renderers = true;
   EXPECT_EQ(outcome(run(leftover, "x")), "0\n");
@@ -150,9 +152,9 @@ TEST_F(WorkspaceRun, FilesLeftInWorkNeverReachTheNextRun) {
 }
 
 TEST_F(WorkspaceRun, AnswersFromTheCacheBeforeTakingTheSession) {
-  const RendererProfile copy = profile_running("cp \"$1\" \"$2\"");
+  const config::RendererProfile copy = profile_running("cp \"$1\" \"$2\"");
   EXPECT_EQ(outcome(run(copy, "<p>1</p>")), "<p>1</p>");
-  RendererProfile broken = copy;
+  config::RendererProfile broken = copy;
   broken.program = (folder / "missing-program").string();
   EXPECT_EQ(outcome(run(broken, "<p>1</p>")),
             "failure: could not start renderer: No such file or directory");
@@ -161,7 +163,7 @@ TEST_F(WorkspaceRun, AnswersFromTheCacheBeforeTakingTheSession) {
 }
 
 TEST_F(WorkspaceRun, ABodyNeedsAnInputExtension) {
-  RendererProfile copy = profile_running("cp \"$1\" \"$2\"");
+  config::RendererProfile copy = profile_running("cp \"$1\" \"$2\"");
   copy.input_extension.reset();
   EXPECT_EQ(outcome(run(copy, "x")),
             "failure: workspace profile does not declare an input extension");
@@ -254,8 +256,8 @@ TEST(WorkspaceSession, TheNextRunRemovesTheFoldersOfKilledProcesses) {
                                             temporary / "zarvo-renderer-session-Link01");
 
   TempFolder site;
-  RendererConfig config;
-  config.profiles.emplace("tex", testing::html_profile(RendererProtocol::workspace, "cat"));
+  config::RendererConfig config;
+  config.profiles.emplace("tex", testing::html_profile(config::RendererProtocol::workspace, "cat"));
   auto started = start_renderers(site.path(), config);
   ASSERT_TRUE(started) << started.error();
   // The child drew its name from the same random state, so this process's

@@ -38,7 +38,7 @@ std::minstd_rand &thread_random() {
 }
 
 std::string with_path(const std::string &error, const std::filesystem::path &path) {
-  return error + " at path " + detail::debug_quote(path.string());
+  return error + " at path " + config::debug_quote(path.string());
 }
 
 std::expected<std::filesystem::path, std::string> session_base() {

@@ -26,19 +26,20 @@ inline void ignore_broken_pipes() {
 // however loaded the machine; only tests of the time-out set a short one.
 inline constexpr std::uint64_t unreached_timeout_seconds = 3600;
 
-inline RendererProfile html_profile(RendererProtocol protocol, std::string program,
-                                    std::vector<std::string> arguments = {}) {
-  RendererProfile profile;
+inline config::RendererProfile html_profile(config::RendererProtocol protocol, std::string program,
+                                            std::vector<std::string> arguments = {}) {
+  config::RendererProfile profile;
   profile.protocol = protocol;
   profile.program = std::move(program);
   profile.timeout_seconds = unreached_timeout_seconds;
   profile.cache_identity = "test-1";
-  profile.inputs = {RendererInput::body, RendererInput::file, RendererInput::bundle};
-  profile.result = HtmlResult{};
-  if (protocol == RendererProtocol::workspace) {
+  profile.inputs = {config::RendererInput::body, config::RendererInput::file,
+                    config::RendererInput::bundle};
+  profile.result = config::HtmlResult{};
+  if (protocol == config::RendererProtocol::workspace) {
     profile.input_extension = "txt";
   }
-  profile.block_arguments = DirectArguments{std::move(arguments)};
+  profile.block_arguments = config::DirectArguments{std::move(arguments)};
   return profile;
 }
 

@@ -1,5 +1,6 @@
 #include "src/server/files/media_type.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/mime/mime_types.h"
 #include "lib/utf8/utf8.h"
 
@@ -13,10 +14,7 @@ std::string media_type_for(std::string_view file_name) {
     return "application/octet-stream";
   }
   const std::string_view extension = file_name.substr(dot + 1);
-  const bool html = std::ranges::equal(extension, std::string_view("html"), [](char a, char b) {
-    return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
-  });
-  if (html) {
+  if (ascii::equal_ignoring_case(extension, "html")) {
     return "text/html; charset=utf-8";
   }
   if (utf8::is_valid(extension)) {

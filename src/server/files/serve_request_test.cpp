@@ -23,7 +23,7 @@ std::string serve_file_report(const fs::path &path, std::string_view cause, int 
          std::string(cause) + " (os error " + std::to_string(code) + ")\n";
 }
 
-class ServeRequestTest : public testing::Test {
+class ServeRequestTest : public ::testing::Test {
 protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "serve-request-XXXXXX").string();
@@ -256,14 +256,14 @@ TEST_F(ServeRequestTest, AnUnreadableFileIsA500AndTheNextRequestIsServed) {
   fs::permissions(out_ / "site.css", fs::perms::none);
   // Below a folder that cannot be searched, the look itself fails.
   fs::permissions(out_ / "guide", fs::perms::owner_read);
-  const std::string seen = site::testing::run_as_unprivileged_user(dir_, [&] {
+  const std::string seen = files::testing::run_as_unprivileged_user(dir_, [&] {
     std::string text;
     for (const char *path : {"/site.css", "/ten.bin", "/guide/"}) {
-      testing::internal::CaptureStderr();
+      ::testing::internal::CaptureStderr();
       const Response response = get(path);
       text += std::string(path) + " " + std::to_string(response.status) +
               (response.headers.empty() ? "" : " with headers") + "\n" +
-              testing::internal::GetCapturedStderr();
+              ::testing::internal::GetCapturedStderr();
     }
     return text;
   });
@@ -278,9 +278,9 @@ TEST_F(ServeRequestTest, AFailedLookIsA500WithItsReport) {
   // A name longer than any file system allows fails the look itself, for
   // every user.
   const std::string name(300, 'a');
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   const Response refused = get("/" + name);
-  const std::string printed = testing::internal::GetCapturedStderr();
+  const std::string printed = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(refused.status, 500U);
   EXPECT_TRUE(refused.headers.empty());
   EXPECT_TRUE(std::holds_alternative<std::monostate>(refused.body));

@@ -1,20 +1,11 @@
 #include "src/server/http/response.h"
 
+#include "lib/ascii/ascii.h"
+
 #include <algorithm>
 #include <unistd.h>
 
 namespace zarvo::server {
-namespace {
-
-bool same_name(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
-
-} // namespace
-
 UniqueFd &UniqueFd::operator=(UniqueFd &&other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) {
@@ -32,21 +23,22 @@ UniqueFd::~UniqueFd() {
 }
 
 const std::string *Response::header(std::string_view name) const {
-  const auto it =
-      std::ranges::find_if(headers, [&](const Header &h) { return same_name(h.name, name); });
+  const auto it = std::ranges::find_if(
+      headers, [&](const Header &h) { return ascii::equal_ignoring_case(h.name, name); });
   return it == headers.end() ? nullptr : &it->value;
 }
 
 void Response::set_header(std::string_view name, std::string value) {
-  const auto first =
-      std::ranges::find_if(headers, [&](const Header &h) { return same_name(h.name, name); });
+  const auto first = std::ranges::find_if(
+      headers, [&](const Header &h) { return ascii::equal_ignoring_case(h.name, name); });
   if (first == headers.end()) {
     headers.push_back({std::string(name), std::move(value)});
     return;
   }
   first->value = std::move(value);
-  const auto rest = std::remove_if(first + 1, headers.end(),
-                                   [&](const Header &h) { return same_name(h.name, name); });
+  const auto rest = std::remove_if(first + 1, headers.end(), [&](const Header &h) {
+    return ascii::equal_ignoring_case(h.name, name);
+  });
   headers.erase(rest, headers.end());
 }
 

@@ -24,7 +24,7 @@ TEST(SplitTarget, SeparatesPathAndQuery) {
   }
 }
 
-class RouterTest : public testing::Test {
+class RouterTest : public ::testing::Test {
 protected:
   RouterTest() : channel_(make_watch_channel(ReloadGeneration{"/", "/nonexistent", 1})) {}
 

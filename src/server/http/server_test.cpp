@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HttpServerTest : public testing::Test {
+class HttpServerTest : public ::testing::Test {
 protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "http-server-XXXXXX").string();

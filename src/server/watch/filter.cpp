@@ -9,10 +9,10 @@ namespace zarvo::server {
 namespace {
 
 bool lies_below(const std::filesystem::path &path, const std::filesystem::path &folder) {
-  return site::relative_path_below(folder, path).has_value();
+  return files::relative_path_below(folder, path).has_value();
 }
 
-bool concerns_site(const std::filesystem::path &path, const site::SiteLayout &layout) {
+bool concerns_site(const std::filesystem::path &path, const files::SiteLayout &layout) {
   if (path == layout.config_file) {
     return true;
   }
@@ -61,10 +61,10 @@ SourceBatch filter_source_change(const std::filesystem::path &root, const fswatc
   if (!flag) {
     return batch;
   }
-  const site::SiteLayout layout = site::resolve_site_layout(root);
+  const files::SiteLayout layout = files::resolve_site_layout(root);
   for (const std::filesystem::path &path : event.paths) {
     if (concerns_site(path, layout) || (kit_paths && concerns_kit(path, *kit_paths))) {
-      batch[site::path_relative_to_root(root, path)].*flag = true;
+      batch[files::path_relative_to_root(root, path)].*flag = true;
     }
   }
   return batch;

@@ -1,6 +1,6 @@
 #include "src/site/collection/resolve_collections.h"
 
-#include "src/site/model/invariant.h"
+#include "src/site/basics/invariant.h"
 
 #include <algorithm>
 #include <map>
@@ -184,7 +184,7 @@ resolve_locale_collections(const PageMap &pages, const config::CollectionMap &de
     std::stable_sort(pages_of.begin(), pages_of.end(), [&](const auto &a, const auto &b) {
       return compare_collection_members(*a, *b, definition, collator);
     });
-    std::vector<PageId> ordered;
+    std::vector<files::PageId> ordered;
     ordered.reserve(pages_of.size());
     for (const PageDefinition *page : pages_of) {
       ordered.push_back(page->page_id);
@@ -209,7 +209,7 @@ resolve_collections(const std::map<config::Locale, PageMap> &pages,
   return resolved;
 }
 
-ResolvedCollection make_resolved_collection(std::string name, std::vector<PageId> members) {
+ResolvedCollection make_resolved_collection(std::string name, std::vector<files::PageId> members) {
   PagePositions positions(members);
   return {
       .name = std::move(name), .members = std::move(members), .positions = std::move(positions)};

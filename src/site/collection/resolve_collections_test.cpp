@@ -15,7 +15,7 @@ protected:
       return testing::describe(resolved.error());
     }
     std::string text;
-    for (const PageId &id : resolved->at(locale(tag)).at(name).members) {
+    for (const files::PageId &id : resolved->at(locale(tag)).at(name).members) {
       text += (text.empty() ? "" : " ") + id.spelling();
     }
     return text;

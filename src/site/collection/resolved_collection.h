@@ -15,12 +15,12 @@ namespace zarvo::site {
 
 struct ResolvedCollection {
   std::string name;
-  std::vector<PageId> members{}; // in the collection's order
-  PagePositions positions{};     // each member's place in `members`
+  std::vector<files::PageId> members{}; // in the collection's order
+  PagePositions positions{};            // each member's place in `members`
 };
 
 // The collection `name` of `members`, already in their final order.
-ResolvedCollection make_resolved_collection(std::string name, std::vector<PageId> members);
+ResolvedCollection make_resolved_collection(std::string name, std::vector<files::PageId> members);
 
 // One locale's collections by name; every configured collection is there.
 using LocaleCollections = std::map<std::string, ResolvedCollection>;

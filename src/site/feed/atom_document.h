@@ -14,7 +14,7 @@ namespace zarvo::site::feed {
 
 // One entry, already selected and checked to be XML 1.0 text.
 struct FeedEntry {
-  PageId page; // not written; the tie-break of the entry order
+  files::PageId page; // not written; the tie-break of the entry order
   std::string title;
   std::string summary;
   std::vector<std::string> authors; // may be empty

@@ -5,8 +5,8 @@
 namespace zarvo::site::feed {
 namespace {
 
-PageId page_id(const char *spelling) {
-  return PageId(*make_logical_path(spelling));
+files::PageId page_id(const char *spelling) {
+  return files::PageId(*files::make_logical_path(spelling));
 }
 
 constexpr std::string_view head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -1,9 +1,9 @@
 #include "src/site/feed/resolve_feeds.h"
 
 #include "src/asset/site_urls.h"
+#include "src/site/basics/invariant.h"
 #include "src/site/feed/atom_document.h"
 #include "src/site/feed/xml_text.h"
-#include "src/site/model/invariant.h"
 
 #include <algorithm>
 #include <queue>
@@ -54,7 +54,7 @@ Result<void> check_feed_xml_text(const FeedScope &feed, std::string_view field,
                                         feed.definition.source, span, std::move(help)});
 }
 
-Result<void> check_entry_xml_text(const FeedScope &feed, const PageId &page,
+Result<void> check_entry_xml_text(const FeedScope &feed, const files::PageId &page,
                                   std::string_view entry_field, std::string_view text,
                                   const diagnostics::SharedSource &source, diagnostics::Span span) {
   const auto character = first_forbidden_xml_char(text);
@@ -69,7 +69,7 @@ Result<void> check_entry_xml_text(const FeedScope &feed, const PageId &page,
       FeedError::InvalidXmlText{feed.name, field, *character, source, span, std::move(help)});
 }
 
-FeedError missing_entry_metadata_error(const FeedScope &feed, const PageId &page,
+FeedError missing_entry_metadata_error(const FeedScope &feed, const files::PageId &page,
                                        const CollectionMembership &membership,
                                        std::string_view field) {
   const std::string name(field);
@@ -88,9 +88,9 @@ FeedError missing_empty_metadata_error(const FeedScope &feed, std::string_view f
           " feed has complete Atom metadata"}};
 }
 
-Result<std::string> localize_feed_text(const MessageCatalog &messages, const FeedScope &feed,
-                                       std::string_view field, const std::string &id,
-                                       diagnostics::Span span) {
+Result<std::string> localize_feed_text(const localization::MessageCatalog &messages,
+                                       const FeedScope &feed, std::string_view field,
+                                       const std::string &id, diagnostics::Span span) {
   auto text = messages.format_localized_message(feed.locale, id, std::nullopt);
   if (!text) {
     return fail(FeedError::Localization{feed.name, std::string(field), feed.definition.source, span,
@@ -117,7 +117,7 @@ Result<FeedEntry> make_entry(const FeedScope &feed, const PageDefinition &page,
                              const config::SiteOrigin &origin, std::string_view base_path) {
   const CollectionMembership &membership = membership_of(page, feed.definition.collection);
   const MetadataValues &meta = page.metadata;
-  const PageId &id = page.page_id;
+  const files::PageId &id = page.page_id;
   if (!meta.title) {
     return std::unexpected(missing_entry_metadata_error(feed, id, membership, "title"));
   }
@@ -156,7 +156,7 @@ Result<FeedEntry> make_entry(const FeedScope &feed, const PageDefinition &page,
                    meta.title->text,
                    meta.summary->text,
                    meta.authors->names,
-                   absolute_url(origin, base_path, page.output_path->portable_text()),
+                   asset::absolute_url(origin, base_path, page.output_path->portable_text()),
                    *meta.published,
                    meta.updated.value_or(*meta.published)};
 }
@@ -171,7 +171,7 @@ Result<std::vector<FeedEntry>> select_entries(const FeedScope &feed, const PageM
   room.reserve(
       std::min<std::uint64_t>(limit == UINT64_MAX ? limit : limit + 1, collection.members.size()));
   std::priority_queue heap(comes_first, std::move(room));
-  for (const PageId &member : collection.members) {
+  for (const files::PageId &member : collection.members) {
     auto entry = make_entry(feed, entry_of(pages, member), origin, base_path);
     if (!entry) {
       return std::unexpected(std::move(entry.error()));
@@ -253,7 +253,7 @@ Result<ResolvedFeed> resolve_feed(const FeedInputs &inputs, const FeedScope &fee
   if (auto done = complete_feed_times(feed, atom); !done) {
     return std::unexpected(std::move(done.error()));
   }
-  atom.feed_url = absolute_url(*inputs.origin, inputs.base_path, path.portable_text());
+  atom.feed_url = asset::absolute_url(*inputs.origin, inputs.base_path, path.portable_text());
   output::OutputClaim claim = make_feed_output_claim(feed.name, definition, path);
   return ResolvedFeed{feed.name, atom.title, std::move(path), write_atom_feed(atom),
                       std::move(claim)};

@@ -8,9 +8,9 @@
 #include "src/errors/generated_errors.h"
 #include "src/localization/message_catalog.h"
 #include "src/output/claim.h"
+#include "src/site/basics/model_basics.h"
 #include "src/site/collection/resolved_collection.h"
 #include "src/site/loader/page_catalog.h"
-#include "src/site/model/model_basics.h"
 
 #include <expected>
 #include <map>
@@ -23,7 +23,7 @@ struct FeedInputs {
   const ResolvedCollections &collections;
   const config::FeedMap &feeds;
   const LocalePrefixes &locale_prefixes;
-  const MessageCatalog &messages;
+  const localization::MessageCatalog &messages;
   const config::SiteOrigin *origin; // null without site.origin
   std::string_view base_path;
 };

@@ -18,9 +18,9 @@ config::Locale locale(const char *tag) {
 
 // Formats message "title" as "Blog", "bell" with a bell character, and
 // nothing else.
-class FakeMessages final : public MessageCatalog {
+class FakeMessages final : public localization::MessageCatalog {
 public:
-  std::expected<std::string, MessageFailure>
+  std::expected<std::string, localization::MessageFailure>
   format_localized_message(const config::Locale &, std::string_view id,
                            std::optional<std::uint64_t>) const override {
     if (id == "title") {
@@ -29,17 +29,18 @@ public:
     if (id == "bell") {
       return "Bell \x07";
     }
-    return std::unexpected(MessageFailure{"message " + std::string(id) + " is not defined"});
+    return std::unexpected(
+        localization::MessageFailure{"message " + std::string(id) + " is not defined"});
   }
-  std::optional<MessageDefinition> find_definition(const config::Locale &,
-                                                   std::string_view) const override {
+  std::optional<localization::MessageDefinition> find_definition(const config::Locale &,
+                                                                 std::string_view) const override {
     return std::nullopt;
   }
 };
 
 // A page of collection blog with every text an entry needs.
 PageDefinition post(const std::string &id, std::int64_t published, std::uint32_t nanos = 0) {
-  PageDefinition page{.page_id = PageId(*make_logical_path(id))};
+  PageDefinition page{.page_id = files::PageId(*files::make_logical_path(id))};
   page.source = std::make_shared<const DiagnosticSource>("title = \"T\"\n", id + ".page", "TOML");
   page.metadata.title = SpannedText{"Title " + id, {9, 1}};
   page.metadata.summary = SpannedText{"Summary", {0, 1}};

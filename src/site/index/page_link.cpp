@@ -7,9 +7,10 @@ const output::OutputPath *rendered_output(const PageOutputs &outputs, std::strin
   return found ? found->get() : nullptr;
 }
 
-std::optional<PageLinkView> member_page_link(const config::Locale &locale, const PageId &id,
+std::optional<PageLinkView> member_page_link(const config::Locale &locale, const files::PageId &id,
                                              const ResolvedPageLookup &pages,
-                                             const PageOutputs &outputs, const UrlInputs &urls) {
+                                             const PageOutputs &outputs,
+                                             const asset::UrlInputs &urls) {
   const std::optional<LinkedPage> page = pages.lookup_page(locale, id.spelling());
   if (!page) {
     return std::nullopt;
@@ -18,7 +19,7 @@ std::optional<PageLinkView> member_page_link(const config::Locale &locale, const
   if (!output || !page->title) {
     return std::nullopt;
   }
-  UrlForms forms = url_forms(urls, output->portable_text());
+  asset::UrlForms forms = url_forms(urls, output->portable_text());
   return PageLinkView{id,
                       *page->title,
                       page->draft,

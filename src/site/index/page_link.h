@@ -16,7 +16,7 @@
 namespace zarvo::site {
 
 struct PageLinkView {
-  PageId id;
+  files::PageId id;
   std::string title;
   bool draft = false;
   std::string url;                         // the URL forms of the output path
@@ -49,8 +49,9 @@ const output::OutputPath *rendered_output(const PageOutputs &outputs, std::strin
 
 // The link of page `id` of `locale`, or nothing when it has no resolved
 // record, no planned output path or no title.
-std::optional<PageLinkView> member_page_link(const config::Locale &locale, const PageId &id,
+std::optional<PageLinkView> member_page_link(const config::Locale &locale, const files::PageId &id,
                                              const ResolvedPageLookup &pages,
-                                             const PageOutputs &outputs, const UrlInputs &urls);
+                                             const PageOutputs &outputs,
+                                             const asset::UrlInputs &urls);
 
 } // namespace zarvo::site

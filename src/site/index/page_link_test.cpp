@@ -6,8 +6,8 @@
 namespace zarvo::site {
 namespace {
 
-PageId linked_id(std::string_view spelling) {
-  return PageId(*parse_logical_path(spelling));
+files::PageId linked_id(std::string_view spelling) {
+  return files::PageId(*files::parse_logical_path(spelling));
 }
 
 class FakePages final : public ResolvedPageLookup {

@@ -2,7 +2,7 @@
 
 namespace zarvo::site {
 
-PagePositions::PagePositions(std::span<const PageId> ids) {
+PagePositions::PagePositions(std::span<const files::PageId> ids) {
   places_.reserve(ids.size());
   for (std::size_t i = 0; i < ids.size(); ++i) {
     places_.try_emplace(ids[i], i);
@@ -14,7 +14,7 @@ std::optional<std::size_t> PagePositions::find(std::string_view spelling) const 
   return found == places_.end() ? std::nullopt : std::optional(found->second);
 }
 
-std::optional<std::size_t> PagePositions::find(const PageId &id) const {
+std::optional<std::size_t> PagePositions::find(const files::PageId &id) const {
   const auto found = places_.find(id);
   return found == places_.end() ? std::nullopt : std::optional(found->second);
 }

@@ -25,11 +25,11 @@ class PagePositions {
 public:
   PagePositions() = default;
   // ids[i] at place i; a repeated ID keeps its first place.
-  explicit PagePositions(std::span<const PageId> ids);
+  explicit PagePositions(std::span<const files::PageId> ids);
 
   // The place of the ID spelled `spelling`, or none.
   std::optional<std::size_t> find(std::string_view spelling) const;
-  std::optional<std::size_t> find(const PageId &id) const;
+  std::optional<std::size_t> find(const files::PageId &id) const;
 
   std::size_t size() const { return places_.size(); }
 
@@ -37,17 +37,19 @@ private:
   // Hashes a stored ID by the hash its record keeps, and a spelling alike.
   struct Hash {
     using is_transparent = void;
-    std::size_t operator()(const PageId &id) const { return id.spelling_hash(); }
-    std::size_t operator()(std::string_view spelling) const { return hash_spelling(spelling); }
+    std::size_t operator()(const files::PageId &id) const { return id.spelling_hash(); }
+    std::size_t operator()(std::string_view spelling) const {
+      return files::hash_spelling(spelling);
+    }
   };
   struct Equal {
     using is_transparent = void;
-    bool operator()(const PageId &a, const PageId &b) const { return a == b; }
-    bool operator()(const PageId &a, std::string_view b) const { return a.spelling() == b; }
-    bool operator()(std::string_view a, const PageId &b) const { return a == b.spelling(); }
+    bool operator()(const files::PageId &a, const files::PageId &b) const { return a == b; }
+    bool operator()(const files::PageId &a, std::string_view b) const { return a.spelling() == b; }
+    bool operator()(std::string_view a, const files::PageId &b) const { return a == b.spelling(); }
   };
 
-  std::unordered_map<PageId, std::size_t, Hash, Equal> places_;
+  std::unordered_map<files::PageId, std::size_t, Hash, Equal> places_;
 };
 
 // One locale's records of one kind, one per page, in page number order,
@@ -62,7 +64,7 @@ template <class Record, class List = std::vector<Record>> struct NumberedPages {
     const std::optional<PageNumber> number = numbers ? numbers->find(spelling) : std::nullopt;
     return number ? &pages[*number] : nullptr;
   }
-  const Record *find(const PageId &id) const {
+  const Record *find(const files::PageId &id) const {
     const std::optional<PageNumber> number = numbers ? numbers->find(id) : std::nullopt;
     return number ? &pages[*number] : nullptr;
   }

@@ -8,12 +8,12 @@
 namespace zarvo::site {
 namespace {
 
-PageId page_id(std::string_view spelling) {
-  return PageId(*parse_logical_path(spelling));
+files::PageId page_id(std::string_view spelling) {
+  return files::PageId(*files::parse_logical_path(spelling));
 }
 
 TEST(PagePositions, FindsEveryPageByIdAndBySpelling) {
-  std::vector<PageId> ids;
+  std::vector<files::PageId> ids;
   for (int i = 0; i < 5000; ++i) {
     ids.push_back(page_id("posts/p" + std::to_string(i)));
   }
@@ -32,7 +32,7 @@ TEST(PagePositions, FindsEveryPageByIdAndBySpelling) {
 }
 
 TEST(PagePositions, RepeatedIdKeepsItsFirstPlaceAndEmptyFindsNothing) {
-  const std::vector<PageId> ids{page_id("a"), page_id("b"), page_id("a")};
+  const std::vector<files::PageId> ids{page_id("a"), page_id("b"), page_id("a")};
   const PagePositions positions(ids);
   EXPECT_EQ(positions.size(), 2u);
   EXPECT_EQ(positions.find(page_id("a")), 0u);
@@ -43,7 +43,7 @@ TEST(PagePositions, RepeatedIdKeepsItsFirstPlaceAndEmptyFindsNothing) {
 }
 
 TEST(NumberedPages, FindsTheRecordAtThePageNumber) {
-  const std::vector<PageId> ids{page_id("about"), page_id("blog/post")};
+  const std::vector<files::PageId> ids{page_id("about"), page_id("blog/post")};
   NumberedPages<std::string> pages{{"about record", "post record"},
                                    std::make_shared<const PagePositions>(ids)};
   ASSERT_NE(pages.find(std::string_view("blog/post")), nullptr);

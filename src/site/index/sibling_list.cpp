@@ -4,7 +4,7 @@
 
 namespace zarvo::site {
 
-SiblingList make_sibling_list(std::vector<PageId> members) {
+SiblingList make_sibling_list(std::vector<files::PageId> members) {
   PagePositions positions(members);
   return {std::move(members), std::move(positions)};
 }
@@ -21,7 +21,7 @@ void order_index_children(std::vector<IndexChild> &children) {
   std::ranges::stable_sort(children, compare_index_children);
 }
 
-std::optional<Neighbors> ordered_neighbors(std::span<const PageId> members,
+std::optional<Neighbors> ordered_neighbors(std::span<const files::PageId> members,
                                            const PagePositions &positions,
                                            std::string_view spelling) {
   const std::optional<std::size_t> found = positions.find(spelling);

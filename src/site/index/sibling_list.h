@@ -20,23 +20,25 @@ namespace zarvo::site {
 // spelling alone.
 struct PageIdOrder {
   using is_transparent = void;
-  bool operator()(const PageId &a, const PageId &b) const { return a.spelling() < b.spelling(); }
-  bool operator()(const PageId &a, std::string_view b) const { return a.spelling() < b; }
-  bool operator()(std::string_view a, const PageId &b) const { return a < b.spelling(); }
+  bool operator()(const files::PageId &a, const files::PageId &b) const {
+    return a.spelling() < b.spelling();
+  }
+  bool operator()(const files::PageId &a, std::string_view b) const { return a.spelling() < b; }
+  bool operator()(std::string_view a, const files::PageId &b) const { return a < b.spelling(); }
 };
 
 struct SiblingList {
-  std::vector<PageId> members; // in navigation order
-  PagePositions positions;     // each member's index in `members`
+  std::vector<files::PageId> members; // in navigation order
+  PagePositions positions;            // each member's index in `members`
 };
 
 // The list of `members`, already in their final order.
-SiblingList make_sibling_list(std::vector<PageId> members);
+SiblingList make_sibling_list(std::vector<files::PageId> members);
 
 // A member of a sibling list with the weight it is ordered by; members of
 // sibling lists always have one, other lists may not.
 struct IndexChild {
-  PageId id;
+  files::PageId id;
   std::optional<std::int64_t> weight;
 };
 
@@ -49,13 +51,13 @@ bool compare_index_children(const IndexChild &a, const IndexChild &b);
 void order_index_children(std::vector<IndexChild> &children);
 
 struct Neighbors {
-  std::optional<PageId> previous;
-  std::optional<PageId> next;
+  std::optional<files::PageId> previous;
+  std::optional<files::PageId> next;
 };
 
 // The members before and after the page spelled `spelling`, or nothing when
 // it is not a member; `positions` gives each member's place in `members`.
-std::optional<Neighbors> ordered_neighbors(std::span<const PageId> members,
+std::optional<Neighbors> ordered_neighbors(std::span<const files::PageId> members,
                                            const PagePositions &positions,
                                            std::string_view spelling);
 std::optional<Neighbors> ordered_neighbors(const SiblingList &list, std::string_view spelling);

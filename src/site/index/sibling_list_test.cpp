@@ -8,8 +8,8 @@
 namespace zarvo::site {
 namespace {
 
-PageId id(std::string_view spelling) {
-  return PageId(*parse_logical_path(spelling));
+files::PageId id(std::string_view spelling) {
+  return files::PageId(*files::parse_logical_path(spelling));
 }
 
 std::vector<std::string> spellings(const std::vector<IndexChild> &children) {

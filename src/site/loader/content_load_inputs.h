@@ -20,7 +20,7 @@ struct ContentLoadInputs {
   const std::filesystem::path &content_root; // the layout's content/ folder
   const config::SeriesConfig *series;        // null without [series]
   const config::SiteTimeZone *time_zone;     // null without site.time_zone
-  const SiteLayout &layout;                  // paths in messages are shown below its root
+  const files::SiteLayout &layout;           // paths in messages are shown below its root
   const config::I18nConfig &i18n;
   const config::CollectionMap &collections;
   const config::TaxonomyMap &taxonomies;
@@ -29,7 +29,7 @@ struct ContentLoadInputs {
   bool drafts;             // the build loads draft pages
   // The localization catalogue that the configured Markdown messages are
   // checked against; null until the build has one.
-  const MessageCatalog *messages = nullptr;
+  const localization::MessageCatalog *messages = nullptr;
 };
 
 } // namespace zarvo::site

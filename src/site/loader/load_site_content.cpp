@@ -1,6 +1,6 @@
 #include "src/site/loader/load_site_content.h"
 
-#include "src/site/loader/discovery/content_root.h"
+#include "src/site/discovery/content_root.h"
 #include "src/site/loader/locale_content.h"
 #include "src/site/loader/messages/markdown_messages.h"
 #include "src/site/loader/pages/locale_pages.h"

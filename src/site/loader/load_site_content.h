@@ -19,7 +19,7 @@ namespace zarvo::site {
 // then each configured locale in locale order (its folder, walk,
 // descriptors, subfolders, pages and sibling lists), then the configured
 // Markdown messages; last the page tasks are sorted. The content root
-// itself must have passed check_content_root (discovery/content_root.h)
+// itself must have passed check_content_root (src/site/discovery/content_root.h)
 // before.
 std::expected<PageCatalog, errors::SiteError> load_site_content(const ContentLoadInputs &inputs);
 

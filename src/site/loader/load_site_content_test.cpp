@@ -1,8 +1,8 @@
 #include "src/site/loader/load_site_content.h"
 
 #include "src/config/locale_id.h"
-#include "src/errors/testing/test_support.h"
-#include "src/files/test_tree.h"
+#include "src/errors/testing/outcome.h"
+#include "src/files/testing/test_tree.h"
 #include "src/site/loader/locale_content.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 namespace zarvo::site {
 namespace {
 
-using testing::TempTree;
+using files::testing::TempTree;
 
 class SiteContent : public ::testing::Test {
 protected:
@@ -27,11 +27,11 @@ protected:
   }
 
   std::string outcome() const {
-    return testing::outcome(load_site_content(inputs()), tree_.root());
+    return errors::testing::outcome(load_site_content(inputs()), tree_.root());
   }
 
   TempTree tree_;
-  SiteLayout layout_ = resolve_site_layout(tree_.root());
+  files::SiteLayout layout_ = files::resolve_site_layout(tree_.root());
   config::I18nConfig i18n_;
   config::CollectionMap collections_;
   config::TaxonomyMap taxonomies_;
@@ -105,7 +105,7 @@ TEST_F(SiteContent, FailuresComeRootFirstThenAssetsThenLocalesInOrder) {
     for (const char *file : c.files) {
       tree.file(file, "draft = true\n");
     }
-    const SiteLayout layout = resolve_site_layout(tree.root());
+    const files::SiteLayout layout = files::resolve_site_layout(tree.root());
     const ContentLoadInputs in{.content_root = layout.content,
                                .series = nullptr,
                                .time_zone = nullptr,
@@ -116,7 +116,7 @@ TEST_F(SiteContent, FailuresComeRootFirstThenAssetsThenLocalesInOrder) {
                                .markdown = markdown_,
                                .sitemap_configured = false,
                                .drafts = false};
-    EXPECT_EQ(testing::outcome(load_site_content(in), tree.root()), c.expected) << c.what;
+    EXPECT_EQ(errors::testing::outcome(load_site_content(in), tree.root()), c.expected) << c.what;
   }
 }
 

@@ -1,9 +1,9 @@
 #include "src/site/loader/locale_content.h"
 
 #include "src/files/source_names.h"
-#include "src/site/loader/discovery/content_root.h"
-#include "src/site/loader/discovery/content_walk.h"
-#include "src/site/loader/policy/descriptors.h"
+#include "src/site/discovery/content_root.h"
+#include "src/site/discovery/content_walk.h"
+#include "src/site/policy/descriptors.h"
 
 #include <algorithm>
 
@@ -14,10 +14,10 @@ constexpr std::string_view page_extension = "page";
 
 } // namespace
 
-SubfolderLists list_subfolders(const std::vector<WalkEntry> &entries) {
+SubfolderLists list_subfolders(const std::vector<files::WalkEntry> &entries) {
   SubfolderLists lists;
-  for (const WalkEntry &entry : entries) {
-    if (entry.type != FileType::directory) {
+  for (const files::WalkEntry &entry : entries) {
+    if (entry.type != files::FileType::directory) {
       continue;
     }
     const std::filesystem::path folder(entry.path);
@@ -32,10 +32,12 @@ SubfolderLists list_subfolders(const std::vector<WalkEntry> &entries) {
 }
 
 std::expected<std::vector<PageFile>, errors::SiteError>
-find_page_files(const std::vector<WalkEntry> &entries, const std::filesystem::path &locale_folder) {
+find_page_files(const std::vector<files::WalkEntry> &entries,
+                const std::filesystem::path &locale_folder) {
   std::vector<PageFile> pages;
-  for (const WalkEntry &entry : entries) {
-    if (entry.type != FileType::regular || file_extension(entry.name()) != page_extension) {
+  for (const files::WalkEntry &entry : entries) {
+    if (entry.type != files::FileType::regular ||
+        files::file_extension(entry.name()) != page_extension) {
       continue;
     }
     auto relative = relative_to_content_root(locale_folder, entry.path);

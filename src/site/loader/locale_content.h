@@ -5,8 +5,8 @@
 
 #include "src/files/walk.h"
 #include "src/site/loader/content_load_inputs.h"
-#include "src/site/loader/policy/directory_record.h"
 #include "src/site/locales/locale_folders.h"
+#include "src/site/policy/directory_record.h"
 
 #include <expected>
 #include <filesystem>
@@ -29,7 +29,7 @@ struct PageFile {
 
 struct LocaleContent {
   LocaleFolder folder;
-  std::vector<WalkEntry> entries; // the walk of the locale folder, the folder first
+  std::vector<files::WalkEntry> entries; // the walk of the locale folder, the folder first
   DescriptorMap descriptors;
   SubfolderLists subfolders;
   std::vector<PageFile> page_files; // in walk order
@@ -41,11 +41,12 @@ std::expected<LocaleContent, errors::SiteError> load_locale_content(const Conten
                                                                     LocaleFolder folder);
 
 // The subfolder lists of walked entries.
-SubfolderLists list_subfolders(const std::vector<WalkEntry> &entries);
+SubfolderLists list_subfolders(const std::vector<files::WalkEntry> &entries);
 
 // The page files among the walked entries of `locale_folder`, in walk order
 // (.page, index.page.bak and about.PAGE are not page files).
 std::expected<std::vector<PageFile>, errors::SiteError>
-find_page_files(const std::vector<WalkEntry> &entries, const std::filesystem::path &locale_folder);
+find_page_files(const std::vector<files::WalkEntry> &entries,
+                const std::filesystem::path &locale_folder);
 
 } // namespace zarvo::site

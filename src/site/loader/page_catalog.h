@@ -54,7 +54,7 @@ inline PageMap number_pages(LoadedPageList pages) {
     pages[place] = std::move(held);
     order[place] = place;
   }
-  std::vector<PageId> ids;
+  std::vector<files::PageId> ids;
   ids.reserve(pages.size());
   for (const PageDefinition &page : pages) {
     ids.push_back(page.page_id);
@@ -70,18 +70,18 @@ using SiblingLists = std::map<std::string, SiblingList>;
 struct PageCatalog {
   // The render tasks of every locale's pages, by locale, then page ID.
   std::vector<PageRenderTask> page_tasks;
-  std::filesystem::path assets_path;     // content/assets, whether or not it exists
-  std::vector<WalkEntry> assets_listing; // its walk, the folder first; empty without it
+  std::filesystem::path assets_path;            // content/assets, whether or not it exists
+  std::vector<files::WalkEntry> assets_listing; // its walk, the folder first; empty without it
   std::map<config::Locale, PageMap> pages;
   // The drafts a build without drafts leaves out, with their page files as
   // diagnostics name them.
   ExcludedDrafts excluded_drafts;
   std::map<config::Locale, SiblingLists> sibling_lists;
   // Each locale's walk of its folder, the folder first.
-  std::map<config::Locale, std::vector<WalkEntry>> locale_listings;
+  std::map<config::Locale, std::vector<files::WalkEntry>> locale_listings;
   // The declared content and renderer source files of every page, drafts
   // left out of the build included: they are not published as assets.
-  PathSet claimed_files;
+  files::PathSet claimed_files;
 };
 
 } // namespace zarvo::site

@@ -24,7 +24,7 @@ std::string_view trimmed(std::string_view line) {
 
 // The key where it begins `line` after its leading white space, spelt as
 // it is, in quoted form or between single quotes, with "=" after it.
-std::optional<toml::Span> key_at_line_start(const TextLine &line, std::string_view key) {
+std::optional<toml::Span> key_at_line_start(const files::TextLine &line, std::string_view key) {
   const std::size_t indent = std::min(line.text.find_first_not_of(white_space), line.text.size());
   const std::string_view rest = line.text.substr(indent);
   const std::array<std::string, 3> spellings{std::string(key), diagnostics::quoted_text(key),
@@ -47,9 +47,9 @@ std::optional<toml::Span> key_at_line_start(const TextLine &line, std::string_vi
 toml::Span find_table_key_span(std::string_view text, toml::Span fallback, std::string_view table,
                                std::string_view key) {
   const std::string header = "[" + std::string(table) + "]";
-  const std::vector<TextLine> lines = split_lines(text);
-  auto line =
-      std::ranges::find_if(lines, [&](const TextLine &l) { return trimmed(l.text) == header; });
+  const std::vector<files::TextLine> lines = files::split_lines(text);
+  auto line = std::ranges::find_if(
+      lines, [&](const files::TextLine &l) { return trimmed(l.text) == header; });
   if (line == lines.end()) {
     return fallback;
   }
@@ -62,7 +62,7 @@ toml::Span find_table_key_span(std::string_view text, toml::Span fallback, std::
 }
 
 toml::Span quote_field_name(std::string_view text, toml::Span fallback, std::string_view key) {
-  for (const TextLine &line : split_lines(text)) {
+  for (const files::TextLine &line : files::split_lines(text)) {
     if (const std::optional<toml::Span> found = key_at_line_start(line, key)) {
       return *found;
     }

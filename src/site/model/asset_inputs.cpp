@@ -1,7 +1,7 @@
 #include "src/site/model/asset_inputs.h"
 
 #include "src/errors/locale.h"
-#include "src/site/model/invariant.h"
+#include "src/site/basics/invariant.h"
 
 namespace zarvo::site {
 std::map<config::Locale, asset::LocaleAssetSources>

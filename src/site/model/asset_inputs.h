@@ -4,8 +4,8 @@
 #pragma once
 
 #include "src/asset/collect_assets.h"
+#include "src/site/basics/model_basics.h"
 #include "src/site/loader/page_catalog.h"
-#include "src/site/model/model_basics.h"
 
 #include <map>
 

@@ -5,15 +5,16 @@
 #include "src/localization/catalog_messages.h"
 #include "src/localization/localization_catalog.h"
 #include "src/markdown/settings.h"
+#include "src/site/basics/invariant.h"
 #include "src/site/collection/resolve_collections.h"
-#include "src/site/loader/discovery/content_root.h"
+#include "src/site/discovery/content_root.h"
 #include "src/site/loader/load_site_content.h"
 #include "src/site/model/asset_inputs.h"
 #include "src/site/model/generated_documents.h"
-#include "src/site/model/invariant.h"
 #include "src/site/model/output_claims.h"
 #include "src/site/model/pagination_index.h"
 #include "src/site/model/renderer_resources.h"
+#include "src/site/model/resolve_page_catalog.h"
 #include "src/site/model/site_model.h"
 #include "src/site/model/source_times.h"
 #include "src/site/model/translations.h"
@@ -48,8 +49,8 @@ build_catalog(const SiteModelInputs &inputs) {
   return std::move(*catalog);
 }
 
-std::expected<PageCatalog, errors::SiteError> load_content(const SiteModelInputs &inputs,
-                                                           const site::MessageCatalog &messages) {
+std::expected<PageCatalog, errors::SiteError>
+load_content(const SiteModelInputs &inputs, const localization::MessageCatalog &messages) {
   const config::SiteConfig &config = inputs.config;
   return load_site_content({.content_root = inputs.layout.content,
                             .series = config.series ? &*config.series : nullptr,

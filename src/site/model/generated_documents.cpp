@@ -10,9 +10,10 @@ namespace {
 // zarvo.toml as the sitemap claims show it. The configuration was read a
 // moment ago; should it have gone since, the claims point into no text.
 diagnostics::SharedSource config_source(const GeneratedDocumentInputs &inputs) {
-  std::string text = read_utf8_file(inputs.config_file).value_or(std::string());
-  return std::make_shared<const diagnostics::DiagnosticSource>(make_diagnostic_source_under_root(
-      inputs.site_root, inputs.config_file, std::move(text), "toml"));
+  std::string text = files::read_utf8_file(inputs.config_file).value_or(std::string());
+  return std::make_shared<const diagnostics::DiagnosticSource>(
+      files::make_diagnostic_source_under_root(inputs.site_root, inputs.config_file,
+                                               std::move(text), "toml"));
 }
 
 std::expected<std::optional<sitemap::SitemapOutput>, errors::SiteError>

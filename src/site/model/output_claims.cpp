@@ -1,6 +1,6 @@
 #include "src/site/model/output_claims.h"
 
-#include "src/site/model/model_basics.h"
+#include "src/site/basics/model_basics.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "src/site/model/pagination_index.h"
 
-#include "src/site/model/invariant.h"
+#include "src/site/basics/invariant.h"
 
 namespace zarvo::site {
 namespace {

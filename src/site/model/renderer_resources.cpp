@@ -1,8 +1,8 @@
 #include "src/site/model/renderer_resources.h"
 
 #include "src/output/output_path.h"
-#include "src/site/model/invariant.h"
-#include "src/site/model/model_basics.h"
+#include "src/site/basics/invariant.h"
+#include "src/site/basics/model_basics.h"
 
 #include <algorithm>
 #include <map>

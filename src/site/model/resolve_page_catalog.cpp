@@ -1,7 +1,8 @@
+#include "src/site/model/resolve_page_catalog.h"
+
 #include "src/asset/site_urls.h"
+#include "src/site/basics/invariant.h"
 #include "src/site/feed/rfc3339.h"
-#include "src/site/model/invariant.h"
-#include "src/site/model/resolved_page.h"
 
 namespace zarvo::site {
 namespace {
@@ -14,7 +15,7 @@ struct UrlBase {
     if (!origin) {
       return std::nullopt;
     }
-    return absolute_url(*origin, base_path, path_text);
+    return asset::absolute_url(*origin, base_path, path_text);
   }
 };
 

@@ -15,7 +15,7 @@
 #include "src/site/collection/resolved_collection.h"
 #include "src/site/feed/resolve_feeds.h"
 #include "src/site/loader/page_catalog.h"
-#include "src/site/model/resolved_page.h"
+#include "src/site/model/resolve_page_catalog.h"
 #include "src/site/page/prepare_markdown.h"
 #include "src/site/pagination/page_task.h"
 #include "src/site/search/search_index.h"
@@ -56,7 +56,7 @@ namespace zarvo::site {
 // What build_site hands over. The references stay the driver's; `data` is
 // given up to the model.
 struct SiteModelInputs {
-  const SiteLayout &layout;
+  const files::SiteLayout &layout;
   const config::SiteConfig &config;
   data::SiteData data;
   // Present exactly when [markdown.highlighting] is configured.

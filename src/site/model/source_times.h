@@ -5,7 +5,7 @@
 #pragma once
 
 #include "src/data/site_data.h"
-#include "src/site/model/model_basics.h"
+#include "src/site/basics/model_basics.h"
 #include "src/site/pagination/page_task.h"
 
 #include <optional>

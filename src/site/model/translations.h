@@ -4,13 +4,16 @@
 #pragma once
 
 #include "src/errors/site_error.h"
+#include "src/site/basics/resolved_page.h"
 #include "src/site/loader/page_catalog.h"
-#include "src/site/model/resolved_page.h"
 
 #include <expected>
 #include <map>
 
 namespace zarvo::site {
+
+// Each page's counterparts in other locales by locale and page number.
+using PageTranslations = std::map<config::Locale, NumberedPages<Translations>>;
 
 // Visits the locales in order and their pages in page ID order; the first
 // page of a locale that repeats a translation ID fails with

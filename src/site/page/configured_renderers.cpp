@@ -20,9 +20,9 @@ bool blanked_form_of(std::string_view analysed, std::string_view own) {
 
 } // namespace
 
-const std::pair<const std::string, content::DeclaredContent> *
+const std::pair<const std::string, site::page_content::DeclaredContent> *
 content_of_analysed_text(const PageDefinition &page, std::string_view text) {
-  const std::pair<const std::string, content::DeclaredContent> *blanked = nullptr;
+  const std::pair<const std::string, site::page_content::DeclaredContent> *blanked = nullptr;
   for (const auto &entry : page.declared_contents) {
     const auto &markdown = entry.second.markdown;
     if (!markdown) {
@@ -42,9 +42,9 @@ const markdown::RendererRequestChecks &
 ConfiguredPageRenderers::request_checks(const PageDefinition &page) const {
   markdown::DeclaredRendererSources sources;
   for (const auto &[name, source] : page.renderer_sources) {
-    sources.emplace(name, source.kind == content::RendererSourceKind::Bundle
-                              ? renderer::RendererInput::bundle
-                              : renderer::RendererInput::file);
+    sources.emplace(name, source.kind == renderer::RendererSourceKind::Bundle
+                              ? config::RendererInput::bundle
+                              : config::RendererInput::file);
   }
   checks_.emplace(renderers_, std::move(sources));
   return *checks_;

@@ -16,7 +16,7 @@ class ConfiguredPageRenderers final : public PageRenderers {
 public:
   // `renderers` must outlive this object; `base_path` goes before every
   // resource URL.
-  ConfiguredPageRenderers(const renderer::RendererConfig &renderers,
+  ConfiguredPageRenderers(const config::RendererConfig &renderers,
                           renderer::RendererContext context, std::string base_path)
       : renderers_(renderers), context_(std::move(context)), base_path_(std::move(base_path)) {}
 
@@ -29,7 +29,7 @@ public:
       const config::Locale &locale, const diagnostics::SharedSource &content_source) const override;
 
 private:
-  const renderer::RendererConfig &renderers_;
+  const config::RendererConfig &renderers_;
   renderer::RendererContext context_;
   std::string base_path_;
   mutable std::optional<markdown::PageRendererRequestChecks> checks_;
@@ -38,7 +38,7 @@ private:
 // The declared Markdown content whose analysed text `text` is: the content
 // itself, or its text with block-component lines blanked to spaces (same
 // length, same bytes wherever `text` is not a space). Null when none is.
-const std::pair<const std::string, content::DeclaredContent> *
+const std::pair<const std::string, site::page_content::DeclaredContent> *
 content_of_analysed_text(const PageDefinition &page, std::string_view text);
 
 } // namespace zarvo::site

@@ -10,11 +10,11 @@ namespace zarvo::site {
 namespace {
 
 PageDefinition page_with(std::string own_text) {
-  PageDefinition page{PageId(*parse_logical_path("a"))};
-  content::DeclaredContent body;
-  body.markdown = content::MarkdownSource{std::move(own_text), "content/en/a.md"};
+  PageDefinition page{files::PageId(*files::parse_logical_path("a"))};
+  site::page_content::DeclaredContent body;
+  body.markdown = site::page_content::MarkdownSource{std::move(own_text), "content/en/a.md"};
   page.declared_contents.emplace("body", std::move(body));
-  page.declared_contents.emplace("other", content::DeclaredContent{});
+  page.declared_contents.emplace("other", site::page_content::DeclaredContent{});
   return page;
 }
 
@@ -31,13 +31,13 @@ const config::Locale en{"en", {}, {}, {}};
 TEST(ConfiguredPageRenderers, CheckAndRunTheRequestsOfAPage) {
   renderer::testing::ignore_broken_pipes();
   renderer::testing::TempFolder folder;
-  renderer::RendererConfig config;
-  renderer::RendererProfile cat =
-      renderer::testing::html_profile(renderer::RendererProtocol::stream, "cat");
-  cat.inline_arguments = renderer::DirectArguments{};
+  config::RendererConfig config;
+  config::RendererProfile cat =
+      renderer::testing::html_profile(config::RendererProtocol::stream, "cat");
+  cat.inline_arguments = config::DirectArguments{};
   config.profiles.emplace("echo", cat);
   config.profiles.emplace(
-      "fails", renderer::testing::html_profile(renderer::RendererProtocol::stream, "false"));
+      "fails", renderer::testing::html_profile(config::RendererProtocol::stream, "false"));
   const ConfiguredPageRenderers renderers(config, renderer::testing::context_in(folder.path()),
                                           "/");
   const PageDefinition page = page_with("A :render[echo]`<b>x</b>` and :render[nope]`y`.\n");
@@ -61,7 +61,7 @@ TEST(ConfiguredPageRenderers, CheckAndRunTheRequestsOfAPage) {
   const auto failed = renderers.run(failing, text, page, en, nullptr);
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error().message(), "invalid Markdown renderer request in content/en/a.md");
-  const auto *detail = failed.error().get_if<markdown::SourceError>();
+  const auto *detail = failed.error().get_if<errors::SourceError>();
   ASSERT_NE(detail, nullptr);
   EXPECT_EQ(detail->message, "renderer failed: renderer exited with exit status: 1");
   ASSERT_NE(failed.error().cause(), nullptr);
@@ -75,12 +75,12 @@ TEST(ConfiguredPageRenderers, CheckAndRunTheRequestsOfAPage) {
 TEST(ConfiguredPageRenderers, ResourcesRecordTheLocaleOfTheirPage) {
   renderer::testing::ignore_broken_pipes();
   renderer::testing::TempFolder folder;
-  renderer::RendererConfig config;
-  renderer::RendererProfile svg =
-      renderer::testing::html_profile(renderer::RendererProtocol::stream, "cat");
-  svg.inline_arguments = renderer::DirectArguments{};
-  svg.result = renderer::SvgResult{{renderer::RendererOutputForm::resource},
-                                   renderer::RendererOutputForm::resource};
+  config::RendererConfig config;
+  config::RendererProfile svg =
+      renderer::testing::html_profile(config::RendererProtocol::stream, "cat");
+  svg.inline_arguments = config::DirectArguments{};
+  svg.result = config::SvgResult{{config::RendererOutputForm::resource},
+                                 config::RendererOutputForm::resource};
   config.profiles.emplace("svg", svg);
   const ConfiguredPageRenderers renderers(config, renderer::testing::context_in(folder.path()),
                                           "/");

@@ -9,9 +9,9 @@
 #include "src/config/collections.h"
 #include "src/config/series_config.h"
 #include "src/config/taxonomies.h"
-#include "src/site/loader/policy/directory_record.h"
 #include "src/site/metadata/definition_text.h"
 #include "src/site/page/raw_page.h"
+#include "src/site/policy/directory_record.h"
 
 #include <cstdint>
 #include <expected>
@@ -112,7 +112,7 @@ read_page_pagination(const std::optional<RawPagination> &raw, bool has_template,
 // refused on an index page; anything else is refused. None leaves the page
 // out of sibling ordering.
 std::expected<std::optional<std::int64_t>, std::string>
-read_page_weight(const std::optional<toml::Value> &raw, const PageId &id);
+read_page_weight(const std::optional<toml::Value> &raw, const files::PageId &id);
 
 // Whether the page is in the sitemap: unless it says otherwise, when no
 // descriptor of its chain excludes it. A page's own `sitemap` needs

@@ -56,7 +56,7 @@ TEST(PageWeight, IndexPagesTakeNoPartUnlessWeighted) {
     if (c.weight) {
       raw = document->root().get("w");
     }
-    const auto weight = read_page_weight(raw, PageId(*parse_logical_path(c.id)));
+    const auto weight = read_page_weight(raw, files::PageId(*files::parse_logical_path(c.id)));
     const std::string got =
         !weight ? weight.error() : (*weight ? std::to_string(**weight) : "none");
     EXPECT_EQ(got, c.expected) << c.id << " " << (c.weight ? c.weight : "-");

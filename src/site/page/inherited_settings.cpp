@@ -4,7 +4,7 @@
 
 #include "src/config/failure.h"
 #include "src/errors/page_diagnostics.h"
-#include "src/site/loader/policy/template_setting.h"
+#include "src/site/policy/template_setting.h"
 
 #include <algorithm>
 
@@ -71,7 +71,7 @@ bool has_footnotes_extension(const config::MarkdownConfig &markdown) {
 // Step 9: a table of contents and margin footnotes need a template, margin
 // footnotes also the footnotes extension.
 std::expected<void, errors::SiteError>
-check_needs(const PageLoad &load, const InheritedSettings &settings, const PageId &id) {
+check_needs(const PageLoad &load, const InheritedSettings &settings, const files::PageId &id) {
   const bool renders = settings.template_selection.has_value();
   if (settings.toc && !renders) {
     return Failure(invalid_at(settings.toc->origin,
@@ -102,7 +102,7 @@ errors::SiteError invalid_at(const SettingOrigin &origin, std::string message) {
 }
 
 std::expected<InheritedSettings, errors::SiteError>
-read_inherited_settings(const PageLoad &load, const RawPage &raw, const PageId &id) {
+read_inherited_settings(const PageLoad &load, const RawPage &raw, const files::PageId &id) {
   InheritedSettings settings;
   auto selection = read_template(load, raw);
   if (!selection) {

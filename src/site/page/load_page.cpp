@@ -13,19 +13,19 @@ using Failure = std::unexpected<errors::SiteError>;
 using detail::PageLoad;
 
 // Step 11: the page file's time, raised by every descriptor of its chain.
-std::expected<content::FileTime, errors::SiteError> page_time(const PageLoad &load) {
+std::expected<files::FileTime, errors::SiteError> page_time(const PageLoad &load) {
   const PageDocument &document = load.document;
-  auto time = document.modified ? *document.modified : content::file_modified_time(document.path);
+  auto time = document.modified ? *document.modified : files::file_modified_time(document.path);
   if (!time) {
     return Failure(errors::Io{load.document.path, diagnostics::SystemError(time.error())});
   }
-  content::FileTime newest = *time;
+  files::FileTime newest = *time;
   for (const DirectoryRecord *record : load.chain) {
-    auto modified = content::to_file_time(record->modified);
+    auto modified = files::to_file_time(record->modified);
     if (!modified) {
       return Failure(errors::Io{record->path, diagnostics::SystemError(modified.error())});
     }
-    newest = content::newest(newest, *modified);
+    newest = files::newest(newest, *modified);
   }
   return newest;
 }
@@ -144,7 +144,7 @@ check_translation_id(const PageLoad &load, const RawPage &raw, PageDefinition &d
 // renders.
 std::expected<void, errors::SiteError> plan_render(const PageLoad &load, const RawPage &raw,
                                                    const std::filesystem::path &relative,
-                                                   content::FileTime source_time,
+                                                   files::FileTime source_time,
                                                    PageDefinition &definition) {
   if (!definition.template_selection) {
     return {};
@@ -170,8 +170,8 @@ std::expected<void, errors::SiteError> plan_render(const PageLoad &load, const R
 
 // Steps 3 to 23 over the read page.
 std::expected<PageDefinition, errors::SiteError>
-load_raw_page(const PageLoad &load, RawPage raw, PageId id, const std::filesystem::path &relative,
-              bool draft) {
+load_raw_page(const PageLoad &load, RawPage raw, files::PageId id,
+              const std::filesystem::path &relative, bool draft) {
   const PageReading &page = load.page;
   auto settings = detail::read_inherited_settings(load, raw, id);
   if (!settings) {
@@ -222,7 +222,8 @@ load_raw_page(const PageLoad &load, RawPage raw, PageId id, const std::filesyste
 
 } // namespace
 
-const content::MarkdownSource *PageDefinition::markdown_content(std::string_view name) const {
+const site::page_content::MarkdownSource *
+PageDefinition::markdown_content(std::string_view name) const {
   const auto found = declared_contents.find(std::string(name));
   if (found == declared_contents.end() || !found->second.markdown) {
     return nullptr;
@@ -244,15 +245,15 @@ load_parsed_page_definition(const PageLoadContext &context, PageDocument documen
                                    "field `date` is no longer supported; use `published = "
                                    "2026-08-14T09:30:00` with site.time_zone instead"));
   }
-  auto logical = make_logical_path(std::filesystem::path(relative).replace_extension());
+  auto logical = files::make_logical_path(std::filesystem::path(relative).replace_extension());
   if (!logical) {
     // The walk admits only portable relative paths.
     return Failure(invalid_setting(page.text, {}, "discovered page IDs remain logical"));
   }
   const PageLoad load{
       context, document, page,
-      collect_descriptor_chain(detail::parent_text(relative.native()), context.descriptors)};
-  return load_raw_page(load, std::move(*raw), PageId(std::move(*logical)), relative, draft);
+      collect_descriptor_chain(files::parent_text(relative.native()), context.descriptors)};
+  return load_raw_page(load, std::move(*raw), files::PageId(std::move(*logical)), relative, draft);
 }
 
 std::expected<PageDefinition, errors::SiteError>

@@ -7,9 +7,9 @@
 #include "src/config/series_config.h"
 #include "src/config/taxonomies.h"
 #include "src/files/layout.h"
-#include "src/site/loader/policy/directory_record.h"
 #include "src/site/page/page_definition.h"
 #include "src/site/page/page_document.h"
+#include "src/site/policy/directory_record.h"
 
 #include <expected>
 #include <filesystem>
@@ -18,9 +18,11 @@
 #include <string_view>
 #include <vector>
 
-namespace zarvo::site {
-
+namespace zarvo::files {
 class SourceFolderCache;
+}
+
+namespace zarvo::site {
 
 // Each walked folder to the sorted names of its subfolders.
 using ChildDirectoryNames = std::map<std::filesystem::path, std::vector<std::string>>;
@@ -29,7 +31,7 @@ using ChildDirectoryNames = std::map<std::filesystem::path, std::vector<std::str
 struct PageLoadContext {
   const std::filesystem::path &content_root;  // renderer sources stay below it
   const std::filesystem::path &locale_folder; // declared contents stay below it
-  const SiteLayout &site_layout;              // files are named relative to its root
+  const files::SiteLayout &site_layout;       // files are named relative to its root
   const config::Locale &locale;
   std::string_view locale_prefix; // the output folder: "" for the default locale
   const ChildDirectoryNames &child_directory_names;
@@ -40,7 +42,7 @@ struct PageLoadContext {
   const config::SeriesConfig *series;    // null without [series]
   const config::SiteTimeZone *time_zone; // null without site.time_zone
   bool sitemap_configured;
-  SourceFolderCache &source_folders; // opens the page's files
+  files::SourceFolderCache &source_folders; // opens the page's files
 };
 
 // Loads the page file at `path` (as walked), `relative` below the locale

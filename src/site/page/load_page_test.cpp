@@ -252,10 +252,10 @@ TEST_F(Loader, SourceTimeIsTheNewestOfThePageFiles) {
   age(descriptor, std::chrono::hours(2));
   auto newer_markdown = load_existing(page_file, "blog/p.page");
   ASSERT_TRUE(newer_markdown) << describe(newer_markdown);
-  EXPECT_EQ(newer_markdown->render_task->source_time, *content::file_modified_time(markdown));
+  EXPECT_EQ(newer_markdown->render_task->source_time, *files::file_modified_time(markdown));
   age(markdown, std::chrono::hours(4));
   auto newer_descriptor = load_existing(page_file, "blog/p.page");
-  EXPECT_EQ(newer_descriptor->render_task->source_time, *content::file_modified_time(descriptor));
+  EXPECT_EQ(newer_descriptor->render_task->source_time, *files::file_modified_time(descriptor));
 }
 
 TEST_F(Loader, MetadataAndRequirements) {

@@ -42,15 +42,15 @@ private:
 };
 
 // A file's time joins the page's newest time, its path the page's files.
-void claim_file(const std::filesystem::path &path, content::FileTime time,
-                PageDefinition &definition, content::FileTime &newest) {
-  newest = content::newest(newest, time);
+void claim_file(const std::filesystem::path &path, files::FileTime time, PageDefinition &definition,
+                files::FileTime &newest) {
+  newest = files::newest(newest, time);
   definition.source_files.insert(path.native());
 }
 
 std::expected<void, errors::SiteError>
 load_content_entry(const PageLoad &load, const config::Named<config::Spanned<std::string>> &entry,
-                   PageDefinition &definition, content::FileTime &newest) {
+                   PageDefinition &definition, files::FileTime &newest) {
   const std::string &name = entry.name.value;
   const config::Spanned<std::string> &declared = entry.value;
   const DefinitionText &file = load.page.text;
@@ -61,22 +61,23 @@ load_content_entry(const PageLoad &load, const config::Named<config::Spanned<std
                                                   "content name " + diagnostics::quoted_text(name) +
                                                       " must be a simple template identifier"));
   }
-  auto resolved = content::resolve_content_file_path(load.context.locale_folder, load.document.path,
-                                                     declared.value);
+  auto resolved = site::page_content::resolve_content_file_path(load.context.locale_folder,
+                                                                load.document.path, declared.value);
   if (!resolved) {
     return Failure(invalid_setting(file, declared.span, std::move(resolved.error())));
   }
-  auto read = content::read_declared_content_file(*resolved, load.context.source_folders);
+  auto read =
+      site::page_content::read_declared_content_file(*resolved, load.context.source_folders);
   if (!read) {
-    const bool access = read.error().stage == content::ContentFileFailure::Stage::access;
+    const bool access = read.error().stage == site::page_content::ContentFileFailure::Stage::access;
     return Failure(invalid_setting(file, declared.span,
                                    std::string(access ? "could not access" : "could not read") +
                                        " declared content file " + declared.value + ": " +
-                                       content::error_text(read.error().error)));
+                                       files::error_text(read.error().error)));
   }
   claim_file(*resolved, read->modified, definition, newest);
-  auto loaded =
-      content::content_from_text(*resolved, std::move(read->text), load.context.site_layout.root);
+  auto loaded = site::page_content::content_from_text(*resolved, std::move(read->text),
+                                                      load.context.site_layout.root);
   if (!loaded) {
     return Failure(std::move(loaded.error()));
   }
@@ -97,7 +98,7 @@ std::expected<void, errors::SiteError> collect_headings(const Effective<TocTable
                                               " must name a declared Markdown file on page " +
                                               page));
   }
-  const content::DeclaredContent &declared = definition.declared_contents.at(name);
+  const site::page_content::DeclaredContent &declared = definition.declared_contents.at(name);
   if (!declared.value.is_string()) {
     return Failure(invalid_at(toc.origin, "toc.content " + diagnostics::quoted_text(name) +
                                               " must be one unsegmented Markdown document on "
@@ -114,7 +115,7 @@ std::expected<void, errors::SiteError> plan_footnotes(const PageLoad &load,
                                                       ContentParses &parses,
                                                       PageDefinition &definition) {
   const std::string &name = footnotes.table.content;
-  const content::MarkdownSource *source = definition.markdown_content(name);
+  const site::page_content::MarkdownSource *source = definition.markdown_content(name);
   if (source == nullptr) {
     return Failure(invalid_at(footnotes.origin,
                               "footnotes.content " + diagnostics::quoted_text(name) +
@@ -141,21 +142,21 @@ std::expected<void, errors::SiteError> plan_footnotes(const PageLoad &load,
 std::expected<void, errors::SiteError> load_page_renderer_sources(const PageLoad &load,
                                                                   RawPage &raw,
                                                                   PageDefinition &definition,
-                                                                  content::FileTime &newest) {
+                                                                  files::FileTime &newest) {
   const DefinitionText &file = load.page.text;
-  auto sources = content::load_renderer_sources(std::move(raw.render), load.context.content_root,
-                                                {load.document.path, file.shown, file.text});
+  auto sources = renderer::load_renderer_sources(std::move(raw.render), load.context.content_root,
+                                                 {load.document.path, file.shown, file.text});
   if (!sources) {
     return Failure(std::move(sources.error()));
   }
   for (const auto &[name, source] : *sources) {
     for (const std::filesystem::path &path : source.files) {
-      auto time = content::check_declared_content_file(path);
+      auto time = files::check_declared_content_file(path);
       if (!time) {
         return Failure(errors::build_page_diagnostic_from_string(
             file.shown, file.text, {0, 0},
             "could not access declared renderer source " + diagnostics::display_path(path) + ": " +
-                content::error_text(time.error())));
+                files::error_text(time.error())));
       }
       claim_file(path, *time, definition, newest);
     }
@@ -167,7 +168,7 @@ std::expected<void, errors::SiteError> load_page_renderer_sources(const PageLoad
 std::expected<void, errors::SiteError> load_declared_contents(const PageLoad &load,
                                                               const RawPage &raw,
                                                               PageDefinition &definition,
-                                                              content::FileTime &newest) {
+                                                              files::FileTime &newest) {
   for (const auto &entry : raw.content) {
     if (auto loaded = load_content_entry(load, entry, definition, newest); !loaded) {
       return loaded;

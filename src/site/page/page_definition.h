@@ -34,7 +34,7 @@ struct SettingOrigin {
 };
 
 struct TemplateSelection {
-  TemplateName name;
+  files::TemplateName name;
   SettingOrigin origin;
 };
 
@@ -51,7 +51,7 @@ struct PageDirectory {
 // The render of one page as the site model plans it (its page variant,
 // without a pagination page).
 struct PageRenderTask {
-  PageId page_id;
+  files::PageId page_id;
   config::Locale locale;
   TemplateSelection template_selection;
   output::SharedOutputPath output_path; // never null
@@ -59,13 +59,13 @@ struct PageRenderTask {
   diagnostics::SharedSource source;
   // The newest modification time of the page file, its descriptors, its
   // renderer sources and its declared contents, for the quick build.
-  content::FileTime source_time;
+  files::FileTime source_time;
   std::optional<config::Instant> lastmod; // `updated`, else `published`
   bool in_sitemap = true;
 };
 
 struct PageDefinition {
-  PageId page_id;
+  files::PageId page_id;
   std::string directory{};                      // spelling of the page's folder, "" at the top
   std::vector<std::string> child_directories{}; // sorted names of that folder's subfolders
   diagnostics::SharedSource source{};           // the page file, named as in diagnostics
@@ -89,16 +89,16 @@ struct PageDefinition {
   // Present exactly when the page has a template; its render task, the
   // site's output index, its translations and its resolved record share it.
   output::SharedOutputPath output_path{};
-  std::map<std::string, content::DeclaredContent> declared_contents{};
+  std::map<std::string, site::page_content::DeclaredContent> declared_contents{};
   std::set<std::string> markdown_content_names{}; // the contents that are Markdown files
-  content::RendererSourceMap renderer_sources{};
+  renderer::RendererSourceMap renderer_sources{};
   BoxedOptional<PageRenderTask> render_task{}; // present exactly with an output path
   // Every declared content file and renderer source file of the page.
-  PathSet source_files{};
+  files::PathSet source_files{};
 
   // The Markdown source of the declared content `name`, or null when it is
   // not a Markdown file.
-  const content::MarkdownSource *markdown_content(std::string_view name) const;
+  const site::page_content::MarkdownSource *markdown_content(std::string_view name) const;
 };
 
 } // namespace zarvo::site

@@ -39,9 +39,9 @@ bool assigns(std::string_view line, std::string_view spelling) {
 std::expected<PageDocument, errors::SiteError>
 parse_page_document(const std::filesystem::path &path, const std::filesystem::path &site_root,
                     std::string text) {
-  std::filesystem::path shown = path_relative_to_root(site_root, path);
+  std::filesystem::path shown = files::path_relative_to_root(site_root, path);
   auto source = std::make_shared<const diagnostics::DiagnosticSource>(
-      make_diagnostic_source(shown, std::move(text), "TOML"));
+      files::make_diagnostic_source(shown, std::move(text), "TOML"));
   auto document = toml::parse(source->text);
   if (!document) {
     return std::unexpected(errors::make_toml_diagnostic_source(

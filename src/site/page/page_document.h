@@ -24,7 +24,7 @@ struct PageDocument {
   toml::Document document;
   // The file's modification time as the descriptor that its text was read
   // from gave it; unset when not known, and the loader asks for it by path.
-  std::optional<content::FileTime> modified;
+  std::optional<files::FileTime> modified;
 };
 
 // Parses `text`; a syntax error is the page's PageToml failure.

@@ -26,7 +26,7 @@ derive_page_output_path(const PageLoad &load, const std::filesystem::path &relat
 
 void fill_directory(const PageLoad &load, const std::filesystem::path &relative,
                     PageDefinition &definition) {
-  definition.directory = portable_path_string(parent_text(relative.native()));
+  definition.directory = files::portable_path_string(files::parent_text(relative.native()));
   const auto children = load.context.child_directory_names.find(load.document.path.parent_path());
   if (children != load.context.child_directory_names.end()) {
     definition.child_directories = children->second;

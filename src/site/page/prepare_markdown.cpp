@@ -20,7 +20,7 @@ using markdown::RendererRequest;
 // two parses, each made once for the passes that read it.
 struct ContentWork {
   const std::string &name;
-  const content::MarkdownSource &source;
+  const site::page_content::MarkdownSource &source;
   std::shared_ptr<const markdown::ComponentPlan> plan; // null without components
   std::string_view analysed;                           // the plan's text, else the source's
   // With the page's features: the margin-footnote plan and the analysis.
@@ -29,8 +29,8 @@ struct ContentWork {
   markdown::EventList plain_events;
 };
 
-errors::SiteError markdown_failure(const content::MarkdownSource &source, std::string_view text,
-                                   MarkdownError error) {
+errors::SiteError markdown_failure(const site::page_content::MarkdownSource &source,
+                                   std::string_view text, MarkdownError error) {
   return errors::SiteError(
       markdown::build_markdown_diagnostic(source.source_name, text, std::move(error)));
 }
@@ -203,7 +203,7 @@ prepare_page_markdown(PageDefinition &page, const PagePreparationContext &contex
   }
   std::map<std::string, std::optional<std::string>> texts;
   for (const std::string &name : page.markdown_content_names) {
-    const content::MarkdownSource *source = page.markdown_content(name);
+    const site::page_content::MarkdownSource *source = page.markdown_content(name);
     if (!source) {
       continue;
     }
@@ -218,7 +218,7 @@ prepare_page_markdown(PageDefinition &page, const PagePreparationContext &contex
   // source's text where preparation left it unchanged, and no copy of a page's
   // text outlives this step but the one templates see.
   for (auto &[name, text] : texts) {
-    content::DeclaredContent &declared = page.declared_contents.at(name);
+    site::page_content::DeclaredContent &declared = page.declared_contents.at(name);
     std::string value = text ? std::move(*text) : std::move(declared.markdown->text);
     std::string().swap(declared.markdown->text);
     declared.value = structured::StructuredValue(std::move(value));

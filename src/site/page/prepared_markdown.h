@@ -8,7 +8,7 @@
 
 #include "src/config/locale_id.h"
 #include "src/markdown/analysis/analysis.h"
-#include "src/markdown/render/markers.h"
+#include "src/markdown/passes/markers.h"
 #include "src/markdown/renderer_request/renderer_request.h"
 #include "src/site/index/page_positions.h"
 

@@ -79,8 +79,8 @@ ReadResult<RawPagination> read_pagination(const toml::Value &value) {
   return reader.read(value);
 }
 
-ReadResult<content::RawRendererSource> read_renderer_source(const toml::Value &value) {
-  using R = content::RawRendererSource;
+ReadResult<renderer::RawRendererSource> read_renderer_source(const toml::Value &value) {
+  using R = renderer::RawRendererSource;
   static const config::RecordReader<R> reader =
       config::RecordReader<R>("RawRendererSource")
           .key("file", Presence::optional, config::into(&R::file, config::read_text))
@@ -89,7 +89,7 @@ ReadResult<content::RawRendererSource> read_renderer_source(const toml::Value &v
   return reader.read(value);
 }
 
-ReadResult<content::RawRendererSourceMap> read_renderer_source_map(const toml::Value &value) {
+ReadResult<renderer::RawRendererSourceMap> read_renderer_source_map(const toml::Value &value) {
   return config::read_named_map(value, read_renderer_source);
 }
 

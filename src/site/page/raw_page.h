@@ -56,7 +56,7 @@ struct RawPage {
   std::optional<toml::Value> footnotes;
   std::optional<toml::Value> extra;
   config::NamedMap<config::Spanned<std::string>> content; // by name
-  content::RawRendererSourceMap render;                   // by name
+  renderer::RawRendererSourceMap render;                  // by name
   config::NamedMap<RawTextList> taxonomies;               // by name
   std::optional<RawTextList> collections;
   std::vector<RawSeriesMembership> series;
@@ -77,8 +77,8 @@ config::ReadResult<std::vector<RawSeriesMembership>>
 read_series_membership(const toml::Value &value);
 config::ReadResult<RawPagination> read_pagination(const toml::Value &value);
 config::ReadResult<RawPaginationNavigation> read_pagination_navigation(const toml::Value &value);
-config::ReadResult<content::RawRendererSourceMap>
+config::ReadResult<renderer::RawRendererSourceMap>
 read_renderer_source_map(const toml::Value &value);
-config::ReadResult<content::RawRendererSource> read_renderer_source(const toml::Value &value);
+config::ReadResult<renderer::RawRendererSource> read_renderer_source(const toml::Value &value);
 
 } // namespace zarvo::site

@@ -52,18 +52,18 @@ resolve_reference_locale(const PageOutputIndex &rendered, const config::Locale &
 std::expected<ResolvedPageReference, PageLookupError>
 resolve_page_reference(const PageReferenceScope &scope, std::string_view page_id,
                        std::optional<std::string_view> locale) {
-  auto logical = parse_logical_path(page_id);
+  auto logical = files::parse_logical_path(page_id);
   if (!logical) {
     return std::unexpected(PageLookupError{PageLookupError::InvalidPageId{}});
   }
-  PageId id(std::move(*logical));
+  files::PageId id(std::move(*logical));
   auto chosen = resolve_reference_locale(scope.rendered, scope.locale, locale);
   if (!chosen) {
     return std::unexpected(std::move(chosen.error()));
   }
   if (const output::OutputPath *found =
           rendered_output(scope.rendered.at(*chosen), id.spelling())) {
-    std::string url = site_url(scope.base_path, portable_path_string(found->text()));
+    std::string url = asset::site_url(scope.base_path, files::portable_path_string(found->text()));
     return ResolvedPageReference{std::move(id), found->text(), std::move(url), std::move(*chosen)};
   }
   std::string locale_text = config::canonical_spelling(*chosen);

@@ -25,7 +25,7 @@ using PageOutputIndex = std::map<config::Locale, PageOutputs>;
 // Each locale's drafts left out of the build, with the page file that
 // declares `draft = true` as diagnostics name it.
 using ExcludedDrafts =
-    std::map<config::Locale, std::map<PageId, std::filesystem::path, PageIdOrder>>;
+    std::map<config::Locale, std::map<files::PageId, std::filesystem::path, PageIdOrder>>;
 
 // What a reference is resolved against.
 struct PageReferenceScope {
@@ -36,7 +36,7 @@ struct PageReferenceScope {
 };
 
 struct ResolvedPageReference {
-  PageId id;
+  files::PageId id;
   std::string output_path;
   std::string url; // site_url of the output path
   config::Locale locale;

@@ -14,26 +14,26 @@
 namespace zarvo::site {
 namespace {
 
+using config::RendererProfile;
 using markdown::Dimensions;
 using markdown::RendererRequest;
-using renderer::RendererProfile;
 
 std::unexpected<markdown::MarkdownError>
 failed_at(const RendererRequest &request, const RendererProfile &profile, std::string message) {
   const bool staged =
-      profile.protocol == renderer::RendererProtocol::workspace && !request.source.has_value();
+      profile.protocol == config::RendererProtocol::workspace && !request.source.has_value();
   return std::unexpected(markdown::MarkdownError(
       markdown::RendererFailed{request.span, staged, std::nullopt, std::move(message)}));
 }
 
-std::string media_type_of(const renderer::RendererResult &result) {
-  if (const auto *image = std::get_if<renderer::ImageResult>(&result)) {
+std::string media_type_of(const config::RendererResult &result) {
+  if (const auto *image = std::get_if<config::ImageResult>(&result)) {
     return image->media_type;
   }
-  if (const auto *picture = std::get_if<renderer::PictureResult>(&result)) {
+  if (const auto *picture = std::get_if<config::PictureResult>(&result)) {
     return picture->media_type;
   }
-  if (const auto *link = std::get_if<renderer::LinkResult>(&result)) {
+  if (const auto *link = std::get_if<config::LinkResult>(&result)) {
     return link->media_type;
   }
   return "image/svg+xml";
@@ -63,7 +63,7 @@ struct ResourceRecords {
   std::vector<RendererResourceFile> made;
 
   std::string url(const renderer::ResourceOutput &output) const {
-    return site_url(place.base_path, output.path.portable_text());
+    return asset::site_url(place.base_path, output.path.portable_text());
   }
 
   void add(const renderer::ResourceOutput &output, std::string description, std::string kind,
@@ -132,7 +132,7 @@ picture_markup(ResourceRecords &records, const renderer::ResourceOutput &light,
 std::expected<std::string, markdown::MarkdownError>
 resource_markup(ResourceRecords &records, const renderer::ResourceOutput &resource) {
   const RendererRequest &request = records.request;
-  const bool link = std::holds_alternative<renderer::LinkResult>(records.profile.result);
+  const bool link = std::holds_alternative<config::LinkResult>(records.profile.result);
   records.add(resource, "renderer resource", link ? "link" : "image",
               request.label.value_or(request.alt.value_or("")));
   if (link) {

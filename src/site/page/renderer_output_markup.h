@@ -44,7 +44,7 @@ struct RendererRunOutputs {
 // class, or picture dimensions that do not fit.
 std::expected<std::string, markdown::MarkdownError>
 renderer_output_markup(const markdown::RendererRequest &request,
-                       const renderer::RendererProfile &profile, const RendererRequestPlace &place,
+                       const config::RendererProfile &profile, const RendererRequestPlace &place,
                        RendererRunOutputs outputs, std::vector<RendererResourceFile> &resources);
 
 // The dimensions a picture is written with: the width and height options,

@@ -8,15 +8,15 @@
 namespace zarvo::site {
 namespace {
 
-using asset::test_support::png;
+using asset::testing::png;
 using markdown::Dimensions;
 
 renderer::ResourceOutput resource(std::string path, std::string bytes) {
   return {output::validate_output_path(std::move(path)).value(), std::move(bytes)};
 }
 
-renderer::RendererProfile with_result(renderer::RendererResult result) {
-  renderer::RendererProfile profile;
+config::RendererProfile with_result(config::RendererResult result) {
+  config::RendererProfile profile;
   profile.result = std::move(result);
   return profile;
 }
@@ -41,8 +41,8 @@ protected:
 TEST_F(OutputMarkup, EmbeddedTextStaysAsItIsUnlessAClassIsAdded) {
   markdown::RendererRequest r = request();
   r.output = markdown::OutputForm::embedded;
-  const auto svg = with_result(renderer::SvgResult{{renderer::RendererOutputForm::embedded},
-                                                   renderer::RendererOutputForm::embedded});
+  const auto svg = with_result(config::SvgResult{{config::RendererOutputForm::embedded},
+                                                 config::RendererOutputForm::embedded});
   EXPECT_EQ(
       renderer_output_markup(r, svg, place, {renderer::EmbeddedOutput{"<svg/>\n"}, {}}, resources),
       "<svg/>\n");
@@ -62,13 +62,13 @@ TEST_F(OutputMarkup, EmbeddedTextStaysAsItIsUnlessAClassIsAdded) {
 TEST_F(OutputMarkup, ImagesAndLinksGetEscapedMarkupAndOneRecord) {
   markdown::RendererRequest r = request();
   r.alt = "A & \"B\"";
-  EXPECT_EQ(renderer_output_markup(r, with_result(renderer::ImageResult{"png", "image/png"}), place,
+  EXPECT_EQ(renderer_output_markup(r, with_result(config::ImageResult{"png", "image/png"}), place,
                                    {resource("dir/fi'le.png", "PNG"), {}}, resources),
             "<img src=\"/docs/dir/fi&#39;le.png\" alt=\"A &amp; &quot;B&quot;\">");
   r.alt.reset();
   r.label = "<Manual>";
   r.licensing = markdown::RequestLicensingRecord{"site"};
-  EXPECT_EQ(renderer_output_markup(r, with_result(renderer::LinkResult{"pdf", "application/pdf"}),
+  EXPECT_EQ(renderer_output_markup(r, with_result(config::LinkResult{"pdf", "application/pdf"}),
                                    place, {resource("my manual#1.pdf", "%PDF"), {}}, resources),
             "<a href=\"/docs/my%20manual%231.pdf\">&lt;Manual&gt;</a>");
   ASSERT_EQ(resources.size(), 2u);
@@ -91,8 +91,8 @@ TEST_F(OutputMarkup, ImagesAndLinksGetEscapedMarkupAndOneRecord) {
   EXPECT_EQ(producer.source_code, source);
   EXPECT_EQ(std::get<markdown::RequestLicensingRecord>(producer.licensing).id, "site");
 
-  const auto svg = with_result(renderer::SvgResult{{renderer::RendererOutputForm::resource},
-                                                   renderer::RendererOutputForm::resource});
+  const auto svg = with_result(config::SvgResult{{config::RendererOutputForm::resource},
+                                                 config::RendererOutputForm::resource});
   renderer_output_markup(request(), svg, place, {resource("d.svg", "<svg/>"), {}}, resources);
   EXPECT_EQ(resources.back().media_type, "image/svg+xml");
 }
@@ -101,9 +101,8 @@ TEST_F(OutputMarkup, PicturesRecordLightThenDark) {
   markdown::RendererRequest r = request();
   r.alt = "Graph";
   r.width = 333;
-  renderer::RendererProfile profile =
-      with_result(renderer::PictureResult{"png", false, "image/png"});
-  profile.licensing_record = renderer::ProfileLicensingRecord{"site", {4, 6}, source};
+  config::RendererProfile profile = with_result(config::PictureResult{"png", false, "image/png"});
+  profile.licensing_record = config::ProfileLicensingRecord{"site", {4, 6}, source};
   r.licensing = markdown::ProfileLicensingRecord{"site"};
   const auto html = renderer_output_markup(
       r, profile, place, {resource("l.png", png(800, 600)), resource("d.png", png(400, 300))},

@@ -5,8 +5,8 @@
 namespace zarvo::site {
 namespace {
 
+using config::RendererAppearance;
 using markdown::RendererRequest;
-using renderer::RendererAppearance;
 
 renderer::RendererRunRequest run_request(const RendererRequest &request,
                                          std::string_view analysed_text) {
@@ -15,11 +15,11 @@ renderer::RendererRunRequest run_request(const RendererRequest &request,
   renderer::RendererRunRequest run;
   run.profile_name = request.profile;
   run.placement = request.placement == markdown::RequestPlacement::block
-                      ? renderer::RendererPlacement::block
-                      : renderer::RendererPlacement::inline_request;
+                      ? config::RendererPlacement::block
+                      : config::RendererPlacement::inline_request;
   run.form = request.output == markdown::OutputForm::embedded
-                 ? renderer::RendererOutputForm::embedded
-                 : renderer::RendererOutputForm::resource;
+                 ? config::RendererOutputForm::embedded
+                 : config::RendererOutputForm::resource;
   if (request.source) {
     run.source_name = *request.source;
   }
@@ -29,16 +29,15 @@ renderer::RendererRunRequest run_request(const RendererRequest &request,
 
 } // namespace
 
-std::expected<std::string, markdown::MarkdownError>
-run_page_renderer_request(const RendererRequest &request, const renderer::RendererProfile &profile,
-                          std::string_view analysed_text, const content::RendererSourceMap &sources,
-                          const renderer::RendererContext &context,
-                          const RendererRequestPlace &place,
-                          std::vector<RendererResourceFile> &resources) {
+std::expected<std::string, markdown::MarkdownError> run_page_renderer_request(
+    const RendererRequest &request, const config::RendererProfile &profile,
+    std::string_view analysed_text, const renderer::RendererSourceMap &sources,
+    const renderer::RendererContext &context, const RendererRequestPlace &place,
+    std::vector<RendererResourceFile> &resources) {
   const renderer::RendererRunRequest run = run_request(request, analysed_text);
-  const bool picture = std::holds_alternative<renderer::PictureResult>(profile.result);
+  const bool picture = std::holds_alternative<config::PictureResult>(profile.result);
   const bool staged =
-      profile.protocol == renderer::RendererProtocol::workspace && !request.source.has_value();
+      profile.protocol == config::RendererProtocol::workspace && !request.source.has_value();
   const auto run_as = [&](RendererAppearance appearance, std::string_view prefix)
       -> std::expected<renderer::RendererOutput, markdown::MarkdownError> {
     auto output = renderer::run_renderer_request(profile, run, sources, appearance, context);

@@ -20,8 +20,8 @@ namespace zarvo::site {
 // for a picture, and marked as a staged input when a workspace profile got
 // the request body. The caller checks the permission switch first.
 std::expected<std::string, markdown::MarkdownError> run_page_renderer_request(
-    const markdown::RendererRequest &request, const renderer::RendererProfile &profile,
-    std::string_view analysed_text, const content::RendererSourceMap &sources,
+    const markdown::RendererRequest &request, const config::RendererProfile &profile,
+    std::string_view analysed_text, const renderer::RendererSourceMap &sources,
     const renderer::RendererContext &context, const RendererRequestPlace &place,
     std::vector<RendererResourceFile> &resources);
 

@@ -16,17 +16,17 @@ protected:
 
   // A workspace picture profile whose program is the script `body`, run as
   // `body <light|dark> {input_file} {output_file}`.
-  renderer::RendererProfile picture_running(std::string_view body) {
+  config::RendererProfile picture_running(std::string_view body) {
     const auto program = renderer::testing::write_script(folder / "picture", body);
-    renderer::RendererProfile profile =
-        renderer::testing::html_profile(renderer::RendererProtocol::workspace, program.string());
-    profile.result = renderer::PictureResult{"png", false, "image/png"};
-    profile.block_arguments = renderer::AppearanceArguments{
+    config::RendererProfile profile =
+        renderer::testing::html_profile(config::RendererProtocol::workspace, program.string());
+    profile.result = config::PictureResult{"png", false, "image/png"};
+    profile.block_arguments = config::AppearanceArguments{
         {"light", "{input_file}", "{output_file}"}, {"dark", "{input_file}", "{output_file}"}};
     return profile;
   }
 
-  std::expected<std::string, markdown::MarkdownError> run(const renderer::RendererProfile &profile,
+  std::expected<std::string, markdown::MarkdownError> run(const config::RendererProfile &profile,
                                                           const std::string &text) {
     markdown::RendererRequest request;
     request.profile = "pic";
@@ -39,15 +39,15 @@ protected:
 
   TempFolder folder;
   renderer::RendererContext context = renderer::testing::context_in(folder.path());
-  content::RendererSourceMap sources;
+  renderer::RendererSourceMap sources;
   const config::Locale locale{"en", {}, {}, {}};
   RendererRequestPlace place{"/", "index.html", locale, "body", nullptr};
   std::vector<RendererResourceFile> resources;
 };
 
 TEST_F(PageRendererRun, RunsAPictureLightThenDark) {
-  const std::string light = asset::test_support::png(8, 6);
-  const std::string dark = asset::test_support::png(4, 3);
+  const std::string light = asset::testing::png(8, 6);
+  const std::string dark = asset::testing::png(4, 3);
   renderer::testing::write_file(folder / "light.png", light);
   renderer::testing::write_file(folder / "dark.png", dark);
   const auto profile = picture_running("[ \"$(cat \"$2\")\" = 'graph' ] && cp '" +

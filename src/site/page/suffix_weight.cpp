@@ -15,7 +15,7 @@ std::expected<std::string, std::string> check_page_suffix(std::string_view suffi
 }
 
 std::expected<std::optional<std::int64_t>, std::string>
-read_page_weight(const std::optional<toml::Value> &raw, const PageId &id) {
+read_page_weight(const std::optional<toml::Value> &raw, const files::PageId &id) {
   if (!raw) {
     return id.is_index() ? std::nullopt : std::optional<std::int64_t>(0);
   }

@@ -7,7 +7,7 @@
 #include "src/site/page_content/segments.h"
 #include "src/structured/parse.h"
 
-namespace zarvo::content {
+namespace zarvo::site::page_content {
 namespace {
 
 using ContentFailure = std::unexpected<errors::ContentError>;
@@ -44,16 +44,16 @@ errors::ContentError build_content_diagnostic(const std::filesystem::path &path,
                                               std::string_view format, std::string_view text,
                                               std::string message, diagnostics::Span span,
                                               const std::filesystem::path &site_root) {
-  std::filesystem::path shown = site::path_relative_to_root(site_root, path);
+  std::filesystem::path shown = files::path_relative_to_root(site_root, path);
   diagnostics::DiagnosticSource source =
-      site::make_diagnostic_source(shown, std::string(text), format);
+      files::make_diagnostic_source(shown, std::string(text), format);
   return {std::make_unique<errors::ContentDiagnostic>(errors::ContentDiagnostic{
       std::move(shown), format, std::move(message), std::move(source), span})};
 }
 
 std::expected<DeclaredContent, errors::ContentError>
 load_content_file(const std::filesystem::path &resolved, const std::filesystem::path &site_root) {
-  auto text = site::read_utf8_file(resolved);
+  auto text = files::read_utf8_file(resolved);
   if (!text) {
     return ContentFailure(errors::ContentError{
         errors::ContentRead{resolved, diagnostics::SystemError(text.error())}});
@@ -73,7 +73,7 @@ content_from_text(const std::filesystem::path &resolved, std::string text,
     }
     return DeclaredContent{std::move(*value), std::nullopt};
   }
-  const bool markdown = site::file_extension(resolved.filename().native()) == "md";
+  const bool markdown = files::file_extension(resolved.filename().native()) == "md";
   auto value = read_text_value(resolved, text, site_root, !markdown);
   if (!value) {
     return ContentFailure(std::move(value.error()));
@@ -83,19 +83,19 @@ content_from_text(const std::filesystem::path &resolved, std::string text,
     // text; until then the text is held once, by its source.
     return DeclaredContent{
         std::move(*value),
-        MarkdownSource{std::move(text), site::path_relative_to_root(site_root, resolved)}};
+        MarkdownSource{std::move(text), files::path_relative_to_root(site_root, resolved)}};
   }
   return DeclaredContent{std::move(*value), std::nullopt};
 }
 
 std::expected<ContentFileText, ContentFileFailure>
-read_declared_content_file(const std::filesystem::path &path, site::SourceFolderCache &folders) {
+read_declared_content_file(const std::filesystem::path &path, files::SourceFolderCache &folders) {
   using Stage = ContentFileFailure::Stage;
-  auto file = folders.open(path, site::LinkRule::refuse);
+  auto file = folders.open(path, files::LinkRule::refuse);
   // Without an open file the file system is asked, as the check asks it:
   // only a regular file that cannot be opened fails as a read.
-  auto time = file && file->status() ? declared_content_time(*file->status())
-                                     : check_declared_content_file(path);
+  auto time = file && file->status() ? files::declared_content_time(*file->status())
+                                     : files::check_declared_content_file(path);
   if (!time) {
     return std::unexpected(ContentFileFailure{Stage::access, time.error()});
   }
@@ -109,4 +109,4 @@ read_declared_content_file(const std::filesystem::path &path, site::SourceFolder
   return ContentFileText{*time, std::move(*text)};
 }
 
-} // namespace zarvo::content
+} // namespace zarvo::site::page_content

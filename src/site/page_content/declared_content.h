@@ -16,11 +16,11 @@
 #include <string_view>
 #include <system_error>
 
-namespace zarvo::site {
+namespace zarvo::files {
 class SourceFolderCache;
-} // namespace zarvo::site
+} // namespace zarvo::files
 
-namespace zarvo::content {
+namespace zarvo::site::page_content {
 
 struct MarkdownSource {
   // The whole file, segment markers included. Markdown preparation is its
@@ -54,7 +54,7 @@ content_from_text(const std::filesystem::path &resolved, std::string text,
 // A declared content file as its page claims it: its modification time and
 // its text, from one opening of the file that does not follow a link.
 struct ContentFileText {
-  FileTime modified;
+  files::FileTime modified;
   std::string text;
 };
 
@@ -72,7 +72,7 @@ struct ContentFileFailure {
 // outcomes those two give in turn, but opening the file only once, through
 // `folders`.
 std::expected<ContentFileText, ContentFileFailure>
-read_declared_content_file(const std::filesystem::path &path, site::SourceFolderCache &folders);
+read_declared_content_file(const std::filesystem::path &path, files::SourceFolderCache &folders);
 
 // The Invalid content error of the file at `path` with format label
 // `format` ("TOML", "JSON", "segmented text"): named relative to
@@ -82,4 +82,4 @@ errors::ContentError build_content_diagnostic(const std::filesystem::path &path,
                                               std::string message, diagnostics::Span span,
                                               const std::filesystem::path &site_root);
 
-} // namespace zarvo::content
+} // namespace zarvo::site::page_content

@@ -3,7 +3,7 @@
 #include "src/diagnostics/report.h"
 #include "src/errors/site_error.h"
 #include "src/files/read_text.h"
-#include "src/files/test_tree.h"
+#include "src/files/testing/test_tree.h"
 
 #include "lib/json/writer.h"
 
@@ -11,10 +11,10 @@
 
 #include <sys/stat.h>
 
-namespace zarvo::content {
+namespace zarvo::site::page_content {
 namespace {
 
-using site::testing::TempTree;
+using files::testing::TempTree;
 
 std::string compact_json(const structured::StructuredValue &value) {
   std::string out;
@@ -118,16 +118,16 @@ TEST(DeclaredContentRead, AgreesWithTheCheckThenTheRead) {
                            "dangling.md", "missing.md", "fifo.md"}) {
     SCOPED_TRACE(name);
     const std::filesystem::path path = tree / name;
-    site::SourceFolderCache folders;
+    files::SourceFolderCache folders;
     auto read = read_declared_content_file(path, folders);
-    auto time = check_declared_content_file(path);
+    auto time = files::check_declared_content_file(path);
     if (!time) {
       ASSERT_FALSE(read);
       EXPECT_EQ(read.error().stage, Stage::access);
       EXPECT_EQ(read.error().error, time.error());
       continue;
     }
-    auto text = site::read_utf8_file(path);
+    auto text = files::read_utf8_file(path);
     if (!text) {
       ASSERT_FALSE(read);
       EXPECT_EQ(read.error().stage, Stage::read);
@@ -141,4 +141,4 @@ TEST(DeclaredContentRead, AgreesWithTheCheckThenTheRead) {
 }
 
 } // namespace
-} // namespace zarvo::content
+} // namespace zarvo::site::page_content

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace zarvo::content {
+namespace zarvo::site::page_content {
 namespace {
 
 // The pieces of `text` between its separators, empty ones left out.
@@ -29,9 +29,9 @@ resolve_content_file_path(const std::filesystem::path &locale_folder,
                           const std::filesystem::path &page_file, std::string_view declared) {
   // Worked on as text: every page declares its content, and paths would
   // build a component list at every step.
-  const std::string_view folder = site::detail::parent_text(page_file.native());
+  const std::string_view folder = files::parent_text(page_file.native());
   const auto below =
-      folder.empty() ? std::nullopt : site::relative_text_below(locale_folder, folder);
+      folder.empty() ? std::nullopt : files::relative_text_below(locale_folder, folder);
   if (!below) {
     return std::unexpected("page is outside content root");
   }
@@ -53,9 +53,9 @@ resolve_content_file_path(const std::filesystem::path &locale_folder,
   }
   std::string resolved = locale_folder.native();
   for (const std::string_view component : relative) {
-    site::detail::append_component(resolved, component);
+    files::append_component(resolved, component);
   }
   return std::filesystem::path(std::move(resolved));
 }
 
-} // namespace zarvo::content
+} // namespace zarvo::site::page_content

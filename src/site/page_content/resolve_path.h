@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace zarvo::content {
+namespace zarvo::site::page_content {
 
 // The locale folder joined with the page's folder below it and then with
 // the components of `declared`: "." is dropped, ".." removes the last
@@ -22,4 +22,4 @@ std::expected<std::filesystem::path, std::string>
 resolve_content_file_path(const std::filesystem::path &locale_folder,
                           const std::filesystem::path &page_file, std::string_view declared);
 
-} // namespace zarvo::content
+} // namespace zarvo::site::page_content

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zarvo::content {
+namespace zarvo::site::page_content {
 namespace {
 
 std::string resolved(const char *page, const char *declared) {
@@ -38,4 +38,4 @@ TEST(ResolveContentFilePath, StaysInsideTheLocaleFolder) {
 }
 
 } // namespace
-} // namespace zarvo::content
+} // namespace zarvo::site::page_content

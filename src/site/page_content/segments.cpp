@@ -1,5 +1,6 @@
 #include "src/site/page_content/segments.h"
 
+#include "lib/ascii/ascii.h"
 #include "src/files/text_lines.h"
 #include "src/files/white_space.h"
 #include "src/structured/key_tree.h"
@@ -7,7 +8,7 @@
 #include <map>
 #include <vector>
 
-namespace zarvo::content {
+namespace zarvo::site::page_content {
 namespace {
 
 using structured::StructuredValue;
@@ -30,14 +31,14 @@ std::string joined_and_trimmed(const std::vector<std::string_view> &lines) {
     }
     text += lines[i];
   }
-  return std::string(detail::trim_white_space(text));
+  return std::string(files::trim_white_space(text));
 }
 
-std::map<std::string, Gathered> gather_segments(const std::vector<site::TextLine> &lines) {
+std::map<std::string, Gathered> gather_segments(const std::vector<files::TextLine> &lines) {
   std::map<std::string, Gathered> gathered;
   Gathered *current = nullptr;
   std::vector<std::string_view> body;
-  for (const site::TextLine &line : lines) {
+  for (const files::TextLine &line : lines) {
     if (const auto id = segment_marker_id(line.text)) {
       if (current != nullptr) {
         current->texts.push_back(joined_and_trimmed(body));
@@ -61,9 +62,7 @@ bool is_key_part(std::string_view part) {
     return false;
   }
   for (const char c : part) {
-    const bool ascii_alphanumeric =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (!ascii_alphanumeric && c != '_') {
+    if (!ascii::is_alphanumeric(c) && c != '_') {
       return false;
     }
   }
@@ -102,26 +101,26 @@ StructuredValue segment_value(std::vector<std::string> texts) {
 } // namespace
 
 std::optional<std::string_view> segment_marker_id(std::string_view line) {
-  const std::string_view trimmed = detail::trim_white_space(line);
+  const std::string_view trimmed = files::trim_white_space(line);
   if (!trimmed.starts_with(comment_open) ||
       trimmed.size() < comment_open.size() + comment_close.size() ||
       !trimmed.ends_with(comment_close)) {
     return std::nullopt;
   }
-  const std::string_view inner = detail::trim_white_space(trimmed.substr(
+  const std::string_view inner = files::trim_white_space(trimmed.substr(
       comment_open.size(), trimmed.size() - comment_open.size() - comment_close.size()));
   if (!inner.starts_with(marker_prefix)) {
     return std::nullopt;
   }
-  return detail::trim_white_space(inner.substr(marker_prefix.size()));
+  return files::trim_white_space(inner.substr(marker_prefix.size()));
 }
 
 std::optional<std::expected<StructuredValue, SegmentFailure>> read_segments(std::string_view text) {
-  const std::vector<site::TextLine> lines = site::split_lines(text);
+  const std::vector<files::TextLine> lines = files::split_lines(text);
   if (lines.empty() || !segment_marker_id(lines.front().text)) {
     return std::nullopt;
   }
-  KeyNode root;
+  structured::KeyNode root;
   for (auto &[identifier, gathered] : gather_segments(lines)) {
     const auto parts = key_parts(identifier);
     if (!parts || !insert_at(root, *parts, segment_value(std::move(gathered.texts)))) {
@@ -131,4 +130,4 @@ std::optional<std::expected<StructuredValue, SegmentFailure>> read_segments(std:
   return to_value(std::move(root));
 }
 
-} // namespace zarvo::content
+} // namespace zarvo::site::page_content

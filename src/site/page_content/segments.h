@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace zarvo::content {
+namespace zarvo::site::page_content {
 
 // The identifier of a marker line (given without its line terminator): an
 // HTML comment alone on its line, white space free around and inside it,
@@ -36,4 +36,4 @@ struct SegmentFailure {
 std::optional<std::expected<structured::StructuredValue, SegmentFailure>>
 read_segments(std::string_view text);
 
-} // namespace zarvo::content
+} // namespace zarvo::site::page_content

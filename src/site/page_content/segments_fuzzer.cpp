@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char *>(data), size);
-  auto read = zarvo::content::read_segments(text);
+  auto read = zarvo::site::page_content::read_segments(text);
   if (read && !*read) {
     const auto span = read->error().span;
     if (span.offset + span.length > text.size()) {

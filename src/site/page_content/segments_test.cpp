@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zarvo::content {
+namespace zarvo::site::page_content {
 namespace {
 
 TEST(SegmentMarker, IsACommentAloneOnItsLine) {
@@ -80,4 +80,4 @@ TEST(ReadSegments, BuildsTheObjectOfDottedIdentifiers) {
 }
 
 } // namespace
-} // namespace zarvo::content
+} // namespace zarvo::site::page_content

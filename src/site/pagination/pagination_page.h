@@ -26,7 +26,7 @@ struct PaginationPage {
   // The listing's key: the collection of a page listing, the source
   // collection of a term listing, the Series ID of a Series listing.
   std::string collection;
-  std::vector<PageId> items; // this page's members, in listing order
+  std::vector<files::PageId> items; // this page's members, in listing order
   // All pages of one listing share the one list.
   std::shared_ptr<const PaginationRoutes> routes;
   std::uint64_t page_number = 1; // from 1
@@ -49,7 +49,7 @@ std::uint64_t listing_page_count(std::uint64_t items, std::uint64_t per_page);
 
 // The members of page `number` (from 1): from (number - 1) x per_page up
 // to, not including, min(number x per_page, members).
-std::vector<PageId> page_items(const std::vector<PageId> &members, std::uint64_t number,
-                               std::uint64_t per_page);
+std::vector<files::PageId> page_items(const std::vector<files::PageId> &members,
+                                      std::uint64_t number, std::uint64_t per_page);
 
 } // namespace zarvo::site

@@ -7,8 +7,8 @@
 namespace zarvo::site {
 namespace {
 
-PageId id(const char *spelling) {
-  return PageId(*parse_logical_path(spelling));
+files::PageId id(const char *spelling) {
+  return files::PageId(*files::parse_logical_path(spelling));
 }
 
 output::OutputPath path(std::string text) {
@@ -62,7 +62,7 @@ protected:
       std::string line = task.task.output_path->text();
       if (task.pagination) {
         line += ":";
-        for (const PageId &item : task.pagination->items) {
+        for (const files::PageId &item : task.pagination->items) {
           line += " " + item.spelling();
         }
         line += " / " + std::to_string(task.pagination->page_number) + " of " +
@@ -169,7 +169,7 @@ TEST(PaginationView, NavigationShowsAWindowWithGaps) {
 }
 
 TEST(PaginationView, CountsLinksAndMembersWithTheirUrls) {
-  std::vector<PageId> ids;
+  std::vector<files::PageId> ids;
   ResolvedLocalePages pages;
   PageOutputs outputs;
   for (const char *member : {"a", "b", "c", "d", "e", "f", "g"}) {

@@ -1,6 +1,6 @@
 #include "src/site/pagination/pagination_view.h"
 
-#include "src/site/model/invariant.h"
+#include "src/site/basics/invariant.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,16 +9,16 @@
 namespace zarvo::site {
 namespace {
 
-PaginationMemberView member_view(const ListingPages &members, const PageId &id,
-                                 const UrlInputs &urls) {
+PaginationMemberView member_view(const ListingPages &members, const files::PageId &id,
+                                 const asset::UrlInputs &urls) {
   const std::optional<PageNumber> number =
       members.pages.numbers ? members.pages.numbers->find(id) : std::nullopt;
   if (!number || !members.outputs.pages[*number]) {
     invariant_broken("collection members are validated as rendered pages");
   }
   // Members carry no absolute URL; without an origin none is made.
-  UrlForms forms = url_forms({urls.base_path, nullptr, urls.root_prefix},
-                             members.outputs.pages[*number]->portable_text());
+  asset::UrlForms forms = asset::url_forms({urls.base_path, nullptr, urls.root_prefix},
+                                           members.outputs.pages[*number]->portable_text());
   return {&members.pages.pages[*number], std::move(forms.url), std::move(forms.relative_url)};
 }
 
@@ -37,7 +37,7 @@ std::set<std::uint64_t> navigation_numbers(std::uint64_t current, std::uint64_t 
   return numbers;
 }
 
-std::vector<NavigationEntry> navigation(const PaginationPage &page, const UrlInputs &urls) {
+std::vector<NavigationEntry> navigation(const PaginationPage &page, const asset::UrlInputs &urls) {
   std::vector<NavigationEntry> entries;
   std::uint64_t previous = 0;
   for (std::uint64_t number : navigation_numbers(page.page_number, page.page_count, page.window)) {
@@ -53,8 +53,8 @@ std::vector<NavigationEntry> navigation(const PaginationPage &page, const UrlInp
 } // namespace
 
 PaginationLinkView build_pagination_link(const PaginationRoutes &routes, std::uint64_t current,
-                                         std::uint64_t number, const UrlInputs &urls) {
-  UrlForms forms = url_forms(urls, routes.at(number - 1)->portable_text());
+                                         std::uint64_t number, const asset::UrlInputs &urls) {
+  asset::UrlForms forms = url_forms(urls, routes.at(number - 1)->portable_text());
   return {.page_number = number,
           .url = std::move(forms.url),
           .relative_url = std::move(forms.relative_url),
@@ -63,7 +63,7 @@ PaginationLinkView build_pagination_link(const PaginationRoutes &routes, std::ui
 }
 
 PaginationView build_pagination_view(const PaginationPage &page, const ListingPages &members,
-                                     const UrlInputs &urls) {
+                                     const asset::UrlInputs &urls) {
   const PaginationRoutes &routes = *page.routes;
   const std::uint64_t number = page.page_number;
   PaginationView view{.collection = page.collection,
@@ -81,7 +81,7 @@ PaginationView build_pagination_view(const PaginationPage &page, const ListingPa
                       .next = std::nullopt,
                       .navigation = navigation(page, urls)};
   view.pages.reserve(page.items.size());
-  for (const PageId &id : page.items) {
+  for (const files::PageId &id : page.items) {
     view.pages.push_back(member_view(members, id, urls));
   }
   if (number >= 2) {

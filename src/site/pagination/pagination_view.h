@@ -5,8 +5,8 @@
 #pragma once
 
 #include "src/asset/site_urls.h"
-#include "src/site/model/model_basics.h"
-#include "src/site/model/resolved_page.h"
+#include "src/site/basics/model_basics.h"
+#include "src/site/basics/resolved_page.h"
 #include "src/site/pagination/pagination_page.h"
 
 #include <cstdint>
@@ -65,11 +65,11 @@ struct ListingPages {
 // The view of `page` for a task whose locale `members` are. Every member is
 // in the catalogue and has an output path.
 PaginationView build_pagination_view(const PaginationPage &page, const ListingPages &members,
-                                     const UrlInputs &urls);
+                                     const asset::UrlInputs &urls);
 
 // The link to page `number` (1 to routes.size()) of a listing whose page
 // `current` is being rendered, made of the page's portable text.
 PaginationLinkView build_pagination_link(const PaginationRoutes &routes, std::uint64_t current,
-                                         std::uint64_t number, const UrlInputs &urls);
+                                         std::uint64_t number, const asset::UrlInputs &urls);
 
 } // namespace zarvo::site

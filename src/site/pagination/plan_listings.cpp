@@ -1,6 +1,6 @@
 #include "src/site/pagination/plan_listings.h"
 
-#include "src/site/model/invariant.h"
+#include "src/site/basics/invariant.h"
 
 #include <algorithm>
 #include <string>
@@ -12,7 +12,7 @@ using Routes = std::shared_ptr<const PaginationRoutes>;
 
 struct Listing {
   const PagePagination &settings;
-  const std::vector<PageId> &members;
+  const std::vector<files::PageId> &members;
   Routes routes;
 };
 
@@ -84,7 +84,8 @@ PageSourceTimes make_page_source_times(const std::vector<PageTask> &tasks,
   return times;
 }
 
-output::OutputPath derive_pagination_route(const PageId &id, const output::OutputPath &output,
+output::OutputPath derive_pagination_route(const files::PageId &id,
+                                           const output::OutputPath &output,
                                            std::string_view segment, std::uint64_t number) {
   const std::vector<std::string_view> components = output.components();
   const std::string_view name = components.back();

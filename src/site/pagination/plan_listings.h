@@ -4,9 +4,9 @@
 // own at a route derived from the listing's output path and the segment.
 #pragma once
 
+#include "src/site/basics/model_basics.h"
 #include "src/site/collection/resolved_collection.h"
 #include "src/site/loader/page_catalog.h"
-#include "src/site/model/model_basics.h"
 #include "src/site/pagination/page_task.h"
 
 #include <cstdint>
@@ -21,7 +21,8 @@ PageSourceTimes make_page_source_times(const std::vector<PageTask> &tasks,
 // The output path of page `number` (from 2) of the listing `id` written at
 // `output`: blog/index.html (an index page) gives blog/<segment>/2.html,
 // news.html gives news/<segment>/2.html.
-output::OutputPath derive_pagination_route(const PageId &id, const output::OutputPath &output,
+output::OutputPath derive_pagination_route(const files::PageId &id,
+                                           const output::OutputPath &output,
                                            std::string_view segment, std::uint64_t number);
 
 // Plans every listing among `tasks` (one task per loaded page, in task

@@ -10,8 +10,8 @@ config::Locale locale(const char *tag) {
 }
 
 TEST(SiteScopes, PageReferencesResolveToRenderedPagesAndNameExcludedDrafts) {
-  const std::vector<PageId> ids{PageId(*make_logical_path("guide/intro")),
-                                PageId(*make_logical_path("notes"))};
+  const std::vector<files::PageId> ids{files::PageId(*files::make_logical_path("guide/intro")),
+                                       files::PageId(*files::make_logical_path("notes"))};
   auto index = std::make_shared<PageOutputIndex>();
   (*index)[locale("en")] = {{std::make_shared<const output::OutputPath>(
                                  output::validate_output_path("guide/intro/index.html").value()),
@@ -19,7 +19,8 @@ TEST(SiteScopes, PageReferencesResolveToRenderedPagesAndNameExcludedDrafts) {
                             std::make_shared<const PagePositions>(ids)};
   (*index)[locale("fr")];
   auto drafts = std::make_shared<ExcludedDrafts>();
-  (*drafts)[locale("en")].emplace(PageId(*make_logical_path("wip")), "content/en/wip.page");
+  (*drafts)[locale("en")].emplace(files::PageId(*files::make_logical_path("wip")),
+                                  "content/en/wip.page");
   const SiteScopeSource source("/docs/", index, drafts);
   const auto scope = source.page_scope(locale("en"));
   EXPECT_EQ(scope->resolve_page_reference("guide/intro", std::nullopt),

@@ -1,6 +1,6 @@
 #include "src/site/search/search_index.h"
 
-#include "src/site/model/invariant.h"
+#include "src/site/basics/invariant.h"
 
 #include "lib/digest/digest.h"
 #include "lib/json/writer.h"
@@ -72,7 +72,7 @@ std::unexpected<SearchError> output_path_error(const std::string &name,
 }
 
 // The documents of one locale, keyed by page, each built once.
-using LocaleDocuments = std::map<PageId, SearchDocument, PageIdOrder>;
+using LocaleDocuments = std::map<files::PageId, SearchDocument, PageIdOrder>;
 
 LocaleDocuments build_locale_documents(const SearchInputs &inputs, const config::Locale &locale,
                                        const std::map<std::string, SearchMembers> &indexes) {
@@ -98,7 +98,7 @@ build_index(const SearchInputs &inputs, const config::Locale &locale, const std:
   }
   std::vector<const SearchDocument *> listed;
   listed.reserve(members.size());
-  for (const PageId &member : members) {
+  for (const files::PageId &member : members) {
     listed.push_back(&entry_of(documents, member));
   }
   auto json = write_search_index_json(errors::to_string(locale), listed);

@@ -7,7 +7,7 @@
 #include "src/config/site_settings.h"
 #include "src/errors/generated_errors.h"
 #include "src/output/claim.h"
-#include "src/site/model/model_basics.h"
+#include "src/site/basics/model_basics.h"
 #include "src/site/search/search_pages.h"
 
 #include <cstdint>

@@ -66,7 +66,7 @@ public:
   // A page of `where` in the collections `in`, with one section.
   void page(const config::Locale &where, const std::string &id,
             const std::vector<std::string> &in) {
-    PageDefinition definition{.page_id = PageId(*make_logical_path(id))};
+    PageDefinition definition{.page_id = files::PageId(*files::make_logical_path(id))};
     definition.metadata.title = SpannedText{"Title " + id, {}};
     definition.output_path = std::make_shared<const output::OutputPath>(
         *output::validate_output_path(id + "/index.html"));
@@ -164,7 +164,7 @@ TEST_F(BuildSearchIndexes, PagesAreListedOnceInSpellingOrderWithTheirSections) {
 
 TEST_F(BuildSearchIndexes, EveryConfiguredTaxonomyIsListedWithThePagesTerms) {
   for (const char *name : {"tags", "topics"}) {
-    const TemplateName name_template(*make_logical_path("t.html"));
+    const files::TemplateName name_template(*files::make_logical_path("t.html"));
     taxonomies_.emplace(name,
                         config::TaxonomyDefinition{.collection = "blog",
                                                    .path = *output::validate_output_path(name),

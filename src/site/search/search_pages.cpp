@@ -1,8 +1,8 @@
 #include "src/site/search/search_pages.h"
 
 #include "src/asset/site_urls.h"
+#include "src/site/basics/invariant.h"
 #include "src/site/feed/rfc3339.h"
-#include "src/site/model/invariant.h"
 
 namespace zarvo::site::search {
 namespace {
@@ -78,11 +78,11 @@ SearchMembers locale_selection(const std::map<std::string, SearchMembers> &index
   return all;
 }
 
-std::optional<std::pair<PageId, SearchDocument>> SearchPageSelection::next() {
+std::optional<std::pair<files::PageId, SearchDocument>> SearchPageSelection::next() {
   if (next_ == end_) {
     return std::nullopt;
   }
-  const PageId &id = *next_++;
+  const files::PageId &id = *next_++;
   const std::optional<PageNumber> number =
       sources_.pages.numbers ? sources_.pages.numbers->find(id) : std::nullopt;
   if (!number) {
@@ -99,7 +99,7 @@ SearchDocument SearchPageSelection::document_of(PageNumber number) {
   PreparedPageMarkdown *prepared = sources_.prepared ? &sources_.prepared->pages[number] : nullptr;
   const MetadataValues &meta = page.metadata;
   return {page.page_id.spelling(),
-          site_url(sources_.base_path, page.output_path->portable_text()),
+          asset::site_url(sources_.base_path, page.output_path->portable_text()),
           take_sections(prepared),
           text_of(meta.title),
           meta.description,

@@ -20,7 +20,7 @@
 namespace zarvo::site::search {
 
 // Pages by the bytes of their IDs' spelling, each once.
-using SearchMembers = std::set<PageId, PageIdOrder>;
+using SearchMembers = std::set<files::PageId, PageIdOrder>;
 // Per locale and index name the members of the index's collections.
 using SearchSelection = std::map<config::Locale, std::map<std::string, SearchMembers>>;
 
@@ -65,7 +65,7 @@ public:
       : next_(selection.begin()), end_(selection.end()), sources_(sources) {}
 
   // The next page with its document, or none at the end.
-  std::optional<std::pair<PageId, SearchDocument>> next();
+  std::optional<std::pair<files::PageId, SearchDocument>> next();
 
 private:
   SearchDocument document_of(PageNumber number);

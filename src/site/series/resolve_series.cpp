@@ -1,7 +1,7 @@
 #include "src/site/series/resolve_series.h"
 
 #include "src/localization/message_lookup.h"
-#include "src/site/model/invariant.h"
+#include "src/site/basics/invariant.h"
 #include "src/site/series/detail/series_steps.h"
 
 namespace zarvo::site::series {

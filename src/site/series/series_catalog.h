@@ -7,8 +7,8 @@
 
 #include "src/config/locale_id.h"
 #include "src/output/output_path.h"
+#include "src/site/basics/model_basics.h"
 #include "src/site/index/sibling_list.h"
-#include "src/site/model/model_basics.h"
 #include "src/site/pagination/pagination_page.h"
 
 #include <cstdint>
@@ -31,9 +31,9 @@ struct ResolvedSeries {
   std::string id;
   std::string title; // its title_key formatted for the locale
   std::optional<std::string> description;
-  output::OutputPath route;                                  // the first listing page
-  std::vector<PageId> members;                               // in position order
-  std::map<PageId, std::uint64_t, PageIdOrder> member_index; // 0-based
+  output::OutputPath route;                                         // the first listing page
+  std::vector<files::PageId> members;                               // in position order
+  std::map<files::PageId, std::uint64_t, PageIdOrder> member_index; // 0-based
 };
 
 struct LocaleSeries {
@@ -43,7 +43,7 @@ struct LocaleSeries {
   // Only the Series with a member in this locale, by ID bytes.
   std::map<std::string, ResolvedSeries> series;
   // Every page with a membership, with its memberships as declared.
-  std::map<PageId, std::vector<SeriesMembership>, PageIdOrder> page_memberships;
+  std::map<files::PageId, std::vector<SeriesMembership>, PageIdOrder> page_memberships;
 };
 
 // One Series page to render: a locale's index page (no Series ID) or a
@@ -51,7 +51,7 @@ struct LocaleSeries {
 struct SeriesTask {
   // Never null; a listing page's is its entry of the listing's routes.
   output::SharedOutputPath output_path;
-  TemplateName template_name;
+  files::TemplateName template_name;
   std::optional<std::string> series_id;
   SourceTime source_time; // set once page preparation is done
   config::Locale locale;

@@ -1,6 +1,6 @@
 #include "src/errors/locale.h"
-#include "src/site/model/invariant.h"
-#include "src/site/model/model_basics.h"
+#include "src/site/basics/invariant.h"
+#include "src/site/basics/model_basics.h"
 #include "src/site/series/detail/series_steps.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "src/site/model/invariant.h"
+#include "src/site/basics/invariant.h"
 #include "src/site/series/detail/series_steps.h"
 #include "src/site/series/resolve_series.h"
 

@@ -55,7 +55,7 @@ protected:
       std::string line = task.output_path->text();
       if (task.pagination) {
         line += ":";
-        for (const PageId &id : task.pagination->items) {
+        for (const files::PageId &id : task.pagination->items) {
           line += " " + id.spelling();
         }
       }
@@ -86,7 +86,8 @@ TEST_F(Series, ResolvesMembersInPositionOrderWithListingPages) {
   const LocaleSeries &en = catalog->locales.at(locale("en"));
   EXPECT_EQ(en.index_title, "All series");
   EXPECT_EQ(en.series.at("deep").description, "In depth");
-  EXPECT_EQ(en.series.at("intro").member_index.at(PageId(*parse_logical_path("p10"))), 0u);
+  EXPECT_EQ(en.series.at("intro").member_index.at(files::PageId(*files::parse_logical_path("p10"))),
+            0u);
   // The other locale falls back to the default locale's messages and has no Series.
   EXPECT_EQ(catalog->locales.at(locale("de")).index_title, "All series");
   EXPECT_TRUE(catalog->locales.at(locale("de")).series.empty());
@@ -159,7 +160,8 @@ TEST_F(Series, TasksTakeTheNewestMemberAndLocaleInputTimes) {
   ASSERT_TRUE(catalog);
   const SourceTime old{100, 0}, newer{200, 5}, input{150, 0};
   PageSourceTimes page_times;
-  const std::vector<PageId> ids{PageId(*parse_logical_path("a")), PageId(*parse_logical_path("b"))};
+  const std::vector<files::PageId> ids{files::PageId(*files::parse_logical_path("a")),
+                                       files::PageId(*files::parse_logical_path("b"))};
   page_times[locale("en")] = {{old, newer}, std::make_shared<const PagePositions>(ids)};
   LocaleInputTimes inputs{{locale("en"), input}, {locale("de"), std::nullopt}};
   for (SeriesTask &task : catalog->tasks) {

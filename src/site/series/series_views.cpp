@@ -1,15 +1,15 @@
 #include "src/site/series/series_views.h"
 
+#include "src/site/basics/invariant.h"
 #include "src/site/collection/collation.h"
-#include "src/site/model/invariant.h"
 
 #include <algorithm>
 
 namespace zarvo::site::series {
 namespace {
 
-SeriesSummaryView summary_of(const ResolvedSeries &series, const UrlInputs &urls) {
-  UrlForms forms = url_forms(urls, series.route.portable_text());
+SeriesSummaryView summary_of(const ResolvedSeries &series, const asset::UrlInputs &urls) {
+  asset::UrlForms forms = url_forms(urls, series.route.portable_text());
   return {.id = series.id,
           .title = series.title,
           .description = series.description,
@@ -31,7 +31,7 @@ void sort_summaries(std::vector<SeriesSummaryView> &summaries, const config::Loc
 
 std::optional<PageLinkView> neighbour(const config::Locale &locale, const ResolvedSeries &series,
                                       std::size_t index, const MemberLinkInputs &links,
-                                      const UrlInputs &urls) {
+                                      const asset::UrlInputs &urls) {
   if (index >= series.members.size()) {
     return std::nullopt;
   }
@@ -40,14 +40,14 @@ std::optional<PageLinkView> neighbour(const config::Locale &locale, const Resolv
 
 SeriesMembershipView membership_view(const ResolvedSeries &series,
                                      const SeriesMembership &membership,
-                                     const config::Locale &locale, const PageId &page,
-                                     const MemberLinkInputs &links, const UrlInputs &urls) {
+                                     const config::Locale &locale, const files::PageId &page,
+                                     const MemberLinkInputs &links, const asset::UrlInputs &urls) {
   const auto found = series.member_index.find(page);
   if (found == series.member_index.end()) {
     invariant_broken("resolved Series membership has an ordered member");
   }
   const std::size_t index = found->second;
-  UrlForms forms = url_forms(urls, series.route.portable_text());
+  asset::UrlForms forms = url_forms(urls, series.route.portable_text());
   return {.id = series.id,
           .title = series.title,
           .description = series.description,
@@ -71,7 +71,7 @@ const LocaleSeries *lookup_locale_series(const std::map<config::Locale, LocaleSe
 
 std::optional<SeriesView> build_series_view(const std::map<config::Locale, LocaleSeries> &locales,
                                             const config::Locale &locale, std::string_view id,
-                                            const UrlInputs &urls) {
+                                            const asset::UrlInputs &urls) {
   const LocaleSeries *locale_series = lookup_locale_series(locales, locale);
   if (!locale_series) {
     return std::nullopt;
@@ -81,7 +81,7 @@ std::optional<SeriesView> build_series_view(const std::map<config::Locale, Local
     return std::nullopt;
   }
   const ResolvedSeries &series = found->second;
-  UrlForms forms = url_forms(urls, series.route.portable_text());
+  asset::UrlForms forms = url_forms(urls, series.route.portable_text());
   SeriesView view{.id = series.id,
                   .title = series.title,
                   .description = series.description,
@@ -91,14 +91,15 @@ std::optional<SeriesView> build_series_view(const std::map<config::Locale, Local
                   .relative_url = std::move(forms.relative_url),
                   .series = {},
                   .page_ids = {}};
-  for (const PageId &member : series.members) {
+  for (const files::PageId &member : series.members) {
     view.page_ids.push_back(member.spelling());
   }
   return view;
 }
 
 std::optional<SeriesView> build_series_views(const std::map<config::Locale, LocaleSeries> &locales,
-                                             const config::Locale &locale, const UrlInputs &urls) {
+                                             const config::Locale &locale,
+                                             const asset::UrlInputs &urls) {
   const LocaleSeries *locale_series = lookup_locale_series(locales, locale);
   if (!locale_series) {
     return std::nullopt;
@@ -108,7 +109,7 @@ std::optional<SeriesView> build_series_views(const std::map<config::Locale, Loca
     summaries.push_back(summary_of(series, urls));
   }
   sort_summaries(summaries, locale);
-  UrlForms forms = url_forms(urls, locale_series->index_route.portable_text());
+  asset::UrlForms forms = url_forms(urls, locale_series->index_route.portable_text());
   const std::size_t count = summaries.size();
   return SeriesView{.id = "index",
                     .title = locale_series->index_title,
@@ -123,9 +124,9 @@ std::optional<SeriesView> build_series_views(const std::map<config::Locale, Loca
 
 std::vector<SeriesMembershipView> build_series_member_views(const LocaleSeries &locale_series,
                                                             const config::Locale &locale,
-                                                            const PageId &page,
+                                                            const files::PageId &page,
                                                             const MemberLinkInputs &links,
-                                                            const UrlInputs &urls) {
+                                                            const asset::UrlInputs &urls) {
   std::vector<SeriesMembershipView> views;
   const auto memberships = locale_series.page_memberships.find(page);
   if (memberships == locale_series.page_memberships.end()) {

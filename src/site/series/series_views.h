@@ -58,12 +58,13 @@ struct SeriesMembershipView {
 // or the Series no member there.
 std::optional<SeriesView> build_series_view(const std::map<config::Locale, LocaleSeries> &locales,
                                             const config::Locale &locale, std::string_view id,
-                                            const UrlInputs &urls);
+                                            const asset::UrlInputs &urls);
 
 // The Series index view of `locale`, its Series ordered by title in the
 // locale's collation, then by ID; none when the locale has no Series.
 std::optional<SeriesView> build_series_views(const std::map<config::Locale, LocaleSeries> &locales,
-                                             const config::Locale &locale, const UrlInputs &urls);
+                                             const config::Locale &locale,
+                                             const asset::UrlInputs &urls);
 
 // What the neighbour links of membership views are made of.
 struct MemberLinkInputs {
@@ -73,8 +74,10 @@ struct MemberLinkInputs {
 
 // The membership views of page `page`, one per membership in the order the
 // page declares them; empty when it joins no Series.
-std::vector<SeriesMembershipView>
-build_series_member_views(const LocaleSeries &locale_series, const config::Locale &locale,
-                          const PageId &page, const MemberLinkInputs &links, const UrlInputs &urls);
+std::vector<SeriesMembershipView> build_series_member_views(const LocaleSeries &locale_series,
+                                                            const config::Locale &locale,
+                                                            const files::PageId &page,
+                                                            const MemberLinkInputs &links,
+                                                            const asset::UrlInputs &urls);
 
 } // namespace zarvo::site::series

@@ -1,15 +1,15 @@
 #include "src/site/series/series_views.h"
 
+#include "src/site/basics/resolved_page.h"
 #include "src/site/index/testing/numbered_pages.h"
-#include "src/site/model/resolved_page.h"
 
 #include <gtest/gtest.h>
 
 namespace zarvo::site::series {
 namespace {
 
-PageId id(const char *spelling) {
-  return PageId(*parse_logical_path(spelling));
+files::PageId id(const char *spelling) {
+  return files::PageId(*files::parse_logical_path(spelling));
 }
 
 output::OutputPath path(std::string text) {
@@ -38,8 +38,8 @@ protected:
       locale_series.series.emplace(s.id, std::move(s));
     }
     locale_series.page_memberships[id("b")] = {{"b", 20}, {"a", 5}};
-    std::vector<std::pair<PageId, ResolvedPage>> pages;
-    std::vector<std::pair<PageId, output::SharedOutputPath>> outputs;
+    std::vector<std::pair<files::PageId, ResolvedPage>> pages;
+    std::vector<std::pair<files::PageId, output::SharedOutputPath>> outputs;
     for (const char *page : {"a", "b", "c", "z"}) {
       pages.emplace_back(id(page), ResolvedPage{.id = id(page), .title = std::string("T ") + page});
       outputs.emplace_back(
@@ -106,7 +106,7 @@ TEST_F(SeriesViews, MembershipsInDeclarationOrderWithTheirNeighbours) {
 TEST_F(SeriesViews, NeighbourLinksKeepTheBasePath) {
   const config::SiteOrigin origin{{}, "https://example.org/"};
   const CatalogPageLookup lookup(catalog_);
-  const UrlInputs urls{"/docs/", &origin, "../"};
+  const asset::UrlInputs urls{"/docs/", &origin, "../"};
   const auto views =
       build_series_member_views(locales_.at(en_), en_, id("b"), {lookup, outputs_}, urls);
   ASSERT_EQ(views.size(), 2u);
@@ -114,7 +114,7 @@ TEST_F(SeriesViews, NeighbourLinksKeepTheBasePath) {
   EXPECT_EQ(next.url, "/docs/c.html");
   EXPECT_EQ(next.relative_url, "../c.html");
   EXPECT_EQ(next.absolute_url, "https://example.org/docs/c.html");
-  EXPECT_EQ(next.absolute_url, absolute_url(origin, "/docs/", "c.html"));
+  EXPECT_EQ(next.absolute_url, asset::absolute_url(origin, "/docs/", "c.html"));
   EXPECT_EQ(views[0].prev->absolute_url, "https://example.org/docs/a.html");
 }
 

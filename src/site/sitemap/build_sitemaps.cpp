@@ -1,8 +1,8 @@
 #include "src/site/sitemap/build_sitemaps.h"
 
 #include "src/asset/site_urls.h"
+#include "src/site/basics/invariant.h"
 #include "src/site/feed/rfc3339.h"
-#include "src/site/model/invariant.h"
 #include "src/site/sitemap/sitemap_entry.h"
 
 #include <algorithm>
@@ -46,7 +46,7 @@ private:
 };
 
 Result<std::string> SitemapBuild::canonical_url(const output::OutputPath &path) const {
-  std::string url = absolute_url(inputs_.origin, inputs_.base_path, path.portable_text());
+  std::string url = asset::absolute_url(inputs_.origin, inputs_.base_path, path.portable_text());
   if (url.size() >= limits_.url_bytes) {
     return std::unexpected(SitemapError{SitemapError::UrlTooLong{std::move(url)}});
   }

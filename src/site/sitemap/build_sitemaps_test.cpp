@@ -29,20 +29,21 @@ public:
   PageTask &page(const char *tag, const std::string &id, const std::string &output,
                  std::optional<std::string> translation = std::nullopt) {
     const config::Locale locale = *config::parse_locale(tag);
-    PageDefinition definition{.page_id = PageId(*make_logical_path(id))};
+    PageDefinition definition{.page_id = files::PageId(*files::make_logical_path(id))};
     if (translation) {
       definition.translation_id = SpannedText{*translation, {}};
     }
     testing::add_page(pages_[locale], std::move(definition));
-    PageRenderTask task{.page_id = PageId(*make_logical_path(id)),
-                        .locale = locale,
-                        .template_selection = {TemplateName(*make_logical_path("page.html")), {}},
-                        .output_path = std::make_shared<const output::OutputPath>(path(output)),
-                        .suffix_span = {},
-                        .source = nullptr,
-                        .source_time = {},
-                        .lastmod = std::nullopt,
-                        .in_sitemap = true};
+    PageRenderTask task{
+        .page_id = files::PageId(*files::make_logical_path(id)),
+        .locale = locale,
+        .template_selection = {files::TemplateName(*files::make_logical_path("page.html")), {}},
+        .output_path = std::make_shared<const output::OutputPath>(path(output)),
+        .suffix_span = {},
+        .source = nullptr,
+        .source_time = {},
+        .lastmod = std::nullopt,
+        .in_sitemap = true};
     return page_tasks_.emplace_back(make_page_task(std::move(task)));
   }
 
@@ -68,7 +69,8 @@ public:
 
   void term_page(const std::string &output, std::uint64_t number) {
     taxonomy::TaxonomyTask task{.output_path = output::share_output_path(path(output)),
-                                .template_name = TemplateName(*make_logical_path("t.html")),
+                                .template_name =
+                                    files::TemplateName(*files::make_logical_path("t.html")),
                                 .view = std::make_shared<const taxonomy::TaxonomyView>(),
                                 .source_time = {},
                                 .locale = {},

@@ -1,4 +1,4 @@
-#include "src/site/model/invariant.h"
+#include "src/site/basics/invariant.h"
 #include "src/site/taxonomy/taxonomy_task.h"
 
 namespace zarvo::site::taxonomy {
@@ -23,7 +23,7 @@ std::shared_ptr<const std::vector<TermView>> shared_terms(const TaxonomyPlan &pl
 
 // The newest source time of `pages`, raised to the locale's input time;
 // the epoch when neither exists.
-SourceTime newest_time(const TaxonomyPlan &plan, const std::vector<PageId> &pages,
+SourceTime newest_time(const TaxonomyPlan &plan, const std::vector<files::PageId> &pages,
                        const PageSourceTimes &page_times) {
   SourceTime time{};
   raise_time(time, plan.input_time);

@@ -1,8 +1,8 @@
 #include "src/site/taxonomy/resolve_taxonomies.h"
 
+#include "src/site/basics/invariant.h"
 #include "src/site/collection/collation.h"
 #include "src/site/index/sibling_list.h"
-#include "src/site/model/invariant.h"
 
 #include <algorithm>
 
@@ -55,7 +55,7 @@ const site::TaxonomyTerm &first_term(const TaxonomyAssignment &assignment) {
 }
 
 // A page that assigns the taxonomy without declaring its source collection.
-Error outside_collection(const PageId &id, const std::string &name,
+Error outside_collection(const files::PageId &id, const std::string &name,
                          const config::TaxonomyDefinition &definition,
                          const TaxonomyAssignment &assignment) {
   const site::TaxonomyTerm &term = first_term(assignment);
@@ -75,7 +75,7 @@ class TermCollector {
 public:
   explicit TermCollector(const std::string &taxonomy) : taxonomy_(taxonomy) {}
 
-  std::optional<Error> add(const PageId &member, const site::TaxonomyTerm &declaration) {
+  std::optional<Error> add(const files::PageId &member, const site::TaxonomyTerm &declaration) {
     // A term seen before has passed the checks below with this very text.
     if (const auto seen = terms_.find(declaration.term); seen != terms_.end()) {
       seen->second.pages.push_back(member);
@@ -155,7 +155,7 @@ resolve_one(const PageMap &pages, const LocaleCollections &collections, const st
     return std::unexpected(std::move(*failure));
   }
   TermCollector collector(name);
-  for (const PageId &member : entry_of(collections, definition.collection).members) {
+  for (const files::PageId &member : entry_of(collections, definition.collection).members) {
     const TaxonomyAssignment *assignment = assignment_of(entry_of(pages, member), name);
     if (!assignment) {
       continue;
@@ -177,7 +177,7 @@ PageTerms page_terms_of(const PageMap &pages, const LocaleTaxonomies &taxonomies
     const output::OutputPath root = taxonomy_root(prefix, taxonomy.path);
     for (const TaxonomyTerm &term : taxonomy.terms) {
       const output::OutputPath route = term_listing_route(root, term.term, 1);
-      for (const PageId &page : term.pages) {
+      for (const files::PageId &page : term.pages) {
         const std::optional<PageNumber> number = pages.numbers->find(page);
         if (!number) {
           invariant_broken("term pages are loaded pages");

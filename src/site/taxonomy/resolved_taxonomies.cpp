@@ -1,6 +1,6 @@
 #include "src/site/taxonomy/resolved_taxonomies.h"
 
-#include "src/site/model/invariant.h"
+#include "src/site/basics/invariant.h"
 
 #include <string>
 

@@ -7,8 +7,8 @@
 
 #include "src/config/locale_id.h"
 #include "src/output/output_path.h"
+#include "src/site/basics/model_basics.h"
 #include "src/site/index/page_positions.h"
-#include "src/site/model/model_basics.h"
 
 #include <cstdint>
 #include <map>
@@ -19,8 +19,8 @@
 namespace zarvo::site::taxonomy {
 
 struct TaxonomyTerm {
-  std::string term;          // exactly as the pages write it
-  std::vector<PageId> pages; // the member pages assigning it, in collection order
+  std::string term;                 // exactly as the pages write it
+  std::vector<files::PageId> pages; // the member pages assigning it, in collection order
   // Its first declaration in collection order.
   diagnostics::SharedSource source_code;
   diagnostics::Span span;
@@ -31,8 +31,8 @@ struct ResolvedTaxonomy {
   std::string name;
   std::string collection; // the source collection
   std::string path;       // the route root below the locale prefix
-  TemplateName index_template;
-  TemplateName term_template;
+  files::TemplateName index_template;
+  files::TemplateName term_template;
   std::vector<TaxonomyTerm> terms; // in term order
   SourceOrigin path_origin;        // the `path` setting in zarvo.toml
   SourceOrigin per_page_origin;    // the `per_page` setting

@@ -18,7 +18,7 @@ using TermRouteIndex = std::map<std::string, output::SharedOutputPath>;
 struct TaxonomyTask {
   // Never null; a term page's is its entry of the listing's routes.
   output::SharedOutputPath output_path;
-  TemplateName template_name; // index_template, or term_template for term pages
+  files::TemplateName template_name; // index_template, or term_template for term pages
   // Planned here and shared by every page of one term's listing; on term
   // pages `terms` is empty. Rendering completes a copy with its URLs and the
   // term's counterparts.

@@ -43,7 +43,7 @@ protected:
     std::vector<std::string> lines;
     for (const TaxonomyTerm &term : resolved.taxonomies.at(locale(tag)).at("tags").terms) {
       std::string line = term.term + ":";
-      for (const PageId &id : term.pages) {
+      for (const files::PageId &id : term.pages) {
         line += " " + id.spelling();
       }
       lines.push_back(line);
@@ -217,7 +217,7 @@ TEST_F(Taxonomies, PlansAnIndexAndPaginatedTermPagesPerLocale) {
   // oldest, c (apple) newest.
   PageSourceTimes staggered = times;
   for (const PageTask &task : page_tasks) {
-    const PageId &id = task.task.page_id;
+    const files::PageId &id = task.task.page_id;
     if (task.task.locale == locale("en")) {
       auto &en = staggered.at(locale("en"));
       en.pages[*en.numbers->find(id)] = SourceTime{id.spelling().back() - 'a' + 1, 0};
@@ -250,12 +250,14 @@ TEST_F(Taxonomies, ViewsCarryUrlsAndCounterpartsByLocaleText) {
   EXPECT_TRUE(views[0].terms[1].counterparts.empty());
 
   const PageTaxonomyView page_view = build_page_taxonomy_views(
-      resolved->page_terms, locale("en"), PageId(*parse_logical_path("a")), {"/", nullptr, "./"});
+      resolved->page_terms, locale("en"), files::PageId(*files::parse_logical_path("a")),
+      {"/", nullptr, "./"});
   ASSERT_EQ(page_view.at("tags").size(), 2u);
   EXPECT_EQ(page_view.at("tags")[1].url, "/tags/pear.html");
   EXPECT_EQ(page_view.at("tags")[1].absolute_url, std::nullopt);
   EXPECT_TRUE(build_page_taxonomy_views(resolved->page_terms, locale("de"),
-                                        PageId(*parse_logical_path("nobody")), {"/", nullptr})
+                                        files::PageId(*files::parse_logical_path("nobody")),
+                                        {"/", nullptr})
                   .empty());
 }
 

@@ -1,12 +1,12 @@
 #include "src/site/taxonomy/taxonomy_views.h"
 
-#include "src/site/model/invariant.h"
+#include "src/site/basics/invariant.h"
 
 namespace zarvo::site::taxonomy {
 
 void build_term_views(TermView &view, const output::OutputPath &route,
-                      const CounterpartTable &counterparts, const UrlInputs &urls) {
-  UrlForms forms = url_forms(urls, route.portable_text());
+                      const CounterpartTable &counterparts, const asset::UrlInputs &urls) {
+  asset::UrlForms forms = url_forms(urls, route.portable_text());
   view.url = std::move(forms.url);
   view.absolute_url = std::move(forms.absolute_url);
   view.relative_url = std::move(forms.relative_url);
@@ -16,7 +16,7 @@ void build_term_views(TermView &view, const output::OutputPath &route,
     return;
   }
   for (const auto &[locale, counterpart] : found->second) {
-    UrlForms counterpart_forms = url_forms(urls, counterpart.route.portable_text());
+    asset::UrlForms counterpart_forms = url_forms(urls, counterpart.route.portable_text());
     view.counterparts.insert_or_assign(
         errors::to_string(locale),
         TermCounterpartView{.name = counterpart.term,
@@ -45,10 +45,11 @@ std::vector<TermView> term_views_of(const ResolvedTaxonomy &taxonomy) {
 }
 
 TaxonomyView build_taxonomy_view(const ResolvedTaxonomy &taxonomy, const output::OutputPath &root,
-                                 const CounterpartTable &counterparts, const UrlInputs &urls) {
+                                 const CounterpartTable &counterparts,
+                                 const asset::UrlInputs &urls) {
   const output::OutputPath index =
       route_below(root.portable_text(), "index.html", "taxonomy roots are validated output paths");
-  UrlForms forms = url_forms(urls, index.portable_text());
+  asset::UrlForms forms = url_forms(urls, index.portable_text());
   TaxonomyView view{.name = taxonomy.name,
                     .url = std::move(forms.url),
                     .absolute_url = std::move(forms.absolute_url),
@@ -61,26 +62,35 @@ TaxonomyView build_taxonomy_view(const ResolvedTaxonomy &taxonomy, const output:
   return view;
 }
 
+TaxonomyView build_locale_taxonomy_view(const ResolvedTaxonomies &taxonomies,
+                                        const config::Locale &locale,
+                                        const ResolvedTaxonomy &taxonomy,
+                                        const asset::UrlInputs &urls) {
+  const output::OutputPath root =
+      taxonomy_root(entry_of(taxonomies.locale_prefixes, locale), taxonomy.path);
+  const CounterpartTable &counterparts =
+      *entry_of(entry_of(taxonomies.term_counterparts, locale), taxonomy.name);
+  return build_taxonomy_view(taxonomy, root, counterparts, urls);
+}
+
 std::vector<TaxonomyView> build_taxonomy_views(const ResolvedTaxonomies &taxonomies,
                                                const config::Locale &locale,
-                                               const UrlInputs &urls) {
+                                               const asset::UrlInputs &urls) {
   std::vector<TaxonomyView> views;
   const auto found = taxonomies.taxonomies.find(locale);
   if (found == taxonomies.taxonomies.end()) {
     return views;
   }
+  views.reserve(found->second.size());
   for (const auto &[name, taxonomy] : found->second) {
-    const output::OutputPath root =
-        taxonomy_root(entry_of(taxonomies.locale_prefixes, locale), taxonomy.path);
-    const CounterpartTable &table = *entry_of(entry_of(taxonomies.term_counterparts, locale), name);
-    views.push_back(build_taxonomy_view(taxonomy, root, table, urls));
+    views.push_back(build_locale_taxonomy_view(taxonomies, locale, taxonomy, urls));
   }
   return views;
 }
 
 PageTaxonomyView build_page_taxonomy_views(const std::map<config::Locale, PageTerms> &page_terms,
-                                           const config::Locale &locale, const PageId &page,
-                                           const UrlInputs &urls) {
+                                           const config::Locale &locale, const files::PageId &page,
+                                           const asset::UrlInputs &urls) {
   PageTaxonomyView view;
   const auto locale_terms = page_terms.find(locale);
   if (locale_terms == page_terms.end()) {
@@ -93,7 +103,7 @@ PageTaxonomyView build_page_taxonomy_views(const std::map<config::Locale, PageTe
   for (const auto &[name, links] : *terms) {
     std::vector<PageTermLinkView> link_views;
     for (const PageTermLink &link : links) {
-      UrlForms forms = url_forms(urls, link.route.portable_text());
+      asset::UrlForms forms = url_forms(urls, link.route.portable_text());
       link_views.push_back({link.term, std::move(forms.url), std::move(forms.absolute_url),
                             std::move(forms.relative_url)});
     }

@@ -66,21 +66,30 @@ std::vector<TermView> term_views_of(const ResolvedTaxonomy &taxonomy);
 // The view of `taxonomy`, rooted at `root` (the locale prefix joined with
 // its path), with the URLs of its index page and of each term's first page.
 TaxonomyView build_taxonomy_view(const ResolvedTaxonomy &taxonomy, const output::OutputPath &root,
-                                 const CounterpartTable &counterparts, const UrlInputs &urls);
+                                 const CounterpartTable &counterparts,
+                                 const asset::UrlInputs &urls);
+
+// The view of `taxonomy` of `locale`: rooted at the locale's output prefix
+// joined with the taxonomy's path, with its terms' counterparts from there.
+TaxonomyView build_locale_taxonomy_view(const ResolvedTaxonomies &taxonomies,
+                                        const config::Locale &locale,
+                                        const ResolvedTaxonomy &taxonomy,
+                                        const asset::UrlInputs &urls);
 
 // The views of every taxonomy of `locale`, by name; empty when the locale
 // has none.
 std::vector<TaxonomyView> build_taxonomy_views(const ResolvedTaxonomies &taxonomies,
-                                               const config::Locale &locale, const UrlInputs &urls);
+                                               const config::Locale &locale,
+                                               const asset::UrlInputs &urls);
 
 // Sets the URLs of `view` from `route` (the term's first listing page) and
 // fills its counterparts from `counterparts`.
 void build_term_views(TermView &view, const output::OutputPath &route,
-                      const CounterpartTable &counterparts, const UrlInputs &urls);
+                      const CounterpartTable &counterparts, const asset::UrlInputs &urls);
 
 // The terms of page `page` of `locale`; empty when it carries none.
 PageTaxonomyView build_page_taxonomy_views(const std::map<config::Locale, PageTerms> &page_terms,
-                                           const config::Locale &locale, const PageId &page,
-                                           const UrlInputs &urls);
+                                           const config::Locale &locale, const files::PageId &page,
+                                           const asset::UrlInputs &urls);
 
 } // namespace zarvo::site::taxonomy

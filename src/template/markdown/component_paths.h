@@ -5,7 +5,7 @@
 #pragma once
 
 #include "src/markdown/margin_footnotes/plan.h"
-#include "src/markdown/render/passes.h"
+#include "src/markdown/passes/passes.h"
 #include "src/template/markdown/component_render.h"
 
 #include <expected>

@@ -1,8 +1,8 @@
 #include "src/template/markdown/component_render.h"
 
 #include "src/template/body_markers.h"
+#include "vexa/src/registry/lookup.h"
 #include "vexa/src/value/ser.h"
-#include "vexa/src/vexa/lookup.h"
 #include "vexa/src/vm/components.h"
 
 namespace zarvo::templates {

@@ -50,7 +50,7 @@ current_page(const TaskMarkdownInputs &inputs, const vexa::Context &context) {
     return std::unexpected("Zarvo render context has an invalid locale");
   }
   const auto id = context_text(context, "__zarvo_runtime", "page_id");
-  if (!id || !site::parse_logical_path(*id)) {
+  if (!id || !files::parse_logical_path(*id)) {
     return std::pair{*locale, nullptr};
   }
   const site::ResolvedPage *page =

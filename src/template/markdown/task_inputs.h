@@ -9,10 +9,10 @@
 #include "src/localization/localization_catalog.h"
 #include "src/markdown/component/plan.h"
 #include "src/markdown/margin_footnotes/plan.h"
-#include "src/markdown/render/markers.h"
+#include "src/markdown/passes/markers.h"
 #include "src/markdown/scope_source.h"
 #include "src/markdown/settings.h"
-#include "src/site/model/resolved_page.h"
+#include "src/site/basics/resolved_page.h"
 #include "src/template/convert_error.h"
 #include "vexa/src/value/context.h"
 

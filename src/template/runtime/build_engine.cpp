@@ -2,8 +2,8 @@
 #include "src/files/path_display.h"
 #include "src/template/runtime/detail/setup_steps.h"
 #include "src/template/runtime/detail/try.h"
+#include "vexa/src/registry/finalize.h"
 #include "vexa/src/vexa/create_engine.h"
-#include "vexa/src/vexa/finalize.h"
 
 namespace zarvo::templates {
 namespace {
@@ -63,7 +63,7 @@ build_template_engine(const std::filesystem::path &templates_dir, const KitTempl
   ZARVO_TRY(checked, check_template_references(templates_dir, kit, site_root));
   if (auto compiled = compile_templates(environment.engine, *checked); !compiled) {
     return std::unexpected(convert_template_error(
-        "parse", diagnostics::display_path(site::path_relative_to_root(site_root, templates_dir)),
+        "parse", diagnostics::display_path(files::path_relative_to_root(site_root, templates_dir)),
         take_sources(*checked), std::move(compiled).error(), std::nullopt, false));
   }
   if (kit != nullptr) {

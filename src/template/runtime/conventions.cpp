@@ -82,19 +82,19 @@ std::expected<config::Locale, vexa::Error> current_render_locale(const vexa::VmS
   return std::move(*locale);
 }
 
-std::expected<std::optional<site::PageId>, vexa::Error>
+std::expected<std::optional<files::PageId>, vexa::Error>
 runtime_page_id(const vexa::VmState &state) {
   const vexa::Value runtime = vexa::lookup_variable(state, kRuntime);
   const vexa::Value *value = runtime_field(runtime, "page_id");
   if (value == nullptr || !value->is(vexa::ValueKind::String)) {
     return std::nullopt;
   }
-  std::optional<site::LogicalPath> path = site::parse_logical_path(value->as_string());
+  std::optional<files::LogicalPath> path = files::parse_logical_path(value->as_string());
   if (!path) {
     return std::unexpected(
         vexa::make_msg_error("Zarvo internal render context has an invalid page ID"));
   }
-  return site::PageId(std::move(*path));
+  return files::PageId(std::move(*path));
 }
 
 std::expected<config::Locale, vexa::Error>

@@ -50,7 +50,8 @@ std::expected<config::Locale, vexa::Error> current_render_locale(const vexa::VmS
 // The current page, or nothing for tasks without one (taxonomy and Series
 // pages); "Zarvo internal render context has an invalid page ID" when the
 // text is no logical path.
-std::expected<std::optional<site::PageId>, vexa::Error> runtime_page_id(const vexa::VmState &state);
+std::expected<std::optional<files::PageId>, vexa::Error>
+runtime_page_id(const vexa::VmState &state);
 
 // The locale named by `locale` (else the render locale), which must be one
 // of `configured`: "locale <X> is not configured" otherwise.

@@ -4,7 +4,7 @@
 // `__zarvo_runtime` tells the site functions which task they serve.
 #pragma once
 
-#include "src/site/model/resolved_page.h"
+#include "src/site/basics/resolved_page.h"
 #include "src/site/pagination/pagination_view.h"
 #include "src/site/series/series_views.h"
 #include "src/site/taxonomy/taxonomy_views.h"

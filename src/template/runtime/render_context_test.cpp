@@ -10,8 +10,8 @@
 namespace zarvo::templates {
 namespace {
 
-site::PageId page_id(std::string_view spelling) {
-  return site::PageId(*site::parse_logical_path(spelling));
+files::PageId page_id(std::string_view spelling) {
+  return files::PageId(*files::parse_logical_path(spelling));
 }
 
 // The context rendered through `source`, so that the checks read it as

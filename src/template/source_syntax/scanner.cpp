@@ -1,5 +1,6 @@
 #include "src/template/source_syntax/scanner.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/utf8/utf8.h"
 #include "vexa/src/text/white_space.h"
 
@@ -68,7 +69,7 @@ std::string_view skip_whitespace_control(std::string_view text) {
 
 bool is_word_character(char32_t c) {
   if (c < 0x80) {
-    return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return c == '_' || ascii::is_alphanumeric(c);
   }
   const auto category = U_GET_GC_MASK(static_cast<UChar32>(c));
   return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC) ||

@@ -16,7 +16,7 @@ namespace zarvo::templates {
 // A template the manifest declares public, relative to the kit's templates
 // folder, with the span of its entry in kit.toml.
 struct PublicKitTemplate {
-  site::LogicalPath path;
+  files::LogicalPath path;
   diagnostics::Span span;
 };
 

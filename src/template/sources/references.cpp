@@ -89,8 +89,8 @@ gather_sources(const std::filesystem::path &templates_dir, const KitTemplates *k
   }
   for (const TemplateSource &source : *sources) {
     if (is_kit_reference(source.name.spelling())) {
-      return std::unexpected(
-          TemplateError::ReservedKitNamespace{site::path_relative_to_root(site_root, source.path)});
+      return std::unexpected(TemplateError::ReservedKitNamespace{
+          files::path_relative_to_root(site_root, source.path)});
     }
   }
   if (kit == nullptr) {
@@ -131,12 +131,12 @@ gather_sources(const std::filesystem::path &templates_dir, const KitTemplates *k
 }
 
 std::optional<TemplateError> first_collision(const std::vector<TemplateSource> &sources) {
-  std::vector<site::SourcePathPair> pairs;
+  std::vector<files::SourcePathPair> pairs;
   pairs.reserve(sources.size());
   for (const TemplateSource &source : sources) {
     pairs.emplace_back(source.name.path(), source.path);
   }
-  if (auto collision = site::detect_normalization_collisions(std::move(pairs))) {
+  if (auto collision = files::detect_normalization_collisions(std::move(pairs))) {
     return TemplateError(
         errors::NormalizationCollision{std::move(collision->first), std::move(collision->second)});
   }
@@ -147,10 +147,10 @@ std::expected<void, TemplateError> read_sources(const std::vector<TemplateSource
                                                 const std::filesystem::path &site_root,
                                                 CheckedTemplateSources &checked) {
   for (const TemplateSource &source : sources) {
-    auto text = site::read_utf8_file(source.path);
+    auto text = files::read_utf8_file(source.path);
     if (!text) {
       return std::unexpected(
-          TemplateError::Read{site::path_relative_to_root(site_root, source.path),
+          TemplateError::Read{files::path_relative_to_root(site_root, source.path),
                               diagnostics::SystemError(text.error())});
     }
     if (source.from_kit) {
@@ -159,7 +159,7 @@ std::expected<void, TemplateError> read_sources(const std::vector<TemplateSource
       }
     }
     checked.from_kit.emplace(source.name, source.from_kit);
-    checked.sources.emplace(source.name, site::make_diagnostic_source_under_root(
+    checked.sources.emplace(source.name, files::make_diagnostic_source_under_root(
                                              site_root, source.path, std::move(*text), "Vexa"));
   }
   return {};

@@ -1,6 +1,6 @@
 #include "src/template/sources/references.h"
 
-#include "src/files/test_tree.h"
+#include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace zarvo::templates {
 namespace {
 
 using errors::TemplateError;
-using site::testing::TempTree;
+using files::testing::TempTree;
 
 // A site with root templates and, optionally, the kit "docs".
 class Site {
@@ -23,7 +23,7 @@ public:
   void declare_public(std::string_view path) {
     select_kit();
     kit_->public_templates.push_back(
-        {*site::parse_logical_path(path), {kit_->manifest_source->text.size(), path.size()}});
+        {*files::parse_logical_path(path), {kit_->manifest_source->text.size(), path.size()}});
     kit_->manifest_source->text += path;
   }
   void select_kit() {
@@ -86,12 +86,12 @@ TEST(CheckTemplateReferences, GathersRootAndKitTemplates) {
   }
   EXPECT_EQ(names, (std::vector<std::string>{"kit.html", "kit/docs/base.html", "kit/docs/p.html",
                                              "kitchen/a.html", "page.html"}));
-  const auto base = *site::parse_logical_path("kit/docs/base.html");
-  EXPECT_EQ(checked->sources.at(site::TemplateName(base)).name, "kits/docs/templates/base.html");
-  EXPECT_EQ(checked->sources.at(site::TemplateName(base)).language, "Vexa");
-  EXPECT_TRUE(checked->from_kit.at(site::TemplateName(base)));
+  const auto base = *files::parse_logical_path("kit/docs/base.html");
+  EXPECT_EQ(checked->sources.at(files::TemplateName(base)).name, "kits/docs/templates/base.html");
+  EXPECT_EQ(checked->sources.at(files::TemplateName(base)).language, "Vexa");
+  EXPECT_TRUE(checked->from_kit.at(files::TemplateName(base)));
   EXPECT_EQ(checked->rewritten_texts.size(), 1u);
-  EXPECT_EQ(checked->rewritten_texts.at(site::TemplateName(base)),
+  EXPECT_EQ(checked->rewritten_texts.at(files::TemplateName(base)),
             "{{ __a__(id='logo.png') }} '{{ \"asset(x)\" }}' {# asset(x) #}"
             "{% raw %}{{ asset(y) }}{% endraw %}{% include 'kit/docs/p.html' %}");
 }

@@ -11,7 +11,7 @@ namespace {
 using errors::TemplateError;
 
 // The walker's message with the folder's full path shown as `shown`.
-std::string walk_message(const errors::WalkError &error, const std::filesystem::path &directory,
+std::string walk_message(const files::WalkError &error, const std::filesystem::path &directory,
                          const std::filesystem::path &shown) {
   std::string message = error.message();
   const std::string full = diagnostics::display_path(directory);
@@ -32,9 +32,9 @@ std::expected<std::vector<TemplateSource>, TemplateError>
 collect_template_sources(const std::filesystem::path &directory, bool from_kit,
                          const std::filesystem::path &site_root) {
   const auto shown = [&site_root](const std::filesystem::path &path) {
-    return site::path_relative_to_root(site_root, path);
+    return files::path_relative_to_root(site_root, path);
   };
-  auto walked = site::walk_directory(directory);
+  auto walked = files::walk_directory(directory);
   if (!walked) {
     const std::filesystem::path folder = shown(directory);
     return std::unexpected(TemplateError::Walk{
@@ -42,20 +42,20 @@ collect_template_sources(const std::filesystem::path &directory, bool from_kit,
   }
   // Links are refused before any name is looked at. The walked folder itself
   // may be reached through one.
-  for (const site::WalkEntry &entry : *walked) {
-    if (entry.depth > 0 && entry.type == site::FileType::symlink) {
+  for (const files::WalkEntry &entry : *walked) {
+    if (entry.depth > 0 && entry.type == files::FileType::symlink) {
       return std::unexpected(TemplateError::TemplateSymlink{shown(entry.path)});
     }
   }
   std::vector<TemplateSource> sources;
-  for (const site::WalkEntry &entry : *walked) {
-    if (entry.type != site::FileType::regular) {
+  for (const files::WalkEntry &entry : *walked) {
+    if (entry.type != files::FileType::regular) {
       continue;
     }
-    const std::filesystem::path relative = site::path_relative_to_root(directory, entry.path);
-    std::optional<site::LogicalPath> name;
-    if (site::is_utf8_path_without_backslashes(relative.native())) {
-      name = site::make_logical_path(relative);
+    const std::filesystem::path relative = files::path_relative_to_root(directory, entry.path);
+    std::optional<files::LogicalPath> name;
+    if (files::is_utf8_path_without_backslashes(relative.native())) {
+      name = files::make_logical_path(relative);
     }
     if (!name) {
       return std::unexpected(TemplateError::NonUtf8Path{shown(entry.path)});
@@ -66,14 +66,14 @@ collect_template_sources(const std::filesystem::path &directory, bool from_kit,
 }
 
 std::expected<TemplateName, TemplateError>
-kit_template_name(std::string_view kit_name, const site::LogicalPath &name,
+kit_template_name(std::string_view kit_name, const files::LogicalPath &name,
                   const std::filesystem::path &error_path, const std::filesystem::path &site_root) {
   std::string text = "kit/";
   text.append(kit_name).append("/").append(name.spelling());
-  std::optional<site::LogicalPath> full = site::parse_logical_path(text);
+  std::optional<files::LogicalPath> full = files::parse_logical_path(text);
   if (!full) {
     return std::unexpected(
-        TemplateError::NonUtf8Path{site::path_relative_to_root(site_root, error_path)});
+        TemplateError::NonUtf8Path{files::path_relative_to_root(site_root, error_path)});
   }
   return TemplateName(std::move(*full));
 }

@@ -12,7 +12,7 @@
 
 namespace zarvo::templates {
 
-using site::TemplateName;
+using files::TemplateName;
 
 // One template file found by a walk.
 struct TemplateSource {
@@ -33,7 +33,7 @@ collect_template_sources(const std::filesystem::path &directory, bool from_kit,
 // "kit/" + kit name + "/" + the spelling of `name`; a name that is no
 // logical path fails with NonUtf8Path naming `error_path`.
 std::expected<TemplateName, errors::TemplateError>
-kit_template_name(std::string_view kit_name, const site::LogicalPath &name,
+kit_template_name(std::string_view kit_name, const files::LogicalPath &name,
                   const std::filesystem::path &error_path, const std::filesystem::path &site_root);
 
 } // namespace zarvo::templates

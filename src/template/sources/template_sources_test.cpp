@@ -1,6 +1,6 @@
 #include "src/template/sources/template_sources.h"
 
-#include "src/files/test_tree.h"
+#include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace zarvo::templates {
 namespace {
 
 using errors::TemplateError;
-using site::testing::TempTree;
+using files::testing::TempTree;
 
 std::vector<std::string> names(const std::vector<TemplateSource> &sources) {
   std::vector<std::string> out;
@@ -76,10 +76,10 @@ TEST(CollectTemplateSources, AMissingFolderIsAWalkFailureShownBelowTheRoot) {
 
 TEST(KitTemplateName, PutsTheNameBelowTheKitNamespace) {
   const auto name =
-      kit_template_name("docs", *site::parse_logical_path("layouts/base.html"), "x", "/site");
+      kit_template_name("docs", *files::parse_logical_path("layouts/base.html"), "x", "/site");
   ASSERT_TRUE(name);
   EXPECT_EQ(name->spelling(), "kit/docs/layouts/base.html");
-  const auto bad = kit_template_name("..", *site::parse_logical_path("a.html"),
+  const auto bad = kit_template_name("..", *files::parse_logical_path("a.html"),
                                      "/site/kits/x/kit.toml", "/site");
   ASSERT_FALSE(bad);
   EXPECT_EQ(std::get<TemplateError::NonUtf8Path>(bad.error().failure).path, "kits/x/kit.toml");

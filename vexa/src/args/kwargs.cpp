@@ -31,9 +31,9 @@ Range range_of(IntegerTarget target) {
 }
 
 Error out_of_range(const Value &value, IntegerTarget target) {
-  return Error{error_kinds::OutOfRangeArgument{display_value(value),
-                                               std::string(integer_target_name(target))},
-               nullptr};
+  return Error{
+      errors::OutOfRangeArgument{display_value(value), std::string(integer_target_name(target))},
+      nullptr};
 }
 
 std::expected<__int128, Error> checked(__int128 n, const Value &value, IntegerTarget target) {
@@ -147,7 +147,7 @@ std::expected<std::optional<bool>, Error> get_bool_kwarg(const Kwargs &kwargs,
 }
 
 Error missing_argument(std::string_view name) {
-  return Error{error_kinds::MissingArgument{std::string(name)}, nullptr};
+  return Error{errors::MissingArgument{std::string(name)}, nullptr};
 }
 
 } // namespace vexa

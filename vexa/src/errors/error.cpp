@@ -32,7 +32,7 @@ private:
 } // namespace
 
 std::string format_error_kind(const ErrorKind &kind) {
-  using namespace error_kinds;
+  using namespace errors;
   return std::visit(
       Overloaded{
           [](const Msg &k) { return k.text; },
@@ -76,9 +76,9 @@ std::string Error::display() const {
 }
 
 ReportError *Error::report() {
-  if (auto *k = std::get_if<error_kinds::SyntaxError>(&kind))
+  if (auto *k = std::get_if<errors::SyntaxError>(&kind))
     return &*k->report;
-  if (auto *k = std::get_if<error_kinds::RenderingError>(&kind))
+  if (auto *k = std::get_if<errors::RenderingError>(&kind))
     return &*k->report;
   return nullptr;
 }
@@ -89,12 +89,12 @@ const ReportError *Error::report() const {
 
 Error make_syntax_error(std::string message, Span span) {
   return Error{
-      error_kinds::SyntaxError{Boxed<ReportError>(make_report(std::move(message), "", "", span))},
+      errors::SyntaxError{Boxed<ReportError>(make_report(std::move(message), "", "", span))},
       nullptr};
 }
 
 Error make_msg_error(std::string text) {
-  return Error{error_kinds::Msg{std::move(text)}, nullptr};
+  return Error{errors::Msg{std::move(text)}, nullptr};
 }
 
 Error make_joined_reports_error(std::vector<ReportError> reports) {
@@ -104,18 +104,17 @@ Error make_joined_reports_error(std::vector<ReportError> reports) {
       text += "\n\n";
     text += render_report(report);
   }
-  return Error{error_kinds::Msg{std::move(text), std::move(reports)}, nullptr};
+  return Error{errors::Msg{std::move(text), std::move(reports)}, nullptr};
 }
 
 Error io_error_to_error(std::error_code code) {
-  return Error{error_kinds::Io{classify_io_error(code)},
-               std::make_shared<TextCause>(code.message())};
+  return Error{errors::Io{classify_io_error(code)}, std::make_shared<TextCause>(code.message())};
 }
 
 Error utf8_error_to_error(std::string_view bytes) {
   const auto failure = text::find_utf8_failure(bytes);
   std::string reason = failure ? text::describe_utf8_failure(*failure) : "invalid utf-8";
-  return Error{error_kinds::Utf8Conversion{}, std::make_shared<TextCause>(std::move(reason))};
+  return Error{errors::Utf8Conversion{}, std::make_shared<TextCause>(std::move(reason))};
 }
 
 } // namespace vexa

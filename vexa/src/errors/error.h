@@ -34,7 +34,7 @@ private:
   std::unique_ptr<T> ptr_;
 };
 
-namespace error_kinds {
+namespace errors {
 struct Msg {
   std::string text;
   /// The reports the text was joined from, in its order; empty when the
@@ -81,16 +81,14 @@ struct Io {
   IoCategory category;
 };
 struct Utf8Conversion {};
-} // namespace error_kinds
+} // namespace errors
 
 /// The kinds in their fixed order (the variant index is the kind's number).
 using ErrorKind =
-    std::variant<error_kinds::Msg, error_kinds::SyntaxError, error_kinds::RenderingError,
-                 error_kinds::CircularExtend, error_kinds::CircularInclude,
-                 error_kinds::MissingParent, error_kinds::TemplateNotFound,
-                 error_kinds::ComponentNotFound, error_kinds::InvalidArgument,
-                 error_kinds::MissingArgument, error_kinds::OutOfRangeArgument, error_kinds::Io,
-                 error_kinds::Utf8Conversion>;
+    std::variant<errors::Msg, errors::SyntaxError, errors::RenderingError, errors::CircularExtend,
+                 errors::CircularInclude, errors::MissingParent, errors::TemplateNotFound,
+                 errors::ComponentNotFound, errors::InvalidArgument, errors::MissingArgument,
+                 errors::OutOfRangeArgument, errors::Io, errors::Utf8Conversion>;
 
 /// The underlying failure an error was made from, kept for callers that walk
 /// the chain of causes.

@@ -6,7 +6,7 @@ namespace vexa {
 namespace {
 
 TEST(ErrorDisplay, EveryKindShowsItsFixedText) {
-  using namespace error_kinds;
+  using namespace errors;
   struct Case {
     ErrorKind kind;
     std::string expected;
@@ -49,7 +49,7 @@ TEST(ErrorSources, KeepTheUnderlyingFailure) {
   EXPECT_EQ(io.display(), "Io error while writing rendered value to output: BrokenPipe");
   ASSERT_TRUE(io.source);
   const Error utf8 = utf8_error_to_error("ok\xFF");
-  EXPECT_TRUE(utf8.is<error_kinds::Utf8Conversion>());
+  EXPECT_TRUE(utf8.is<errors::Utf8Conversion>());
   ASSERT_TRUE(utf8.source);
   EXPECT_EQ(utf8.source->display(), "invalid utf-8 sequence of 1 bytes from index 2");
   EXPECT_FALSE(make_msg_error("m").source);

@@ -1,6 +1,6 @@
 #include "vexa/src/parsing/ast.h"
 
-namespace vexa::ast {
+namespace vexa::parsing {
 
 std::string_view display(UnaryOperator op) {
   return op == UnaryOperator::Not ? "not" : "-";
@@ -21,4 +21,4 @@ If::~If() {
   }
 }
 
-} // namespace vexa::ast
+} // namespace vexa::parsing

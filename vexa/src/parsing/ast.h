@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-namespace vexa::ast {
+namespace vexa::parsing {
 
 struct Node;
 struct Expression;
@@ -224,4 +224,4 @@ struct Node {
   template <class T> const T &as() const { return std::get<T>(data); }
 };
 
-} // namespace vexa::ast
+} // namespace vexa::parsing

@@ -3,7 +3,7 @@
 #include "lib/quoted_form/quoted_form.h"
 #include "vexa/src/value/map_key.h"
 
-namespace vexa::ast {
+namespace vexa::parsing {
 namespace {
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
@@ -160,4 +160,4 @@ std::string dump(const Body &body) {
   return out + "]";
 }
 
-} // namespace vexa::ast
+} // namespace vexa::parsing

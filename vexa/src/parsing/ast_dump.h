@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace vexa::ast {
+namespace vexa::parsing {
 
 /// Prefix notation: `(+ 1 (* 2 3))`, `(. (var user) name)`, `(| upper (var x))`.
 std::string dump(const Expression &expression);
@@ -16,4 +16,4 @@ std::string dump(const Node &node);
 /// A body: `[node node ...]`.
 std::string dump(const Body &body);
 
-} // namespace vexa::ast
+} // namespace vexa::parsing

@@ -4,8 +4,8 @@
 namespace vexa {
 namespace {
 
-constexpr OpCode operator_instruction(ast::BinaryOperator op) {
-  using B = ast::BinaryOperator;
+constexpr OpCode operator_instruction(parsing::BinaryOperator op) {
+  using B = parsing::BinaryOperator;
   switch (op) {
   case B::Mul:
     return OpCode::Mul;
@@ -50,62 +50,63 @@ bool is_internal_name(const std::string &name) {
 
 } // namespace
 
-void Compiler::compile_expression(const ast::Expression &e) {
+void Compiler::compile_expression(const parsing::Expression &e) {
   const Span &span = e.span;
-  if (const auto *constant = std::get_if<ast::Const>(&e.data)) {
+  if (const auto *constant = std::get_if<parsing::Const>(&e.data)) {
     emit(Instruction::load_const(constant->value), span);
-  } else if (const auto *var = std::get_if<ast::Var>(&e.data)) {
+  } else if (const auto *var = std::get_if<parsing::Var>(&e.data)) {
     compile_var(*var, span);
-  } else if (const auto *attr = std::get_if<ast::GetAttr>(&e.data)) {
+  } else if (const auto *attr = std::get_if<parsing::GetAttr>(&e.data)) {
     compile_expression(*attr->object);
     emit(Instruction::named(attr->optional ? OpCode::GetAttrOpt : OpCode::GetAttr, attr->attribute),
          span);
-  } else if (const auto *item = std::get_if<ast::GetItem>(&e.data)) {
+  } else if (const auto *item = std::get_if<parsing::GetItem>(&e.data)) {
     compile_expression(*item->object);
     compile_expression(*item->index);
     emit(Instruction::plain(item->optional ? OpCode::GetItemOpt : OpCode::GetItem), span);
-  } else if (const auto *slice = std::get_if<ast::Slice>(&e.data)) {
+  } else if (const auto *slice = std::get_if<parsing::Slice>(&e.data)) {
     compile_slice(*slice, span);
-  } else if (const auto *array = std::get_if<ast::Array>(&e.data)) {
+  } else if (const auto *array = std::get_if<parsing::Array>(&e.data)) {
     compile_array(*array, span);
-  } else if (const auto *map = std::get_if<ast::MapLiteral>(&e.data)) {
+  } else if (const auto *map = std::get_if<parsing::MapLiteral>(&e.data)) {
     compile_map_items(map->items, span);
-  } else if (const auto *filter = std::get_if<ast::FilterCall>(&e.data)) {
+  } else if (const auto *filter = std::get_if<parsing::FilterCall>(&e.data)) {
     compile_expression(*filter->input);
     compile_keyword_arguments(filter->kwargs);
     record_use(out_.filter_uses, filter->name, span);
     emit(Instruction::named(OpCode::ApplyFilter, filter->name), span);
-  } else if (const auto *test = std::get_if<ast::TestCall>(&e.data)) {
+  } else if (const auto *test = std::get_if<parsing::TestCall>(&e.data)) {
     compile_expression(*test->input);
     compile_keyword_arguments(test->kwargs);
     record_use(out_.test_uses, test->name, span);
     emit(Instruction::named(OpCode::RunTest, test->name), span);
-  } else if (const auto *call = std::get_if<ast::FunctionCall>(&e.data)) {
+  } else if (const auto *call = std::get_if<parsing::FunctionCall>(&e.data)) {
     compile_keyword_arguments(call->kwargs);
     record_use(out_.function_uses, call->name, span);
     emit(Instruction::named(OpCode::CallFunction, call->name), span);
-  } else if (const auto *component = std::get_if<ast::ComponentCall>(&e.data)) {
+  } else if (const auto *component = std::get_if<parsing::ComponentCall>(&e.data)) {
     compile_component_call(*component, span);
-  } else if (const auto *unary = std::get_if<ast::UnaryOperation>(&e.data)) {
+  } else if (const auto *unary = std::get_if<parsing::UnaryOperation>(&e.data)) {
     compile_expression(*unary->operand);
-    emit(Instruction::plain(unary->op == ast::UnaryOperator::Not ? OpCode::Not : OpCode::Negate),
-         span);
-  } else if (const auto *binary = std::get_if<ast::BinaryOperation>(&e.data)) {
-    if (binary->op == ast::BinaryOperator::And || binary->op == ast::BinaryOperator::Or) {
+    emit(
+        Instruction::plain(unary->op == parsing::UnaryOperator::Not ? OpCode::Not : OpCode::Negate),
+        span);
+  } else if (const auto *binary = std::get_if<parsing::BinaryOperation>(&e.data)) {
+    if (binary->op == parsing::BinaryOperator::And || binary->op == parsing::BinaryOperator::Or) {
       compile_logic(*binary);
     } else {
       compile_expression(*binary->left);
       compile_expression(*binary->right);
       emit(Instruction::plain(operator_instruction(binary->op)), span);
     }
-  } else if (const auto *ternary = std::get_if<ast::Ternary>(&e.data)) {
+  } else if (const auto *ternary = std::get_if<parsing::Ternary>(&e.data)) {
     compile_ternary(*ternary);
   } else {
-    compile_comprehension(e.as<ast::ListComprehension>(), span);
+    compile_comprehension(e.as<parsing::ListComprehension>(), span);
   }
 }
 
-void Compiler::compile_var(const ast::Var &var, const Span &span) {
+void Compiler::compile_var(const parsing::Var &var, const Span &span) {
   if (!is_internal_name(var.name)) {
     bool assigned = false;
     for (const auto &scope : scopes_)
@@ -116,9 +117,9 @@ void Compiler::compile_var(const ast::Var &var, const Span &span) {
   emit(Instruction::named(OpCode::LoadName, var.name), span);
 }
 
-void Compiler::compile_slice(const ast::Slice &slice, const Span &span) {
+void Compiler::compile_slice(const parsing::Slice &slice, const Span &span) {
   compile_expression(*slice.object);
-  for (const ast::ExpressionPtr *bound : {&slice.start, &slice.end}) {
+  for (const parsing::ExpressionPtr *bound : {&slice.start, &slice.end}) {
     if (*bound)
       compile_expression(**bound);
     else
@@ -131,10 +132,10 @@ void Compiler::compile_slice(const ast::Slice &slice, const Span &span) {
   emit(Instruction::plain(slice.optional ? OpCode::SliceOpt : OpCode::Slice), span);
 }
 
-void Compiler::compile_array(const ast::Array &array, const Span &span) {
+void Compiler::compile_array(const parsing::Array &array, const Span &span) {
   std::vector<std::uint8_t> flags;
   bool spread = false;
-  for (const ast::ArrayItem &item : array.items) {
+  for (const parsing::ArrayItem &item : array.items) {
     compile_expression(*item.value);
     flags.push_back(item.spread ? 1 : 0);
     spread = spread || item.spread;
@@ -147,18 +148,19 @@ void Compiler::compile_array(const ast::Array &array, const Span &span) {
 
 // Arguments run in the byte order of their names, whatever order they were
 // written in.
-void Compiler::compile_keyword_arguments(const ast::KeywordArguments &arguments) {
-  for (const ast::KeywordArgument &argument : arguments) {
+void Compiler::compile_keyword_arguments(const parsing::KeywordArguments &arguments) {
+  for (const parsing::KeywordArgument &argument : arguments) {
     emit(Instruction::load_const(Value::from_string(argument.name)), argument.value->span);
     compile_expression(*argument.value);
   }
   emit(Instruction::counted(OpCode::BuildMap, arguments.size()));
 }
 
-void Compiler::compile_map_items(const std::vector<ast::MapItem> &items, std::optional<Span> span) {
+void Compiler::compile_map_items(const std::vector<parsing::MapItem> &items,
+                                 std::optional<Span> span) {
   std::vector<std::uint8_t> flags;
   bool spread = false;
-  for (const ast::MapItem &item : items) {
+  for (const parsing::MapItem &item : items) {
     if (item.key)
       emit(Instruction::load_const(key_to_value(*item.key)), item.value->span);
     compile_expression(*item.value);
@@ -171,16 +173,16 @@ void Compiler::compile_map_items(const std::vector<ast::MapItem> &items, std::op
     emit(Instruction::counted(OpCode::BuildMap, items.size()), span);
 }
 
-void Compiler::compile_logic(const ast::BinaryOperation &operation) {
+void Compiler::compile_logic(const parsing::BinaryOperation &operation) {
   compile_expression(*operation.left);
   const InstructionPosition jump =
-      emit_jump(operation.op == ast::BinaryOperator::And ? OpCode::JumpIfFalseOrPop
-                                                         : OpCode::JumpIfTrueOrPop);
+      emit_jump(operation.op == parsing::BinaryOperator::And ? OpCode::JumpIfFalseOrPop
+                                                             : OpCode::JumpIfTrueOrPop);
   compile_expression(*operation.right);
   patch(jump, here());
 }
 
-void Compiler::compile_ternary(const ast::Ternary &ternary) {
+void Compiler::compile_ternary(const parsing::Ternary &ternary) {
   compile_expression(*ternary.condition);
   const InstructionPosition skip = emit_jump(OpCode::PopJumpIfFalse);
   compile_expression(*ternary.if_true);
@@ -190,7 +192,7 @@ void Compiler::compile_ternary(const ast::Ternary &ternary) {
   patch(exit, here());
 }
 
-void Compiler::compile_comprehension(const ast::ListComprehension &c, const Span &span) {
+void Compiler::compile_comprehension(const parsing::ListComprehension &c, const Span &span) {
   emit(Instruction::counted(OpCode::BuildList, 0), span);
   const InstructionPosition start =
       open_loop(OpCode::StartIterateComprehension, *c.iterable, c.value, c.key);
@@ -208,7 +210,7 @@ void Compiler::compile_comprehension(const ast::ListComprehension &c, const Span
   scopes_.pop_back();
 }
 
-void Compiler::compile_component_call(const ast::ComponentCall &call, const Span &span) {
+void Compiler::compile_component_call(const parsing::ComponentCall &call, const Span &span) {
   record_use(out_.component_uses, call.name, span);
   if (call.self_closing) {
     compile_map_items(call.arguments, std::nullopt);

@@ -35,46 +35,46 @@ void Compiler::assign(const std::string &name, bool global) {
   (global ? scopes_.front() : scopes_.back()).insert(name);
 }
 
-void Compiler::compile_body(const ast::Body &body) {
-  for (const ast::Node &node : body)
+void Compiler::compile_body(const parsing::Body &body) {
+  for (const parsing::Node &node : body)
     compile_statement(node);
 }
 
-void Compiler::compile_statement(const ast::Node &node) {
-  if (const auto *text = std::get_if<ast::Text>(&node.data)) {
+void Compiler::compile_statement(const parsing::Node &node) {
+  if (const auto *text = std::get_if<parsing::Text>(&node.data)) {
     emit(Instruction::named(OpCode::WriteText, text->text));
-  } else if (const auto *emit_node = std::get_if<ast::Emit>(&node.data)) {
+  } else if (const auto *emit_node = std::get_if<parsing::Emit>(&node.data)) {
     compile_expression(*emit_node->expression);
     emit(Instruction::plain(OpCode::WriteTop));
-  } else if (const auto *set = std::get_if<ast::Set>(&node.data)) {
+  } else if (const auto *set = std::get_if<parsing::Set>(&node.data)) {
     compile_expression(*set->value);
     assign(set->name, set->global);
     emit(Instruction::named(set->global ? OpCode::SetGlobal : OpCode::Set, set->name));
-  } else if (const auto *set_block = std::get_if<ast::SetBlock>(&node.data)) {
+  } else if (const auto *set_block = std::get_if<parsing::SetBlock>(&node.data)) {
     compile_set_block(*set_block);
-  } else if (const auto *section = std::get_if<ast::FilterSection>(&node.data)) {
+  } else if (const auto *section = std::get_if<parsing::FilterSection>(&node.data)) {
     emit(Instruction::plain(OpCode::Capture));
     compile_body(section->body);
     compile_captured_filters(section->filters);
     emit(Instruction::plain(OpCode::WriteTop));
-  } else if (const auto *include = std::get_if<ast::Include>(&node.data)) {
+  } else if (const auto *include = std::get_if<parsing::Include>(&node.data)) {
     record_use(out_.include_uses, include->name, include->span);
     emit(Instruction::named(OpCode::Include, include->name), include->span);
-  } else if (const auto *block = std::get_if<ast::Block>(&node.data)) {
+  } else if (const auto *block = std::get_if<parsing::Block>(&node.data)) {
     compile_block(*block);
-  } else if (const auto *loop = std::get_if<ast::For>(&node.data)) {
+  } else if (const auto *loop = std::get_if<parsing::For>(&node.data)) {
     compile_for(*loop);
-  } else if (node.is<ast::Break>()) {
+  } else if (node.is<parsing::Break>()) {
     emit(Instruction::plain(OpCode::Break));
-  } else if (node.is<ast::Continue>()) {
+  } else if (node.is<parsing::Continue>()) {
     assert(!loop_starts_.empty());
     emit(Instruction::jump(OpCode::Jump, loop_starts_.back()));
   } else {
-    compile_if(node.as<ast::If>());
+    compile_if(node.as<parsing::If>());
   }
 }
 
-void Compiler::compile_set_block(const ast::SetBlock &node) {
+void Compiler::compile_set_block(const parsing::SetBlock &node) {
   emit(Instruction::plain(OpCode::Capture));
   compile_body(node.body);
   compile_captured_filters(node.filters);
@@ -84,13 +84,13 @@ void Compiler::compile_set_block(const ast::SetBlock &node) {
 
 // Ends a capture and applies the filters of a set block or filter section to
 // the captured text; each filter's own placeholder input is not compiled.
-void Compiler::compile_captured_filters(const std::vector<ast::ExpressionPtr> &filters) {
+void Compiler::compile_captured_filters(const std::vector<parsing::ExpressionPtr> &filters) {
   std::optional<Span> first;
   if (!filters.empty())
     first = filters.front()->span;
   emit(Instruction::plain(OpCode::EndCapture), first);
-  for (const ast::ExpressionPtr &filter : filters) {
-    const auto &call = filter->as<ast::FilterCall>();
+  for (const parsing::ExpressionPtr &filter : filters) {
+    const auto &call = filter->as<parsing::FilterCall>();
     compile_keyword_arguments(call.kwargs);
     record_use(out_.filter_uses, call.name, filter->span);
     emit(Instruction::named(OpCode::ApplyFilter, call.name), filter->span);
@@ -99,9 +99,9 @@ void Compiler::compile_captured_filters(const std::vector<ast::ExpressionPtr> &f
 
 // An elif chain is an If nested in the else body of the one before it;
 // walking the chain in a loop compiles it without recursing per branch.
-void Compiler::compile_if(const ast::If &first) {
+void Compiler::compile_if(const parsing::If &first) {
   std::vector<InstructionPosition> exits;
-  for (const ast::If *node = &first;;) {
+  for (const parsing::If *node = &first;;) {
     compile_expression(*node->condition);
     const InstructionPosition skip = emit_jump(OpCode::PopJumpIfFalse);
     compile_body(node->body);
@@ -111,8 +111,8 @@ void Compiler::compile_if(const ast::If &first) {
     }
     exits.push_back(emit_jump(OpCode::Jump));
     patch(skip, here());
-    if (node->else_body.size() == 1 && node->else_body.front().is<ast::If>()) {
-      node = &node->else_body.front().as<ast::If>();
+    if (node->else_body.size() == 1 && node->else_body.front().is<parsing::If>()) {
+      node = &node->else_body.front().as<parsing::If>();
       continue;
     }
     compile_body(node->else_body);
@@ -124,7 +124,7 @@ void Compiler::compile_if(const ast::If &first) {
 
 // The iterable is compiled before the loop's scope exists; the loop
 // variables are named value first, then key. Returns the open Iterate.
-InstructionPosition Compiler::open_loop(OpCode start_op, const ast::Expression &iterable,
+InstructionPosition Compiler::open_loop(OpCode start_op, const parsing::Expression &iterable,
                                         const std::string &value,
                                         const std::optional<std::string> &key) {
   compile_expression(iterable);
@@ -139,7 +139,7 @@ InstructionPosition Compiler::open_loop(OpCode start_op, const ast::Expression &
   return emit_jump(OpCode::Iterate);
 }
 
-void Compiler::compile_for(const ast::For &node) {
+void Compiler::compile_for(const parsing::For &node) {
   const InstructionPosition start =
       open_loop(OpCode::StartIterate, *node.iterable, node.value, node.key);
   loop_starts_.push_back(start);
@@ -160,7 +160,7 @@ void Compiler::compile_for(const ast::For &node) {
   }
 }
 
-void Compiler::compile_block(const ast::Block &node) {
+void Compiler::compile_block(const parsing::Block &node) {
   const unsigned depth = block_depth_;
   Chunk enclosing = std::exchange(out_.chunk, make_chunk(out_.chunk.name));
   std::vector<InstructionPosition> enclosing_loops = std::exchange(loop_starts_, {});

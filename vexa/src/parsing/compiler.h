@@ -35,8 +35,8 @@ class Compiler {
 public:
   explicit Compiler(std::string template_name);
 
-  void compile_statement(const ast::Node &node);
-  void compile_expression(const ast::Expression &expression);
+  void compile_statement(const parsing::Node &node);
+  void compile_expression(const parsing::Expression &expression);
 
   /// The results; the compiler is spent afterwards.
   CompileResult take() && { return std::move(out_); }
@@ -49,23 +49,23 @@ private:
   void record_use(UseTable &table, const std::string &name, const Span &span);
   void assign(const std::string &name, bool global);
 
-  void compile_body(const ast::Body &body);
-  void compile_set_block(const ast::SetBlock &node);
-  void compile_captured_filters(const std::vector<ast::ExpressionPtr> &filters);
-  void compile_if(const ast::If &node);
-  InstructionPosition open_loop(OpCode start_op, const ast::Expression &iterable,
+  void compile_body(const parsing::Body &body);
+  void compile_set_block(const parsing::SetBlock &node);
+  void compile_captured_filters(const std::vector<parsing::ExpressionPtr> &filters);
+  void compile_if(const parsing::If &node);
+  InstructionPosition open_loop(OpCode start_op, const parsing::Expression &iterable,
                                 const std::string &value, const std::optional<std::string> &key);
-  void compile_for(const ast::For &node);
-  void compile_block(const ast::Block &node);
-  void compile_keyword_arguments(const ast::KeywordArguments &arguments);
-  void compile_map_items(const std::vector<ast::MapItem> &items, std::optional<Span> span);
-  void compile_var(const ast::Var &var, const Span &span);
-  void compile_array(const ast::Array &array, const Span &span);
-  void compile_slice(const ast::Slice &slice, const Span &span);
-  void compile_logic(const ast::BinaryOperation &operation);
-  void compile_ternary(const ast::Ternary &ternary);
-  void compile_comprehension(const ast::ListComprehension &comprehension, const Span &span);
-  void compile_component_call(const ast::ComponentCall &call, const Span &span);
+  void compile_for(const parsing::For &node);
+  void compile_block(const parsing::Block &node);
+  void compile_keyword_arguments(const parsing::KeywordArguments &arguments);
+  void compile_map_items(const std::vector<parsing::MapItem> &items, std::optional<Span> span);
+  void compile_var(const parsing::Var &var, const Span &span);
+  void compile_array(const parsing::Array &array, const Span &span);
+  void compile_slice(const parsing::Slice &slice, const Span &span);
+  void compile_logic(const parsing::BinaryOperation &operation);
+  void compile_ternary(const parsing::Ternary &ternary);
+  void compile_comprehension(const parsing::ListComprehension &comprehension, const Span &span);
+  void compile_component_call(const parsing::ComponentCall &call, const Span &span);
 
   CompileResult out_;
   std::vector<std::set<std::string>> scopes_;

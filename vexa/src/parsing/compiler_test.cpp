@@ -13,7 +13,7 @@ CompileResult compile(std::string_view source) {
   EXPECT_TRUE(parsed) << source;
   Compiler compiler("t");
   if (parsed)
-    for (const ast::Node &node : parsed->nodes)
+    for (const parsing::Node &node : parsed->nodes)
       compiler.compile_statement(node);
   return std::move(compiler).take();
 }

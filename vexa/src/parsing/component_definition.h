@@ -43,7 +43,7 @@ struct ComponentDefinition {
   std::map<std::string, ComponentParameter> parameters; // by name bytes
   std::optional<std::string> rest_parameter;
   std::map<std::string, Value> metadata; // by key bytes
-  ast::Body body;
+  parsing::Body body;
 };
 
 } // namespace vexa

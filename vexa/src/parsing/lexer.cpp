@@ -1,5 +1,6 @@
 #include "vexa/src/parsing/lexer.h"
 
+#include "lib/ascii/ascii.h"
 #include "vexa/src/text/white_space.h"
 
 #include <charconv>
@@ -11,14 +12,11 @@ namespace {
 bool is_ascii_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
 }
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 bool is_ident_start(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+  return ascii::is_letter(c) || c == '_';
 }
 bool is_ident_char(char c) {
-  return is_ident_start(c) || is_digit(c);
+  return is_ident_start(c) || ascii::is_digit(c);
 }
 
 struct Operator {
@@ -279,7 +277,7 @@ LexItem Lexer::lex_expression_token() {
   const char c = source_[pos_.offset];
   if (c == '"' || c == '\'' || c == '`')
     return lex_string();
-  if (is_digit(c))
+  if (ascii::is_digit(c))
     return lex_number();
   return lex_identifier();
 }
@@ -371,7 +369,7 @@ LexItem Lexer::lex_number() {
   for (; end < text.size(); ++end) {
     if (text[end] == '.' && !point)
       point = true;
-    else if (!is_digit(text[end]))
+    else if (!ascii::is_digit(text[end]))
       break;
   }
   const std::string_view digits = text.substr(0, end);

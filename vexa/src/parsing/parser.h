@@ -17,7 +17,7 @@ namespace vexa {
 /// What a template's text declares: its top-level nodes, its component
 /// definitions in source order, and the template it extends.
 struct ParsedTemplate {
-  ast::Body nodes;
+  parsing::Body nodes;
   std::vector<ComponentDefinition> components;
   std::optional<std::string> parent;
 };

@@ -11,7 +11,7 @@ std::string parse_body(std::string_view source) {
   auto parsed = parse_template("t", source, Delimiters{});
   if (!parsed)
     return "ERROR: " + parsed.error().report()->message;
-  return ast::dump(parsed->nodes);
+  return parsing::dump(parsed->nodes);
 }
 
 std::string parse_expression(std::string_view expression) {
@@ -19,7 +19,7 @@ std::string parse_expression(std::string_view expression) {
   auto parsed = parse_template("t", source, Delimiters{});
   if (!parsed)
     return "ERROR: " + parsed.error().report()->message;
-  return ast::dump(*parsed->nodes.at(0).as<ast::Emit>().expression);
+  return parsing::dump(*parsed->nodes.at(0).as<parsing::Emit>().expression);
 }
 
 struct Case {
@@ -187,7 +187,7 @@ TEST(ParseStatements, ExtendsAndChildTopLevel) {
       "t", "{# c #}\n{% extends \"base\" %}\n{% block a %}x{% endblock %}\n  ", Delimiters{});
   ASSERT_TRUE(child);
   EXPECT_EQ(child->parent, "base");
-  EXPECT_EQ(ast::dump(child->nodes),
+  EXPECT_EQ(parsing::dump(child->nodes),
             R"([(text "\n") (text "\n") (block a [(text "x")]) (text "\n  ")])");
   // Inside a block anything goes.
   EXPECT_TRUE(parse_template(
@@ -218,7 +218,7 @@ TEST(ParseComponents, DefinitionFields) {
   ASSERT_EQ(definition.metadata.size(), 2u);
   EXPECT_EQ(definition.metadata.at("kind").as_string(), "block");
   EXPECT_TRUE(definition.metadata.at("2").as_bool());
-  EXPECT_EQ(ast::dump(definition.body), R"([(text "body")])");
+  EXPECT_EQ(parsing::dump(definition.body), R"([(text "body")])");
 }
 
 TEST(ParseComponents, DefaultsAndTypes) {

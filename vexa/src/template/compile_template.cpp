@@ -16,7 +16,7 @@ void merge_uses(UseTable &into, UseTable &&from) {
 Chunk compile_component_body(const std::string &template_name,
                              const ComponentDefinition &definition, Template &tpl) {
   Compiler compiler(template_name);
-  for (const ast::Node &node : definition.body)
+  for (const parsing::Node &node : definition.body)
     compiler.compile_statement(node);
   CompileResult result = std::move(compiler).take();
   finish_chunk(result.chunk);
@@ -50,7 +50,7 @@ std::expected<Template, Error> compile_template(std::string_view name, std::stri
   tpl.parent = std::move(parsed->parent);
 
   Compiler compiler(tpl.name);
-  for (const ast::Node &node : parsed->nodes)
+  for (const parsing::Node &node : parsed->nodes)
     compiler.compile_statement(node);
   CompileResult result = std::move(compiler).take();
   finish_chunk(result.chunk);

@@ -55,7 +55,7 @@ TEST(CompileTemplate, ComponentsMergeTheirUses) {
   EXPECT_EQ(disassemble(one.chunk),
             "0 LoadName a\n1 BuildMap 0\n2 ApplyFilter f\n3 WriteTop\n4 WritePath [z]\n");
   // The definition keeps its body nodes.
-  EXPECT_EQ(ast::dump(one.definition.body), "[(emit (| f a)) (emit z)]");
+  EXPECT_EQ(parsing::dump(one.definition.body), "[(emit (| f a)) (emit z)]");
   EXPECT_EQ(disassemble(tpl.components.at("two").chunk),
             "0 LoadConst 1\n1 BuildMap 0\n2 ApplyFilter f\n3 WriteTop\n4 LoadConst \"a\"\n"
             "5 LoadConst \"x\"\n6 BuildMap 1\n7 WriteComponent one\n");
@@ -66,7 +66,7 @@ TEST(CompileTemplate, FailureNamesTheTemplate) {
   ASSERT_FALSE(failed);
   const ReportError *report = failed.error().report();
   ASSERT_NE(report, nullptr);
-  EXPECT_TRUE(failed.error().is<error_kinds::SyntaxError>());
+  EXPECT_TRUE(failed.error().is<errors::SyntaxError>());
   EXPECT_EQ(report->filename, "pages/a.html");
   EXPECT_EQ(report->source, "x\n{{ 1 +");
   EXPECT_EQ(failed.error().display(), "error: Unexpected end of input\n"

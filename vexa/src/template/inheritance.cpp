@@ -24,13 +24,13 @@ std::expected<std::vector<std::string>, Error> resolve_parent_chain(const Templa
     const auto resolved = lookup.resolve_template_name(*current->parent);
     if (!resolved)
       return std::unexpected(
-          Error{error_kinds::MissingParent{current->name, *current->parent}, nullptr});
+          Error{errors::MissingParent{current->name, *current->parent}, nullptr});
     chain.push_back(*resolved);
     if (!seen.insert(*resolved).second)
-      return std::unexpected(Error{error_kinds::CircularExtend{start.name, chain}, nullptr});
+      return std::unexpected(Error{errors::CircularExtend{start.name, chain}, nullptr});
     current = lookup.find_template(*resolved);
     if (current == nullptr)
-      return std::unexpected(Error{error_kinds::TemplateNotFound{*resolved}, nullptr});
+      return std::unexpected(Error{errors::TemplateNotFound{*resolved}, nullptr});
   }
   std::reverse(chain.begin(), chain.end());
   return chain;
@@ -66,7 +66,7 @@ std::expected<void, Error> check_include_cycles(const TemplateLookup &lookup,
       continue;
     if (on_path.contains(*resolved)) {
       path.push_back(*resolved);
-      return std::unexpected(Error{error_kinds::CircularInclude{*resolved, path}, nullptr});
+      return std::unexpected(Error{errors::CircularInclude{*resolved, path}, nullptr});
     }
     const Template *included = lookup.find_template(*resolved);
     if (included == nullptr)
@@ -88,7 +88,7 @@ collect_block_lineage(const TemplateLookup &lookup, const Template &tpl,
          it != extends_chain.rend() && calls_super(*lineage.back()); ++it) {
       const Template *ancestor = lookup.find_template(*it);
       if (ancestor == nullptr)
-        return std::unexpected(Error{error_kinds::TemplateNotFound{*it}, nullptr});
+        return std::unexpected(Error{errors::TemplateNotFound{*it}, nullptr});
       if (auto found = ancestor->blocks.find(block); found != ancestor->blocks.end())
         lineage.push_back(found->second);
     }

@@ -1,7 +1,7 @@
 #include "vexa/src/testing/render_fixture.h"
 
+#include "vexa/src/registry/finalize.h"
 #include "vexa/src/vexa/create_engine.h"
-#include "vexa/src/vexa/finalize.h"
 #include "vexa/src/vm/interpreter.h"
 #include "vexa/src/vm/render.h"
 

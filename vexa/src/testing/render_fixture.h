@@ -2,7 +2,7 @@
 // reduced to one comparable text, and values written as Vexa literals.
 #pragma once
 
-#include "vexa/src/vexa/registry.h"
+#include "vexa/src/registry/registry.h"
 
 #include <string>
 #include <string_view>

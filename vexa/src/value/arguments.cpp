@@ -6,7 +6,7 @@
 namespace vexa {
 
 Error invalid_argument(std::string_view expected, const Value &value) {
-  return Error{error_kinds::InvalidArgument{std::string(expected), std::string(kind_name(value))},
+  return Error{errors::InvalidArgument{std::string(expected), std::string(kind_name(value))},
                nullptr};
 }
 

@@ -1,7 +1,7 @@
 // A new registry with the default settings and every built-in.
 #pragma once
 
-#include "vexa/src/vexa/registry.h"
+#include "vexa/src/registry/registry.h"
 
 namespace vexa {
 

@@ -68,7 +68,7 @@ std::expected<std::string, Error> render_component(const Vexa &registry, std::st
   const TemplateComponent *component =
       owner == registry.templates.end() ? nullptr : component_of(owner->second, name);
   if (component == nullptr)
-    return std::unexpected(Error{error_kinds::ComponentNotFound{std::string(name)}, nullptr});
+    return std::unexpected(Error{errors::ComponentNotFound{std::string(name)}, nullptr});
 
   // The root state is never run: it is where implicit arguments end their
   // search, in the given context and then the engine-wide variables.

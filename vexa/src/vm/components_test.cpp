@@ -178,7 +178,7 @@ TEST(RenderComponent, ByNameWithBodyAndContext) {
   EXPECT_EQ(missing.error().display(), "Component 'nope' not found");
   auto unknown = render_component(engine, "note", context_of(R"({"x": 1})"), context, "");
   ASSERT_FALSE(unknown);
-  EXPECT_TRUE(unknown.error().is<error_kinds::Msg>());
+  EXPECT_TRUE(unknown.error().is<errors::Msg>());
   EXPECT_TRUE(unknown.error().display().starts_with("Unknown argument(s) `x`"));
 }
 

@@ -1,7 +1,7 @@
 #include "vexa/src/vm/render.h"
 
+#include "vexa/src/registry/lookup.h"
 #include "vexa/src/text/utf8.h"
-#include "vexa/src/vexa/lookup.h"
 #include "vexa/src/vm/interpreter.h"
 
 #include <bit>
@@ -12,13 +12,12 @@ std::expected<std::string, Error> render_template(const Vexa &registry, std::str
                                                   const Context &context) {
   const Template *tpl = get_template(registry, name);
   if (tpl == nullptr)
-    return std::unexpected(Error{error_kinds::TemplateNotFound{std::string(name)}, nullptr});
+    return std::unexpected(Error{errors::TemplateNotFound{std::string(name)}, nullptr});
   const Template *base = tpl;
   if (!tpl->extends_chain.empty()) {
     base = get_template(registry, tpl->extends_chain.front());
     if (base == nullptr)
-      return std::unexpected(
-          Error{error_kinds::TemplateNotFound{tpl->extends_chain.front()}, nullptr});
+      return std::unexpected(Error{errors::TemplateNotFound{tpl->extends_chain.front()}, nullptr});
   }
   const RenderRun run{&registry, tpl, 0, AutoescapeMode::FromTemplate};
   VmState state = make_vm_state(registry, base->chunk, context, tpl->autoescape);

@@ -1,13 +1,13 @@
 #include "vexa/src/vm/report.h"
 
-#include "vexa/src/vexa/lookup.h"
+#include "vexa/src/registry/lookup.h"
 
 namespace vexa {
 
 Error rendering_error(const RenderRun &run, std::string_view chunk_name, std::string message,
                       const Span &span) {
   const TemplateText text = template_source(*run.registry, *run.tpl, chunk_name);
-  return Error{error_kinds::RenderingError{Boxed<ReportError>(make_report(
+  return Error{errors::RenderingError{Boxed<ReportError>(make_report(
                    std::move(message), std::string(text.name), std::string(text.source), span))},
                nullptr};
 }
@@ -24,7 +24,7 @@ Span range_span(const Chunk &chunk, std::uint32_t first, std::uint32_t last,
 Error add_called_from(const RenderRun &run, std::string_view chunk_name,
                       const std::optional<Span> &span, Error error) {
   ReportError *report = error.report();
-  if (report == nullptr || !error.is<error_kinds::RenderingError>() || !span)
+  if (report == nullptr || !error.is<errors::RenderingError>() || !span)
     return error;
   const TemplateText text = template_source(*run.registry, *run.tpl, chunk_name);
   report->notes.push_back(

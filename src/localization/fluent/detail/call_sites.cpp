@@ -1,11 +1,12 @@
 #include "src/localization/fluent/detail/call_sites.h"
 
+#include "lib/ascii/ascii.h"
+
 namespace zarvo::localization::detail {
 namespace {
 
 bool is_token_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '_';
+  return ascii::is_alphanumeric(c) || c == '-' || c == '_';
 }
 
 bool is_blank(char c) {

@@ -1,5 +1,6 @@
 #include "src/localization/fluent/detail/function_checks.h"
 
+#include "lib/ascii/ascii.h"
 #include "src/localization/fluent/call_options.h"
 #include "src/localization/number/number_format_options.h"
 
@@ -24,7 +25,7 @@ std::optional<std::uint16_t> fraction_digits(const fluent::InlineExpression &val
   if (text.starts_with('+')) {
     text.remove_prefix(1);
   }
-  if (text.empty() || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) {
+  if (text.empty() || !std::ranges::all_of(text, [](char c) { return ascii::is_digit(c); })) {
     return std::nullopt;
   }
   std::uint32_t digits = 0;

@@ -1,20 +1,16 @@
 #include "src/localization/temporal/detail/zone_clock.h"
 
+#include "lib/ascii/ascii.h"
+
 #include <unicode/strenum.h>
 #include <unicode/timezone.h>
 
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace zarvo::localization::detail {
 namespace {
-
-bool same_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  return std::ranges::equal(a, b, [&](char x, char y) { return fold(x) == fold(y); });
-}
 
 // The configuration accepts a zone name in any ASCII case; ICU wants the
 // database's own spelling.
@@ -27,7 +23,7 @@ icu::UnicodeString database_id(std::string_view name) {
     if (id == nullptr) {
       break;
     }
-    if (same_ignoring_ascii_case({id, static_cast<std::size_t>(length)}, name)) {
+    if (ascii::equal_ignoring_case({id, static_cast<std::size_t>(length)}, name)) {
       return icu::UnicodeString::fromUTF8(id);
     }
   }

@@ -10,9 +10,9 @@
 namespace zarvo::site::testing {
 
 template <class Record, class List = std::vector<Record>>
-NumberedPages<Record, List> numbered_pages(std::vector<std::pair<PageId, Record>> entries) {
+NumberedPages<Record, List> numbered_pages(std::vector<std::pair<files::PageId, Record>> entries) {
   NumberedPages<Record, List> pages;
-  std::vector<PageId> ids;
+  std::vector<files::PageId> ids;
   for (auto &[id, record] : entries) {
     ids.push_back(std::move(id));
     pages.pages.push_back(std::move(record));

@@ -17,8 +17,9 @@ constexpr std::string_view scroll_setting = "table-scroll message";
 constexpr std::string_view silent_failure = "message could not be formatted";
 
 // Why a formatted message is refused, if it is.
-std::optional<std::string> refusal(const std::expected<std::string, MessageFailure> &formatted,
-                                   std::string_view blank_reason) {
+std::optional<std::string>
+refusal(const std::expected<std::string, localization::MessageFailure> &formatted,
+        std::string_view blank_reason) {
   if (!formatted) {
     return formatted.error().text.value_or(std::string(silent_failure));
   }
@@ -28,9 +29,10 @@ std::optional<std::string> refusal(const std::expected<std::string, MessageFailu
   return std::nullopt;
 }
 
-errors::SiteError configured_message_error(const config::ConfiguredMessage &setting,
-                                           std::string_view name, std::string help,
-                                           std::optional<MessageDefinition> definition) {
+errors::SiteError
+configured_message_error(const config::ConfiguredMessage &setting, std::string_view name,
+                         std::string help,
+                         std::optional<localization::MessageDefinition> definition) {
   errors::MarkdownMessageConfigurationDiagnostic record{
       std::string(name), *setting.source, setting.span, std::move(help), {}};
   if (definition) {

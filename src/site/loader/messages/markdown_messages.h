@@ -20,7 +20,7 @@ struct MarkdownMessageInputs {
   const config::I18nConfig &i18n;
   // Null while the build has no localization catalogue: then only the
   // check that needs no formatting runs.
-  const MessageCatalog *catalog;
+  const localization::MessageCatalog *catalog;
   const std::map<config::Locale, PageMap> &pages;
   bool draft_uses_margin_footnotes; // an excluded draft would render them
 };

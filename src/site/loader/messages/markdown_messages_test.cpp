@@ -11,30 +11,30 @@ config::Locale locale(const char *tag) {
 }
 
 // Messages by "locale:id"; every call is recorded.
-class FakeCatalog final : public MessageCatalog {
+class FakeCatalog final : public localization::MessageCatalog {
 public:
-  std::map<std::string, std::expected<std::string, MessageFailure>> messages;
+  std::map<std::string, std::expected<std::string, localization::MessageFailure>> messages;
   mutable std::vector<std::string> calls;
 
-  std::expected<std::string, MessageFailure>
+  std::expected<std::string, localization::MessageFailure>
   format_localized_message(const config::Locale &where, std::string_view id,
                            std::optional<std::uint64_t> number) const override {
     const std::string key = config::canonical_spelling(where) + ":" + std::string(id);
     calls.push_back(number ? key + "#" + std::to_string(*number) : key);
     const auto found = messages.find(key);
     if (found == messages.end()) {
-      return std::unexpected(MessageFailure{"unknown message " + std::string(id)});
+      return std::unexpected(localization::MessageFailure{"unknown message " + std::string(id)});
     }
     return found->second;
   }
 
-  std::optional<MessageDefinition> find_definition(const config::Locale &where,
-                                                   std::string_view id) const override {
+  std::optional<localization::MessageDefinition>
+  find_definition(const config::Locale &where, std::string_view id) const override {
     if (config::canonical_spelling(where) != "en") {
       return std::nullopt;
     }
-    return MessageDefinition{{std::string(id) + " = x\n", "locales/en/main.ftl", "Fluent"},
-                             {0, id.size()}};
+    return localization::MessageDefinition{
+        {std::string(id) + " = x\n", "locales/en/main.ftl", "Fluent"}, {0, id.size()}};
   }
 };
 
@@ -48,7 +48,8 @@ protected:
 
   // Gives `tag` a rendered page whose plan uses notes 1 to `highest`.
   void page_with_notes(const char *tag, std::uint64_t highest) {
-    PageDefinition page{.page_id = PageId(*parse_logical_path("p" + std::to_string(highest)))};
+    PageDefinition page{
+        .page_id = files::PageId(*files::parse_logical_path("p" + std::to_string(highest)))};
     page.margin_footnote_plan.emplace();
     for (std::uint64_t n = 1; n <= highest; ++n) {
       page.margin_footnote_plan->notes[n * 10] = {"n" + std::to_string(n), n, n};
@@ -113,7 +114,8 @@ TEST_F(MarkdownMessages, TheMarkerFormatsForEveryNumberUsed) {
   EXPECT_EQ(check(), "invalid margin-footnote marker-message configuration | define a non-empty "
                      "message that accepts $number for locale de: message formats to empty text "
                      "for footnote 1 | configured message in locales/en/main.ftl");
-  catalog_.messages["de:marker"] = std::unexpected(MessageFailure{"unknown variable $count"});
+  catalog_.messages["de:marker"] =
+      std::unexpected(localization::MessageFailure{"unknown variable $count"});
   EXPECT_EQ(check(), "invalid margin-footnote marker-message configuration | define a non-empty "
                      "message that accepts $number for locale de: unknown variable $count | "
                      "configured message in locales/en/main.ftl");
@@ -122,7 +124,7 @@ TEST_F(MarkdownMessages, TheMarkerFormatsForEveryNumberUsed) {
 TEST_F(MarkdownMessages, AFailureWithoutTextStillFails) {
   configure_marker();
   page_with_notes("en", 1);
-  catalog_.messages["en:marker"] = std::unexpected(MessageFailure{std::nullopt});
+  catalog_.messages["en:marker"] = std::unexpected(localization::MessageFailure{std::nullopt});
   EXPECT_EQ(check(), "invalid margin-footnote marker-message configuration | define a non-empty "
                      "message that accepts $number for locale en: message could not be "
                      "formatted | configured message in locales/en/main.ftl");

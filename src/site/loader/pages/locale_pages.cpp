@@ -13,14 +13,14 @@ using Failure = std::unexpected<errors::SiteError>;
 
 struct PageFileText {
   std::string text;
-  std::optional<content::FileTime> modified;
+  std::optional<files::FileTime> modified;
 };
 
 // The page file's text, and its time from the same opening, which spares
 // the page loader a second look-up of the file.
 std::expected<PageFileText, std::error_code> read_page_file(const std::filesystem::path &path,
-                                                            SourceFolderCache &folders) {
-  auto file = folders.open(path, LinkRule::follow);
+                                                            files::SourceFolderCache &folders) {
+  auto file = folders.open(path, files::LinkRule::follow);
   if (!file) {
     return std::unexpected(file.error());
   }
@@ -30,7 +30,7 @@ std::expected<PageFileText, std::error_code> read_page_file(const std::filesyste
   }
   PageFileText read{std::move(*text), std::nullopt};
   if (file->status()) {
-    if (auto time = content::file_time_of(file->status()->st_mtim)) {
+    if (auto time = files::file_time_of(file->status()->st_mtim)) {
       read.modified = *time;
     }
   }
@@ -50,18 +50,18 @@ void file_loaded_page(PageDefinition page, LocalePages &out) {
 
 std::expected<void, errors::SiteError>
 record_excluded_draft(const PageFile &file, const PageDocument &document,
-                      const PagePreview &preview, PathSet claims, const LocaleContent &locale,
-                      LocalePages &out) {
-  auto logical = make_logical_path(std::filesystem::path(file.relative).replace_extension());
+                      const PagePreview &preview, files::PathSet claims,
+                      const LocaleContent &locale, LocalePages &out) {
+  auto logical = files::make_logical_path(std::filesystem::path(file.relative).replace_extension());
   if (!logical) {
     // The walk admits only portable relative paths.
     return Failure(errors::build_page_diagnostic_from_string(
         document.shown, document.source->text, {0, 0}, "discovered page IDs remain logical"));
   }
-  out.excluded_drafts.emplace(PageId(std::move(*logical)), document.shown);
+  out.excluded_drafts.emplace(files::PageId(std::move(*logical)), document.shown);
   out.claimed_files.merge(claims);
   if (draft_uses_margin_footnotes(
-          preview, collect_descriptor_chain(detail::parent_text(file.relative.native()),
+          preview, collect_descriptor_chain(files::parent_text(file.relative.native()),
                                             locale.descriptors))) {
     out.draft_uses_margin_footnotes = true;
   }
@@ -89,7 +89,7 @@ std::expected<void, errors::SiteError> load_page_file(const ContentLoadInputs &i
   if (!draft) {
     return Failure(std::move(draft.error()));
   }
-  PathSet claims;
+  files::PathSet claims;
   if (*draft) {
     auto claimed =
         draft_claimed_files(*preview, *document, {inputs.content_root, locale.folder.path});
@@ -114,7 +114,7 @@ std::expected<void, errors::SiteError> load_page_file(const ContentLoadInputs &i
 std::expected<LocalePages, errors::SiteError> load_locale_pages(const ContentLoadInputs &inputs,
                                                                 const LocaleContent &locale) {
   // A page file and its declared contents mostly share a folder.
-  SourceFolderCache folders;
+  files::SourceFolderCache folders;
   const PageLoadContext context{.content_root = inputs.content_root,
                                 .locale_folder = locale.folder.path,
                                 .site_layout = inputs.layout,
@@ -151,7 +151,7 @@ SiblingLists build_sibling_lists(const PageMap &pages) {
   SiblingLists lists;
   for (auto &[folder, members] : children) {
     order_index_children(members);
-    std::vector<PageId> ids;
+    std::vector<files::PageId> ids;
     ids.reserve(members.size());
     for (IndexChild &member : members) {
       ids.push_back(std::move(member.id));

@@ -17,8 +17,8 @@ namespace zarvo::site {
 
 struct LocalePages {
   PageMap pages;
-  std::map<PageId, std::filesystem::path, PageIdOrder> excluded_drafts;
-  PathSet claimed_files;
+  std::map<files::PageId, std::filesystem::path, PageIdOrder> excluded_drafts;
+  files::PathSet claimed_files;
   std::vector<PageRenderTask> tasks; // in load order
   bool draft_uses_margin_footnotes = false;
 };

@@ -1,8 +1,8 @@
 #include "src/site/loader/load_site_content.h"
 
-#include "src/config/test_support.h"
-#include "src/errors/testing/test_support.h"
-#include "src/files/test_tree.h"
+#include "src/config/testing/validate_text.h"
+#include "src/errors/testing/outcome.h"
+#include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +14,15 @@
 namespace zarvo::site {
 namespace {
 
-using testing::TempTree;
+using files::testing::TempTree;
 
 const char *renders = "template = \"page.html\"\n";
 
 class PageDiscovery : public ::testing::Test {
 protected:
   // The site in `layout` under this fixture's configuration.
-  std::expected<PageCatalog, errors::SiteError> load_below(const SiteLayout &layout, bool drafts) {
+  std::expected<PageCatalog, errors::SiteError> load_below(const files::SiteLayout &layout,
+                                                           bool drafts) {
     return load_site_content({.content_root = layout.content,
                               .series = nullptr,
                               .time_zone = nullptr,
@@ -38,7 +39,9 @@ protected:
     return load_below(layout_, drafts);
   }
 
-  std::string outcome(bool drafts = false) { return testing::outcome(load(drafts), tree_.root()); }
+  std::string outcome(bool drafts = false) {
+    return errors::testing::outcome(load(drafts), tree_.root());
+  }
 
   // Both locale folders exist; `files` go below content/.
   void files(std::initializer_list<std::pair<const char *, std::string>> entries) {
@@ -50,7 +53,7 @@ protected:
   }
 
   TempTree tree_;
-  SiteLayout layout_ = resolve_site_layout(tree_.root());
+  files::SiteLayout layout_ = files::resolve_site_layout(tree_.root());
   config::SiteConfig config_ = config::testing::valid_config(config::testing::i18n);
 };
 
@@ -73,7 +76,7 @@ TEST_F(PageDiscovery, TasksComeByLocaleThenPageId) {
             (std::vector<std::string>{"de:blog/post", "en:a", "en:blog/post"}));
   const PageMap &en = catalog->pages.at(*config::parse_locale("en"));
   EXPECT_EQ(en.pages.size(), 3u);
-  EXPECT_FALSE(en.find(PageId(*parse_logical_path("notes")))->output_path);
+  EXPECT_FALSE(en.find(files::PageId(*files::parse_logical_path("notes")))->output_path);
   EXPECT_FALSE(en.pages.front().render_task) << "tasks leave the pages";
 }
 
@@ -129,7 +132,7 @@ TEST_F(PageDiscovery, SiblingListsHoldRenderedWeightedPages) {
   const SiblingLists &lists = catalog->sibling_lists.at(*config::parse_locale("en"));
   ASSERT_EQ(lists.size(), 1u) << "a folder with only an unweighted index has no list";
   std::vector<std::string> members;
-  for (const PageId &id : lists.at("docs").members) {
+  for (const files::PageId &id : lists.at("docs").members) {
     members.push_back(id.spelling());
   }
   EXPECT_EQ(members, (std::vector<std::string>{"docs/a", "docs/c", "docs/b"}));
@@ -146,9 +149,11 @@ TEST_F(PageDiscovery, DraftsAreLeftOutButKeepTheirFiles) {
   auto catalog = load();
   ASSERT_TRUE(catalog) << outcome();
   const config::Locale en = *config::parse_locale("en");
-  EXPECT_EQ(catalog->pages.at(en).find(PageId(*parse_logical_path("blog/draft"))), nullptr);
-  EXPECT_EQ(catalog->excluded_drafts.at(en).at(PageId(*parse_logical_path("blog/draft"))),
-            "content/en/blog/draft.page");
+  EXPECT_EQ(catalog->pages.at(en).find(files::PageId(*files::parse_logical_path("blog/draft"))),
+            nullptr);
+  EXPECT_EQ(
+      catalog->excluded_drafts.at(en).at(files::PageId(*files::parse_logical_path("blog/draft"))),
+      "content/en/blog/draft.page");
   EXPECT_EQ(catalog->claimed_files.size(), 3u);
   for (const char *claimed :
        {"content/en/blog/body.md", "content/en/blog/d.svg", "content/en/blog/post.md"}) {
@@ -164,7 +169,7 @@ TEST_F(PageDiscovery, ADraftLoadedWithDraftsKnowsIt) {
   auto catalog = load(true);
   ASSERT_TRUE(catalog) << outcome(true);
   const PageMap &en = catalog->pages.at(*config::parse_locale("en"));
-  EXPECT_TRUE(en.find(PageId(*parse_logical_path("draft")))->draft);
+  EXPECT_TRUE(en.find(files::PageId(*files::parse_logical_path("draft")))->draft);
   EXPECT_TRUE(catalog->excluded_drafts.at(*config::parse_locale("en")).empty());
 }
 
@@ -172,12 +177,12 @@ TEST_F(PageDiscovery, ADraftLoadedWithDraftsKnowsIt) {
 // must be the time the file system keeps, nanoseconds included.
 TEST_F(PageDiscovery, ATaskIsAsNewAsItsNewestFile) {
   files({{"en/a.page", std::string(renders) + "content.body = \"a.md\"\n"}, {"en/a.md", "x"}});
-  const auto set_time = [&](const char *file, content::FileTime time) {
+  const auto set_time = [&](const char *file, files::FileTime time) {
     const struct timespec times[2] = {
         {0, UTIME_OMIT}, {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)}};
     ASSERT_EQ(::utimensat(AT_FDCWD, (tree_ / "content/en" / file).c_str(), times, 0), 0);
   };
-  const content::FileTime older{1'600'000'000, 5}, newer{1'700'000'000, 123'456'789};
+  const files::FileTime older{1'600'000'000, 5}, newer{1'700'000'000, 123'456'789};
   for (const auto &[page, markdown] : {std::pair{newer, older}, std::pair{older, newer}}) {
     set_time("a.page", page);
     set_time("a.md", markdown);
@@ -227,8 +232,9 @@ TEST_F(PageDiscovery, FirstReadingFailures) {
     TempTree tree;
     tree.folder("content/de");
     tree.file("content/en/p.page", c.text);
-    const SiteLayout layout = resolve_site_layout(tree.root());
-    EXPECT_EQ(testing::outcome(load_below(layout, c.drafts), tree.root()), c.expected) << c.text;
+    const files::SiteLayout layout = files::resolve_site_layout(tree.root());
+    EXPECT_EQ(errors::testing::outcome(load_below(layout, c.drafts), tree.root()), c.expected)
+        << c.text;
   }
 }
 

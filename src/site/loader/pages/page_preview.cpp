@@ -50,9 +50,9 @@ std::expected<bool, errors::SiteError> read_draft_flag(const PagePreview &previe
   return true;
 }
 
-std::expected<PathSet, errors::SiteError>
+std::expected<files::PathSet, errors::SiteError>
 draft_claimed_files(PagePreview &preview, const PageDocument &page, const DraftFolders &folders) {
-  PathSet claimed;
+  files::PathSet claimed;
   if (const auto &content = preview.content) {
     if (!content->is_table()) {
       return Failure(invalid(page, content->span(),
@@ -65,16 +65,16 @@ draft_claimed_files(PagePreview &preview, const PageDocument &page, const DraftF
             page.path, page.source->text, config::to_span(content->span()),
             "declared content file " + diagnostics::quoted_text(entry.key) + " must be a string"));
       }
-      auto resolved = content::resolve_content_file_path(folders.locale_folder, page.path,
-                                                         entry.value.as_string());
+      auto resolved = site::page_content::resolve_content_file_path(
+          folders.locale_folder, page.path, entry.value.as_string());
       if (!resolved) {
         return Failure(invalid(page, content->span(), std::move(resolved.error())));
       }
       claimed.insert(resolved->native());
     }
   }
-  auto sources = content::load_renderer_sources(std::move(preview.render), folders.content_root,
-                                                {page.path, page.shown, page.source->text});
+  auto sources = renderer::load_renderer_sources(std::move(preview.render), folders.content_root,
+                                                 {page.path, page.shown, page.source->text});
   if (!sources) {
     return Failure(std::move(sources.error()));
   }

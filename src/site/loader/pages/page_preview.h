@@ -5,8 +5,8 @@
 
 #include "src/files/path_set.h"
 #include "src/renderer/renderer_sources.h"
-#include "src/site/loader/policy/directory_record.h"
 #include "src/site/page/page_document.h"
+#include "src/site/policy/directory_record.h"
 
 #include <expected>
 #include <filesystem>
@@ -15,7 +15,7 @@
 
 namespace zarvo::site {
 
-using RawRendererSources = content::RawRendererSourceMap;
+using RawRendererSources = renderer::RawRendererSourceMap;
 
 // The four root keys that the first reading looks at.
 struct PagePreview {
@@ -44,7 +44,7 @@ struct DraftFolders {
 // The declared content files and renderer source files of a draft. Its
 // `content` must be a table of strings that resolve inside the locale
 // folder; its renderer sources are checked as for any page.
-std::expected<PathSet, errors::SiteError>
+std::expected<files::PathSet, errors::SiteError>
 draft_claimed_files(PagePreview &preview, const PageDocument &page, const DraftFolders &folders);
 
 // Whether a draft would render margin footnotes: its own `footnotes`

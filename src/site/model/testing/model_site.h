@@ -6,7 +6,7 @@
 
 #include "src/config/load.h"
 #include "src/files/layout.h"
-#include "src/files/test_tree.h"
+#include "src/files/testing/test_tree.h"
 #include "src/site/loader/load_site_content.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +39,8 @@ class ModelSite : public ::testing::Test {
 protected:
   // Starts again with an empty site.
   void reset() {
-    tree_ = std::make_unique<testing::TempTree>();
-    layout_ = resolve_site_layout(tree_->root());
+    tree_ = std::make_unique<files::testing::TempTree>();
+    layout_ = files::resolve_site_layout(tree_->root());
     config_.reset();
     catalog_ = {};
   }
@@ -80,8 +80,8 @@ protected:
 
   static config::Locale locale(const char *tag) { return *config::parse_locale(tag); }
 
-  std::unique_ptr<testing::TempTree> tree_ = std::make_unique<testing::TempTree>();
-  SiteLayout layout_ = resolve_site_layout(tree_->root());
+  std::unique_ptr<files::testing::TempTree> tree_ = std::make_unique<files::testing::TempTree>();
+  files::SiteLayout layout_ = files::resolve_site_layout(tree_->root());
   std::optional<config::SiteConfig> config_;
   PageCatalog catalog_;
 };

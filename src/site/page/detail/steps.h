@@ -2,8 +2,8 @@
 // page being loaded and gives its part of the definition or the failure.
 #pragma once
 
-#include "src/site/loader/policy/content_settings.h"
 #include "src/site/page/load_page.h"
+#include "src/site/policy/content_settings.h"
 
 #include <expected>
 #include <optional>
@@ -37,19 +37,19 @@ errors::SiteError invalid_at(const SettingOrigin &origin, std::string message);
 // Steps 6 to 9: the template, the table of contents and the margin
 // footnotes, own or inherited, and what each needs.
 std::expected<InheritedSettings, errors::SiteError>
-read_inherited_settings(const PageLoad &load, const RawPage &raw, const PageId &id);
+read_inherited_settings(const PageLoad &load, const RawPage &raw, const files::PageId &id);
 
 // Step 12: the renderer sources, and the times and paths of their files.
 std::expected<void, errors::SiteError> load_page_renderer_sources(const PageLoad &load,
                                                                   RawPage &raw,
                                                                   PageDefinition &definition,
-                                                                  content::FileTime &newest);
+                                                                  files::FileTime &newest);
 
 // Step 13: the declared contents in name order.
 std::expected<void, errors::SiteError> load_declared_contents(const PageLoad &load,
                                                               const RawPage &raw,
                                                               PageDefinition &definition,
-                                                              content::FileTime &newest);
+                                                              files::FileTime &newest);
 
 // Steps 14 and 15: the headings of the table of contents and the
 // margin-footnote plan of the contents that the settings name.

@@ -3,13 +3,13 @@
 // message and the text their label covers.
 #pragma once
 
-#include "src/config/test_support.h"
+#include "src/config/testing/validate_text.h"
 #include "src/files/read_text.h"
-#include "src/files/test_tree.h"
-#include "src/site/loader/discovery/content_walk.h"
+#include "src/files/testing/test_tree.h"
+#include "src/site/discovery/content_walk.h"
 #include "src/site/loader/locale_content.h"
-#include "src/site/loader/policy/descriptors.h"
 #include "src/site/page/load_page.h"
+#include "src/site/policy/descriptors.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ protected:
     const SubfolderLists children = list_subfolders(*entries);
     const config::Locale locale = *config::parse_locale(locale_tag);
     const bool is_default = locale == config_.i18n.default_locale;
-    SourceFolderCache folders; // one per load, as the loader holds one per pass
+    files::SourceFolderCache folders; // one per load, as the loader holds one per pass
     const PageLoadContext context{
         .content_root = layout_.content,
         .locale_folder = folder,
@@ -66,7 +66,7 @@ protected:
         .time_zone = config_.site.time_zone ? &*config_.site.time_zone : nullptr,
         .sitemap_configured = config_.sitemap.has_value(),
         .source_folders = folders};
-    auto text = read_utf8_file(path);
+    auto text = files::read_utf8_file(path);
     return load_page_definition(context, path, relative, std::move(*text), draft);
   }
 
@@ -91,8 +91,8 @@ protected:
     return out;
   }
 
-  TempTree tree_;
-  SiteLayout layout_ = resolve_site_layout(tree_.root());
+  files::testing::TempTree tree_;
+  files::SiteLayout layout_ = files::resolve_site_layout(tree_.root());
   config::SiteConfig config_ = config::testing::valid_config(config::testing::i18n);
 };
 

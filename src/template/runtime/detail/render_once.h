@@ -1,7 +1,7 @@
 // The bookkeeping of the render-once rule around one task's render.
 #pragma once
 
-#include "src/site/model/resolved_page.h"
+#include "src/site/basics/resolved_page.h"
 #include "src/template/convert_error.h"
 #include "src/template/runtime/markdown_states.h"
 

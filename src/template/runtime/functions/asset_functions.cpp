@@ -34,12 +34,12 @@ vexa::Value optional_u64(bool present, std::uint64_t n) {
 // The AssetView: URLs, integrity, image size and licensing.
 vexa::Value asset_view_value(const asset::ResolvedAsset &resolved,
                              const asset::AssetContext &assets, std::string_view root) {
-  const site::UrlInputs urls{assets.base_path, assets.origin, root};
+  const asset::UrlInputs urls{assets.base_path, assets.origin, root};
   const bool sized = resolved.dimensions.has_value();
   ViewMap map(6 + (resolved.absolute_url ? 1 : 0));
   map.text("url", resolved.url)
       .text_if_present("absolute_url", resolved.absolute_url)
-      .text("relative_url", site::relative_url(root, resolved.output_path))
+      .text("relative_url", asset::relative_url(root, resolved.output_path))
       .text_or_none("integrity", resolved.integrity)
       .set("width", optional_u64(sized, sized ? resolved.dimensions->width : 0))
       .set("height", optional_u64(sized, sized ? resolved.dimensions->height : 0))
@@ -116,7 +116,7 @@ FunctionResult latest_filter(const TemplateFunctionContext &context, const vexa:
   ZARVO_TRY(found, page_relative_asset(context, "latest", input, kwargs, state));
   if (found->match.rooted) {
     return vexa::make_string_value(
-        site::site_url(found->assets.base_path, found->match.match.output_path.portable_text()));
+        asset::site_url(found->assets.base_path, found->match.match.output_path.portable_text()));
   }
   std::string_view id = found->match.match.id.spelling();
   const std::string prefix = found->page_dir.empty() ? "" : found->page_dir + "/";

@@ -20,11 +20,11 @@ struct AssetSite {
     const auto add = [&](std::string id, std::string bytes, asset::AssetOrigin origin) {
       const std::filesystem::path source = site.tree().file("content/en/" + id, bytes);
       ASSERT_TRUE(asset::load_asset(*catalog, en, catalog->assets_by_locale[en],
-                                    *site::parse_logical_path(id), testing::output_path(id), source,
-                                    origin));
+                                    *files::parse_logical_path(id), testing::output_path(id),
+                                    source, origin));
     };
-    add("blog/img/logo.v2.png", asset::test_support::png(3, 2), asset::AssetOrigin::PageLocal);
-    add("blog/img/logo.v3.png", asset::test_support::png(3, 2), asset::AssetOrigin::PageLocal);
+    add("blog/img/logo.v2.png", asset::testing::png(3, 2), asset::AssetOrigin::PageLocal);
+    add("blog/img/logo.v3.png", asset::testing::png(3, 2), asset::AssetOrigin::PageLocal);
     add("notes.txt", "text", asset::AssetOrigin::PageLocal);
     add("50% off.txt", "text", asset::AssetOrigin::PageLocal);
     add("kit/doc/assets/k.css", "x", asset::AssetOrigin::KitPrivate);

@@ -54,7 +54,7 @@ std::optional<LicensedResource> licensed_resource(const site::RendererResourceFi
 }
 
 // A map that starts with the three URL forms, with room for `extra` keys.
-ViewMap url_forms_view(const site::UrlForms &urls, std::size_t extra) {
+ViewMap url_forms_view(const asset::UrlForms &urls, std::size_t extra) {
   ViewMap map(2 + count_present(urls.absolute_url) + extra);
   map.text("url", urls.url)
       .text_if_present("absolute_url", urls.absolute_url)
@@ -96,7 +96,7 @@ bool entry_before(const AttributionEntry &a, const AttributionEntry &b) {
 }
 
 // The artifact map of a row.
-vexa::Value artifact_value(const site::UrlForms &urls, const std::string &path_text,
+vexa::Value artifact_value(const asset::UrlForms &urls, const std::string &path_text,
                            const std::string *media_type) {
   ViewMap map = url_forms_view(urls, 3);
   map.text("output_path", path_text)
@@ -106,7 +106,7 @@ vexa::Value artifact_value(const site::UrlForms &urls, const std::string &path_t
 }
 
 vexa::Value row_value(vexa::Value artifact, const licensing::LicensingRecord &record,
-                      const site::UrlInputs &urls, vexa::Value sources) {
+                      const asset::UrlInputs &urls, vexa::Value sources) {
   return ViewMap(3)
       .set("artifact", std::move(artifact))
       .set("licensing", licensing_view_value(build_licensing_view(record, urls)))
@@ -114,8 +114,8 @@ vexa::Value row_value(vexa::Value artifact, const licensing::LicensingRecord &re
       .finish();
 }
 
-vexa::Value source_value(const AttributionRequest &request, const site::UrlInputs &urls) {
-  const vexa::Value page = url_forms_view(site::url_forms(urls, request.page.portable_text()), 1)
+vexa::Value source_value(const AttributionRequest &request, const asset::UrlInputs &urls) {
+  const vexa::Value page = url_forms_view(asset::url_forms(urls, request.page.portable_text()), 1)
                                .text("locale", config::canonical_spelling(request.locale))
                                .finish();
   return ViewMap(4)
@@ -127,14 +127,14 @@ vexa::Value source_value(const AttributionRequest &request, const site::UrlInput
 }
 
 // The copied assets that carry licensing, in catalogue order.
-void add_asset_entries(const asset::AssetCatalog &catalog, const site::UrlInputs &urls,
+void add_asset_entries(const asset::AssetCatalog &catalog, const asset::UrlInputs &urls,
                        std::vector<AttributionEntry> &entries) {
   for (const auto &[path, record] : catalog.records) {
     if (!record.licensing) {
       continue;
     }
     std::string text = path.portable_text();
-    vexa::Value artifact = artifact_value(site::url_forms(urls, text), text, nullptr);
+    vexa::Value artifact = artifact_value(asset::url_forms(urls, text), text, nullptr);
     vexa::Value row = row_value(std::move(artifact), *record.licensing, urls, text_list({}));
     entries.push_back({false, std::move(text), nullptr, std::move(row)});
   }
@@ -143,7 +143,7 @@ void add_asset_entries(const asset::AssetCatalog &catalog, const site::UrlInputs
 // The licensed renderer resources in the model's order. Each row points at
 // its first request: `resources` keeps them.
 void add_resource_entries(const std::vector<site::RendererResourceFile> &files,
-                          const site::UrlInputs &urls, std::vector<LicensedResource> &resources,
+                          const asset::UrlInputs &urls, std::vector<LicensedResource> &resources,
                           std::vector<AttributionEntry> &entries) {
   for (const site::RendererResourceFile &file : files) {
     if (auto resource = licensed_resource(file)) {
@@ -156,7 +156,7 @@ void add_resource_entries(const std::vector<site::RendererResourceFile> &files,
     for (const AttributionRequest &request : resource.requests) {
       sources.push_back(source_value(request, urls));
     }
-    vexa::Value artifact = artifact_value(site::url_forms(urls, text), text, resource.media_type);
+    vexa::Value artifact = artifact_value(asset::url_forms(urls, text), text, resource.media_type);
     vexa::Value row = row_value(std::move(artifact), *resource.licensing, urls,
                                 vexa::finish_serialized_list(std::move(sources)));
     entries.push_back({true, std::move(text), &resource.requests.front(), std::move(row)});
@@ -166,11 +166,11 @@ void add_resource_entries(const std::vector<site::RendererResourceFile> &files,
 } // namespace
 
 LicensingView build_licensing_view(const licensing::LicensingRecord &record,
-                                   const site::UrlInputs &urls) {
+                                   const asset::UrlInputs &urls) {
   LicensingView view{record.record, record.copyrights, record.expressions, record.comments, {}};
   view.license_texts.reserve(record.license_texts.size());
   for (const auto &[id, path] : record.license_texts) {
-    view.license_texts.push_back({id, site::url_forms(urls, path.portable_text())});
+    view.license_texts.push_back({id, asset::url_forms(urls, path.portable_text())});
   }
   return view;
 }
@@ -194,8 +194,8 @@ FunctionResult attributions_function(const TemplateFunctionContext &context, vex
   ZARVO_CHECK(check_template_kwargs("attributions", kwargs, {}));
   ZARVO_TRY(root, runtime_string_field(state, "root"));
   const SiteFunctionInputs &inputs = *context.inputs;
-  const site::UrlInputs urls{inputs.site.base_path,
-                             inputs.site.origin ? &*inputs.site.origin : nullptr, *root};
+  const asset::UrlInputs urls{inputs.site.base_path,
+                              inputs.site.origin ? &*inputs.site.origin : nullptr, *root};
   const site::SiteModel &model = *inputs.model;
   std::vector<AttributionEntry> entries;
   if (model.assets) {

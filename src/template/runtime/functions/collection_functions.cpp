@@ -122,7 +122,7 @@ FunctionResult pagination_links_function(const TemplateFunctionContext &context,
   const site::PaginationPage &page = *found->second;
   ZARVO_TRY(root, runtime_string_field(state, "root"));
   const config::SiteSettings &site = context.inputs->site;
-  const site::UrlInputs urls{site.base_path, site.origin ? &*site.origin : nullptr, *root};
+  const asset::UrlInputs urls{site.base_path, site.origin ? &*site.origin : nullptr, *root};
   std::vector<vexa::Value> links = vexa::start_serialized_list(page.page_count);
   for (std::uint64_t n = 1; n <= page.page_count; ++n) {
     links.push_back(pagination_link_value(

@@ -25,7 +25,7 @@ constexpr LinkFunction search_texts{"search", "search index ", "no search indexe
 // The URL triple of `path`, the absolute form left out without an origin.
 ViewMap &write_urls(ViewMap &map, const config::SiteSettings &site, std::string_view root,
                     const output::OutputPath &path) {
-  const site::UrlForms forms = site::url_forms(
+  const asset::UrlForms forms = asset::url_forms(
       {site.base_path, site.origin ? &*site.origin : nullptr, root}, path.portable_text());
   return map.text("url", forms.url)
       .text_if_present("absolute_url", forms.absolute_url)

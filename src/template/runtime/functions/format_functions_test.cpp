@@ -1,4 +1,4 @@
-#include "src/localization/test_support/catalog_site.h"
+#include "src/localization/testing/catalog_site.h"
 #include "src/template/runtime/testing/template_site.h"
 
 #include <gtest/gtest.h>

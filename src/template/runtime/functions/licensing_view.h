@@ -19,7 +19,7 @@ namespace zarvo::templates {
 // One licence text as a link.
 struct LicenseTextLink {
   std::string id; // the licence identifier
-  site::UrlForms urls;
+  asset::UrlForms urls;
 };
 
 struct LicensingView {
@@ -33,7 +33,7 @@ struct LicensingView {
 // The view of `record` with its licence texts' URLs made from `urls`
 // (base path, origin and the rendering document's root prefix).
 LicensingView build_licensing_view(const licensing::LicensingRecord &record,
-                                   const site::UrlInputs &urls);
+                                   const asset::UrlInputs &urls);
 
 // A map with record, copyrights, expressions, comments and license_texts;
 // a licence text has absolute_url only when the site has an origin.

@@ -10,12 +10,11 @@ using vexa::Value;
 using vexa::ValueKind;
 
 vexa::Error out_of_range(const Value &value) {
-  return vexa::Error{vexa::error_kinds::OutOfRangeArgument{vexa::display_value(value), "u64"}, {}};
+  return vexa::Error{vexa::errors::OutOfRangeArgument{vexa::display_value(value), "u64"}, {}};
 }
 
 vexa::Error invalid(const Value &value) {
-  return vexa::Error{vexa::error_kinds::InvalidArgument{"u64", std::string(vexa::kind_name(value))},
-                     {}};
+  return vexa::Error{vexa::errors::InvalidArgument{"u64", std::string(vexa::kind_name(value))}, {}};
 }
 
 // The value as an unsigned 64-bit count, by the u64 argument rule.

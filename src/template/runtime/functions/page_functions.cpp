@@ -43,8 +43,8 @@ vexa::Value page_terms_value(const TemplateFunctionContext &context,
   if (!taxonomies) {
     return page_term_links_value({});
   }
-  const site::UrlInputs urls{inputs.site.base_path,
-                             inputs.site.origin ? &*inputs.site.origin : nullptr, root};
+  const asset::UrlInputs urls{inputs.site.base_path,
+                              inputs.site.origin ? &*inputs.site.origin : nullptr, root};
   return page_term_links_value(site::taxonomy::build_page_taxonomy_views(
       taxonomies->page_terms, reference.locale, reference.id, urls));
 }
@@ -64,7 +64,7 @@ FunctionResult page_view_value(const TemplateFunctionContext &context,
   }
   return context.records->record_map(*page, 3)
       .text("url", reference.url)
-      .text("relative_url", site::relative_url(root, reference.output_path))
+      .text("relative_url", asset::relative_url(root, reference.output_path))
       .set("taxonomies", page_terms_value(context, reference, root))
       .finish();
 }

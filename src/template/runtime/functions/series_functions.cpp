@@ -66,7 +66,7 @@ FunctionResult series_function(const TemplateFunctionContext &context, vexa::Kwa
   ZARVO_TRY(root, runtime_string_field(state, "root"));
   ZARVO_TRY(id_text, optional_string_kwarg(kwargs, "id"));
   const config::SiteSettings &site = context.inputs->site;
-  const site::UrlInputs urls{site.base_path, site.origin ? &*site.origin : nullptr, *root};
+  const asset::UrlInputs urls{site.base_path, site.origin ? &*site.origin : nullptr, *root};
   const auto &locales = (*series)->locales;
   if (*id_text) {
     ZARVO_TRY(id, configured_id(**series, **id_text));

@@ -36,11 +36,11 @@ const site::SiblingList *sibling_list(const TemplateFunctionContext &context,
 }
 
 // The folder's sibling order without `page`; empty without an order.
-std::vector<site::PageId> directory_siblings(const site::SiblingList *list,
-                                             const site::PageId &page) {
-  std::vector<site::PageId> siblings;
+std::vector<files::PageId> directory_siblings(const site::SiblingList *list,
+                                              const files::PageId &page) {
+  std::vector<files::PageId> siblings;
   if (list != nullptr) {
-    for (const site::PageId &member : list->members) {
+    for (const files::PageId &member : list->members) {
       if (member.spelling() != page.spelling()) {
         siblings.push_back(member);
       }
@@ -51,7 +51,7 @@ std::vector<site::PageId> directory_siblings(const site::SiblingList *list,
 
 // The PageView of a neighbour, or none.
 FunctionResult neighbor_value(const TemplateFunctionContext &context, const config::Locale &locale,
-                              const std::optional<site::PageId> &neighbor, std::string_view root) {
+                              const std::optional<files::PageId> &neighbor, std::string_view root) {
   if (!neighbor) {
     return vexa::Value::none();
   }
@@ -66,7 +66,7 @@ FunctionResult neighbor_value(const TemplateFunctionContext &context, const conf
   }
   const std::string &path = output->text();
   return page_view_value(
-      context, {*neighbor, path, site::site_url(context.inputs->site.base_path, path), locale},
+      context, {*neighbor, path, asset::site_url(context.inputs->site.base_path, path), locale},
       root);
 }
 
@@ -78,7 +78,7 @@ FunctionResult neighbors_view_value(const TemplateFunctionContext &context,
   return ViewMap(2).set("before", std::move(*before)).set("after", std::move(*after)).finish();
 }
 
-std::expected<site::PageId, vexa::Error> require_authored_page_id(const vexa::VmState &state) {
+std::expected<files::PageId, vexa::Error> require_authored_page_id(const vexa::VmState &state) {
   ZARVO_TRY(page, runtime_page_id(state));
   if (!*page) {
     return fail(std::string(needs_page));
@@ -125,7 +125,7 @@ FunctionResult sibling_neighbors_function(const TemplateFunctionContext &context
   const auto neighbors =
       list != nullptr ? site::ordered_neighbors(*list, page->spelling()) : std::nullopt;
   if (!neighbors) {
-    return fail("page " + site::debug_form(*page) +
+    return fail("page " + files::debug_form(*page) +
                 " does not participate in sibling ordering; give it a numeric weight");
   }
   ZARVO_TRY(root, runtime_string_field(state, "root"));
@@ -152,7 +152,7 @@ FunctionResult collection_neighbors_function(const TemplateFunctionContext &cont
   const auto neighbors =
       site::ordered_neighbors(collection->members, collection->positions, page->spelling());
   if (!neighbors) {
-    return fail("page " + site::debug_form(*page) + " is not a member of collection " +
+    return fail("page " + files::debug_form(*page) + " is not a member of collection " +
                 diagnostics::quoted_text(*name) +
                 "; add it to the collection before requesting its "
                 "neighbors");

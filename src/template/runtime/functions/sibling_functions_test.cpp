@@ -16,8 +16,8 @@ using testing::en;
 // "tour" orders c then a.
 struct SiblingSite {
   SiblingSite() {
-    std::vector<std::pair<site::PageId, site::ResolvedPage>> pages;
-    std::vector<std::pair<site::PageId, output::SharedOutputPath>> outputs;
+    std::vector<std::pair<files::PageId, site::ResolvedPage>> pages;
+    std::vector<std::pair<files::PageId, output::SharedOutputPath>> outputs;
     for (const char *name : {"guide/a", "guide/b", "guide/c", "about"}) {
       site::ResolvedPage page{.id = page_id(name)};
       page.title = name;

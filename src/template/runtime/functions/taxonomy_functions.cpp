@@ -3,7 +3,7 @@
 // current term.
 #include "src/config/names.h"
 #include "src/diagnostics/quoted.h"
-#include "src/site/model/invariant.h"
+#include "src/site/basics/invariant.h"
 #include "src/site/taxonomy/taxonomy_views.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
@@ -31,7 +31,7 @@ std::expected<TaxonomyCall, vexa::Error> read_call(const TemplateFunctionContext
   return TaxonomyCall{std::move(*locale), std::move(*root)};
 }
 
-site::UrlInputs url_inputs(const config::SiteSettings &site, std::string_view root) {
+asset::UrlInputs url_inputs(const config::SiteSettings &site, std::string_view root) {
   return {site.base_path, site.origin ? &*site.origin : nullptr, root};
 }
 
@@ -45,30 +45,21 @@ const site::taxonomy::LocaleTaxonomies *locale_taxonomies(const TemplateFunction
   return found == all->taxonomies.end() ? nullptr : &found->second;
 }
 
-vexa::Value view_of(const ResolvedTaxonomies &all, const site::taxonomy::ResolvedTaxonomy &taxonomy,
-                    const TaxonomyCall &call, const config::SiteSettings &site) {
-  const output::OutputPath root = site::taxonomy::taxonomy_root(
-      site::entry_of(all.locale_prefixes, call.locale), taxonomy.path);
-  const auto &counterparts =
-      *site::entry_of(site::entry_of(all.term_counterparts, call.locale), taxonomy.name);
-  return taxonomy_view_value(site::taxonomy::build_taxonomy_view(taxonomy, root, counterparts,
-                                                                 url_inputs(site, call.root)));
-}
-
 } // namespace
 
 FunctionResult taxonomies_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
                                    const vexa::VmState &state) {
   ZARVO_CHECK(check_template_kwargs("taxonomies", kwargs, {"locale"}));
   ZARVO_TRY(call, read_call(context, kwargs, state));
-  const site::taxonomy::LocaleTaxonomies *taxonomies = locale_taxonomies(context, call->locale);
-  std::vector<vexa::Value> views =
-      vexa::start_serialized_list(taxonomies != nullptr ? taxonomies->size() : 0);
-  if (taxonomies != nullptr) {
-    for (const auto &[name, taxonomy] : *taxonomies) {
-      views.push_back(
-          view_of(*context.inputs->model->taxonomies, taxonomy, *call, context.inputs->site));
-    }
+  const ResolvedTaxonomies *all = context.inputs->model->taxonomies.get();
+  std::vector<site::taxonomy::TaxonomyView> taxonomies;
+  if (all != nullptr) {
+    taxonomies = site::taxonomy::build_taxonomy_views(*all, call->locale,
+                                                      url_inputs(context.inputs->site, call->root));
+  }
+  std::vector<vexa::Value> views = vexa::start_serialized_list(taxonomies.size());
+  for (const site::taxonomy::TaxonomyView &taxonomy : taxonomies) {
+    views.push_back(taxonomy_view_value(taxonomy));
   }
   return vexa::finish_serialized_list(std::move(views));
 }
@@ -85,8 +76,9 @@ FunctionResult taxonomy_function(const TemplateFunctionContext &context, vexa::K
   const site::taxonomy::LocaleTaxonomies *taxonomies = locale_taxonomies(context, call->locale);
   if (taxonomies != nullptr) {
     if (const auto found = taxonomies->find(std::string(*name)); found != taxonomies->end()) {
-      return view_of(*context.inputs->model->taxonomies, found->second, *call,
-                     context.inputs->site);
+      return taxonomy_view_value(site::taxonomy::build_locale_taxonomy_view(
+          *context.inputs->model->taxonomies, call->locale, found->second,
+          url_inputs(context.inputs->site, call->root)));
     }
   }
   return std::unexpected(vexa::make_msg_error(

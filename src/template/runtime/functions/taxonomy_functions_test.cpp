@@ -12,8 +12,8 @@ using testing::TemplateSite;
 using testing::de;
 using testing::en;
 
-site::TemplateName template_name(std::string_view spelling) {
-  return site::TemplateName(*site::parse_logical_path(spelling));
+files::TemplateName template_name(std::string_view spelling) {
+  return files::TemplateName(*files::parse_logical_path(spelling));
 }
 
 ResolvedTaxonomy taxonomy(std::string name, std::vector<std::string> terms) {

@@ -3,7 +3,7 @@
 // hidden render state.
 #pragma once
 
-#include "src/files/test_tree.h"
+#include "src/files/testing/test_tree.h"
 #include "src/template/runtime/environment.h"
 
 #include <string>
@@ -17,8 +17,8 @@ inline config::Locale locale(std::string_view tag) {
 // The locales that most template tests name.
 inline const config::Locale en = locale("en");
 inline const config::Locale de = locale("de");
-inline site::PageId page_id(std::string_view spelling) {
-  return site::PageId(*site::parse_logical_path(spelling));
+inline files::PageId page_id(std::string_view spelling) {
+  return files::PageId(*files::parse_logical_path(spelling));
 }
 
 inline output::OutputPath output_path(std::string text) {
@@ -47,7 +47,7 @@ public:
   SiteFunctionInputs &inputs() { return *inputs_; }
   // The site model that the site functions read; empty at first.
   site::SiteModel &model() { return *model_; }
-  site::testing::TempTree &tree() { return tree_; }
+  files::testing::TempTree &tree() { return tree_; }
 
   std::expected<TemplateEnvironment, errors::TemplateError>
   build(const KitTemplates *kit = nullptr);
@@ -59,7 +59,7 @@ public:
                      vexa::Context extra = {});
 
 private:
-  site::testing::TempTree tree_;
+  files::testing::TempTree tree_;
   std::shared_ptr<site::SiteModel> model_;
   std::shared_ptr<SiteFunctionInputs> inputs_;
 };

@@ -38,9 +38,9 @@ vexa::Value text_list_value(const std::vector<std::string> &texts) {
   return vexa::finish_serialized_list(std::move(items));
 }
 
-vexa::Value page_id_list_value(const std::vector<site::PageId> &ids) {
+vexa::Value page_id_list_value(const std::vector<files::PageId> &ids) {
   std::vector<vexa::Value> items = vexa::start_serialized_list(ids.size());
-  for (const site::PageId &id : ids) {
+  for (const files::PageId &id : ids) {
     items.push_back(vexa::serialize_str_value(id.spelling()));
   }
   return vexa::finish_serialized_list(std::move(items));

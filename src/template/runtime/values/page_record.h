@@ -3,7 +3,7 @@
 // nested values they are made of.
 #pragma once
 
-#include "src/site/model/resolved_page.h"
+#include "src/site/basics/resolved_page.h"
 #include "src/template/runtime/values/view_map.h"
 
 #include <memory>
@@ -25,7 +25,7 @@ void write_page_context_fields(ViewMap &map, const site::ResolvedPage &page,
 std::size_t page_context_field_count(const site::ResolvedPage &page);
 
 vexa::Value text_list_value(const std::vector<std::string> &texts);
-vexa::Value page_id_list_value(const std::vector<site::PageId> &ids);
+vexa::Value page_id_list_value(const std::vector<files::PageId> &ids);
 // An array of the names, or none when the page has no author list.
 vexa::Value authors_value(const std::optional<std::vector<std::string>> &authors);
 vexa::Value toc_value(const std::optional<markdown::PageTableOfContents> &toc);

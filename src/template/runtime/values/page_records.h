@@ -6,7 +6,7 @@
 // texts rather than holding a second copy of every page's source.
 #pragma once
 
-#include "src/site/model/resolved_page.h"
+#include "src/site/basics/resolved_page.h"
 #include "src/template/runtime/values/view_map.h"
 
 #include <memory>

@@ -13,11 +13,11 @@ std::string_view body_of(const PageRecords &records, const site::ResolvedPageCat
 }
 
 TEST(PageRecords, RecordsOfASharedCatalogueViewItsTexts) {
-  site::ResolvedPage page{.id = site::PageId(*site::parse_logical_path("blog/post"))};
+  site::ResolvedPage page{.id = files::PageId(*files::parse_logical_path("blog/post"))};
   const std::string source(200, '*');
   page.content.emplace("body", structured::StructuredValue(source));
   auto catalog = std::make_shared<site::ResolvedPageCatalog>();
-  const site::PageId id = page.id;
+  const files::PageId id = page.id;
   (*catalog)[*config::parse_locale("en")] =
       site::testing::numbered_pages<site::ResolvedPage, site::ResolvedPageList>(
           {{id, std::move(page)}});

@@ -1,5 +1,6 @@
 #include "vexa/src/filters/detail/case_mapping.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/utf8/utf8.h"
 
 #include <unicode/ucasemap.h>
@@ -16,17 +17,6 @@ using MapUtf8 = int32_t (*)(const UCaseMap *, char *, int32_t, const char *, int
 bool is_ascii(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-std::string map_ascii(std::string_view text, bool upper) {
-  std::string out(text);
-  for (char &c : out) {
-    if (upper && c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
-    else if (!upper && c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
 }
 
 // ICU maps UTF-8 to UTF-8 directly; a result longer than the first guess is
@@ -56,11 +46,11 @@ std::string map_with_icu(std::string_view text, MapUtf8 map) {
 } // namespace
 
 std::string to_upper(std::string_view text) {
-  return is_ascii(text) ? map_ascii(text, true) : map_with_icu(text, ucasemap_utf8ToUpper);
+  return is_ascii(text) ? ascii::to_upper(text) : map_with_icu(text, ucasemap_utf8ToUpper);
 }
 
 std::string to_lower(std::string_view text) {
-  return is_ascii(text) ? map_ascii(text, false) : map_with_icu(text, ucasemap_utf8ToLower);
+  return is_ascii(text) ? ascii::to_lower(text) : map_with_icu(text, ucasemap_utf8ToLower);
 }
 
 void append_upper(std::string &out, char32_t c) {

@@ -1,5 +1,7 @@
 #include "vexa/src/filters/detail/parse_number.h"
 
+#include "lib/ascii/ascii.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -10,24 +12,8 @@
 namespace vexa::filters::detail {
 namespace {
 
-bool equals_ignoring_case(std::string_view text, std::string_view word) {
-  if (text.size() != word.size())
-    return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    if (lower != word[i])
-      return false;
-  }
-  return true;
-}
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 std::size_t skip_digits(std::string_view text, std::size_t pos) {
-  while (pos < text.size() && is_digit(text[pos]))
+  while (pos < text.size() && ascii::is_digit(text[pos]))
     ++pos;
   return pos;
 }
@@ -96,9 +82,9 @@ std::optional<double> parse_decimal_float(std::string_view text) {
     text.remove_prefix(1);
   }
   const double sign = negative ? -1.0 : 1.0;
-  if (equals_ignoring_case(text, "inf") || equals_ignoring_case(text, "infinity"))
+  if (ascii::equal_ignoring_case(text, "inf") || ascii::equal_ignoring_case(text, "infinity"))
     return sign * std::numeric_limits<double>::infinity();
-  if (equals_ignoring_case(text, "nan"))
+  if (ascii::equal_ignoring_case(text, "nan"))
     return std::copysign(std::numeric_limits<double>::quiet_NaN(), sign);
   if (!is_decimal(text))
     return std::nullopt;
@@ -124,12 +110,10 @@ std::optional<__int128> parse_integer(std::string_view text, unsigned base) {
   __int128 value = 0;
   for (char c : text) {
     unsigned digit;
-    if (is_digit(c))
+    if (ascii::is_digit(c))
       digit = static_cast<unsigned>(c - '0');
-    else if (c >= 'a' && c <= 'z')
-      digit = static_cast<unsigned>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'Z')
-      digit = static_cast<unsigned>(c - 'A' + 10);
+    else if (ascii::is_letter(c))
+      digit = static_cast<unsigned>(ascii::to_lower(c) - 'a' + 10);
     else
       return std::nullopt;
     if (digit >= base)

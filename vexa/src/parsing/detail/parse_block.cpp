@@ -9,7 +9,7 @@ constexpr std::string_view endfilter_end[] = {"endfilter"};
 
 } // namespace
 
-std::expected<ast::Node, Error> Parser::parse_block(Span keyword) {
+std::expected<parsing::Node, Error> Parser::parse_block(Span keyword) {
   for (const OpenTag &tag : open_tags_) {
     if (tag.kind == OpenTagKind::For || tag.kind == OpenTagKind::ComponentDefinition)
       return std::unexpected(open_tag_error(
@@ -32,16 +32,16 @@ std::expected<ast::Node, Error> Parser::parse_block(Span keyword) {
                                   "` as name in the end tag"));
   }
   open_tags_.pop_back();
-  return ast::Node{ast::Block{block_name, std::move(*body), name_span}};
+  return parsing::Node{parsing::Block{block_name, std::move(*body), name_span}};
 }
 
 // Filters of a set block (each after a `|`) or of a filter section (the first
 // right after the keyword). Each applies to a placeholder none input spanning
 // the token before the filter's name; the compiler feeds the captured body
 // instead.
-std::expected<std::vector<ast::ExpressionPtr>, Error>
+std::expected<std::vector<parsing::ExpressionPtr>, Error>
 Parser::parse_filter_list(bool starts_with_filter) {
-  std::vector<ast::ExpressionPtr> filters;
+  std::vector<parsing::ExpressionPtr> filters;
   bool next = starts_with_filter;
   for (;;) {
     if (!next) {
@@ -50,19 +50,19 @@ Parser::parse_filter_list(bool starts_with_filter) {
       VEXA_TRY(pipe, advance());
     }
     next = false;
-    VEXA_TRY(filter, parse_filter_call(ast::make(ast::Const{Value::none()}, last_span_)));
+    VEXA_TRY(filter, parse_filter_call(parsing::make(parsing::Const{Value::none()}, last_span_)));
     filters.push_back(std::move(*filter));
   }
 }
 
-std::expected<ast::Node, Error> Parser::parse_filter_section(Span keyword) {
+std::expected<parsing::Node, Error> Parser::parse_filter_section(Span keyword) {
   open_tags_.push_back(OpenTag{OpenTagKind::Named, keyword, "filter section"});
   VEXA_TRY(filters, parse_filter_list(true));
   VEXA_TRY(close, expect(TokenKind::TagEnd, "%}"));
   VEXA_TRY(body, parse_body(EndTest{endfilter_end}));
   VEXA_TRY(endfilter, advance());
   open_tags_.pop_back();
-  return ast::Node{ast::FilterSection{std::move(*filters), std::move(*body)}};
+  return parsing::Node{parsing::FilterSection{std::move(*filters), std::move(*body)}};
 }
 
 } // namespace vexa::detail

@@ -26,7 +26,7 @@ BodyResult Parser::parse_body(const EndTest &end) {
 }
 
 BodyResult Parser::collect_body(const EndTest &end) {
-  ast::Body nodes;
+  parsing::Body nodes;
   bool only_whitespace = true; // every node so far is whitespace-only text
   for (;;) {
     if (!current_)
@@ -43,7 +43,7 @@ BodyResult Parser::collect_body(const EndTest &end) {
       if (!blank && at_child_top_level())
         return std::unexpected(fail_at(std::string(child_top_level_message), token->span));
       only_whitespace = only_whitespace && blank;
-      nodes.push_back(ast::Node{ast::Text{std::string(text)}});
+      nodes.push_back(parsing::Node{parsing::Text{std::string(text)}});
       break;
     }
     case TokenKind::VariableStart: {
@@ -55,7 +55,7 @@ BodyResult Parser::collect_body(const EndTest &end) {
         return std::unexpected(
             fail_at(std::string(child_top_level_message), join_spans(token->span, close->span)));
       only_whitespace = false;
-      nodes.push_back(ast::Node{ast::Emit{std::move(*expression)}});
+      nodes.push_back(parsing::Node{parsing::Emit{std::move(*expression)}});
       break;
     }
     case TokenKind::TagStart: {
@@ -68,7 +68,7 @@ BodyResult Parser::collect_body(const EndTest &end) {
         return std::unexpected(found_but(*close, "expected %}."));
       if (!*node)
         break;
-      if (at_child_top_level() && !(*node)->is<ast::Block>())
+      if (at_child_top_level() && !(*node)->is<parsing::Block>())
         return std::unexpected(
             fail_at(std::string(child_top_level_message), join_spans(token->span, close->span)));
       only_whitespace = false;

@@ -8,23 +8,23 @@ namespace vexa::detail {
 namespace {
 
 // The constant value of a literal whose every element is a plain constant.
-std::optional<Value> fold_array(const std::vector<ast::ArrayItem> &items) {
+std::optional<Value> fold_array(const std::vector<parsing::ArrayItem> &items) {
   std::vector<Value> values;
   values.reserve(items.size());
-  for (const ast::ArrayItem &item : items) {
-    if (item.spread || !item.value->is<ast::Const>())
+  for (const parsing::ArrayItem &item : items) {
+    if (item.spread || !item.value->is<parsing::Const>())
       return std::nullopt;
-    values.push_back(item.value->as<ast::Const>().value);
+    values.push_back(item.value->as<parsing::Const>().value);
   }
   return Value::from_array(std::move(values));
 }
 
-std::optional<Value> fold_map(const std::vector<ast::MapItem> &items) {
+std::optional<Value> fold_map(const std::vector<parsing::MapItem> &items) {
   Map map(items.size());
-  for (const ast::MapItem &item : items) {
-    if (!item.key || !item.value->is<ast::Const>())
+  for (const parsing::MapItem &item : items) {
+    if (!item.key || !item.value->is<parsing::Const>())
       return std::nullopt;
-    map.insert(*item.key, item.value->as<ast::Const>().value);
+    map.insert(*item.key, item.value->as<parsing::Const>().value);
   }
   return Value::from_map(std::move(map));
 }
@@ -34,7 +34,7 @@ std::optional<Value> fold_map(const std::vector<ast::MapItem> &items) {
 ExpressionResult Parser::parse_collection_literal(Span open) {
   if (++array_depth_ > max_array_depth)
     return std::unexpected(fail("Arrays can have a maximum of 2 dimensions."));
-  std::vector<ast::ArrayItem> items;
+  std::vector<parsing::ArrayItem> items;
   for (bool first = true; !current_is(TokenKind::RightBracket); first = false) {
     if (!first) {
       VEXA_TRY(comma, expect(TokenKind::Comma, ","));
@@ -48,24 +48,24 @@ ExpressionResult Parser::parse_collection_literal(Span open) {
     VEXA_TRY(element, parse_expression_bp(0));
     if (first && !spread && current_is_ident("for"))
       return parse_comprehension(open, std::move(*element));
-    items.push_back(ast::ArrayItem{std::move(*element), spread});
+    items.push_back(parsing::ArrayItem{std::move(*element), spread});
   }
   --array_depth_;
   VEXA_TRY(close, advance());
   const Span span = join_spans(open, last_span_);
   if (auto constant = fold_array(items))
-    return ast::make(ast::Const{std::move(*constant)}, span);
-  return ast::make(ast::Array{std::move(items)}, span);
+    return parsing::make(parsing::Const{std::move(*constant)}, span);
+  return parsing::make(parsing::Array{std::move(items)}, span);
 }
 
 std::expected<std::string, Error> Parser::parse_comprehension_name() {
   return parse_reserved_checked_name("used as a list comprehension variable.");
 }
 
-ExpressionResult Parser::parse_comprehension(Span open, ast::ExpressionPtr element) {
+ExpressionResult Parser::parse_comprehension(Span open, parsing::ExpressionPtr element) {
   --array_depth_; // the comprehension's own bracket no longer counts
   VEXA_TRY(for_token, advance());
-  ast::ListComprehension node;
+  parsing::ListComprehension node;
   node.element = std::move(element);
   VEXA_TRY(first, parse_comprehension_name());
   if (current_is(TokenKind::Comma)) {
@@ -90,11 +90,11 @@ ExpressionResult Parser::parse_comprehension(Span open, ast::ExpressionPtr eleme
     return std::unexpected(fail("List comprehensions support only a single `for` clause."));
   }
   VEXA_TRY(close, expect(TokenKind::RightBracket, "]"));
-  return ast::make(std::move(node), join_spans(open, last_span_));
+  return parsing::make(std::move(node), join_spans(open, last_span_));
 }
 
 ExpressionResult Parser::parse_map_literal(Span open) {
-  std::vector<ast::MapItem> items;
+  std::vector<parsing::MapItem> items;
   for (bool first = true; !current_is(TokenKind::RightBrace); first = false) {
     if (!first) {
       VEXA_TRY(comma, expect(TokenKind::Comma, ","));
@@ -104,7 +104,7 @@ ExpressionResult Parser::parse_map_literal(Span open) {
     if (current_is(TokenKind::Spread)) {
       VEXA_TRY(dots, advance());
       VEXA_TRY(spread, parse_expression_bp(0));
-      items.push_back(ast::MapItem{std::nullopt, std::move(*spread)});
+      items.push_back(parsing::MapItem{std::nullopt, std::move(*spread)});
       continue;
     }
     VEXA_TRY(key_token, advance());
@@ -120,13 +120,13 @@ ExpressionResult Parser::parse_map_literal(Span open) {
           found_but(*key_token, "expected `...`, a string, an integer or a bool."));
     VEXA_TRY(colon, expect(TokenKind::Colon, ":"));
     VEXA_TRY(value, parse_expression_bp(0));
-    items.push_back(ast::MapItem{std::move(key), std::move(*value)});
+    items.push_back(parsing::MapItem{std::move(key), std::move(*value)});
   }
   VEXA_TRY(close, advance());
   const Span span = join_spans(open, last_span_);
   if (auto constant = fold_map(items))
-    return ast::make(ast::Const{std::move(*constant)}, span);
-  return ast::make(ast::MapLiteral{std::move(items)}, span);
+    return parsing::make(parsing::Const{std::move(*constant)}, span);
+  return parsing::make(parsing::MapLiteral{std::move(items)}, span);
 }
 
 } // namespace vexa::detail

@@ -3,12 +3,12 @@
 
 namespace vexa::detail {
 
-std::expected<ast::ExpressionPtr, Error> Parser::parse_attribute_value() {
+std::expected<parsing::ExpressionPtr, Error> Parser::parse_attribute_value() {
   VEXA_TRY(next, peek());
   const Token &token = **next;
   if (token.kind == TokenKind::String) {
     VEXA_TRY(literal, advance());
-    return ast::make(ast::Const{Value::from_string(literal->text())}, literal->span);
+    return parsing::make(parsing::Const{Value::from_string(literal->text())}, literal->span);
   }
   if (token.kind != TokenKind::LeftBrace)
     return std::unexpected(fail_at("Expected \"string\" or {expression} but found " +
@@ -20,34 +20,34 @@ std::expected<ast::ExpressionPtr, Error> Parser::parse_attribute_value() {
   return std::move(*value);
 }
 
-std::expected<std::vector<ast::MapItem>, Error> Parser::parse_component_attributes() {
-  std::vector<ast::MapItem> attributes;
+std::expected<std::vector<parsing::MapItem>, Error> Parser::parse_component_attributes() {
+  std::vector<parsing::MapItem> attributes;
   for (;;) {
     if (current_is(TokenKind::Ident)) {
       VEXA_TRY(name, advance());
       const std::string attribute(name->text());
-      ast::ExpressionPtr value;
+      parsing::ExpressionPtr value;
       if (current_is(TokenKind::Assign)) {
         VEXA_TRY(assign, advance());
         VEXA_TRY(written, parse_attribute_value());
         value = std::move(*written);
       } else {
-        value = ast::make(ast::Var{attribute}, name->span);
+        value = parsing::make(parsing::Var{attribute}, name->span);
       }
-      attributes.push_back(ast::MapItem{MapKey::from_string(attribute), std::move(value)});
+      attributes.push_back(parsing::MapItem{MapKey::from_string(attribute), std::move(value)});
     } else if (current_is(TokenKind::LeftBrace)) {
       VEXA_TRY(open, advance());
       VEXA_TRY(dots, expect(TokenKind::Spread, "..."));
       VEXA_TRY(spread, parse_whole_expression());
       VEXA_TRY(close, expect(TokenKind::RightBrace, "}"));
-      attributes.push_back(ast::MapItem{std::nullopt, std::move(*spread)});
+      attributes.push_back(parsing::MapItem{std::nullopt, std::move(*spread)});
     } else {
       return attributes;
     }
   }
 }
 
-std::expected<ast::Node, Error> Parser::parse_component_call_tag(Span less_than) {
+std::expected<parsing::Node, Error> Parser::parse_component_call_tag(Span less_than) {
   VEXA_TRY(name, parse_component_name());
   VEXA_TRY(attributes, parse_component_attributes());
   VEXA_TRY(greater, expect(TokenKind::Gt, ">"));
@@ -64,11 +64,12 @@ std::expected<ast::Node, Error> Parser::parse_component_call_tag(Span less_than)
                                        "' doesn't match opening tag '" + name->first + "'",
                                    closing->second));
   VEXA_TRY(end, expect(TokenKind::Gt, ">"));
-  ast::ComponentCall call;
+  parsing::ComponentCall call;
   call.name = name->first;
   call.arguments = std::move(*attributes);
   call.body = std::move(*body);
-  return ast::Node{ast::Emit{ast::make(std::move(call), join_spans(less_than, last_span_))}};
+  return parsing::Node{
+      parsing::Emit{parsing::make(std::move(call), join_spans(less_than, last_span_))}};
 }
 
 ExpressionResult Parser::parse_component_call_expression(Span less_than) {
@@ -79,11 +80,11 @@ ExpressionResult Parser::parse_component_call_expression(Span less_than) {
   if (token.kind == TokenKind::Div) {
     VEXA_TRY(slash, advance());
     VEXA_TRY(end, expect(TokenKind::Gt, ">"));
-    ast::ComponentCall call;
+    parsing::ComponentCall call;
     call.name = name->first;
     call.arguments = std::move(*attributes);
     call.self_closing = true;
-    return ast::make(std::move(call), join_spans(less_than, last_span_));
+    return parsing::make(std::move(call), join_spans(less_than, last_span_));
   }
   if (token.kind == TokenKind::Gt) {
     VEXA_TRY(greater, advance());

@@ -1,20 +1,13 @@
 // Component definitions: `{% component name(parameters) { metadata } %}`.
 #include "vexa/src/parsing/detail/parser.h"
 
+#include "lib/ascii/ascii.h"
 #include "vexa/src/value/map.h"
 
 namespace vexa::detail {
 namespace {
 
 constexpr std::string_view endcomponent_end[] = {"endcomponent"};
-
-std::string ascii_lower(std::string_view text) {
-  std::string lower(text);
-  for (char &c : lower)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
 
 std::optional<ParameterType> type_of_default(const Value &value) {
   switch (value.kind()) {
@@ -170,7 +163,7 @@ std::expected<ParameterType, Error> Parser::parse_parameter_type() {
                                        "float, number, bytes, array and map",
                                    (*next)->span));
   VEXA_TRY(name, advance());
-  const auto type = parameter_type_from_name(ascii_lower(name->text()));
+  const auto type = parameter_type_from_name(ascii::to_lower(name->text()));
   if (!type)
     return std::unexpected(fail("Found " + std::string(name->text()) +
                                 " but the only types allowed are: string, bool, integer, float, "
@@ -233,12 +226,12 @@ std::expected<Value, Error> Parser::parse_default_value() {
 std::expected<Value, Error> Parser::parse_literal_collection(std::string_view label, bool array) {
   VEXA_TRY(open, advance());
   VEXA_TRY(literal, array ? parse_collection_literal(open->span) : parse_map_literal(open->span));
-  if (!(*literal)->is<ast::Const>())
+  if (!(*literal)->is<parsing::Const>())
     return std::unexpected(fail_at("Invalid " + std::string(label) + ": this " +
                                        (array ? "array" : "map") +
                                        " should only contain literal values.",
                                    (*literal)->span));
-  return std::move((*literal)->as<ast::Const>().value);
+  return std::move((*literal)->as<parsing::Const>().value);
 }
 
 std::expected<void, Error> Parser::parse_metadata(ComponentDefinition &definition) {

@@ -11,11 +11,11 @@ struct Infix {
   InfixKind kind;
   std::uint8_t left;
   std::uint8_t right;
-  ast::BinaryOperator op = ast::BinaryOperator::Add;
+  parsing::BinaryOperator op = parsing::BinaryOperator::Add;
 };
 
 std::optional<Infix> infix_operator(const Token &token) {
-  using Op = ast::BinaryOperator;
+  using Op = parsing::BinaryOperator;
   const auto binary = [](std::uint8_t left, std::uint8_t right, Op op) {
     return Infix{InfixKind::Binary, left, right, op};
   };
@@ -67,8 +67,9 @@ std::optional<Infix> infix_operator(const Token &token) {
   }
 }
 
-ast::ExpressionPtr negate_not(ast::ExpressionPtr operand, Span span) {
-  return ast::make(ast::UnaryOperation{ast::UnaryOperator::Not, std::move(operand)}, span);
+parsing::ExpressionPtr negate_not(parsing::ExpressionPtr operand, Span span) {
+  return parsing::make(parsing::UnaryOperation{parsing::UnaryOperator::Not, std::move(operand)},
+                       span);
 }
 
 } // namespace
@@ -96,7 +97,7 @@ std::expected<void, Error> Parser::count_expression_step() {
 ExpressionResult Parser::parse_expression(std::uint8_t min_power) {
   const Span first = current() != nullptr ? current()->span : last_span_;
   VEXA_TRY(lhs, parse_primary());
-  ast::ExpressionPtr expression = std::move(*lhs);
+  parsing::ExpressionPtr expression = std::move(*lhs);
   bool pending_not = false;
   for (;;) {
     const Token *token = current();
@@ -141,13 +142,13 @@ ExpressionResult Parser::parse_expression(std::uint8_t min_power) {
       continue;
     }
     VEXA_TRY(rhs, parse_expression_bp(infix->right));
-    if (infix->op == ast::BinaryOperator::StrConcat && (*rhs)->is<ast::UnaryOperation>())
+    if (infix->op == parsing::BinaryOperator::StrConcat && (*rhs)->is<parsing::UnaryOperation>())
       return std::unexpected(
-          fail(std::string("`").append(ast::display((*rhs)->as<ast::UnaryOperation>().op)) +
+          fail(std::string("`").append(parsing::display((*rhs)->as<parsing::UnaryOperation>().op)) +
                "` is not allowed after `~`"));
     const Span span = join_spans(first, last_span_);
-    expression =
-        ast::make(ast::BinaryOperation{infix->op, std::move(expression), std::move(*rhs)}, span);
+    expression = parsing::make(
+        parsing::BinaryOperation{infix->op, std::move(expression), std::move(*rhs)}, span);
     if (pending_not) {
       expression = negate_not(std::move(expression), span);
       pending_not = false;
@@ -162,21 +163,21 @@ ExpressionResult Parser::parse_primary() {
   case TokenKind::Ident: {
     const std::string_view word = token->text();
     if (word == "not")
-      return parse_prefix(ast::UnaryOperator::Not, span);
+      return parse_prefix(parsing::UnaryOperator::Not, span);
     if (word == "none" || word == "None" || word == "null")
-      return ast::make(ast::Const{Value::none()}, span);
+      return parsing::make(parsing::Const{Value::none()}, span);
     return parse_identifier_path(*token);
   }
   case TokenKind::String:
-    return ast::make(ast::Const{Value::from_string(token->text())}, span);
+    return parsing::make(parsing::Const{Value::from_string(token->text())}, span);
   case TokenKind::Integer:
-    return ast::make(ast::Const{Value::from_i64(token->integer)}, span);
+    return parsing::make(parsing::Const{Value::from_i64(token->integer)}, span);
   case TokenKind::Float:
-    return ast::make(ast::Const{Value::from_f64(token->number)}, span);
+    return parsing::make(parsing::Const{Value::from_f64(token->number)}, span);
   case TokenKind::Bool:
-    return ast::make(ast::Const{Value::from_bool(token->boolean)}, span);
+    return parsing::make(parsing::Const{Value::from_bool(token->boolean)}, span);
   case TokenKind::Minus:
-    return parse_prefix(ast::UnaryOperator::Minus, span);
+    return parse_prefix(parsing::UnaryOperator::Minus, span);
   case TokenKind::Lt:
     if (!current_is(TokenKind::Ident))
       return std::unexpected(fail("Found `<` but expected identifier after it for component "
@@ -197,35 +198,36 @@ ExpressionResult Parser::parse_primary() {
   }
 }
 
-ExpressionResult Parser::parse_prefix(ast::UnaryOperator op, Span op_span) {
+ExpressionResult Parser::parse_prefix(parsing::UnaryOperator op, Span op_span) {
   if (current_is(TokenKind::Minus) || current_is_ident("not"))
     return std::unexpected(fail_at("`-` and `not` cannot be used consecutively.", current()->span));
-  const bool minus = op == ast::UnaryOperator::Minus;
+  const bool minus = op == parsing::UnaryOperator::Minus;
   VEXA_TRY(operand, parse_expression_bp(minus ? 20 : 5));
   const Span span = join_spans(op_span, last_span_);
-  ast::Expression &inner = **operand;
-  if (minus && inner.is<ast::Const>()) {
-    const Value &value = inner.as<ast::Const>().value;
+  parsing::Expression &inner = **operand;
+  if (minus && inner.is<parsing::Const>()) {
+    const Value &value = inner.as<parsing::Const>().value;
     if (value.is(ValueKind::I64)) {
       const auto negated =
           static_cast<std::int64_t>(0ULL - static_cast<std::uint64_t>(value.as_i64()));
-      return ast::make(ast::Const{Value::from_i64(negated)}, span);
+      return parsing::make(parsing::Const{Value::from_i64(negated)}, span);
     }
     if (value.is(ValueKind::F64))
-      return ast::make(ast::Const{Value::from_f64(-value.as_f64())}, span);
+      return parsing::make(parsing::Const{Value::from_f64(-value.as_f64())}, span);
   }
-  return ast::make(ast::UnaryOperation{op, std::move(*operand)}, span);
+  return parsing::make(parsing::UnaryOperation{op, std::move(*operand)}, span);
 }
 
-ExpressionResult Parser::parse_filter_call(ast::ExpressionPtr input) {
+ExpressionResult Parser::parse_filter_call(parsing::ExpressionPtr input) {
   VEXA_TRY(name, expect_name());
   const Span name_span = name->span;
   VEXA_TRY(kwargs, parse_optional_call_arguments());
-  return ast::make(ast::FilterCall{std::move(input), std::string(name->text()), std::move(*kwargs)},
-                   join_spans(name_span, last_span_));
+  return parsing::make(
+      parsing::FilterCall{std::move(input), std::string(name->text()), std::move(*kwargs)},
+      join_spans(name_span, last_span_));
 }
 
-ExpressionResult Parser::parse_test(Span first, ast::ExpressionPtr input) {
+ExpressionResult Parser::parse_test(Span first, parsing::ExpressionPtr input) {
   bool negated = false;
   if (current_is_ident("not")) {
     VEXA_TRY(not_token, advance());
@@ -234,21 +236,22 @@ ExpressionResult Parser::parse_test(Span first, ast::ExpressionPtr input) {
   VEXA_TRY(name, expect_name());
   const Span name_span = name->span;
   VEXA_TRY(kwargs, parse_optional_call_arguments());
-  ast::ExpressionPtr test =
-      ast::make(ast::TestCall{std::move(input), std::string(name->text()), std::move(*kwargs)},
-                join_spans(name_span, last_span_));
+  parsing::ExpressionPtr test = parsing::make(
+      parsing::TestCall{std::move(input), std::string(name->text()), std::move(*kwargs)},
+      join_spans(name_span, last_span_));
   if (negated)
     return negate_not(std::move(test), join_spans(first, last_span_));
   return test;
 }
 
-ExpressionResult Parser::parse_ternary(Span first, ast::ExpressionPtr if_true) {
+ExpressionResult Parser::parse_ternary(Span first, parsing::ExpressionPtr if_true) {
   VEXA_TRY(if_token, advance());
   VEXA_TRY(condition, parse_expression_bp(0));
   VEXA_TRY(else_token, expect_ident("else"));
   VEXA_TRY(if_false, parse_expression_bp(0));
-  return ast::make(ast::Ternary{std::move(*condition), std::move(if_true), std::move(*if_false)},
-                   join_spans(first, last_span_));
+  return parsing::make(
+      parsing::Ternary{std::move(*condition), std::move(if_true), std::move(*if_false)},
+      join_spans(first, last_span_));
 }
 
 } // namespace vexa::detail

@@ -28,10 +28,10 @@ ExpressionResult Parser::parse_identifier_path(const Token &identifier) {
   const Span name_span = identifier.span;
   if (current_is(TokenKind::LeftParen)) {
     VEXA_TRY(kwargs, parse_call_arguments());
-    return ast::make(ast::FunctionCall{name, std::move(*kwargs)},
-                     join_spans(name_span, last_span_));
+    return parsing::make(parsing::FunctionCall{name, std::move(*kwargs)},
+                         join_spans(name_span, last_span_));
   }
-  ast::ExpressionPtr path = ast::make(ast::Var{name}, name_span);
+  parsing::ExpressionPtr path = parsing::make(parsing::Var{name}, name_span);
   // Only the step right after `loop` names a loop field; later steps are
   // ordinary attribute reads of that field's value (loop.index.first reads
   // `first` of the index, not the loop's own `first`).
@@ -52,11 +52,11 @@ ExpressionResult Parser::parse_identifier_path(const Token &identifier) {
           return std::unexpected(fail("Found invalid field of `loop`: " + std::string(field) +
                                       ". Only `index`, `index0`, `first`, `last` and `length` "
                                       "exist."));
-        path = ast::make(ast::Var{std::string(*variable)}, attribute->span);
+        path = parsing::make(parsing::Var{std::string(*variable)}, attribute->span);
       } else {
-        path = ast::make(
-            ast::GetAttr{std::move(path), std::string(field), kind == TokenKind::QuestionMarkDot},
-            attribute->span);
+        path = parsing::make(parsing::GetAttr{std::move(path), std::string(field),
+                                              kind == TokenKind::QuestionMarkDot},
+                             attribute->span);
       }
     } else if (kind == TokenKind::LeftBracket || kind == TokenKind::QuestionMarkLeftBracket) {
       VEXA_TRY(step, count_expression_step());
@@ -71,9 +71,9 @@ ExpressionResult Parser::parse_identifier_path(const Token &identifier) {
   }
 }
 
-std::expected<ast::KeywordArguments, Error> Parser::parse_call_arguments() {
+std::expected<parsing::KeywordArguments, Error> Parser::parse_call_arguments() {
   VEXA_TRY(open, expect(TokenKind::LeftParen, "("));
-  ast::KeywordArguments arguments;
+  parsing::KeywordArguments arguments;
   std::vector<std::pair<std::string, Span>> seen;
   for (bool first = true; !current_is(TokenKind::RightParen); first = false) {
     if (!first) {
@@ -94,20 +94,20 @@ std::expected<ast::KeywordArguments, Error> Parser::parse_call_arguments() {
     VEXA_TRY(value, parse_expression_bp(0));
     const auto position = std::lower_bound(
         arguments.begin(), arguments.end(), argument,
-        [](const ast::KeywordArgument &a, const std::string &n) { return a.name < n; });
-    arguments.insert(position, ast::KeywordArgument{argument, std::move(*value)});
+        [](const parsing::KeywordArgument &a, const std::string &n) { return a.name < n; });
+    arguments.insert(position, parsing::KeywordArgument{argument, std::move(*value)});
   }
   VEXA_TRY(close, advance());
   return arguments;
 }
 
-std::expected<ast::KeywordArguments, Error> Parser::parse_optional_call_arguments() {
+std::expected<parsing::KeywordArguments, Error> Parser::parse_optional_call_arguments() {
   if (!current_is(TokenKind::LeftParen))
-    return ast::KeywordArguments{};
+    return parsing::KeywordArguments{};
   return parse_call_arguments();
 }
 
-ExpressionResult Parser::parse_subscript(ast::ExpressionPtr target) {
+ExpressionResult Parser::parse_subscript(parsing::ExpressionPtr target) {
   const bool optional = current_is(TokenKind::QuestionMarkLeftBracket);
   if (optional) {
     VEXA_TRY(bracket, advance());
@@ -116,17 +116,17 @@ ExpressionResult Parser::parse_subscript(ast::ExpressionPtr target) {
   }
   if (++bracket_depth_ > max_bracket_depth)
     return std::unexpected(fail("Identifiers can only have up to 4 nested brackets."));
-  ast::ExpressionPtr start;
+  parsing::ExpressionPtr start;
   if (!current_is(TokenKind::Colon)) {
     VEXA_TRY(index, parse_expression_bp(0));
     start = std::move(*index);
   }
   const Span target_span = target->span;
-  ast::ExpressionPtr result;
+  parsing::ExpressionPtr result;
   if (current_is(TokenKind::Colon)) {
     VEXA_TRY(colon, advance());
-    ast::ExpressionPtr end;
-    ast::ExpressionPtr step;
+    parsing::ExpressionPtr end;
+    parsing::ExpressionPtr step;
     if (!current_is(TokenKind::Colon) && !current_is(TokenKind::RightBracket)) {
       VEXA_TRY(bound, parse_expression_bp(0));
       end = std::move(*bound);
@@ -137,13 +137,13 @@ ExpressionResult Parser::parse_subscript(ast::ExpressionPtr target) {
       step = std::move(*stride);
     }
     VEXA_TRY(close, expect(TokenKind::RightBracket, "]"));
-    result = ast::make(
-        ast::Slice{std::move(target), std::move(start), std::move(end), std::move(step), optional},
-        join_spans(target_span, last_span_));
+    result = parsing::make(parsing::Slice{std::move(target), std::move(start), std::move(end),
+                                          std::move(step), optional},
+                           join_spans(target_span, last_span_));
   } else {
     VEXA_TRY(close, expect(TokenKind::RightBracket, "]"));
-    result = ast::make(ast::GetItem{std::move(target), std::move(start), optional},
-                       join_spans(target_span, last_span_));
+    result = parsing::make(parsing::GetItem{std::move(target), std::move(start), optional},
+                           join_spans(target_span, last_span_));
   }
   --bracket_depth_;
   return result;

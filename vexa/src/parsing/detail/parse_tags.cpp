@@ -13,7 +13,7 @@ constexpr std::string_view endset_end[] = {"endset"};
 
 } // namespace
 
-std::expected<std::optional<ast::Node>, Error> Parser::parse_tag(bool only_whitespace_before) {
+std::expected<std::optional<parsing::Node>, Error> Parser::parse_tag(bool only_whitespace_before) {
   VEXA_TRY(first, advance());
   const Span span = first->span;
   if (first->kind == TokenKind::Lt) {
@@ -54,13 +54,13 @@ std::expected<std::optional<ast::Node>, Error> Parser::parse_tag(bool only_white
 // An elif chain is read in a loop, not by recursion, so that a long chain
 // cannot exhaust the stack; the result nests each elif in the else body of
 // the branch before it.
-std::expected<ast::Node, Error> Parser::parse_if() {
+std::expected<parsing::Node, Error> Parser::parse_if() {
   struct Branch {
-    ast::ExpressionPtr condition;
-    ast::Body body;
+    parsing::ExpressionPtr condition;
+    parsing::Body body;
   };
   std::vector<Branch> branches;
-  ast::Body else_body;
+  parsing::Body else_body;
   for (;;) {
     open_tags_.push_back(OpenTag{OpenTagKind::If, last_span_, "if statement"});
     VEXA_TRY(condition, parse_whole_expression());
@@ -85,12 +85,12 @@ std::expected<ast::Node, Error> Parser::parse_if() {
   }
   VEXA_TRY(endif, advance());
   for (auto it = branches.rbegin(); it != branches.rend(); ++it) {
-    ast::If node;
+    parsing::If node;
     node.condition = std::move(it->condition);
     node.body = std::move(it->body);
     node.else_body = std::move(else_body);
     else_body.clear();
-    else_body.push_back(ast::Node{std::move(node)});
+    else_body.push_back(parsing::Node{std::move(node)});
   }
   return std::move(else_body.front());
 }
@@ -104,9 +104,9 @@ std::expected<std::string, Error> Parser::parse_reserved_checked_name(std::strin
   return std::string(name->text());
 }
 
-std::expected<ast::Node, Error> Parser::parse_for(Span keyword) {
+std::expected<parsing::Node, Error> Parser::parse_for(Span keyword) {
   open_tags_.push_back(OpenTag{OpenTagKind::For, keyword, "for loop"});
-  ast::For node;
+  parsing::For node;
   VEXA_TRY(first, parse_reserved_checked_name("used as a loop variable."));
   if (current_is(TokenKind::Comma)) {
     VEXA_TRY(comma, advance());
@@ -130,10 +130,10 @@ std::expected<ast::Node, Error> Parser::parse_for(Span keyword) {
     node.else_body = std::move(*else_body);
   }
   VEXA_TRY(endfor, advance());
-  return ast::Node{std::move(node)};
+  return parsing::Node{std::move(node)};
 }
 
-std::expected<ast::Node, Error> Parser::parse_set(Span keyword, bool global) {
+std::expected<parsing::Node, Error> Parser::parse_set(Span keyword, bool global) {
   VEXA_TRY(name, parse_reserved_checked_name("assigned to."));
   const Span name_span = last_span_;
   VEXA_TRY(next, peek());
@@ -141,7 +141,7 @@ std::expected<ast::Node, Error> Parser::parse_set(Span keyword, bool global) {
   if (kind == TokenKind::Assign) {
     VEXA_TRY(assign, advance());
     VEXA_TRY(value, parse_whole_expression());
-    return ast::Node{ast::Set{std::move(*name), std::move(*value), global}};
+    return parsing::Node{parsing::Set{std::move(*name), std::move(*value), global}};
   }
   if (kind != TokenKind::TagEnd && kind != TokenKind::Pipe)
     return std::unexpected(fail_at("Invalid syntax for `set`: expecting an `=` followed by an "
@@ -153,12 +153,13 @@ std::expected<ast::Node, Error> Parser::parse_set(Span keyword, bool global) {
   VEXA_TRY(body, parse_body(EndTest{endset_end}));
   open_tags_.pop_back();
   VEXA_TRY(endset, advance());
-  return ast::Node{ast::SetBlock{std::move(*name), std::move(*filters), std::move(*body), global}};
+  return parsing::Node{
+      parsing::SetBlock{std::move(*name), std::move(*filters), std::move(*body), global}};
 }
 
-std::expected<ast::Node, Error> Parser::parse_include() {
+std::expected<parsing::Node, Error> Parser::parse_include() {
   VEXA_TRY(name, expect(TokenKind::String, "string"));
-  return ast::Node{ast::Include{std::string(name->text()), name->span}};
+  return parsing::Node{parsing::Include{std::string(name->text()), name->span}};
 }
 
 std::expected<void, Error> Parser::parse_extends(bool only_whitespace_before) {
@@ -174,10 +175,12 @@ std::expected<void, Error> Parser::parse_extends(bool only_whitespace_before) {
   return {};
 }
 
-std::expected<ast::Node, Error> Parser::parse_loop_control(std::string_view keyword, Span span) {
+std::expected<parsing::Node, Error> Parser::parse_loop_control(std::string_view keyword,
+                                                               Span span) {
   for (auto it = open_tags_.rbegin(); it != open_tags_.rend(); ++it) {
     if (it->kind == OpenTagKind::For)
-      return keyword == "break" ? ast::Node{ast::Break{}} : ast::Node{ast::Continue{}};
+      return keyword == "break" ? parsing::Node{parsing::Break{}}
+                                : parsing::Node{parsing::Continue{}};
     if (it->kind == OpenTagKind::Named)
       return std::unexpected(open_tag_error(
           std::string("`").append(keyword) + "` cannot be used inside a " + std::string(it->label),

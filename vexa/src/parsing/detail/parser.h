@@ -35,8 +35,8 @@ inline constexpr std::uint32_t max_expression_steps = 256;
 inline constexpr std::uint32_t max_array_depth = 2;
 inline constexpr std::uint32_t max_bracket_depth = 4;
 
-using ExpressionResult = std::expected<ast::ExpressionPtr, Error>;
-using BodyResult = std::expected<ast::Body, Error>;
+using ExpressionResult = std::expected<parsing::ExpressionPtr, Error>;
+using BodyResult = std::expected<parsing::Body, Error>;
 using TokenResult = std::expected<Token, Error>;
 
 class Parser {
@@ -67,16 +67,17 @@ private:
   BodyResult parse_body(const EndTest &end);
   BodyResult collect_body(const EndTest &end);
   bool at_child_top_level() const;
-  std::expected<std::optional<ast::Node>, Error> parse_tag(bool only_whitespace_before);
-  std::expected<ast::Node, Error> parse_if();
-  std::expected<ast::Node, Error> parse_for(Span keyword);
-  std::expected<ast::Node, Error> parse_set(Span keyword, bool global);
-  std::expected<ast::Node, Error> parse_include();
+  std::expected<std::optional<parsing::Node>, Error> parse_tag(bool only_whitespace_before);
+  std::expected<parsing::Node, Error> parse_if();
+  std::expected<parsing::Node, Error> parse_for(Span keyword);
+  std::expected<parsing::Node, Error> parse_set(Span keyword, bool global);
+  std::expected<parsing::Node, Error> parse_include();
   std::expected<void, Error> parse_extends(bool only_whitespace_before);
-  std::expected<ast::Node, Error> parse_loop_control(std::string_view keyword, Span span);
-  std::expected<ast::Node, Error> parse_block(Span keyword);
-  std::expected<ast::Node, Error> parse_filter_section(Span keyword);
-  std::expected<std::vector<ast::ExpressionPtr>, Error> parse_filter_list(bool starts_with_filter);
+  std::expected<parsing::Node, Error> parse_loop_control(std::string_view keyword, Span span);
+  std::expected<parsing::Node, Error> parse_block(Span keyword);
+  std::expected<parsing::Node, Error> parse_filter_section(Span keyword);
+  std::expected<std::vector<parsing::ExpressionPtr>, Error>
+  parse_filter_list(bool starts_with_filter);
   std::expected<std::string, Error> parse_reserved_checked_name(std::string_view role);
 
   // Components (parse_component_definition.cpp, parse_component_call.cpp).
@@ -90,9 +91,9 @@ private:
   std::expected<Value, Error> parse_literal_collection(std::string_view label, bool array);
   std::expected<void, Error> parse_metadata(ComponentDefinition &definition);
   std::expected<std::pair<std::string, Span>, Error> parse_component_name();
-  std::expected<std::vector<ast::MapItem>, Error> parse_component_attributes();
-  std::expected<ast::ExpressionPtr, Error> parse_attribute_value();
-  std::expected<ast::Node, Error> parse_component_call_tag(Span less_than);
+  std::expected<std::vector<parsing::MapItem>, Error> parse_component_attributes();
+  std::expected<parsing::ExpressionPtr, Error> parse_attribute_value();
+  std::expected<parsing::Node, Error> parse_component_call_tag(Span less_than);
   ExpressionResult parse_component_call_expression(Span less_than);
 
   // Expressions (parse_expression.cpp, parse_collection.cpp, parse_path.cpp).
@@ -101,18 +102,18 @@ private:
   ExpressionResult parse_expression(std::uint8_t min_power);
   std::expected<void, Error> count_expression_step();
   ExpressionResult parse_primary();
-  ExpressionResult parse_prefix(ast::UnaryOperator op, Span op_span);
-  ExpressionResult parse_filter_call(ast::ExpressionPtr input);
-  ExpressionResult parse_test(Span first, ast::ExpressionPtr input);
-  ExpressionResult parse_ternary(Span first, ast::ExpressionPtr if_true);
+  ExpressionResult parse_prefix(parsing::UnaryOperator op, Span op_span);
+  ExpressionResult parse_filter_call(parsing::ExpressionPtr input);
+  ExpressionResult parse_test(Span first, parsing::ExpressionPtr input);
+  ExpressionResult parse_ternary(Span first, parsing::ExpressionPtr if_true);
   ExpressionResult parse_collection_literal(Span open);
-  ExpressionResult parse_comprehension(Span open, ast::ExpressionPtr element);
+  ExpressionResult parse_comprehension(Span open, parsing::ExpressionPtr element);
   std::expected<std::string, Error> parse_comprehension_name();
   ExpressionResult parse_map_literal(Span open);
   ExpressionResult parse_identifier_path(const Token &identifier);
-  std::expected<ast::KeywordArguments, Error> parse_call_arguments();
-  std::expected<ast::KeywordArguments, Error> parse_optional_call_arguments();
-  ExpressionResult parse_subscript(ast::ExpressionPtr target);
+  std::expected<parsing::KeywordArguments, Error> parse_call_arguments();
+  std::expected<parsing::KeywordArguments, Error> parse_optional_call_arguments();
+  ExpressionResult parse_subscript(parsing::ExpressionPtr target);
   bool inside_for_loop() const;
 
   std::string_view name_;

@@ -19,7 +19,7 @@ auto find_callable(const Table &table, std::string_view name) -> decltype(&table
 
 // A filter or test that refuses its input's kind is reported at the input.
 std::unexpected<Error> call_failure(Machine &m, const Error &error, const StackEntry &input) {
-  const bool at_input = error.is<error_kinds::InvalidArgument>();
+  const bool at_input = error.is<errors::InvalidArgument>();
   return m.fail_at(error.display(), at_input ? m.span_of(input) : m.instruction_span());
 }
 

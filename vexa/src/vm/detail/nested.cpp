@@ -1,8 +1,8 @@
 // Blocks, super() and includes: nested runs started by an instruction.
 #include "vexa/src/vm/nested.h"
 
+#include "vexa/src/registry/lookup.h"
 #include "vexa/src/text/utf8.h"
-#include "vexa/src/vexa/lookup.h"
 #include "vexa/src/vm/detail/machine.h"
 #include "vexa/src/vm/interpreter.h"
 
@@ -137,7 +137,7 @@ std::expected<void, Error> include_template(const RenderRun &run, std::string_vi
                                             const VmState &state, std::string &buffer) {
   const Template *included = get_template(*run.registry, name);
   if (included == nullptr)
-    return std::unexpected(Error{error_kinds::TemplateNotFound{std::string(name)}, nullptr});
+    return std::unexpected(Error{errors::TemplateNotFound{std::string(name)}, nullptr});
   const bool autoescape = run.autoescape();
   const RenderRun nested{run.registry, included, run.component_depth,
                          autoescape ? AutoescapeMode::On : AutoescapeMode::Off};
