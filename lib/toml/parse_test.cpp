@@ -2,7 +2,7 @@
 // refuses.
 #include <gtest/gtest.h>
 
-#include "lib/toml/test_dump.h"
+#include "lib/toml/testing/dump.h"
 
 namespace toml {
 namespace {

@@ -1,7 +1,7 @@
 #include "src/server/serve.h"
 
 #include "src/diagnostics/report.h"
-#include "src/server/http/test_client.h"
+#include "src/server/testing/http_client.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@ namespace zarvo::server {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Client;
 using BuildResult = std::expected<build::BuildOutcome, diagnostics::ErrorReport>;
 
 fs::path make_site() {

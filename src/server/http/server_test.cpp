@@ -1,7 +1,7 @@
 #include "src/server/http/server.h"
 
-#include "src/server/http/test_client.h"
 #include "src/server/listener.h"
+#include "src/server/testing/http_client.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@ namespace zarvo::server {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Client;
 
 class HttpServerTest : public ::testing::Test {
 protected:

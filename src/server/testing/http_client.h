@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-namespace zarvo::server {
+namespace zarvo::server::testing {
 
 // A plain loopback client. Its reads wait as long as the server takes, so
 // that a loaded machine cannot fail a test; a response that never comes is
@@ -38,4 +38,4 @@ private:
   std::string pending_;
 };
 
-} // namespace zarvo::server
+} // namespace zarvo::server::testing

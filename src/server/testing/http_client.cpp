@@ -1,11 +1,11 @@
-#include "src/server/http/test_client.h"
+#include "src/server/testing/http_client.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace zarvo::server {
+namespace zarvo::server::testing {
 
 Client::Client(std::uint16_t port) : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
   sockaddr_in address{};
@@ -59,4 +59,4 @@ std::pair<std::string, std::string> Client::response(bool head_request) {
   return {head, body};
 }
 
-} // namespace zarvo::server
+} // namespace zarvo::server::testing

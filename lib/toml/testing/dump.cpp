@@ -1,4 +1,4 @@
-#include "lib/toml/test_dump.h"
+#include "lib/toml/testing/dump.h"
 
 #include "lib/ascii/ascii.h"
 
