@@ -1,5 +1,7 @@
 #include "src/allocator/allocator.h"
 
+#include "src/allocator/last_step.h"
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -15,10 +17,11 @@ namespace zarvo::allocator {
 namespace {
 
 // Allocates nothing: the message is static text, written straight to the
-// descriptor.
+// descriptor, and the last step allocates nothing either.
 [[noreturn]] void out_of_memory() {
   static constexpr char line[] = "Error: out of memory\n";
   [[maybe_unused]] const ssize_t written = ::write(2, line, sizeof line - 1);
+  run_last_step();
   std::_Exit(1);
 }
 

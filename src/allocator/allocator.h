@@ -25,8 +25,8 @@ void configure_allocator(bool data_limited);
 // library, ends the process at once with the one line "Error: out of
 // memory" on standard error and exit status 1, where it would otherwise
 // abort without a word. Nothing more is written to the output: a full
-// build's staging folder stays beside it until the next build removes it,
-// and a quick build's unfinished file is never in place of its target.
+// build's staging folder is removed by the last step (last_step.h), and a
+// quick build's unfinished file is never in place of its target.
 void end_process_when_out_of_memory();
 
 } // namespace zarvo::allocator

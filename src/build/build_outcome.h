@@ -2,6 +2,8 @@
 // the same process receives from the previous one.
 #pragma once
 
+#include "src/files/build_record.h"
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,9 +19,15 @@ namespace zarvo::build {
 
 using renderer::RendererWorkspaceSession;
 
+// What the first build of a process makes for every later one: the build
+// record that names what the process's builds make for a moment (the
+// workspace session's folder, which lives as long as the process, among
+// them), the renderer cache folder and the workspace session.
 struct RendererState {
   std::filesystem::path cache_dir; // <root>/.zarvo/cache/renderers/v1
   std::shared_ptr<RendererWorkspaceSession> workspace_session;
+  // The session keeps it too, until its folder is gone.
+  std::shared_ptr<files::BuildRecord> record;
 };
 
 // The selected kit's folders, which the source watcher reads.

@@ -64,19 +64,22 @@ scan_license_texts(const files::SiteLayout &layout, const std::optional<LoadedKi
   return texts;
 }
 
-// The renderer cache folder and workspace session: made and swept by the
-// first build of a process, reused unchanged by its rebuilds.
+// The build record, the renderer cache folder and the workspace session:
+// made and swept by the first build of a process, reused unchanged by its
+// rebuilds.
 std::expected<RendererState, diagnostics::ErrorReport>
 renderer_state(const files::SiteLayout &layout, const config::SiteConfig &config,
                const RendererState *previous) {
   if (previous) {
     return *previous;
   }
-  auto started = renderer::start_renderers(layout.root, config.renderers);
+  auto record = std::make_shared<files::BuildRecord>(layout.root);
+  auto started = renderer::start_renderers(layout.root, config.renderers, record);
   if (!started) {
     return std::unexpected(diagnostics::message_report(std::move(started.error())));
   }
-  return RendererState{std::move(started->cache_folder), std::move(started->workspace_session)};
+  return RendererState{std::move(started->cache_folder), std::move(started->workspace_session),
+                       std::move(record)};
 }
 
 } // namespace
@@ -85,6 +88,9 @@ std::expected<BuildOutcome, diagnostics::ErrorReport> build_site(const std::file
                                                                  const BuildFlags &flags,
                                                                  const RendererState *previous) {
   const files::SiteLayout layout = files::resolve_site_layout(root);
+  // Before anything of this build is made, so that what killed builds left
+  // frees its space first.
+  files::remove_what_ended_builds_left(layout.root);
   auto config = config::load_site_config(layout.config_file, layout.root);
   if (!config) {
     return std::unexpected(std::make_unique<config::ConfigError>(std::move(config.error())));
@@ -156,10 +162,14 @@ std::expected<BuildOutcome, diagnostics::ErrorReport> build_site(const std::file
                                      .assets = assets,
                                      .deploy_files = *deploy_files,
                                      .licence_texts = *licence_texts,
-                                     .kit = *kit ? &(*kit)->kit : nullptr});
+                                     .kit = *kit ? &(*kit)->kit : nullptr,
+                                     .record = *renderers->record});
   if (!outcome) {
     return std::unexpected(std::move(outcome.error()));
   }
+  // The previous output of a build killed in the middle of its swap is
+  // kept until the output folder is whole again, as it is now.
+  files::remove_what_ended_builds_left(layout.root);
   if (*kit) {
     const kit::KitPaths &paths = (*kit)->kit.paths;
     outcome->kit_paths = KitPaths{.root = paths.root,

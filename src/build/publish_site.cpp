@@ -39,9 +39,9 @@ Published publish_quick(const PublishInputs &inputs, const std::filesystem::path
       !rendered) {
     return site_failure(std::move(rendered.error()));
   }
-  auto published = output::publish_in_place(inputs.layout.root, inputs.config.build.output_dir,
-                                            std::move(documents.documents), copied_sets(inputs),
-                                            inputs.model.output_plan);
+  auto published =
+      output::publish_in_place(inputs.layout.root, inputs.config.build.output_dir,
+                               std::move(documents.documents), copied_sets(inputs), inputs.record);
   return published ? Published{} : output_failure(std::move(published.error()));
 }
 
@@ -51,7 +51,7 @@ Published publish_quick(const PublishInputs &inputs, const std::filesystem::path
 // (which it keeps to itself until publish()).
 Published publish_full(const PublishInputs &inputs, const std::filesystem::path &output_dir) {
   output::StagedOutput staged(inputs.layout.root, inputs.config.build.output_dir,
-                              inputs.flags.clean_output, copied_sets(inputs));
+                              inputs.flags.clean_output, copied_sets(inputs), inputs.record);
   if (auto rendered = render_site::render_site(render_inputs(inputs, output_dir), staged);
       !rendered) {
     return site_failure(std::move(rendered.error()));

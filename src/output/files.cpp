@@ -1,5 +1,6 @@
 #include "src/output/files.h"
 
+#include "src/files/remove_tree.h"
 #include "src/output/detail/io_error.h"
 #include "src/output/detail/posix_file.h"
 
@@ -22,14 +23,17 @@ std::expected<detail::OutputTree::Place, OutputError> place_in(detail::OutputTre
   return std::move(*place);
 }
 
-// Runs `write` with the tree's temporaries where files go in beside others
-// (a tree that is not fresh), and with none where each file is new.
-template <typename Write> std::error_code with_temporaries(detail::OutputTree &tree, Write write) {
-  if (tree.fresh()) {
-    return write(nullptr);
+// The folder of `path` in a tree that may hold files already, where a
+// file written replaces one that is there.
+detail::FilledFolder filled_folder(detail::OutputTree &tree, const OutputPath &path, int fd,
+                                   std::string &folder_path) {
+  folder_path = tree.root().native();
+  const std::string &text = path.text();
+  if (const std::size_t slash = text.rfind('/'); slash != std::string::npos) {
+    folder_path += '/';
+    folder_path.append(text, 0, slash);
   }
-  auto temporaries = tree.temporaries();
-  return temporaries ? write(*temporaries) : temporaries.error();
+  return {fd, folder_path, tree.record()};
 }
 
 } // namespace
@@ -62,11 +66,12 @@ copy_file_to_output(detail::OutputTree &tree, const fs::path &source, const Outp
   }
   // Into a folder that held files before, the copy takes the place of the
   // file there instead of writing into it.
-  auto error = with_temporaries(tree, [&](detail::TemporaryFolder *temporaries) {
-    return temporaries
-               ? detail::replace_with_copy(*temporaries, source, place->folder, place->name.c_str())
-               : detail::copy_file_no_follow(source, place->folder, place->name.c_str());
-  });
+  std::string folder_path;
+  const std::error_code error =
+      tree.fresh()
+          ? detail::copy_file_no_follow(source, place->folder, place->name.c_str())
+          : detail::replace_with_copy(filled_folder(tree, path, place->folder, folder_path), source,
+                                      place->name.c_str());
   if (error) {
     return std::unexpected(
         OutputError::Copy{source, path.below(tree.root()), diagnostics::SystemError(error)});
@@ -88,11 +93,12 @@ std::expected<void, OutputError> write_output_document(detail::OutputTree &tree,
   }
   // Into a folder that held files before, the document takes the place of
   // the file there once it is whole, as a copy does.
-  auto error = with_temporaries(tree, [&](detail::TemporaryFolder *temporaries) {
-    return temporaries
-               ? detail::replace_with_bytes(*temporaries, place->folder, place->name.c_str(), bytes)
-               : detail::write_file_no_follow(place->folder, place->name.c_str(), bytes);
-  });
+  std::string folder_path;
+  const std::error_code error =
+      tree.fresh()
+          ? detail::write_file_no_follow(place->folder, place->name.c_str(), bytes)
+          : detail::replace_with_bytes(filled_folder(tree, path, place->folder, folder_path),
+                                       place->name.c_str(), bytes);
   if (error) {
     return std::unexpected(io_error(path.below(tree.root()), error));
   }
@@ -100,9 +106,7 @@ std::expected<void, OutputError> write_output_document(detail::OutputTree &tree,
 }
 
 std::error_code remove_output_tree(const fs::path &dir) {
-  std::error_code error;
-  fs::remove_all(dir, error);
-  return error;
+  return files::remove_tree(dir);
 }
 
 } // namespace zarvo::output

@@ -22,25 +22,26 @@ check_output_target_links(const std::filesystem::path &root, const OutputPath &p
 // Creates the missing folders above `path` in `tree` (Io naming the
 // parent), then copies `source` there: a copy-on-write clone where the
 // file system offers one, else a byte copy. The copy keeps the source's
-// permission bits. In a tree that is not fresh the copy is written among
-// the tree's temporaries and renamed over its target, so that a read-only
-// file there is replaced too. A failed copy gives Copy.
+// permission bits. In a tree that is not fresh the copy is written into a
+// temporary beside its target and renamed over it, so that a read-only file
+// there is replaced too. A failed copy gives Copy.
 std::expected<void, errors::OutputError> copy_file_to_output(detail::OutputTree &tree,
                                                              const std::filesystem::path &source,
                                                              const OutputPath &path);
 
 // Writes `bytes` as the file `path` in `tree`, making its missing folders
 // first, and checking the links on the way when `check_links` is set. In a
-// tree that is not fresh the document is written among the tree's
-// temporaries and renamed over its target, so that a write that fails or
-// is cut short leaves the previous file whole and no temporary behind.
+// tree that is not fresh the document is written into a temporary beside
+// its target and renamed over it, so that a write that fails or is cut
+// short leaves the previous file whole and no temporary behind.
 std::expected<void, errors::OutputError> write_output_document(detail::OutputTree &tree,
                                                                const OutputPath &path,
                                                                std::string_view bytes,
                                                                bool check_links);
 
 // Removes `dir` and everything below it; a link inside is removed itself,
-// never followed.
+// never followed, and an entry that another build removed meanwhile counts
+// as removed.
 std::error_code remove_output_tree(const std::filesystem::path &dir);
 
 } // namespace zarvo::output

@@ -1,10 +1,11 @@
 #include "src/output/publish.h"
 
 #include "lib/utf8/utf8.h"
+#include "src/allocator/last_step.h"
 #include "src/errors/io_text.h"
+#include "src/files/hold.h"
+#include "src/files/remove_tree.h"
 #include "src/output/detail/io_error.h"
-#include "src/output/detail/leftovers.h"
-#include "src/output/detail/ownership.h"
 #include "src/output/detail/publish_ops.h"
 #include "src/output/files.h"
 #include "src/output/marker.h"
@@ -16,9 +17,18 @@
 
 #include <array>
 #include <atomic>
+#include <climits>
 #include <cstdint>
+#include <cstring>
 
 namespace zarvo::output {
+
+// A folder made by a build, with the descriptor that holds it.
+struct detail::HeldFolder {
+  std::filesystem::path path;
+  files::Descriptor hold;
+};
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -34,6 +44,7 @@ using Result = std::expected<void, OutputError>;
 // site model that rendering holds anyway.
 constexpr std::size_t write_batch_bytes = std::size_t{1} << 24;
 
+using detail::HeldFolder;
 using detail::io_error;
 
 std::array<const CopiedFileSet *, 3> in_order(const CopiedSets &sets) {
@@ -82,6 +93,11 @@ std::uint64_t next_sibling_number() {
   return counter.fetch_add(1);
 }
 
+// The names of the folders beside the output folder: "." + its name +
+// this + process id + "-" + number.
+constexpr std::string_view staging_infix = ".zarvo-staging-";
+constexpr std::string_view backup_infix = ".zarvo-previous-";
+
 fs::path sibling_path(const fs::path &parent, const std::string &name, std::string_view kind) {
   return parent / ("." + name + std::string(kind) + std::to_string(::getpid()) + "-" +
                    std::to_string(next_sibling_number()));
@@ -129,7 +145,7 @@ Result refresh_copy(detail::OutputTree &tree, const CopiedFileSet &set, const Ou
 }
 
 Result write_in_place(const fs::path &out, std::vector<RenderedDocument> documents,
-                      const CopiedSets &sets, const OutputPlan &claimed) {
+                      const CopiedSets &sets, files::BuildRecord &record) {
   auto state = inspect_output_directory(out);
   if (!state) {
     return std::unexpected(std::move(state.error()));
@@ -146,13 +162,8 @@ Result write_in_place(const fs::path &out, std::vector<RenderedDocument> documen
   if (error) {
     return std::unexpected(io_error(out, error));
   }
-  // Before anything is written, so that the space they take is free for
-  // what this build writes.
-  if (state->marker == OutputMarkerState::Valid) {
-    detail::remove_abandoned_temporaries(out, claimed);
-  }
   // Folders already there are looked up before any is made.
-  detail::OutputTree tree(out, false);
+  detail::OutputTree tree(out, record);
   // The marker comes first, so that an interrupted first build leaves a
   // folder the next build recognises as its own.
   if (fresh) {
@@ -197,28 +208,31 @@ std::expected<Sibling, OutputError> parent_and_name(const fs::path &out) {
 
 constexpr int sibling_attempts = 32;
 
-// A new staging folder, held from the moment it is made. A name that
-// another build's sweep took for abandoned before it was held is left to
-// that sweep, and the next name is tried.
-std::expected<detail::HeldFolder, OutputError> create_staging(const Sibling &sibling) {
+// A new staging folder, named in the record before it is made and held from
+// the moment it is made. A name that another build's clean-up took for
+// abandoned before it was held is left to that clean-up, and the next name
+// is tried.
+std::expected<HeldFolder, OutputError> create_staging(const Sibling &sibling,
+                                                      files::BuildRecord &record) {
   for (int attempt = 0; attempt < sibling_attempts; ++attempt) {
-    const fs::path staging = sibling_path(sibling.parent, sibling.name, detail::staging_infix);
+    const fs::path staging = sibling_path(sibling.parent, sibling.name, staging_infix);
+    record.add_folder(staging);
     if (::mkdir(staging.c_str(), 0777) != 0) {
       if (errno == EEXIST) {
         continue;
       }
       return std::unexpected(io_error(staging, {errno, std::system_category()}));
     }
-    detail::Descriptor hold(
+    files::Descriptor hold(
         ::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!hold.valid()) {
       if (errno == ENOENT) {
-        continue; // already removed by such a sweep
+        continue; // already removed by such a clean-up
       }
       return std::unexpected(io_error(staging, {errno, std::system_category()}));
     }
-    if (detail::hold_new(hold.get(), AT_FDCWD, staging.c_str())) {
-      return detail::HeldFolder{staging, std::move(hold)};
+    if (files::hold_new(hold.get(), AT_FDCWD, staging.c_str())) {
+      return HeldFolder{staging, std::move(hold)};
     }
   }
   return std::unexpected(
@@ -227,7 +241,7 @@ std::expected<detail::HeldFolder, OutputError> create_staging(const Sibling &sib
 
 std::expected<fs::path, OutputError> choose_backup(const Sibling &sibling) {
   for (int attempt = 0; attempt < sibling_attempts; ++attempt) {
-    const fs::path backup = sibling_path(sibling.parent, sibling.name, detail::backup_infix);
+    const fs::path backup = sibling_path(sibling.parent, sibling.name, backup_infix);
     struct stat info {};
     if (::stat(backup.c_str(), &info) != 0) {
       return backup; // nothing there, or nothing Zarvo could move over
@@ -236,15 +250,59 @@ std::expected<fs::path, OutputError> choose_backup(const Sibling &sibling) {
   return std::unexpected(io_error(sibling.parent, make_error_code(IoText::backup_names_exhausted)));
 }
 
+// What removing the staging folder needs when memory has run out, made
+// ready while memory is there: the folder it lies in, open, and its name.
+// One staging folder at a time is prepared, which is all a build has.
+struct PreparedRemoval {
+  std::atomic<int> parent{-1};
+  char name[NAME_MAX + 1] = {};
+};
+
+PreparedRemoval prepared_removal;
+
+void remove_prepared_staging() noexcept {
+  const int parent = prepared_removal.parent.exchange(-1);
+  if (parent >= 0) {
+    files::remove_tree_at(parent, prepared_removal.name);
+  }
+}
+
+// False when it could not be prepared: the folder then stays behind when
+// memory runs out, for the next build to remove.
+bool prepare_staging_removal(const fs::path &staging) {
+  const std::string name = staging.filename().native();
+  if (name.size() >= sizeof prepared_removal.name || prepared_removal.parent.load() >= 0) {
+    return false;
+  }
+  const int parent = ::open(staging.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (parent < 0) {
+    return false;
+  }
+  std::memcpy(prepared_removal.name, name.c_str(), name.size() + 1);
+  prepared_removal.parent.store(parent);
+  allocator::set_last_step(remove_prepared_staging);
+  return true;
+}
+
+void forget_staging_removal() {
+  allocator::set_last_step(nullptr);
+  if (const int parent = prepared_removal.parent.exchange(-1); parent >= 0) {
+    ::close(parent);
+  }
+}
+
 } // namespace
 
 // The staging folder, held from its making until publication ends, and
 // removed, while still held, when publication ends before it became the
-// output folder; a failure of that removal is not reported.
+// output folder; a failure of that removal is not reported. Its removal is
+// prepared for the end of the process when memory runs out, too.
 class detail::StagingFolder {
 public:
-  StagingFolder(const PublishOps &ops, HeldFolder folder) : ops_(ops), folder_(std::move(folder)) {}
+  StagingFolder(const PublishOps &ops, HeldFolder folder)
+      : ops_(ops), folder_(std::move(folder)), prepared_(prepare_staging_removal(folder_.path)) {}
   ~StagingFolder() {
+    forget();
     if (!kept_) {
       ops_.remove_tree(folder_.path);
     }
@@ -253,11 +311,22 @@ public:
   StagingFolder &operator=(const StagingFolder &) = delete;
 
   const fs::path &path() const { return folder_.path; }
-  void keep() { kept_ = true; }
+  void keep() {
+    kept_ = true;
+    forget();
+  }
 
 private:
+  void forget() {
+    if (prepared_) {
+      prepared_ = false;
+      forget_staging_removal();
+    }
+  }
+
   const PublishOps &ops_;
   HeldFolder folder_;
+  bool prepared_;
   bool kept_ = false;
 };
 
@@ -278,7 +347,8 @@ Result remove_previous(const PublishOps &ops, const fs::path &out, const fs::pat
 // Moves the previous output aside, the staging folder in, and removes the
 // previous output; puts it back when the staging folder cannot move in.
 // Between the two renames there is no output folder.
-Result swap_by_renames(const PublishOps &ops, const fs::path &out, StagingFolder &staging) {
+Result swap_by_renames(const PublishOps &ops, const fs::path &out, StagingFolder &staging,
+                       files::BuildRecord &record) {
   auto sibling = parent_and_name(out);
   if (!sibling) {
     return std::unexpected(std::move(sibling.error()));
@@ -287,6 +357,9 @@ Result swap_by_renames(const PublishOps &ops, const fs::path &out, StagingFolder
   if (!backup) {
     return std::unexpected(std::move(backup.error()));
   }
+  // Until the new output is in place with its marker, the backup may be
+  // the only complete copy of the site.
+  record.add_folder_until(*backup, out / marker_name);
   if (auto error = ops.rename(out, *backup)) {
     return std::unexpected(io_error(out, error));
   }
@@ -305,12 +378,14 @@ Result swap_by_renames(const PublishOps &ops, const fs::path &out, StagingFolder
 // the output folder never disappears for a server reading it; the previous
 // output ends under the staging name. Where the exchange is refused (a
 // kernel or file system without it), the two renames do the swap.
-Result swap(const PublishOps &ops, const fs::path &out, StagingFolder &staging) {
+Result swap(const PublishOps &ops, const fs::path &out, StagingFolder &staging,
+            files::BuildRecord &record) {
   // The previous output is held while the swap moves it under the staging
-  // or the backup name, until it is removed: no sweep takes it meanwhile.
-  const detail::Descriptor previous = detail::hold_folder(out);
+  // or the backup name, until it is removed: no clean-up takes it
+  // meanwhile.
+  const files::Descriptor previous = files::hold_folder(out);
   if (ops.exchange(staging.path(), out)) {
-    return swap_by_renames(ops, out, staging);
+    return swap_by_renames(ops, out, staging, record);
   }
   staging.keep();
   return remove_previous(ops, out, staging.path());
@@ -350,7 +425,7 @@ std::error_code PublishOps::remove_tree(const fs::path &dir) const {
 
 Result publish_in_place(const fs::path &site_root, const OutputPath &output_dir,
                         std::vector<RenderedDocument> documents, CopiedSets sets,
-                        const OutputPlan &claimed) {
+                        files::BuildRecord &record) {
   const fs::path out = output_dir.below(site_root);
   if (auto checked = check_ancestors(site_root, output_dir.components()); !checked) {
     return checked;
@@ -358,22 +433,18 @@ Result publish_in_place(const fs::path &site_root, const OutputPath &output_dir,
   if (auto checked = check_reserved(sets); !checked) {
     return checked;
   }
-  if (auto written = write_in_place(out, std::move(documents), sets, claimed); !written) {
-    return written;
-  }
-  // The output folder carries its marker, so no backup is needed.
-  detail::remove_leftovers(system_ops(), out.parent_path(), out.filename().native(), true);
-  return {};
+  return write_in_place(out, std::move(documents), sets, record);
 }
 
 StagedOutput::StagedOutput(const fs::path &site_root, const OutputPath &output_dir,
-                           bool clean_output, CopiedSets sets)
-    : StagedOutput(system_ops(), site_root, output_dir, clean_output, sets) {}
+                           bool clean_output, CopiedSets sets, files::BuildRecord &record)
+    : StagedOutput(system_ops(), site_root, output_dir, clean_output, sets, record) {}
 
 StagedOutput::StagedOutput(const PublishOps &ops, const fs::path &site_root,
-                           const OutputPath &output_dir, bool clean_output, CopiedSets sets)
+                           const OutputPath &output_dir, bool clean_output, CopiedSets sets,
+                           files::BuildRecord &record)
     : ops_(ops), site_root_(site_root), output_dir_(output_dir), out_(output_dir.below(site_root)),
-      clean_output_(clean_output), sets_(sets) {}
+      clean_output_(clean_output), sets_(sets), record_(record) {}
 
 StagedOutput::~StagedOutput() {
   tree_.reset(); // its folders are closed before the staging folder goes
@@ -409,15 +480,13 @@ Result StagedOutput::open() {
   if (error) {
     return std::unexpected(io_error(sibling->parent, error));
   }
-  detail::remove_leftovers(ops_, sibling->parent, sibling->name,
-                           state->marker == OutputMarkerState::Valid);
-  auto created = create_staging(*sibling);
+  auto created = create_staging(*sibling, record_);
   if (!created) {
     return std::unexpected(std::move(created.error()));
   }
   staging_ = std::make_unique<StagingFolder>(ops_, std::move(*created));
   // The staging folder was just made: every folder in it is made here.
-  tree_.emplace(staging_->path(), true);
+  tree_.emplace(staging_->path());
   for (const CopiedFileSet *set : in_order(sets_)) {
     for (const OutputPath &path : set->copied_file_output_paths()) {
       if (auto copied = copy_file_to_output(*tree_, set->copied_file_source(path), path); !copied) {
@@ -472,17 +541,12 @@ Result StagedOutput::publish() {
   }
   tree_.reset();
   ops_.reached(PublishStep::staged);
-  if (auto swapped = swap_in(); !swapped) {
-    return swapped;
-  }
-  // The output folder now carries its marker, so no backup is needed.
-  detail::remove_leftovers(ops_, out_.parent_path(), out_.filename().native(), true);
-  return {};
+  return swap_in();
 }
 
 Result StagedOutput::swap_in() {
   if (out_existed_) {
-    return swap(ops_, out_, *staging_);
+    return swap(ops_, out_, *staging_, record_);
   }
   if (auto failed = ops_.rename(staging_->path(), out_)) {
     return std::unexpected(io_error(staging_->path(), failed));

@@ -12,22 +12,20 @@
 // place. At every moment the previous output is either at its place or
 // under one of these names. A quick build writes in place, copies only
 // files whose source is newer, and never deletes anything it published:
-// each file is written whole into the folder "__zarvo" of the output
-// folder, a name no output may claim, and then renamed over its target.
-// Both refuse symbolic links on the way to the output and to every file
-// they write.
+// each file is written whole into a temporary beside its target and then
+// renamed over it. Both refuse symbolic links on the way to the output and
+// to every file they write.
 //
-// A killed build leaves its staging or backup folder behind, or a quick
-// build's unfinished file in "__zarvo". A build holds each of those while
-// it needs it, and every later build removes those that no running build
-// holds, a backup only once the output folder carries its marker.
+// The staging folder, the backup and every temporary are named in the
+// build's record before they are made (src/files/build_record.h), so that
+// the next build removes what a killed one left, and nothing else.
 #pragma once
 
 #include "src/errors/output_error.h"
+#include "src/files/build_record.h"
 #include "src/output/copied_file_set.h"
 #include "src/output/detail/output_tree.h"
 #include "src/output/document_sink.h"
-#include "src/output/plan.h"
 
 #include <expected>
 #include <filesystem>
@@ -40,6 +38,7 @@ namespace zarvo::output {
 namespace detail {
 class PublishOps;
 class StagingFolder;
+struct HeldFolder;
 } // namespace detail
 
 // The three copied sets, in the order publication copies them.
@@ -55,13 +54,12 @@ struct CopiedSets {
 // Refuses a link between the root and the output folder or on the way to
 // a file, a reserved path in a copied set, a folder holding an
 // unrecognised marker, and a non-empty folder without a marker. Whatever
-// was written before a failure stays. `claimed` is the build's output plan:
-// no file at a path it names is ever taken for a leftover of a killed build.
+// was written before a failure stays. `record` names each temporary first.
 std::expected<void, errors::OutputError> publish_in_place(const std::filesystem::path &site_root,
                                                           const OutputPath &output_dir,
                                                           std::vector<RenderedDocument> documents,
                                                           CopiedSets sets,
-                                                          const OutputPlan &claimed);
+                                                          files::BuildRecord &record);
 
 // A full build's publication into the site root joined with `output_dir`.
 // Rendering hands it each document as it is made; documents are held until
@@ -83,14 +81,16 @@ std::expected<void, errors::OutputError> publish_in_place(const std::filesystem:
 // kept and ends all writing; it is reported only by publish(), so that the
 // caller, who calls publish() once rendering has succeeded, reports a
 // render failure first whenever there is one, as a build that rendered
-// everything before publishing would.
+// everything before publishing would. `record` names the staging folder
+// and the backup first.
 class StagedOutput final : public DocumentSink {
 public:
   StagedOutput(const std::filesystem::path &site_root, const OutputPath &output_dir,
-               bool clean_output, CopiedSets sets);
+               bool clean_output, CopiedSets sets, files::BuildRecord &record);
   // The same with the swap's renames, exchange and removals done by `ops`.
   StagedOutput(const detail::PublishOps &ops, const std::filesystem::path &site_root,
-               const OutputPath &output_dir, bool clean_output, CopiedSets sets);
+               const OutputPath &output_dir, bool clean_output, CopiedSets sets,
+               files::BuildRecord &record);
   ~StagedOutput() override;
   StagedOutput(const StagedOutput &) = delete;
   StagedOutput &operator=(const StagedOutput &) = delete;
@@ -111,6 +111,7 @@ private:
   std::filesystem::path out_;
   bool clean_output_;
   CopiedSets sets_;
+  files::BuildRecord &record_;
   bool opened_ = false;
   bool out_existed_ = false;
   std::expected<void, errors::OutputError> status_;

@@ -1,9 +1,13 @@
 #include "src/output/publish.h"
 
 #include "src/diagnostics/report.h"
+#include "src/files/build_record.h"
+#include "src/files/descriptor.h"
+#include "src/files/testing/build_to_kill.h"
 #include "src/files/testing/test_tree.h"
-#include "src/output/detail/descriptor.h"
+#include "src/files/testing/unprivileged.h"
 #include "src/output/detail/publish_ops.h"
+#include "src/output/detail/temporaries.h"
 #include "src/output/marker.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +15,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,6 +24,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -41,35 +47,29 @@ struct Switches {
   bool clean_output = false;
 };
 
-// The plan of a build that makes these documents and copies these sets.
-OutputPlan plan_of(const std::vector<RenderedDocument> &documents, const CopiedSets &sets) {
-  OutputPlan::Paths paths;
-  for (const RenderedDocument &document : documents) {
-    paths.insert(share_output_path(document.path));
-  }
-  for (const CopiedFileSet *set : {&sets.assets, &sets.deploy, &sets.licenses}) {
-    for (const OutputPath &path : set->copied_file_output_paths()) {
-      paths.insert(share_output_path(path));
-    }
-  }
-  return OutputPlan(std::move(paths));
-}
-
-// Publishes the documents as a build does: a quick build's list in place,
-// a full build's one by one into its staging output, as rendering hands
-// them over.
+// Publishes the documents as a build does, with a record of its own that
+// ends with it: a quick build's list in place, a full build's one by one
+// into its staging output, as rendering hands them over. Before and after,
+// what killed builds left goes, as the build driver has it go.
 std::expected<void, OutputError>
 publish_all(const detail::PublishOps &ops, const fs::path &site_root, const OutputPath &output_dir,
             Switches switches, std::vector<RenderedDocument> documents, CopiedSets sets) {
+  files::remove_what_ended_builds_left(site_root);
+  files::BuildRecord record(site_root);
+  std::expected<void, OutputError> result;
   if (switches.quick) {
-    const OutputPlan plan = plan_of(documents, sets);
-    return publish_in_place(site_root, output_dir, std::move(documents), sets, plan);
+    result = publish_in_place(site_root, output_dir, std::move(documents), sets, record);
+  } else {
+    StagedOutput staged(ops, site_root, output_dir, switches.clean_output, sets, record);
+    for (const RenderedDocument &document : documents) {
+      staged.add(document.path, document.bytes);
+    }
+    result = staged.publish();
   }
-  StagedOutput staged(ops, site_root, output_dir, switches.clean_output, sets);
-  for (const RenderedDocument &document : documents) {
-    staged.add(document.path, document.bytes);
+  if (result) {
+    files::remove_what_ended_builds_left(site_root);
   }
-  return staged.publish();
+  return result;
 }
 
 std::expected<void, OutputError> publish_all(const fs::path &site_root,
@@ -103,8 +103,8 @@ private:
 
 // Holds the folder or file at `path` as the build that made it does while
 // it runs.
-detail::Descriptor held(const fs::path &path) {
-  detail::Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+files::Descriptor held(const fs::path &path) {
+  files::Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   EXPECT_TRUE(fd.valid() && ::flock(fd.get(), LOCK_SH) == 0) << path;
   return fd;
 }
@@ -309,6 +309,150 @@ TEST_F(Publish, QuickBuildCopiesOnlyNewerSourcesAndDeletesNothing) {
   EXPECT_EQ(read(copied), "body{}") << "newer source: copied";
 }
 
+// Everything a quick build writes goes in beside its target, in the
+// target's own folder: an output folder that the user may not add to, a
+// folder of another file system below it, and anything at "__zarvo" stand
+// in no document's way. A file in a folder that takes no new file is
+// written in place.
+TEST_F(Publish, QuickBuildWritesBesideEachTarget) {
+  const auto prepare = [&] {
+    managed_output();
+    site.file("public/CNAME", "example.org");     // newer than its source: kept
+    site.file("public/assets/app.css", "body{}"); // likewise
+    site.file("public/guide/intro.html", "<p>old</p>");
+  };
+  const auto no_temporaries = [&] {
+    for (const auto &entry : fs::recursive_directory_iterator(out())) {
+      if (entry.path().filename().native().starts_with(".zarvo-part-")) {
+        return "left " + entry.path().native();
+      }
+    }
+    return std::string("none");
+  };
+  {
+    SCOPED_TRACE("an output folder the user may not add to");
+    prepare();
+    ASSERT_EQ(::chmod(out().c_str(), 0555), 0);
+    const std::string seen = files::testing::run_as_unprivileged_user(site.root(), [&] {
+      const auto result = publish({.quick = true});
+      return result ? no_temporaries() : report(result.error());
+    });
+    ::chmod(out().c_str(), 0755);
+    EXPECT_EQ(seen, "none");
+    EXPECT_EQ(read(out() / "index.html"), "<p>new</p>");
+    EXPECT_EQ(read(out() / "guide/intro.html"), "<p>intro</p>");
+  }
+  for (const char *obstacle : {"file", "link", "pipe", "folder"}) {
+    SCOPED_TRACE(std::string("__zarvo is a ") + obstacle);
+    fs::remove_all(out());
+    prepare();
+    const fs::path reserved = out() / "__zarvo";
+    const std::string_view kind = obstacle;
+    if (kind == "file") {
+      site.file("public/__zarvo", "mine");
+    } else if (kind == "link") {
+      site.link("public/__zarvo", site / "nowhere");
+    } else if (kind == "pipe") {
+      ASSERT_EQ(::mkfifo(reserved.c_str(), 0600), 0);
+    } else {
+      site.file("public/__zarvo/notes", "mine");
+    }
+    const auto result = publish({.quick = true});
+    ASSERT_TRUE(result) << report(result.error());
+    EXPECT_EQ(read(out() / "guide/intro.html"), "<p>intro</p>");
+    EXPECT_TRUE(fs::exists(fs::symlink_status(reserved)));
+    EXPECT_EQ(no_temporaries(), "none");
+  }
+}
+
+// A folder below the output folder may be a mount of another file system;
+// the rename into place never crosses one.
+TEST_F(Publish, QuickBuildWritesIntoAFolderOfAnotherFileSystem) {
+  managed_output();
+  site.file("public/guide/intro.html", "<p>old</p>");
+  const fs::path guide = out() / "guide";
+  int answer[2];
+  ASSERT_EQ(::pipe(answer), 0);
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(answer[0]);
+    std::string text;
+    // A mount namespace of its own, so that the mount never shows outside.
+    if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+      text = "skip: no mount namespace can be made here";
+    } else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+               ::mount("tmpfs", guide.c_str(), "tmpfs", 0, nullptr) != 0) {
+      text = std::string("skip: no file system can be mounted here: ") + std::strerror(errno);
+    } else {
+      std::ofstream(guide / "intro.html") << "<p>old</p>";
+      const auto result = publish({.quick = true});
+      text = result ? read(guide / "intro.html") : report(result.error());
+    }
+    [[maybe_unused]] const ssize_t written = ::write(answer[1], text.data(), text.size());
+    ::_exit(0);
+  }
+  ::close(answer[1]);
+  const std::string seen = files::testing::read_to_end(answer[0]);
+  ::close(answer[0]);
+  ::waitpid(child, nullptr, 0);
+  if (seen.starts_with("skip: ")) {
+    GTEST_SKIP() << seen.substr(6);
+  }
+  EXPECT_EQ(seen, "<p>intro</p>");
+}
+
+// A full and a quick build of one site at the same time: the full build
+// removes the previous output while the quick build writes into it, and
+// counts whatever vanished meanwhile as removed. The quick build may fail
+// on what vanished under it (and says so); the next build repairs that.
+TEST_F(Publish, AFullAndAQuickBuildAtOnce) {
+  std::vector<RenderedDocument> many;
+  for (int n = 0; n < 400; ++n) {
+    const std::string path = "f" + std::to_string(n % 20) + "/p" + std::to_string(n) + ".html";
+    many.push_back({path_of(path.c_str()), "<p>" + std::to_string(n) + "</p>"});
+  }
+  const auto publish_many = [&](Switches switches) {
+    return publish_all(site.root(), output_dir, switches, many, {assets, deploy, licenses});
+  };
+  ASSERT_TRUE(publish_many({}));
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    int go[2];
+    int answer[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(answer), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(go[1]);
+      ::close(answer[0]);
+      char start;
+      [[maybe_unused]] const ssize_t got = ::read(go[0], &start, 1);
+      const auto result = publish_many({});
+      const std::string text = result ? "published" : report(result.error());
+      [[maybe_unused]] const ssize_t written = ::write(answer[1], text.data(), text.size());
+      ::_exit(0);
+    }
+    ::close(go[0]);
+    ::close(answer[1]);
+    [[maybe_unused]] const ssize_t sent = ::write(go[1], "g", 1);
+    ::close(go[1]);
+    const auto quick = publish_many({.quick = true});
+    const std::string full = files::testing::read_to_end(answer[0]);
+    ::close(answer[0]);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(full, "published");
+    if (!quick) {
+      EXPECT_NE(report(quick.error()).find("<site>/public"), std::string::npos)
+          << report(quick.error());
+    }
+  }
+  ASSERT_TRUE(publish_many({.quick = true}));
+  EXPECT_EQ(read(out() / "f7/p7.html"), "<p>7</p>");
+  EXPECT_EQ(entries(site.root()), (std::vector<std::string>{"content/", "deploy/", "public/"}));
+}
+
 // A read-only source gives a read-only copy; a quick build after an edit
 // of the source must still replace it. The copy is renamed into place, so
 // the file is a new one (which also shows where permission bits do not
@@ -397,7 +541,8 @@ TEST_F(Publish, AStagedOutputReportsItsFirstFailureOnlyWhenPublished) {
       const std::vector<std::string> before = entries(fresh.root());
       std::optional<std::expected<void, OutputError>> result;
       {
-        StagedOutput staged(fresh.root(), output_dir, false, {copied, none, none});
+        files::BuildRecord record(fresh.root());
+        StagedOutput staged(fresh.root(), output_dir, false, {copied, none, none}, record);
         for (const char *document : c.documents) {
           staged.add(path_of(document), std::string("<p>") + document + "</p>");
         }
@@ -436,7 +581,8 @@ TEST_F(Publish, DocumentsBeyondOneRunArePublishedWhole) {
     MapSet none;
     std::optional<std::expected<void, OutputError>> result;
     {
-      StagedOutput staged(fresh.root(), output_dir, false, {none, none, none});
+      files::BuildRecord record(fresh.root());
+      StagedOutput staged(fresh.root(), output_dir, false, {none, none, none}, record);
       staged.add(path_of("a"), "a file");
       for (int n = 0; n < 20; ++n) {
         staged.add(path_of(("big/" + std::to_string(n) + ".html").c_str()),
@@ -469,16 +615,27 @@ TEST_F(Publish, DocumentsBeyondOneRunArePublishedWhole) {
 TEST_F(Publish, StagingNamesRunOutWhileTheirBuildsRun) {
   // The process's counter has not gone far in this test program.
   const std::string pid = std::to_string(::getpid());
-  std::vector<detail::Descriptor> holds;
-  for (int n = 0; n < 300; ++n) {
-    holds.push_back(held(site.folder(".public.zarvo-staging-" + pid + "-" + std::to_string(n))));
-  }
+  files::testing::BuildToKill running;
+  const auto started = running.start(
+      [&] {
+        static files::BuildRecord record(site.root());
+        static std::vector<files::Descriptor> holds;
+        for (int n = 0; n < 300; ++n) {
+          const fs::path folder = site / (".public.zarvo-staging-" + pid + "-" + std::to_string(n));
+          record.add_folder(folder);
+          fs::create_directory(folder);
+          holds.push_back(held(folder));
+        }
+        return true;
+      },
+      files::testing::BuildToKill::Where::here);
+  ASSERT_EQ(started, files::testing::BuildToKill::Start::running);
   const auto result = publish({});
   ASSERT_FALSE(result);
   EXPECT_EQ(report(result.error()), "could not write output <site>\n"
                                     "  caused by: could not create staging directory");
 
-  holds.clear();
+  running.kill();
   ASSERT_TRUE(publish({}));
   EXPECT_EQ(entries(site.root()), (std::vector<std::string>{"content/", "deploy/", "public/"}));
 }
@@ -679,103 +836,36 @@ TEST_F(Publish, ACrashBetweenStepsNeverLosesThePreviousOutputAndTheNextBuildClea
   }
 }
 
-// The identifier of a process that has ended: a child that exited and was
-// reaped. Identifiers are handed out in turn, so it is not reused soon.
-pid_t ended_process() {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
-}
-
-// What a killed build left beside the output folder goes once no running
-// build holds it, whatever process id its name carries: one that has
-// ended, one that another process has now, or 1, which names the first
-// process of every PID namespace. A backup goes only when the site is safe
-// without it.
-TEST_F(Publish, LeftoversOfKilledBuildsGoOnlyWhenTheSiteIsSafe) {
-  const std::string dead = std::to_string(ended_process());
-  const std::string alive = std::to_string(::getpid());
-  const std::vector<std::string> abandoned_staging = {
-      ".public.zarvo-staging-" + dead + "-3",
-      ".public.zarvo-staging-" + alive + "-5",
+// Folders beside the output folder and files inside it named as a killed
+// build would name its leftovers are the author's own when no record of a
+// build names them: no build removes them, whatever process id their names
+// carry.
+TEST_F(Publish, LookAlikesOfLeftoversAreNeverRemoved) {
+  const std::vector<std::string> beside = {
       ".public.zarvo-staging-1-0",
+      ".public.zarvo-staging-99999-3",
+      ".public.zarvo-previous-1-4",
   };
-  const std::string abandoned_backup = ".public.zarvo-previous-1-4";
-  const std::vector<std::string> held_by_builds = {
-      ".public.zarvo-staging-" + alive + "-7",
-      ".public.zarvo-previous-" + alive + "-8",
-      ".public.zarvo-staging-1-1",
+  const std::vector<std::string> inside = {
+      "__zarvo/part-1-0",
+      ".zarvo-copy-99999-1",
+      "guide/.zarvo-part-0123456789abcdef-0",
   };
-  const std::vector<std::string> named_otherwise = {
-      ".site.zarvo-staging-" + dead + "-1",
-      ".public.zarvo-staging-" + dead,
-      ".public.zarvo-staging-x-1",
-      ".public.zarvo-staging-" + dead + "-1x",
-      ".public.zarvo-previous--" + dead + "-1",
-      ".publicity.zarvo-staging-" + dead + "-1",
-      "public.zarvo-staging-" + dead + "-1",
-  };
-  struct Case {
-    const char *name;
-    std::function<void(TempTree &)> output;
-    bool clean_output;
-    bool build_fails; // seen before staging: the failed build publishes nothing
-    bool backup_kept;
-  } cases[] = {
-      {"complete output", [](TempTree &t) { t.file("public/.zarvo-output", marker_content); },
-       false, true, false},
-      {"no output folder", [](TempTree &) {}, false, true, true},
-      {"adopted folder without marker", [](TempTree &t) { t.file("public/notes.txt", "x"); }, true,
-       true, true},
-      {"no output folder, build succeeds", [](TempTree &) {}, false, false, false},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    TempTree fresh;
-    c.output(fresh);
-    for (const std::string &name : abandoned_staging) {
-      fresh.file(name + "/index.html", "<p>half</p>");
-    }
-    fresh.file(abandoned_backup + "/.zarvo-output", marker_content);
-    fresh.file(abandoned_backup + "/index.html", "<p>old</p>");
-    std::vector<detail::Descriptor> holds;
-    for (const std::string &name : held_by_builds) {
-      fresh.file(name + "/index.html", "x");
-      holds.push_back(held(fresh / name));
-    }
-    for (const std::string &name : named_otherwise) {
-      fresh.file(name + "/index.html", "x");
-    }
-    const fs::path target = fresh.folder("elsewhere");
-    fresh.file("elsewhere/keep", "x");
-    const std::string link = ".public.zarvo-staging-" + dead + "-9";
-    fresh.link(link, target);
-
-    MapSet copied;
-    if (c.build_fails) {
-      copied.add("assets/gone.png", fresh / "missing.png");
-    }
-    std::vector<RenderedDocument> docs;
-    docs.push_back({path_of("index.html"), "<p>new</p>"});
-    const auto result = publish_all(fresh.root(), output_dir, {.clean_output = c.clean_output},
-                                    std::move(docs), {copied, copied, copied});
-    EXPECT_EQ(result.has_value(), !c.build_fails);
-    for (const std::string &name : abandoned_staging) {
-      EXPECT_FALSE(fs::exists(fresh / name)) << name;
-    }
-    EXPECT_EQ(fs::exists(fresh / abandoned_backup / "index.html"), c.backup_kept);
-    for (const auto *kept : {&held_by_builds, &named_otherwise}) {
-      for (const std::string &name : *kept) {
-        EXPECT_TRUE(fs::exists(fresh / name / "index.html")) << name;
-      }
-    }
-    EXPECT_TRUE(fs::is_symlink(fresh / link));
-    EXPECT_TRUE(fs::exists(fresh / "elsewhere/keep"));
+  managed_output();
+  for (const std::string &name : beside) {
+    site.file(name + "/index.html", "mine");
   }
+  for (const std::string &name : inside) {
+    site.file("public/" + name, "mine");
+  }
+  for (const Switches switches : {Switches{.quick = true}, Switches{}}) {
+    ASSERT_TRUE(publish(switches));
+    for (const std::string &name : beside) {
+      EXPECT_EQ(read(site / name / "index.html"), "mine") << name;
+    }
+  }
+  // The quick build kept them; the full build replaced the output folder.
+  EXPECT_EQ(read(out() / "index.html"), "<p>new</p>");
 }
 
 // Writes into regular files stop after `bytes` bytes, as on a full disk,
@@ -824,67 +914,65 @@ TEST_F(Publish, QuickBuildLeavesADocumentItCouldNotWriteWholeAsItWas) {
   EXPECT_EQ(read(out() / "index.html"), page);
 }
 
-// A quick build killed while it wrote a file leaves its temporary in the
-// folder of temporaries. The next build removes those that no running
-// build holds, whatever process id their names carry, and keeps a running
-// build's and whatever is merely named alike. Earlier versions left theirs
-// beside the target, held by nothing but their process id: those of ended
-// processes go too, but never a file the site publishes under such a name.
-TEST_F(Publish, QuickBuildRemovesTheTemporariesOfEndedBuilds) {
-  managed_output();
-  const std::string dead = std::to_string(ended_process());
-  const std::string alive = std::to_string(::getpid());
-  const std::string published = ".zarvo-copy-" + dead + "-7";
-  deploy.add(published.c_str(), site.file("deploy/" + published, "published"));
-  site.file("public/" + published, "published");
-  const std::vector<std::string> removed = {
-      "__zarvo/part-" + dead + "-3",      "__zarvo/part-1-0",
-      "__zarvo/part-" + alive + "-4",     ".zarvo-copy-" + dead + "-3",
-      "guide/.zarvo-copy-" + dead + "-0", "a/b/.zarvo-copy-" + dead + "-12",
-  };
-  const std::vector<std::string> kept = {
-      "__zarvo/part-" + dead,
-      "__zarvo/notes-" + dead + "-1",
-      "__zarvo/part-" + dead + "-2/index.html",
-      ".zarvo-copy-" + alive + "-5",
-      ".zarvo-copy-" + dead,
-      ".zarvo-copy-x-1",
-      "zarvo-copy-" + dead + "-1",
-      ".zarvo-copy-" + dead + "-1x",
-      ".zarvo-copy-" + dead + "-2/index.html",
-  };
-  for (const std::string &name : removed) {
-    site.file("public/" + name, "<p>half");
-  }
-  for (const std::string &name : kept) {
-    site.file("public/" + name, "x");
-  }
-  const std::string running = "__zarvo/part-" + alive + "-6";
-  detail::Descriptor hold = held(site.file("public/" + running, "<p>half"));
-  const fs::path elsewhere = site.file("elsewhere/keep", "x");
-  const std::vector<std::string> links = {".zarvo-copy-" + dead + "-9",
-                                          "__zarvo/part-" + dead + "-9"};
-  for (const std::string &link : links) {
-    site.link("public/" + link, elsewhere);
-  }
+// A quick build killed while it wrote files leaves their temporaries beside
+// their targets, named in its record. The next build, quick or full,
+// removes them; a running build's stay.
+TEST_F(Publish, TheNextBuildRemovesTheTemporariesOfAKilledQuickBuild) {
+  for (const Switches next : {Switches{.quick = true}, Switches{}}) {
+    SCOPED_TRACE(next.quick ? "then a quick build" : "then a full build");
+    TempTree fresh;
+    fresh.file("public/.zarvo-output", marker_content);
+    fresh.file("public/guide/intro.html", "<p>old</p>");
+    const auto make_temporaries = [&](files::BuildRecord &record) {
+      std::vector<std::string> made;
+      detail::OutputTree tree(fresh / "public", record);
+      for (const char *path : {"index.html", "guide/intro.html"}) {
+        auto place = tree.place_of(path_of(path));
+        const std::string folder = (fresh / "public" / path).parent_path().native();
+        auto part = detail::create_temporary(record, place->folder, folder, 0600);
+        if (!part || ::write(part->fd.get(), "<p>ha", 5) != 5) {
+          return made;
+        }
+        made.push_back((fs::path(path).parent_path() / part->name).lexically_normal().native());
+      }
+      return made;
+    };
+    static std::vector<std::string> killed_made;
+    files::testing::BuildToKill killed;
+    ASSERT_EQ(killed.start(
+                  [&] {
+                    static files::BuildRecord record(fresh.root());
+                    killed_made = make_temporaries(record);
+                    return killed_made.size() == 2;
+                  },
+                  files::testing::BuildToKill::Where::here),
+              files::testing::BuildToKill::Start::running);
+    // The killed build's made in the child: find them on disk.
+    std::vector<std::string> leftovers;
+    for (const auto &entry : fs::recursive_directory_iterator(fresh / "public")) {
+      if (entry.path().filename().native().starts_with(".zarvo-part-")) {
+        leftovers.push_back(entry.path().lexically_relative(fresh / "public").native());
+      }
+    }
+    ASSERT_EQ(leftovers.size(), 2u);
+    killed.kill();
 
-  for (int run = 0; run < 2; ++run) {
-    SCOPED_TRACE(run == 0 ? "while a build runs" : "after it ended");
-    ASSERT_TRUE(publish({.quick = true}));
-    for (const std::string &name : removed) {
-      EXPECT_FALSE(fs::exists(out() / name)) << name;
+    files::BuildRecord running(fresh.root());
+    const std::vector<std::string> running_made = make_temporaries(running);
+    ASSERT_EQ(running_made.size(), 2u);
+    MapSet none;
+    std::vector<RenderedDocument> docs;
+    docs.push_back({path_of("index.html"), "<p>new</p>"});
+    ASSERT_TRUE(publish_all(fresh.root(), output_dir, next, std::move(docs), {none, none, none}));
+    for (const std::string &name : leftovers) {
+      EXPECT_FALSE(fs::exists(fresh / "public" / name)) << name;
     }
-    for (const std::string &name : kept) {
-      EXPECT_TRUE(fs::exists(out() / name)) << name;
+    if (next.quick) {
+      for (const std::string &name : running_made) {
+        EXPECT_TRUE(fs::exists(fresh / "public" / name)) << name;
+      }
     }
-    EXPECT_EQ(fs::exists(out() / running), run == 0);
-    EXPECT_EQ(read(out() / published), "published");
-    for (const std::string &link : links) {
-      EXPECT_TRUE(fs::is_symlink(out() / link)) << link;
-    }
-    EXPECT_EQ(read(elsewhere), "x");
-    EXPECT_EQ(read(out() / "index.html"), "<p>new</p>");
-    hold = detail::Descriptor();
+    EXPECT_EQ(read(fresh / "public/index.html"), "<p>new</p>");
   }
 }
 
@@ -892,7 +980,7 @@ TEST_F(Publish, QuickBuildRemovesTheTemporariesOfEndedBuilds) {
 // earlier version had is the site's own: a quick build that fails after
 // its sweep (here at a source it cannot read) has not taken it away.
 TEST_F(Publish, AFailedQuickBuildKeepsAPublishedFileNamedLikeAnOldTemporary) {
-  const std::string name = ".zarvo-copy-" + std::to_string(ended_process()) + "-1";
+  const std::string name = ".zarvo-copy-32765-1";
   deploy.add(name.c_str(), site.file("deploy/" + name, "published"));
   ASSERT_TRUE(publish({}));
   assets.add("assets/gone.png", site / "content/assets/gone.png");
@@ -903,105 +991,12 @@ TEST_F(Publish, AFailedQuickBuildKeepsAPublishedFileNamedLikeAnOldTemporary) {
   EXPECT_EQ(read(out() / name), "published");
 }
 
-// A process that runs as the first process of a PID namespace of its own,
-// as a build does as a container's entry point: its process id is 1 there,
-// the id of a process that runs for every other build on the machine. It
-// runs `make` and then waits, holding what that made, until it is killed.
-class FirstProcessOfANamespace {
-public:
-  enum class Start { running, no_namespace, failed };
-
-  // `make` answers whether it made everything; it may call ready() and
-  // wait itself (as at a stop of the swap), or return and wait here.
-  Start start(const std::function<bool()> &make) {
-    int answers[2];
-    int hold[2];
-    if (::pipe2(answers, O_CLOEXEC) != 0 || ::pipe2(hold, O_CLOEXEC) != 0) {
-      return Start::failed;
-    }
-    middle_ = ::fork();
-    if (middle_ == 0) {
-      ::close(answers[0]);
-      ::close(hold[1]);
-      run_middle(answers[1], hold[0], make);
-    }
-    ::close(answers[1]);
-    ::close(hold[0]);
-    hold_ = hold[1];
-    char answer = 0;
-    const bool read_one = ::read(answers[0], &answer, 1) == 1;
-    ::close(answers[0]);
-    if (read_one && answer == 'R') {
-      return Start::running;
-    }
-    kill();
-    return read_one && answer == 'N' ? Start::no_namespace : Start::failed;
-  }
-
-  // Kills it and returns once it has ended, with everything it held let go.
-  void kill() {
-    if (middle_ > 0) {
-      ::close(hold_);
-      ::waitpid(middle_, nullptr, 0);
-      middle_ = -1;
-    }
-  }
-
-  ~FirstProcessOfANamespace() { kill(); }
-
-  // Called in the first process once what it holds is made; never returns.
-  [[noreturn]] static void ready() {
-    tell(ready_fd, 'R');
-    for (;;) {
-      ::pause(); // the first process of a namespace ignores every signal but SIGKILL from outside
-    }
-  }
-
-private:
-  static void tell(int fd, char answer) {
-    while (::write(fd, &answer, 1) < 0 && errno == EINTR) {
-    }
-  }
-
-  // The middle process makes the namespace, starts its first process, and
-  // kills that when the test lets go of the hold pipe.
-  [[noreturn]] static void run_middle(int answers, int hold, const std::function<bool()> &make) {
-    if (::unshare(CLONE_NEWPID) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWPID) != 0) {
-      tell(answers, 'N');
-      ::_exit(1);
-    }
-    const pid_t first = ::fork();
-    if (first == 0) {
-      ::close(hold);
-      ready_fd = answers;
-      if (::getpid() == 1 && make()) {
-        ready();
-      }
-      tell(answers, 'F');
-      ::_exit(1);
-    }
-    ::close(answers);
-    char ignored;
-    while (::read(hold, &ignored, 1) < 0 && errno == EINTR) {
-    }
-    if (first > 0) {
-      ::kill(first, SIGKILL);
-      ::waitpid(first, nullptr, 0);
-    }
-    ::_exit(0);
-  }
-
-  static inline int ready_fd = -1;
-  pid_t middle_ = -1;
-  int hold_ = -1;
-};
-
 // Stops a full build once its staging folder is complete, as a kill would.
 class StoppingOps final : public detail::PublishOps {
 public:
   void reached(detail::PublishStep step) const override {
     if (step == detail::PublishStep::staged) {
-      FirstProcessOfANamespace::ready();
+      files::testing::BuildToKill::ready();
     }
   }
 };
@@ -1022,32 +1017,34 @@ TEST_F(Publish, LeftoversOfABuildKilledAsTheFirstProcessOfItsNamespaceGo) {
       docs.push_back({path_of("index.html"), "<p>new</p>"});
       return publish_all(fresh.root(), output_dir, switches, std::move(docs), {none, none, none});
     };
-    FirstProcessOfANamespace killed;
-    const auto started = killed.start([&] {
-      detail::OutputTree tree(fresh / "public", false);
-      auto temporaries = tree.temporaries();
-      if (!temporaries) {
-        return false;
-      }
-      auto part = (*temporaries)->create(0600);
-      if (!part || ::write(part->fd.get(), "<p>ha", 5) != 5) {
-        return false;
-      }
-      StoppingOps stopping;
-      StagedOutput staged(stopping, fresh.root(), output_dir, false, {none, none, none});
-      staged.add(path_of("index.html"), "<p>half</p>");
-      (void)staged.publish();
-      return false;
-    });
-    if (started == FirstProcessOfANamespace::Start::no_namespace) {
+    files::testing::BuildToKill killed;
+    const auto started = killed.start(
+        [&] {
+          files::BuildRecord &record = *new files::BuildRecord(fresh.root());
+          detail::OutputTree tree(fresh / "public", record);
+          auto place = tree.place_of(path_of("index.html"));
+          auto part =
+              detail::create_temporary(record, place->folder, (fresh / "public").native(), 0600);
+          if (!part || ::write(part->fd.get(), "<p>ha", 5) != 5) {
+            return false;
+          }
+          StoppingOps stopping;
+          StagedOutput staged(stopping, fresh.root(), output_dir, false, {none, none, none},
+                              record);
+          staged.add(path_of("index.html"), "<p>half</p>");
+          (void)staged.publish();
+          return false;
+        },
+        files::testing::BuildToKill::Where::first_of_a_pid_namespace);
+    if (started == files::testing::BuildToKill::Start::no_namespace) {
       GTEST_SKIP() << "no PID namespace can be made here (needs CAP_SYS_ADMIN or user namespaces)";
     }
-    ASSERT_EQ(started, FirstProcessOfANamespace::Start::running);
+    ASSERT_EQ(started, files::testing::BuildToKill::Start::running);
     const auto leftovers = [&] {
       std::vector<std::string> found = siblings(fresh.root(), ".zarvo-staging-");
-      if (fs::is_directory(fresh / "public/__zarvo")) {
-        for (const std::string &name : entries(fresh / "public/__zarvo")) {
-          found.push_back("public/__zarvo/" + name);
+      for (const std::string &name : entries(fresh / "public")) {
+        if (name.starts_with(".zarvo-part-")) {
+          found.push_back("public/" + name);
         }
       }
       return found;
@@ -1055,7 +1052,7 @@ TEST_F(Publish, LeftoversOfABuildKilledAsTheFirstProcessOfItsNamespaceGo) {
     const std::vector<std::string> made = leftovers();
     ASSERT_EQ(made.size(), 2u) << ::testing::PrintToString(made);
     EXPECT_TRUE(made[0].starts_with(".public.zarvo-staging-1-")) << made[0];
-    EXPECT_TRUE(made[1].starts_with("public/__zarvo/part-1-")) << made[1];
+    EXPECT_TRUE(made[1].starts_with("public/.zarvo-part-")) << made[1];
 
     ASSERT_TRUE(build({.quick = true}));
     EXPECT_EQ(leftovers(), made) << "held by a running build";

@@ -30,7 +30,7 @@ std::error_code make_folder(int parent, const char *name) {
 
 std::expected<int, std::error_code> OutputTree::root_folder() {
   if (!root_fd_.valid()) {
-    root_fd_ = Descriptor(::open(root_.c_str(), folder_flags));
+    root_fd_ = files::Descriptor(::open(root_.c_str(), folder_flags));
     if (!root_fd_.valid()) {
       return std::unexpected(last_generic_error());
     }
@@ -38,26 +38,15 @@ std::expected<int, std::error_code> OutputTree::root_folder() {
   return root_fd_.get();
 }
 
-std::expected<TemporaryFolder *, std::error_code> OutputTree::temporaries() {
-  if (!temporaries_) {
-    auto root = root_folder();
-    if (!root) {
-      return std::unexpected(root.error());
-    }
-    temporaries_.emplace(*root);
-  }
-  return &*temporaries_;
-}
-
 std::expected<int, std::error_code> OutputTree::enter(int parent, const std::string &name) const {
   // In a fresh tree a folder not made yet is missing: no look-up first.
-  if (fresh_) {
+  if (fresh()) {
     if (auto error = make_folder(parent, name.c_str())) {
       return std::unexpected(error);
     }
   }
   int fd = ::openat(parent, name.c_str(), folder_flags);
-  if (fd < 0 && errno == ENOENT && !fresh_) {
+  if (fd < 0 && errno == ENOENT && !fresh()) {
     if (auto error = make_folder(parent, name.c_str())) {
       return std::unexpected(error);
     }
@@ -88,7 +77,7 @@ std::expected<OutputTree::Place, std::error_code> OutputTree::place_of(const Out
     if (!fd) {
       return std::unexpected(fd.error());
     }
-    open_.push_back({std::move(name), Descriptor(*fd)});
+    open_.push_back({std::move(name), files::Descriptor(*fd)});
   }
   return Place{open_.empty() ? *root : open_.back().fd.get(), std::string(names.back())};
 }

@@ -6,8 +6,8 @@
 // below it are written; a file is then created by its bare name.
 #pragma once
 
-#include "src/output/detail/descriptor.h"
-#include "src/output/detail/temporaries.h"
+#include "src/files/build_record.h"
+#include "src/files/descriptor.h"
 #include "src/output/output_path.h"
 
 #include <expected>
@@ -21,13 +21,20 @@ namespace zarvo::output::detail {
 
 class OutputTree {
 public:
-  // The tree below the folder `root`, which exists and is not a link.
-  // `fresh`: the folder was made empty for this tree, so a folder below it
-  // that the tree has not made does not exist yet.
-  OutputTree(std::filesystem::path root, bool fresh) : root_(std::move(root)), fresh_(fresh) {}
+  // The tree below the folder `root`, which exists and is not a link, and
+  // was made empty for this tree: a folder below it that the tree has not
+  // made does not exist yet, and no file is replaced.
+  explicit OutputTree(std::filesystem::path root) : root_(std::move(root)) {}
+  // The tree below the folder `root`, which exists, is not a link, and
+  // may hold files already: those are replaced through temporaries, which
+  // `record` names first.
+  OutputTree(std::filesystem::path root, files::BuildRecord &record)
+      : root_(std::move(root)), record_(&record) {}
 
   const std::filesystem::path &root() const { return root_; }
-  bool fresh() const { return fresh_; }
+  bool fresh() const { return record_ == nullptr; }
+  // The record of a tree that is not fresh.
+  files::BuildRecord &record() const { return *record_; }
 
   // The descriptor of the root folder.
   std::expected<int, std::error_code> root_folder();
@@ -44,23 +51,17 @@ public:
   // through a link.
   std::expected<Place, std::error_code> place_of(const OutputPath &path);
 
-  // Where files that replace others are written first (temporaries.h), at
-  // the root; the folder is made with the first of them, and removed with
-  // the tree when nothing is left in it.
-  std::expected<TemporaryFolder *, std::error_code> temporaries();
-
 private:
   struct OpenFolder {
     std::string name;
-    Descriptor fd;
+    files::Descriptor fd;
   };
 
   std::expected<int, std::error_code> enter(int parent, const std::string &name) const;
 
   std::filesystem::path root_;
-  bool fresh_;
-  Descriptor root_fd_;                         // opened on first use
-  std::optional<TemporaryFolder> temporaries_; // goes before the root it lies in
+  files::BuildRecord *record_ = nullptr;
+  files::Descriptor root_fd_; // opened on first use
   // The folders of the latest file's path, outermost first.
   std::vector<OpenFolder> open_;
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -79,7 +80,14 @@ TEST(OutputTree, AgreesWithPathBasedWriting) {
       reference.folder("a/b");
       written.folder("a/b");
     }
-    OutputTree tree(written.root(), fresh);
+    files::BuildRecord record(written.root());
+    std::optional<OutputTree> tree_holder;
+    if (fresh) {
+      tree_holder.emplace(written.root());
+    } else {
+      tree_holder.emplace(written.root(), record);
+    }
+    OutputTree &tree = *tree_holder;
     for (const std::string &text : paths) {
       reference.file(text, text);
       auto place = tree.place_of(*validate_output_path(text));
@@ -97,7 +105,8 @@ TEST(OutputTree, FailsWhereFolderMakingFails) {
   std::error_code expected;
   fs::create_directories(site / "out/file/sub", expected);
   ASSERT_TRUE(expected);
-  OutputTree tree(site / "out", false);
+  files::BuildRecord record(site.root());
+  OutputTree tree(site / "out", record);
   auto under_file = tree.place_of(*validate_output_path("file/sub/x.html"));
   ASSERT_FALSE(under_file);
   EXPECT_EQ(under_file.error(), expected);

@@ -1,5 +1,7 @@
 #include "src/output/detail/posix_file.h"
 
+#include "src/output/detail/temporaries.h"
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -83,22 +85,23 @@ std::error_code fill_copy(const Source &from, Descriptor to) {
   return to.close();
 }
 
-// Fills a temporary made with `mode` through `fill`, which closes it, and
-// renames it over `name`; on failure removes it and leaves `name` alone.
-// The temporary stays held until it is gone from the temporaries' folder.
-template <typename Fill>
-std::error_code replace_through_temporary(TemporaryFolder &temporaries, int dir, const char *name,
-                                          mode_t mode, Fill fill) {
-  auto temporary = temporaries.create(mode);
+// Fills a temporary made with `mode` beside `name` through `fill`, which
+// closes it, and renames it over `name`; on failure removes it and leaves
+// `name` alone. `in_place` writes `name` itself where the folder takes no
+// new file.
+template <typename Fill, typename InPlace>
+std::error_code replace_through_temporary(const FilledFolder &folder, const char *name, mode_t mode,
+                                          Fill fill, InPlace in_place) {
+  auto temporary = create_temporary(folder.record, folder.fd, folder.path, mode);
   if (!temporary) {
-    return temporary.error();
+    return refused_new_file(temporary.error()) ? in_place() : temporary.error();
   }
   auto error = fill(std::move(temporary->fd));
-  if (!error && ::renameat(temporaries.fd(), temporary->name.c_str(), dir, name) != 0) {
+  if (!error && ::renameat(folder.fd, temporary->name.c_str(), folder.fd, name) != 0) {
     error = last_system_error();
   }
   if (error) {
-    ::unlinkat(temporaries.fd(), temporary->name.c_str(), 0);
+    ::unlinkat(folder.fd, temporary->name.c_str(), 0);
   }
   return error;
 }
@@ -120,12 +123,12 @@ std::error_code write_file_no_follow(int dir, const char *name, std::string_view
   return write_and_close(std::move(fd), bytes);
 }
 
-std::error_code replace_with_bytes(TemporaryFolder &temporaries, int dir, const char *name,
+std::error_code replace_with_bytes(const FilledFolder &folder, const char *name,
                                    std::string_view bytes) {
   // Made as a new file is made, so that the umask decides its permissions.
-  return replace_through_temporary(temporaries, dir, name, 0666, [bytes](Descriptor fd) {
-    return write_and_close(std::move(fd), bytes);
-  });
+  return replace_through_temporary(
+      folder, name, 0666, [bytes](Descriptor fd) { return write_and_close(std::move(fd), bytes); },
+      [&] { return write_file_no_follow(folder.fd, name, bytes); });
 }
 
 std::error_code copy_file_no_follow(const std::filesystem::path &source, int dir,
@@ -141,15 +144,15 @@ std::error_code copy_file_no_follow(const std::filesystem::path &source, int dir
   return fill_copy(*from, std::move(to));
 }
 
-std::error_code replace_with_copy(TemporaryFolder &temporaries, const std::filesystem::path &source,
-                                  int dir, const char *name) {
+std::error_code replace_with_copy(const FilledFolder &folder, const std::filesystem::path &source,
+                                  const char *name) {
   auto from = open_source(source);
   if (!from) {
     return from.error();
   }
-  return replace_through_temporary(temporaries, dir, name, 0600, [&from](Descriptor fd) {
-    return fill_copy(*from, std::move(fd));
-  });
+  return replace_through_temporary(
+      folder, name, 0600, [&from](Descriptor fd) { return fill_copy(*from, std::move(fd)); },
+      [&] { return copy_file_no_follow(source, folder.fd, name); });
 }
 
 } // namespace zarvo::output::detail

@@ -1,65 +1,36 @@
 // Where a build that writes into a published output folder puts each file
-// until it is whole: the folder "__zarvo" at the root of the output folder.
-// Every path below it is reserved, so no output of any site can be named like
-// a temporary, and a sweep of what killed builds left there can never take a
-// published file for one. A temporary is renamed into its place once whole.
+// until it is whole: beside its target, in the target's own folder, so that
+// the rename into place never crosses a file system and needs no right
+// beyond that folder's own. The temporary is named in the build's record
+// (src/files/build_record.h) before it is made, so that the next build
+// removes it if this one is killed before the rename.
 #pragma once
 
-#include "src/output/detail/descriptor.h"
+#include "src/files/build_record.h"
+#include "src/files/descriptor.h"
 
 #include <sys/types.h>
 
 #include <expected>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 namespace zarvo::output::detail {
 
-// A temporary's name in the folder: this prefix, the writer's process id,
-// "-" and a number that no other temporary of the process has taken.
-inline constexpr std::string_view temporary_prefix = "part-";
-
 struct Temporary {
   std::string name;
-  Descriptor fd; // open for writing
-  // The same open file, held as in use (ownership.h) until this is dropped,
-  // after the temporary has been renamed into place or removed: closing `fd`
-  // to see the write-back's verdict does not let go of it.
-  Descriptor hold;
+  files::Descriptor fd; // open for writing
 };
 
-class TemporaryFolder {
-public:
-  // In the output folder open as `root`, which outlives this.
-  explicit TemporaryFolder(int root) : root_(root) {}
-  // Removes the folder when it holds nothing: another build may still be
-  // writing there.
-  ~TemporaryFolder();
-  TemporaryFolder(const TemporaryFolder &) = delete;
-  TemporaryFolder &operator=(const TemporaryFolder &) = delete;
+// A new file created with `mode` in the folder open as `dir`, whose path is
+// `dir_path`, after `record` has named it. A name that is taken already is
+// passed over, never opened.
+std::expected<Temporary, std::error_code>
+create_temporary(files::BuildRecord &record, int dir, const std::string &dir_path, mode_t mode);
 
-  // The folder, once create() has made a temporary in it.
-  int fd() const { return folder_.get(); }
-
-  // A new file created with `mode`, held. A name someone left there is
-  // passed over, never opened; the folder is made again when another build
-  // removed it as empty while this one was not writing.
-  std::expected<Temporary, std::error_code> create(mode_t mode);
-
-private:
-  std::error_code open_folder();
-
-  int root_;
-  Descriptor folder_;
-};
-
-// The process id of a temporary's name; nothing for any other name.
-std::optional<pid_t> parse_temporary_name(std::string_view entry);
-
-// The process id of "pid-number" spanning `rest`, as the names of a build's
-// temporaries, staging and backup folders end.
-std::optional<pid_t> owner_pid(std::string_view rest);
+// Whether a temporary's creation failed because the folder takes no new
+// file from this user, though its files may still be written in place.
+bool refused_new_file(const std::error_code &error);
 
 } // namespace zarvo::output::detail

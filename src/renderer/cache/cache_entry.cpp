@@ -71,22 +71,24 @@ RendererCacheLookup read_renderer_cache_entry(const std::filesystem::path &folde
 std::expected<void, std::string> write_renderer_cache_entry(const std::filesystem::path &folder,
                                                             std::string_view key,
                                                             const config::RendererResult &result,
-                                                            std::string_view bytes) {
+                                                            std::string_view bytes,
+                                                            files::BuildRecord *record) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
     return std::unexpected("could not create renderer cache: " + detail::error_text(error));
   }
   const std::string line = check_line(result, bytes) + "\n";
-  if (auto published = publish_renderer_cache_file(entry_file(folder, key, ".bin"), bytes);
+  if (auto published = publish_renderer_cache_file(entry_file(folder, key, ".bin"), bytes, record);
       !published) {
     return published;
   }
-  return publish_renderer_cache_file(entry_file(folder, key, ".sha256"), line);
+  return publish_renderer_cache_file(entry_file(folder, key, ".sha256"), line, record);
 }
 
 std::expected<void, std::string> publish_renderer_cache_file(const std::filesystem::path &target,
-                                                             std::string_view bytes) {
+                                                             std::string_view bytes,
+                                                             files::BuildRecord *record) {
   const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
   if (since_epoch.count() < 0) {
     return std::unexpected("could not name renderer cache entry: the clock is before the "
@@ -96,6 +98,9 @@ std::expected<void, std::string> publish_renderer_cache_file(const std::filesyst
   std::filesystem::path temporary = target;
   temporary.replace_extension("tmp-" + std::to_string(::getpid()) + "-" +
                               std::to_string(nanoseconds.count()));
+  if (record != nullptr) {
+    record->add_file(temporary);
+  }
   if (auto error = detail::write_whole_file(temporary, bytes)) {
     return discard_temporary(temporary,
                              "could not write renderer cache: " + detail::error_text(error));

@@ -4,6 +4,8 @@
 // place, so an entry counts only once its check line is there.
 #pragma once
 
+#include "src/files/build_record.h"
+
 #include "src/config/renderer/profile.h"
 #include "src/renderer/output.h"
 
@@ -32,14 +34,18 @@ RendererCacheLookup read_renderer_cache_entry(const std::filesystem::path &folde
                                               config::RendererOutputForm form);
 
 // Creates the folder when needed and publishes both files, ".bin" first.
+// `record`, unless null, names each temporary before it is made.
 std::expected<void, std::string> write_renderer_cache_entry(const std::filesystem::path &folder,
                                                             std::string_view key,
                                                             const config::RendererResult &result,
-                                                            std::string_view bytes);
+                                                            std::string_view bytes,
+                                                            files::BuildRecord *record);
 
-// Writes `bytes` to a temporary file beside `target` and renames it there;
-// a failure removes the temporary file again.
+// Writes `bytes` to a temporary file beside `target`, named in `record`
+// first unless that is null, and renames it there; a failure removes the
+// temporary file again.
 std::expected<void, std::string> publish_renderer_cache_file(const std::filesystem::path &target,
-                                                             std::string_view bytes);
+                                                             std::string_view bytes,
+                                                             files::BuildRecord *record);
 
 } // namespace zarvo::renderer

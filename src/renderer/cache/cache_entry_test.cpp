@@ -38,7 +38,7 @@ std::string line_for(std::string_view kind, std::string_view bytes) {
 TEST(RendererCacheEntry, WritesBothFilesAndReadsThemBack) {
   TempFolder root;
   const auto folder = root / ".zarvo/cache/renderers/v1";
-  ASSERT_TRUE(write_renderer_cache_entry(folder, key, config::HtmlResult{}, "<p>x</p>"));
+  ASSERT_TRUE(write_renderer_cache_entry(folder, key, config::HtmlResult{}, "<p>x</p>", nullptr));
   EXPECT_EQ(read_file(folder / (key + ".bin")), "<p>x</p>");
   EXPECT_EQ(read_file(folder / (key + ".sha256")), line_for("html", "<p>x</p>") + "\n");
   EXPECT_EQ(lookup_text(read_renderer_cache_entry(folder, key, html_profile(), embedded)),
@@ -94,13 +94,15 @@ TEST(RendererCacheEntry, AFolderInPlaceOfTheBinFailsTheLookup) {
 TEST(RendererCacheEntry, WriteFailuresNameTheirStep) {
   TempFolder root;
   write_file(root / "file", "");
-  const auto blocked = write_renderer_cache_entry(root / "file/v1", key, config::HtmlResult{}, "x");
+  const auto blocked =
+      write_renderer_cache_entry(root / "file/v1", key, config::HtmlResult{}, "x", nullptr);
   ASSERT_FALSE(blocked);
   EXPECT_EQ(blocked.error(), "could not create renderer cache: Not a directory");
 
   std::filesystem::create_directory(root / (key + ".bin"));
   std::filesystem::create_directory(root / (key + ".bin") / "inside");
-  const auto unrenamed = write_renderer_cache_entry(root.path(), key, config::HtmlResult{}, "x");
+  const auto unrenamed =
+      write_renderer_cache_entry(root.path(), key, config::HtmlResult{}, "x", nullptr);
   ASSERT_FALSE(unrenamed);
   EXPECT_TRUE(unrenamed.error().starts_with("could not publish renderer cache: "))
       << unrenamed.error();
@@ -110,12 +112,29 @@ TEST(RendererCacheEntry, WriteFailuresNameTheirStep) {
   // too long for the file system.
   const std::string long_key(250, 'b');
   const auto unwritten =
-      write_renderer_cache_entry(root.path(), long_key, config::HtmlResult{}, "x");
+      write_renderer_cache_entry(root.path(), long_key, config::HtmlResult{}, "x", nullptr);
   ASSERT_FALSE(unwritten);
   EXPECT_EQ(unwritten.error(), "could not write renderer cache: File name too long");
 
   // A failed publication leaves no temporary file behind.
   EXPECT_EQ(names_in(root.path()), (std::set<std::string>{"file", key + ".bin"}));
+}
+
+// Each temporary is named in the build's record before it is made, so that
+// the next build removes it when this one is killed in between.
+TEST(RendererCacheEntry, TheBuildRecordNamesBothTemporaries) {
+  TempFolder root;
+  files::BuildRecord record(root.path());
+  ASSERT_TRUE(write_renderer_cache_entry(root / ".zarvo/cache/renderers/v1", key,
+                                         config::HtmlResult{}, "x", &record));
+  std::string named;
+  for (const auto &entry : std::filesystem::directory_iterator(root / ".zarvo/builds")) {
+    named += read_file(entry.path());
+  }
+  const std::string prefix = ".zarvo/cache/renderers/v1/" + key + ".tmp-";
+  const std::size_t first = named.find(prefix);
+  ASSERT_NE(first, std::string::npos) << named;
+  EXPECT_NE(named.find(prefix, first + 1), std::string::npos) << named;
 }
 
 } // namespace

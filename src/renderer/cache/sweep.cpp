@@ -47,12 +47,8 @@ std::expected<void, std::string> sweep_entry(int folder, const char *raw_name) {
   if (!S_ISREG(status.st_mode)) {
     return {};
   }
-  const std::string name = utf8::to_lossy(raw_name);
-  bool remove = name.find(".tmp-") != std::string::npos;
-  if (!remove) {
-    const auto partner = partner_name(name);
-    remove = partner && is_missing_at(folder, *partner);
-  }
+  const auto partner = partner_name(utf8::to_lossy(raw_name));
+  const bool remove = partner && is_missing_at(folder, *partner);
   if (remove && ::unlinkat(folder, raw_name, 0) != 0) {
     return failure("could not clean renderer cache: ");
   }

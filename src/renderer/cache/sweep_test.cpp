@@ -10,7 +10,9 @@ using testing::names_in;
 using testing::TempFolder;
 using testing::write_file;
 
-TEST(SweepRendererCache, RemovesTemporaryFilesAndLonelyHalves) {
+// A temporary file is left alone, as what may be a running build's: the
+// temporaries of killed builds go by their records.
+TEST(SweepRendererCache, RemovesLonelyHalvesOnly) {
   TempFolder folder;
   for (const char *name : {"k.bin", "k.sha256", "lonely.bin", "lonely2.sha256", "k.tmp-1-2",
                            "a.tmp-.bin", "notes.txt", "l.bin"}) {
@@ -22,8 +24,8 @@ TEST(SweepRendererCache, RemovesTemporaryFilesAndLonelyHalves) {
   std::filesystem::create_symlink("nowhere", folder / "m.tmp-3");
   ASSERT_TRUE(sweep_renderer_cache(folder.path()));
   EXPECT_EQ(names_in(folder.path()),
-            (std::set<std::string>{"k.bin", "k.sha256", "notes.txt", "old", "d.sha256", "l.bin",
-                                   "l.sha256", "m.tmp-3"}));
+            (std::set<std::string>{"k.bin", "k.sha256", "k.tmp-1-2", "notes.txt", "old", "d.sha256",
+                                   "l.bin", "l.sha256", "m.tmp-3"}));
 }
 
 // A half is kept while anything stands in its partner's place, so that the
@@ -59,7 +61,7 @@ TEST(SweepRendererCache, ReportsAFolderItCannotList) {
 
 TEST(SweepRendererCache, ReportsAFileItCannotDelete) {
   TempFolder folder;
-  write_file(folder / "k.tmp-1", "x");
+  write_file(folder / "k.bin", "x");
   std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read |
                                                   std::filesystem::perms::owner_exec);
   const std::string swept = files::testing::run_as_unprivileged_user(folder.path(), [&] {

@@ -1,5 +1,7 @@
 #include "src/renderer/runner/run_request.h"
 
+#include "src/renderer/runner/workspace_session.h"
+
 #include "src/renderer/cache/cache_entry.h"
 #include "src/renderer/detail/file_io.h"
 #include "src/renderer/runner/detail_runs.h"
@@ -39,8 +41,9 @@ run_through_cache(std::string_view protocol, const RunIdentity &run, const Rende
   if (!output) {
     return output;
   }
-  if (auto written = write_renderer_cache_entry(context.cache_folder, *key, run.profile.result,
-                                                stored_bytes(*output));
+  if (auto written =
+          write_renderer_cache_entry(context.cache_folder, *key, run.profile.result,
+                                     stored_bytes(*output), context.workspace_session->record());
       !written) {
     return failed(std::move(written.error()));
   }

@@ -10,22 +10,22 @@ std::filesystem::path renderer_cache_folder(const std::filesystem::path &site_ro
   return site_root / ".zarvo/cache/renderers/v1";
 }
 
-std::expected<RendererStart, std::string> start_renderers(const std::filesystem::path &site_root,
-                                                          const config::RendererConfig &config) {
+std::expected<RendererStart, std::string>
+start_renderers(const std::filesystem::path &site_root, const config::RendererConfig &config,
+                std::shared_ptr<files::BuildRecord> record) {
   std::optional<WorkspaceSessionState> state;
   const bool workspace = std::ranges::any_of(config.profiles, [](const auto &entry) {
     return entry.second.protocol == config::RendererProtocol::workspace;
   });
-  remove_abandoned_sessions();
   if (workspace) {
-    auto created = create_renderer_session_dir();
+    auto created = create_renderer_session_dir(record.get());
     if (!created) {
       return std::unexpected(std::move(created.error()));
     }
     state = std::move(*created);
   }
-  RendererStart start{renderer_cache_folder(site_root),
-                      std::make_shared<RendererWorkspaceSession>(std::move(state))};
+  RendererStart start{renderer_cache_folder(site_root), std::make_shared<RendererWorkspaceSession>(
+                                                            std::move(state), std::move(record))};
   if (auto swept = sweep_renderer_cache(start.cache_folder); !swept) {
     return std::unexpected(std::move(swept.error()));
   }

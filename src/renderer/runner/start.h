@@ -21,12 +21,13 @@ struct RendererStart {
 // The cache folder below `site_root`.
 std::filesystem::path renderer_cache_folder(const std::filesystem::path &site_root);
 
-// Removes the session folders of killed processes, creates the session
-// (its folder first, when some profile is a workspace profile), then sweeps
-// the cache folder. Fails with the text of the
-// session folder's creation or of the sweep; the session's folder is
-// removed again when the failure drops it.
-std::expected<RendererStart, std::string> start_renderers(const std::filesystem::path &site_root,
-                                                          const config::RendererConfig &config);
+// Creates the session (its folder first, when some profile is a workspace
+// profile, named in `record`, which the session keeps), then sweeps the
+// cache folder. Fails with the text of the session folder's creation or of
+// the sweep; the session's folder is removed again when the failure drops
+// it.
+std::expected<RendererStart, std::string>
+start_renderers(const std::filesystem::path &site_root, const config::RendererConfig &config,
+                std::shared_ptr<files::BuildRecord> record);
 
 } // namespace zarvo::renderer

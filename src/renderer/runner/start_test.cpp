@@ -12,7 +12,7 @@ TEST(StartRenderers, MakesASessionFolderOnlyForWorkspaceProfiles) {
   TempFolder root;
   config::RendererConfig config;
   config.profiles.emplace("a", testing::html_profile(config::RendererProtocol::stream, "cat"));
-  auto stream_only = start_renderers(root.path(), config);
+  auto stream_only = start_renderers(root.path(), config, nullptr);
   ASSERT_TRUE(stream_only) << stream_only.error();
   EXPECT_EQ(stream_only->cache_folder, root / ".zarvo/cache/renderers/v1");
   EXPECT_FALSE(stream_only->workspace_session->folder());
@@ -20,7 +20,7 @@ TEST(StartRenderers, MakesASessionFolderOnlyForWorkspaceProfiles) {
 
   config.profiles.emplace("b", testing::html_profile(config::RendererProtocol::workspace, "cat"));
   config.profiles.emplace("c", testing::html_profile(config::RendererProtocol::workspace, "cat"));
-  auto with_workspace = start_renderers(root.path(), config);
+  auto with_workspace = start_renderers(root.path(), config, nullptr);
   ASSERT_TRUE(with_workspace) << with_workspace.error();
   const auto folder = with_workspace->workspace_session->folder();
   ASSERT_TRUE(folder);
@@ -29,18 +29,20 @@ TEST(StartRenderers, MakesASessionFolderOnlyForWorkspaceProfiles) {
   EXPECT_FALSE(std::filesystem::exists(*folder));
 }
 
+// A temporary file may be another build's, writing there at this moment:
+// it stays. The temporaries of a killed build go by its record.
 TEST(StartRenderers, SweepsTheCacheFolder) {
   TempFolder root;
   const auto cache = root / ".zarvo/cache/renderers/v1";
   testing::write_file(cache / "k.bin", "x");
   testing::write_file(cache / "k.tmp-1-2", "x");
-  ASSERT_TRUE(start_renderers(root.path(), {}));
+  ASSERT_TRUE(start_renderers(root.path(), {}, nullptr));
   EXPECT_FALSE(std::filesystem::exists(cache / "k.bin"));
-  EXPECT_FALSE(std::filesystem::exists(cache / "k.tmp-1-2"));
+  EXPECT_TRUE(std::filesystem::exists(cache / "k.tmp-1-2"));
 
   std::filesystem::remove_all(root / ".zarvo");
   testing::write_file(root / ".zarvo/cache/renderers/v1", "a file");
-  const auto failed = start_renderers(root.path(), {});
+  const auto failed = start_renderers(root.path(), {}, nullptr);
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error(), "could not inspect renderer cache: Not a directory");
 }

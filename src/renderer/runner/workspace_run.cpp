@@ -236,9 +236,10 @@ struct BrokenOnUnwind {
 
 // Steps 5 to 8: the session folder and a clean slot folder for the profile.
 std::expected<WorkspaceSlot *, RendererFailure>
-prepare_slot(std::optional<WorkspaceSessionState> &state, std::string_view profile_name) {
+prepare_slot(std::optional<WorkspaceSessionState> &state, std::string_view profile_name,
+             files::BuildRecord *record) {
   if (!state) {
-    auto created = create_renderer_session_dir();
+    auto created = create_renderer_session_dir(record);
     if (!created) {
       return failed(std::move(created.error()));
     }
@@ -281,7 +282,7 @@ run_workspace_program(const RunIdentity &run, const RendererRunInput &input,
     return failed("renderer workspace runtime is unavailable");
   }
   const BrokenOnUnwind mark{guarded.broken};
-  auto slot = prepare_slot(guarded.state, run.profile_name);
+  auto slot = prepare_slot(guarded.state, run.profile_name, session.record());
   if (!slot) {
     return std::unexpected(std::move(slot.error()));
   }

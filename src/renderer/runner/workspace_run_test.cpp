@@ -1,6 +1,7 @@
 #include "src/renderer/runner/run_request.h"
 #include "src/renderer/runner/start.h"
 
+#include "src/files/testing/build_to_kill.h"
 #include "src/renderer/testing/processes.h"
 #include "src/renderer/testing/profiles.h"
 #include "src/renderer/testing/temp_folder.h"
@@ -176,13 +177,13 @@ TEST(WorkspaceSession, IsCreatedBelowTmpdir) {
   std::filesystem::create_directory(working / "tmp");
   {
     ScopedTmpdir relative("tmp");
-    auto state = create_renderer_session_dir();
+    auto state = create_renderer_session_dir(nullptr);
     ASSERT_TRUE(state) << state.error();
     EXPECT_EQ(state->folder.parent_path(), working.path() / "tmp");
   }
   {
     ScopedTmpdir missing((working / "missing").string());
-    auto state = create_renderer_session_dir();
+    auto state = create_renderer_session_dir(nullptr);
     ASSERT_FALSE(state);
     EXPECT_TRUE(state.error().starts_with("could not create renderer workspace session: No such "
                                           "file or directory at path \"" +
@@ -196,7 +197,7 @@ TEST(WorkspaceSession, IsCreatedBelowTmpdir) {
 TEST(WorkspaceSession, RemovesItsFolderWithTheLastHandle) {
   TempFolder temporary;
   ScopedTmpdir tmpdir(temporary.path().string());
-  auto state = create_renderer_session_dir();
+  auto state = create_renderer_session_dir(nullptr);
   ASSERT_TRUE(state);
   const auto folder = state->folder;
   testing::write_file(folder / "a/work/file", "x");
@@ -208,68 +209,53 @@ TEST(WorkspaceSession, RemovesItsFolderWithTheLastHandle) {
   EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
-TEST(WorkspaceSession, TheNextRunRemovesTheFoldersOfKilledProcesses) {
-  TempFolder temporary;
-  ScopedTmpdir tmpdir(temporary.path().string());
-  // A process that made its session and died without cleaning up, as a
-  // killed `zarvo serve` does.
-  const pid_t child = ::fork();
-  if (child == 0) {
-    auto state = create_renderer_session_dir();
-    if (state) {
-      testing::write_file(state->folder / "tex/work/page.log", "x");
+// A process that made its session and was killed, as a killed `zarvo
+// serve` is, leaves the session folder named in its build record: the next
+// build of the site removes it, also where the killed process was process
+// 1 of a PID namespace. Folders named like sessions that no record names
+// stay, and so does the session of a process that still runs.
+TEST(WorkspaceSession, TheNextBuildRemovesTheSessionOfAKilledProcess) {
+  using files::testing::BuildToKill;
+  for (const BuildToKill::Where where :
+       {BuildToKill::Where::here, BuildToKill::Where::first_of_a_pid_namespace}) {
+    SCOPED_TRACE(where == BuildToKill::Where::here ? "a process" : "process 1 of a namespace");
+    TempFolder site;
+    TempFolder temporary;
+    ScopedTmpdir tmpdir(temporary.path().string());
+    BuildToKill killed;
+    const auto started = killed.start(
+        [&] {
+          auto record = std::make_shared<files::BuildRecord>(site.path());
+          auto state = create_renderer_session_dir(record.get());
+          if (!state) {
+            return false;
+          }
+          testing::write_file(state->folder / "tex/work/page.log", "x");
+          static RendererWorkspaceSession session(std::move(*state), record);
+          return true;
+        },
+        where);
+    if (started == BuildToKill::Start::no_namespace) {
+      GTEST_SKIP() << "no PID namespace can be made here (needs CAP_SYS_ADMIN or user namespaces)";
     }
-    ::_exit(state ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  std::vector<std::filesystem::path> killed;
-  for (const auto &entry : std::filesystem::directory_iterator(temporary.path())) {
-    killed.push_back(entry.path());
-  }
-  ASSERT_EQ(killed.size(), 1u);
-  EXPECT_EQ(testing::read_file(killed[0] / ".owner"), std::to_string(child));
+    ASSERT_EQ(started, BuildToKill::Start::running);
+    const auto sessions = [&] {
+      std::set<std::string> names;
+      for (const auto &entry : std::filesystem::directory_iterator(temporary.path())) {
+        names.insert(entry.path().filename().native());
+      }
+      return names;
+    };
+    const std::set<std::string> made = sessions();
+    ASSERT_EQ(made.size(), 1u);
+    testing::write_file(temporary / "zarvo-renderer-session-Alike1/.owner", "1");
 
-  const std::string dead = std::to_string(child);
-  const std::string self = std::to_string(::getpid());
-  struct Planted {
-    const char *name;
-    std::optional<std::string> owner;
-  } kept[] = {
-      {"zarvo-renderer-session-Live01", self},  // a running process
-      {"zarvo-renderer-session-NoRec1", {}},    // being created, or made before records
-      {"zarvo-renderer-session-Bad001", "12x"}, // not a process identifier
-      {"zarvo-renderer-session-Zero01", "0"},   //
-      {"zarvo-renderer-session-Long001", dead}, // not a session name
-      {"zarvo-renderer-cache-Dead01", dead},    //
-  };
-  for (const Planted &p : kept) {
-    testing::write_file(temporary / p.name / "a/work/file", "x");
-    if (p.owner) {
-      testing::write_file(temporary / p.name / ".owner", *p.owner);
-    }
+    files::remove_what_ended_builds_left(site.path());
+    EXPECT_EQ(sessions().size(), 2u) << "the process still runs";
+    killed.kill();
+    files::remove_what_ended_builds_left(site.path());
+    EXPECT_EQ(sessions(), std::set<std::string>{"zarvo-renderer-session-Alike1"});
   }
-  TempFolder elsewhere;
-  testing::write_file(elsewhere / ".owner", dead);
-  std::filesystem::create_directory_symlink(elsewhere.path(),
-                                            temporary / "zarvo-renderer-session-Link01");
-
-  TempFolder site;
-  config::RendererConfig config;
-  config.profiles.emplace("tex", testing::html_profile(config::RendererProtocol::workspace, "cat"));
-  auto started = start_renderers(site.path(), config);
-  ASSERT_TRUE(started) << started.error();
-  // The child drew its name from the same random state, so this process's
-  // new session may take the freed name.
-  EXPECT_FALSE(std::filesystem::exists(killed[0] / "tex/work/page.log"));
-  for (const Planted &p : kept) {
-    EXPECT_TRUE(std::filesystem::exists(temporary / p.name / "a/work/file")) << p.name;
-  }
-  EXPECT_TRUE(std::filesystem::exists(elsewhere / ".owner"));
-  const auto mine = started->workspace_session->folder();
-  ASSERT_TRUE(mine);
-  EXPECT_EQ(testing::read_file(*mine / ".owner"), self);
 }
 
 } // namespace

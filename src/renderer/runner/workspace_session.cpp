@@ -1,17 +1,17 @@
 #include "src/renderer/runner/workspace_session.h"
 
 #include "src/config/renderer/debug_quote.h"
-#include "src/output/process_exists.h"
+#include "src/files/hold.h"
+#include "src/files/remove_tree.h"
 #include "src/renderer/detail/file_io.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
+#include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace zarvo::renderer {
 namespace {
@@ -55,43 +55,15 @@ std::expected<std::filesystem::path, std::string> session_base() {
   return base;
 }
 
-constexpr std::string_view session_prefix = "zarvo-renderer-session-";
-
-bool is_session_name(std::string_view name) {
-  if (!name.starts_with(session_prefix) || name.size() != session_prefix.size() + 6) {
-    return false;
-  }
-  return name.substr(session_prefix.size()).find_first_not_of(alphabet) == std::string_view::npos;
-}
-
-// The process recorded in a session folder of this user, if any.
-std::optional<pid_t> session_owner(const std::filesystem::path &folder) {
-  struct stat info {};
-  const std::filesystem::path owner = folder / session_owner_name;
-  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
-      ::lstat(owner.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return std::nullopt;
-  }
-  auto text = detail::read_whole_file(owner);
-  pid_t pid = 0;
-  if (!text ||
-      std::from_chars(text->data(), text->data() + text->size(), pid).ptr !=
-          text->data() + text->size() ||
-      pid <= 0) {
-    return std::nullopt;
-  }
-  return pid;
-}
-
 } // namespace
 
-RendererWorkspaceSession::RendererWorkspaceSession(std::optional<WorkspaceSessionState> state)
-    : state_(std::move(state)) {}
+RendererWorkspaceSession::RendererWorkspaceSession(std::optional<WorkspaceSessionState> state,
+                                                   std::shared_ptr<files::BuildRecord> record)
+    : record_(std::move(record)), state_(std::move(state)) {}
 
 RendererWorkspaceSession::~RendererWorkspaceSession() {
   if (state_) {
-    std::error_code ignored;
-    std::filesystem::remove_all(state_->folder, ignored);
+    files::remove_tree(state_->folder);
   }
 }
 
@@ -109,7 +81,22 @@ std::optional<std::filesystem::path> RendererWorkspaceSession::folder() {
   return state_ ? std::optional(state_->folder) : std::nullopt;
 }
 
-std::expected<WorkspaceSessionState, std::string> create_renderer_session_dir() {
+namespace {
+
+// Holds the folder made a moment ago at `path`; an invalid descriptor when
+// another build's clean-up took it in between.
+files::Descriptor hold_session(const std::filesystem::path &path) {
+  files::Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.valid() && !files::hold_new(fd.get(), AT_FDCWD, path.c_str())) {
+    return files::Descriptor();
+  }
+  return fd;
+}
+
+} // namespace
+
+std::expected<WorkspaceSessionState, std::string>
+create_renderer_session_dir(files::BuildRecord *record) {
   const std::string prefix = "could not create renderer workspace session: ";
   auto base = session_base();
   if (!base) {
@@ -122,10 +109,15 @@ std::expected<WorkspaceSessionState, std::string> create_renderer_session_dir() 
     }
     const std::filesystem::path candidate =
         *base / ("zarvo-renderer-session-" + random_suffix(random));
+    if (record != nullptr) {
+      record->add_folder(candidate);
+    }
     if (::mkdir(candidate.c_str(), 0777) == 0) {
-      // Without the record the folder still serves; it is only never swept.
-      detail::write_whole_file(candidate / session_owner_name, std::to_string(::getpid()));
-      return WorkspaceSessionState{{}, candidate};
+      files::Descriptor hold = hold_session(candidate);
+      if (!hold.valid()) {
+        continue; // left to the clean-up that took it
+      }
+      return WorkspaceSessionState{{}, candidate, std::move(hold)};
     }
     if (errno != EEXIST) {
       return std::unexpected(prefix +
@@ -135,34 +127,10 @@ std::expected<WorkspaceSessionState, std::string> create_renderer_session_dir() 
   return std::unexpected(prefix + with_path("too many temporary files exist", *base));
 }
 
-void remove_abandoned_sessions() {
-  auto base = session_base();
-  if (!base) {
-    return;
-  }
-  std::vector<std::filesystem::path> abandoned;
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(*base, error), end; !error && it != end;
-       it.increment(error)) {
-    if (!is_session_name(it->path().filename().native())) {
-      continue;
-    }
-    const auto owner = session_owner(it->path());
-    if (owner && !output::process_exists(*owner)) {
-      abandoned.push_back(it->path());
-    }
-  }
-  for (const std::filesystem::path &folder : abandoned) {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-}
-
 std::expected<void, std::string> clean_renderer_workspace(WorkspaceSessionState &state,
                                                           std::string_view profile_name) {
   WorkspaceSlot &slot = state.slots.find(profile_name)->second;
-  std::error_code error;
-  std::filesystem::remove_all(slot.folder, error);
+  const std::error_code error = files::remove_tree(slot.folder);
   slot.available = !error;
   if (error) {
     return std::unexpected("could not clean renderer workspace " + slot.folder.string() +

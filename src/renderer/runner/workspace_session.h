@@ -4,9 +4,13 @@
 // so workspace programs run one at a time in a process.
 #pragma once
 
+#include "src/files/build_record.h"
+#include "src/files/descriptor.h"
+
 #include <expected>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -23,13 +27,17 @@ struct WorkspaceSlot {
 struct WorkspaceSessionState {
   std::map<std::string, WorkspaceSlot, std::less<>> slots;
   std::filesystem::path folder; // absolute
+  files::Descriptor hold;       // the folder, held while this process may use it
 };
 
 // The shared handle's target. Releasing the last handle removes the
-// session folder with everything in it; failures are ignored.
+// session folder with everything in it; failures are ignored. The build
+// record that named the folder lives at least as long, so that a kill at
+// any moment before the folder is gone leaves it named.
 class RendererWorkspaceSession {
 public:
-  explicit RendererWorkspaceSession(std::optional<WorkspaceSessionState> state = std::nullopt);
+  explicit RendererWorkspaceSession(std::optional<WorkspaceSessionState> state = std::nullopt,
+                                    std::shared_ptr<files::BuildRecord> record = nullptr);
   ~RendererWorkspaceSession();
   RendererWorkspaceSession(const RendererWorkspaceSession &) = delete;
   RendererWorkspaceSession &operator=(const RendererWorkspaceSession &) = delete;
@@ -45,7 +53,12 @@ public:
   // The session folder, if one exists yet (takes the lock).
   std::optional<std::filesystem::path> folder();
 
+  // The process's build record, which names a session folder made later
+  // and the cache's temporaries; null where nothing is recorded.
+  files::BuildRecord *record() const { return record_.get(); }
+
 private:
+  std::shared_ptr<files::BuildRecord> record_; // released after the folder is gone
   std::mutex mutex_;
   std::optional<WorkspaceSessionState> state_;
   bool broken_ = false;
@@ -55,18 +68,11 @@ private:
 // digits) in TMPDIR (set, even empty), else in /tmp; a relative base is
 // taken below the current working folder. Fails with "could not create
 // renderer workspace session: <error> at path \"<candidate>\"".
-// The new folder records its process's identifier in the file
-// `session_owner_name`, so that a later process can tell whether it still
-// runs.
-std::expected<WorkspaceSessionState, std::string> create_renderer_session_dir();
-
-inline constexpr std::string_view session_owner_name = ".owner";
-
-// Removes the session folders in the temporary folder (as above) that a
-// killed process left behind: folders of this user whose recorded process
-// no longer runs. A folder without a readable record is kept, since it may
-// be one that another process is just creating. Failures are ignored.
-void remove_abandoned_sessions();
+// `record`, unless null, names each candidate before it is made, and the
+// new folder is held while the state lives: the next build of the site
+// removes it when this process is killed.
+std::expected<WorkspaceSessionState, std::string>
+create_renderer_session_dir(files::BuildRecord *record);
 
 // Removes the profile's slot folder and records the outcome in its
 // `available` flag. The slot must exist. Fails with "could not clean

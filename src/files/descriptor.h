@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <system_error>
 
-namespace zarvo::output::detail {
+namespace zarvo::files {
 
 class Descriptor {
 public:
@@ -41,4 +41,4 @@ private:
   int fd_;
 };
 
-} // namespace zarvo::output::detail
+} // namespace zarvo::files

@@ -1,4 +1,4 @@
-#include "src/output/detail/ownership.h"
+#include "src/files/hold.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace zarvo::output::detail {
+namespace zarvo::files {
 namespace {
 
 // Whether `name` in `dir` still leads to the entry open as `fd`.
@@ -50,4 +50,4 @@ std::optional<Descriptor> take_abandoned(int dir, const char *name, mode_t kind)
   return fd;
 }
 
-} // namespace zarvo::output::detail
+} // namespace zarvo::files

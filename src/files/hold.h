@@ -1,0 +1,42 @@
+// Holding a file or folder that a running build made, so that no other
+// build takes it for a leftover of a killed one. A process id says nothing
+// once its process has ended: another process may get it, and the first
+// process of a PID namespace (a container's entry point) has the id 1
+// there, which always runs. A lock says it exactly: the system lets go of
+// every lock of a process that ends, however it ends. Makers take shared
+// locks, so that two builds may hold one folder (the previous output, which
+// both swap); a clean-up takes an exclusive lock, which fails on any of
+// them.
+#pragma once
+
+#include "src/files/descriptor.h"
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace zarvo::files {
+
+// Marks the entry open as `fd`, made a moment ago as `name` in the folder
+// open as `dir` (or at the path `name`, with AT_FDCWD), as held for as long
+// as the open description of `fd` lives. False when a clean-up took it for
+// abandoned in between (it holds the entry, or has removed it): the maker
+// leaves that name and makes another. Where the file system offers no locks
+// the entry stays unmarked and true is answered: no clean-up can take it
+// then either.
+bool hold_new(int fd, int dir, const char *name);
+
+// A held descriptor of the folder at `path` as it is now, which keeps a
+// clean-up away from it wherever renames take it; an invalid one when it
+// cannot be opened or locked.
+Descriptor hold_folder(const std::filesystem::path &path);
+
+// The entry `name` in `dir` (never through a link at `name`), when it is of
+// the kind `kind` (S_IFDIR or S_IFREG) and no process holds it: locked
+// exclusively, so that no maker can take it while the caller removes it.
+// Nothing when someone holds it, or when that cannot be told (no such
+// entry, no right to open it, no locks on this file system).
+std::optional<Descriptor> take_abandoned(int dir, const char *name, mode_t kind);
+
+} // namespace zarvo::files
