@@ -1,8 +1,10 @@
 // Process start-up: set the allocator up, make the standard descriptors
-// safe to use, then run the command line and print its one failure.
+// safe to use, fix ICU's defaults, then run the command line and print its
+// one failure.
 #include "src/allocator/allocator.h"
 #include "src/cli/run.h"
 #include "src/diagnostics/report.h"
+#include "src/localization/icu_defaults.h"
 
 #include <cerrno>
 #include <csignal>
@@ -38,6 +40,9 @@ int main(int argc, char **argv) {
   // ending the process.
   std::signal(SIGPIPE, SIG_IGN);
   pthread_setname_np(pthread_self(), "main");
+  // Before anything asks ICU: the machine's locale and time zone must not
+  // reach the published site.
+  zarvo::localization::fix_icu_defaults();
 
   auto result = zarvo::cli::run_command_line({argv, static_cast<std::size_t>(argc)});
   if (result) {

@@ -33,6 +33,19 @@ std::expected<std::vector<std::string>, std::string> split_args(std::string_view
   return args;
 }
 
+std::expected<std::vector<std::string>, std::string> split_env(std::string_view text) {
+  auto words = split_args(text);
+  if (!words) {
+    return words;
+  }
+  for (const std::string &word : *words) {
+    if (word.find('=') == std::string::npos || word.starts_with('=')) {
+      return std::unexpected("env wants NAME=value, not: " + word);
+    }
+  }
+  return words;
+}
+
 } // namespace
 
 std::expected<CaseFile, std::string> parse_case_file(const std::string &text) {
@@ -75,16 +88,15 @@ std::expected<CaseFile, std::string> parse_case_file(const std::string &text) {
       file.output = value;
     } else if (key == "address_space") {
       file.address_space_kib = std::stoull(value);
-    } else if (key == "env") {
-      auto words = split_args(value);
+    } else if (key == "env" || key == "clean_env") {
+      auto words = split_env(value);
       if (!words) {
         return std::unexpected(words.error());
       }
-      for (std::string &word : *words) {
-        if (word.find('=') == std::string::npos || word.starts_with('=')) {
-          return std::unexpected("env wants NAME=value, not: " + word);
-        }
-        file.env.push_back(std::move(word));
+      if (key == "clean_env") {
+        file.clean_envs.push_back(std::move(*words));
+      } else {
+        file.env.insert(file.env.end(), words->begin(), words->end());
       }
     } else {
       return std::unexpected("unknown key: " + key);

@@ -15,13 +15,16 @@ struct CaseFile {
   int status = 0;
   std::optional<std::filesystem::path> output; // the output folder compared with expected/
   std::vector<std::string> env; // "NAME=value" set for the run over the inherited environment
+  // One run for each entry, in an environment of these "NAME=value" alone
+  // (and `env`), none inherited; empty for one run in the inherited one.
+  std::vector<std::vector<std::string>> clean_envs;
   // The run's limit of address space in KiB, as `ulimit -v` sets it.
   std::optional<unsigned long long> address_space_kib;
 };
 
 // Reads case.txt: lines "key: value" with the keys args, cwd, status,
-// output, env and address_space; blank lines and lines beginning with "#" are skipped.
-// Arguments, and the env line's NAME=value words, are separated by spaces;
+// output, env, clean_env and address_space; blank lines and lines beginning with "#" are
+// skipped. Arguments, and the NAME=value words of env and clean_env, are separated by spaces;
 // a double-quoted word may hold spaces or be empty ("" is the empty
 // argument), with \" and \\ inside.
 std::expected<CaseFile, std::string> parse_case_file(const std::string &text);

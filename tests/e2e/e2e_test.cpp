@@ -98,6 +98,46 @@ std::vector<std::string> case_names() {
   return names;
 }
 
+// One run of the case on a fresh copy of its site, in `environment`.
+void run_case(const fs::path &case_dir, const CaseFile &file,
+              const std::vector<std::string> &environment) {
+  const ScratchDir scratch;
+  ASSERT_FALSE(scratch.path().empty());
+  const fs::path site = scratch.path() / "site";
+  if (fs::is_directory(case_dir / "site")) {
+    fs::copy(case_dir / "site", site,
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  } else {
+    fs::create_directory(site);
+  }
+  std::vector<std::string> args;
+  for (const std::string &arg : file.args) {
+    args.push_back(replace_all(arg, "$SITE", site.native()));
+  }
+
+  const ProcessResult result = run_process(binary, args, site / file.cwd, environment,
+                                           scratch.path(), file.address_space_kib);
+  EXPECT_EQ(result.status, file.status);
+  expect_output(case_dir, "stdout", replace_all(result.out, site.native(), "$SITE"));
+  expect_output(case_dir, "stderr", replace_all(result.err, site.native(), "$SITE"));
+  if (file.output) {
+    expect_same_tree(case_dir / "expected", site / *file.output, site);
+  }
+}
+
+// The sanitizers' options of this run (ASAN_OPTIONS, UBSAN_OPTIONS), which
+// a clean environment keeps so that a sanitizer build checks its runs as
+// strictly as the others.
+std::vector<std::string> sanitizer_options() {
+  std::vector<std::string> kept;
+  for (const std::string &entry : inherited_environment()) {
+    if (std::string_view(entry).substr(0, entry.find('=')).ends_with("SAN_OPTIONS")) {
+      kept.push_back(entry);
+    }
+  }
+  return kept;
+}
+
 class Site : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Site, Case) {
@@ -110,27 +150,17 @@ TEST_P(Site, Case) {
     GTEST_SKIP() << "the sanitizer's shadow memory alone takes more address space than the limit";
   }
 #endif
-  const ScratchDir scratch;
-  ASSERT_FALSE(scratch.path().empty());
-  const fs::path site = scratch.path() / "site";
-  if (fs::is_directory(case_dir / "site")) {
-    fs::copy(case_dir / "site", site,
-             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-  } else {
-    fs::create_directory(site);
+  if (file->clean_envs.empty()) {
+    run_case(case_dir, *file, environment_with(inherited_environment(), file->env));
   }
-  std::vector<std::string> args;
-  for (const std::string &arg : file->args) {
-    args.push_back(replace_all(arg, "$SITE", site.native()));
-  }
-
-  const ProcessResult result = run_process(binary, args, site / file->cwd, file->env,
-                                           scratch.path(), file->address_space_kib);
-  EXPECT_EQ(result.status, file->status);
-  expect_output(case_dir, "stdout", replace_all(result.out, site.native(), "$SITE"));
-  expect_output(case_dir, "stderr", replace_all(result.err, site.native(), "$SITE"));
-  if (file->output) {
-    expect_same_tree(case_dir / "expected", site / *file->output, site);
+  for (const std::vector<std::string> &clean : file->clean_envs) {
+    std::string shown;
+    for (const std::string &entry : clean) {
+      shown += " " + entry;
+    }
+    SCOPED_TRACE("clean_env:" + shown);
+    run_case(case_dir, *file,
+             environment_with(environment_with(sanitizer_options(), clean), file->env));
   }
 }
 

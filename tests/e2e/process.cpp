@@ -23,24 +23,31 @@ std::string read_file(const std::filesystem::path &path) {
   return text.str();
 }
 
-namespace {
-
-// The inherited environment, less every variable that `env` sets, then `env`.
-std::vector<std::string> environment_with(const std::vector<std::string> &env) {
+std::vector<std::string> inherited_environment() {
   std::vector<std::string> entries;
   for (char **entry = environ; *entry != nullptr; ++entry) {
-    const std::string_view text = *entry;
-    const std::string_view name = text.substr(0, text.find('='));
+    entries.emplace_back(*entry);
+  }
+  return entries;
+}
+
+std::vector<std::string> environment_with(const std::vector<std::string> &base,
+                                          const std::vector<std::string> &env) {
+  std::vector<std::string> entries;
+  for (const std::string &entry : base) {
+    const std::string_view name = std::string_view(entry).substr(0, entry.find('='));
     const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string &set) {
       return set.starts_with(name) && set.size() > name.size() && set[name.size()] == '=';
     });
     if (!replaced) {
-      entries.emplace_back(text);
+      entries.push_back(entry);
     }
   }
   entries.insert(entries.end(), env.begin(), env.end());
   return entries;
 }
+
+namespace {
 
 std::vector<char *> pointers_to(const std::vector<std::string> &texts) {
   std::vector<char *> pointers;
@@ -102,7 +109,8 @@ bool wait_with_limit(pid_t pid, int &wait_status, std::chrono::seconds limit) {
 
 ProcessResult run_process(const std::filesystem::path &program,
                           const std::vector<std::string> &args, const std::filesystem::path &cwd,
-                          const std::vector<std::string> &env, const std::filesystem::path &scratch,
+                          const std::vector<std::string> &environment,
+                          const std::filesystem::path &scratch,
                           std::optional<unsigned long long> address_space_kib) {
   const std::filesystem::path out = scratch / "stdout";
   const std::filesystem::path err = scratch / "stderr";
@@ -110,7 +118,6 @@ ProcessResult run_process(const std::filesystem::path &program,
   std::vector<std::string> arg_texts{program.native()};
   arg_texts.insert(arg_texts.end(), args.begin(), args.end());
   const std::vector<char *> argv = pointers_to(arg_texts);
-  const std::vector<std::string> environment = environment_with(env);
   const std::vector<char *> envp = pointers_to(environment);
   const pid_t parent = getpid();
   const pid_t pid = fork();

@@ -14,14 +14,22 @@ struct ProcessResult {
   std::string err;
 };
 
-// Runs `program` with `args` in `cwd`, standard input from /dev/null and
-// this process's environment with the "NAME=value" entries of `env` set over
-// it, and its address space limited to `address_space_kib` when given,
-// killing it after two minutes (status 128 + 9); the two outputs are
-// captured through files in `scratch`.
+// This process's environment, one "NAME=value" entry each.
+std::vector<std::string> inherited_environment();
+
+// The entries of `base` less every variable that `env` sets, then `env`.
+std::vector<std::string> environment_with(const std::vector<std::string> &base,
+                                          const std::vector<std::string> &env);
+
+// Runs `program` with `args` in `cwd`, standard input from /dev/null, the
+// "NAME=value" entries of `environment` as its whole environment, and its
+// address space limited to `address_space_kib` when given, killing it after
+// two minutes (status 128 + 9); the two outputs are captured through files
+// in `scratch`.
 ProcessResult run_process(const std::filesystem::path &program,
                           const std::vector<std::string> &args, const std::filesystem::path &cwd,
-                          const std::vector<std::string> &env, const std::filesystem::path &scratch,
+                          const std::vector<std::string> &environment,
+                          const std::filesystem::path &scratch,
                           std::optional<unsigned long long> address_space_kib = std::nullopt);
 
 // The whole text of `path`; empty when it cannot be read.

@@ -3,6 +3,7 @@
 #include "lib/ascii/ascii.h"
 #include "src/localization/temporal/detail/zone_clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -55,7 +56,9 @@ std::optional<DateFields> date_fields(std::string_view text) {
   return DateFields{*year, *month, *day};
 }
 
-// hh:mm:ss with an optional fraction, from `at`; moves `at` past it.
+// hh:mm:ss with an optional fraction, from `at`; moves `at` past it. A
+// leap second (ss = 60) counts as the last second of its minute, as POSIX
+// time counts it: the clock that shows it has no 61st second.
 struct TimeFields {
   int hour, minute, second;
   std::uint32_t nanosecond;
@@ -65,7 +68,7 @@ std::optional<TimeFields> time_fields(std::string_view text, std::size_t &at) {
   const auto minute = digits_at(text, at + 3, 2);
   const auto second = digits_at(text, at + 6, 2);
   if (!hour || !minute || !second || text[at + 2] != ':' || text[at + 5] != ':' || *hour > 23 ||
-      *minute > 59 || *second > 59) {
+      *minute > 59 || *second > 60) {
     return std::nullopt;
   }
   at += 8;
@@ -84,7 +87,7 @@ std::optional<TimeFields> time_fields(std::string_view text, std::size_t &at) {
     }
     at += 1 + count;
   }
-  return TimeFields{*hour, *minute, *second, nanosecond};
+  return TimeFields{*hour, *minute, std::min(*second, 59), nanosecond};
 }
 
 // "Z" or ±hh:mm filling the rest of the text: the offset in seconds.

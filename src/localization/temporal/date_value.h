@@ -35,7 +35,8 @@ struct LocalDateTime {
 
 // An RFC 3339 date-time: YYYY-MM-DD, "T", hh:mm:ss with up to nine
 // fraction digits, then "Z" or ±hh:mm (hours up to 25), nothing after it;
-// "t" and "z" are accepted as RFC 3339 allows. The instant must lie from
+// "t" and "z" are accepted as RFC 3339 allows, and so is a leap second
+// (ss = 60), read as second 59 of its minute. The instant must lie from
 // -9999-01-02T01:59:59Z to 9999-12-30T22:00:00Z. Any refusal is "date value
 // {text} must be a four-digit ISO calendar date or RFC 3339 offset
 // date-time".

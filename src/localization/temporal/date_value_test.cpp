@@ -79,6 +79,9 @@ TEST(DateValue, DatesAndInstants) {
       {nullptr, "2024-02-30T10:00:00Z", not_instant("2024-02-30T10:00:00Z")},
       {nullptr, "2024-05-01T10:00:00Z ", not_instant("2024-05-01T10:00:00Z ")},
       {nullptr, "9999-12-31T23:00:00Z", not_instant("9999-12-31T23:00:00Z")},
+      {nullptr, "2016-12-31T23:59:60Z", "2016-12-31"},
+      {&berlin_zone(), "2016-12-31T23:59:60Z", "2017-01-01"},
+      {nullptr, "2016-12-31T23:59:61Z", not_instant("2016-12-31T23:59:61Z")},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(date_or_message(c.zone, c.text), c.expected) << c.text;
@@ -95,7 +98,11 @@ TEST(DateValue, TimesOnTheSiteClock) {
       {&berlin_zone(), "2024-05-01T10:00:00.1234567891Z",
        no_time("2024-05-01T10:00:00.1234567891Z")},
       {&berlin_zone(), "2024-05-01T10:00:00+26:00", no_time("2024-05-01T10:00:00+26:00")},
-      {&berlin_zone(), "2024-05-01T10:00:60Z", no_time("2024-05-01T10:00:60Z")},
+      // A leap second is the last second of its minute.
+      {&berlin_zone(), "2016-12-31T23:59:60Z", "2017-01-01 00:59:59.000000000"},
+      {&berlin_zone(), "2016-12-31T23:59:60.5Z", "2017-01-01 00:59:59.500000000"},
+      {&berlin_zone(), "2017-01-01T00:59:60+01:00", "2017-01-01 00:59:59.000000000"},
+      {&berlin_zone(), "2024-05-01T10:00:61Z", no_time("2024-05-01T10:00:61Z")},
       {&berlin_zone(), "2024-05-01", no_time("2024-05-01")},
       {nullptr, "2024-05-01", no_time("2024-05-01")},
       {&berlin_zone(), "2024-05-01T10:00:00", no_time("2024-05-01T10:00:00")},
@@ -118,6 +125,8 @@ TEST(DateValue, InstantsKeepTheirOffsetAndFraction) {
   EXPECT_EQ(*instant, (config::Instant{0, 250000000}));
   EXPECT_EQ(parse_rfc3339_instant("0000-01-01T00:00:00+25:59")->seconds,
             -62167219200 - (25 * 3600 + 59 * 60));
+  EXPECT_EQ(parse_rfc3339_instant("2016-12-31T23:59:60Z")->seconds,
+            parse_rfc3339_instant("2016-12-31T23:59:59Z")->seconds);
 }
 
 } // namespace

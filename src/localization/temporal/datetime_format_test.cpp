@@ -72,6 +72,8 @@ TEST(FormatLocalized, TimesShowSecondsExceptShort) {
   EXPECT_EQ(time("2024-05-01T10:00:05Z", FormatStyle::Short), "12:00 PM");
   EXPECT_EQ(time("2024-05-01T10:00:05Z", FormatStyle::Medium), "12:00:05 PM");
   EXPECT_EQ(time("2024-05-01T10:00:05Z", FormatStyle::Long), "12:00:05 PM");
+  // A leap second shows as the last second of its minute.
+  EXPECT_EQ(time("2016-12-31T23:59:60Z", FormatStyle::Medium), "12:59:59 AM");
   EXPECT_EQ(time("2024-05-01", FormatStyle::Short),
             "time value 2024-05-01 must be an RFC 3339 offset date-time; calendar dates do not "
             "have a time");
