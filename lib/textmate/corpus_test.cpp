@@ -29,16 +29,9 @@ struct Section {
   std::string text;
 };
 
-std::string read_file(std::string_view path) {
-  std::ifstream in{std::string(path), std::ios::binary};
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::vector<Section> read_corpus() {
   std::vector<Section> out;
-  std::istringstream in(read_file(kCorpus));
+  std::istringstream in(testing::read_file(kCorpus));
   for (std::string line; std::getline(in, line);) {
     if (line.starts_with("=== "))
       out.push_back({line.substr(4), {}});
@@ -98,7 +91,7 @@ TEST(Corpus, TokensMatchTheRecord) {
     std::ofstream{std::string(kRecord), std::ios::binary} << actual;
     GTEST_SKIP() << "rewrote " << kRecord;
   }
-  std::istringstream want(read_file(kRecord)), got(actual);
+  std::istringstream want(testing::read_file(kRecord)), got(actual);
   std::string w, g;
   int mismatches = 0;
   while (std::getline(want, w) && std::getline(got, g)) {
@@ -106,7 +99,7 @@ TEST(Corpus, TokensMatchTheRecord) {
       ADD_FAILURE() << "recorded " << w << ", now " << g;
   }
   EXPECT_EQ(mismatches, 0);
-  EXPECT_EQ(read_file(kRecord).size(), actual.size())
+  EXPECT_EQ(testing::read_file(kRecord).size(), actual.size())
       << "the record and the corpus differ in length";
 }
 

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -72,8 +70,7 @@ TEST(Registry, RefusesBundlesThatDoNotRead) {
 
 // The vendored bundle, one zstd frame; the tests run in lib/textmate.
 std::string vendored_frame() {
-  std::ifstream in("data/bundle.zst", std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return testing::read_file("data/bundle.zst");
 }
 
 TEST(Registry, DecompressReportsZstdErrors) {

@@ -26,6 +26,7 @@ struct WatchInputs {
   std::filesystem::path root;
   build::RendererState renderer;
   std::optional<build::KitPaths> kit_paths;
+  ExistingSources sources;
   std::unique_ptr<fswatch::Watcher> watcher;
   build::BuildFlags flags;
 };
@@ -52,6 +53,7 @@ Result run_development_server(HttpServer &http, WatchInputs inputs, ReloadGenera
                         .root = std::move(inputs.root),
                         .renderer = std::move(inputs.renderer),
                         .kit_paths = std::move(inputs.kit_paths),
+                        .sources = std::move(inputs.sources),
                         .watcher = std::move(inputs.watcher),
                         .reload = std::move(sender),
                         .flags = inputs.flags};
@@ -88,6 +90,9 @@ Result serve_site_with(const std::filesystem::path &root, const ServeSettings &s
   if (auto watched = (*watcher)->watch_recursive(canonical); !watched) {
     return report(WatchError(WatchError::Kind::Watch, canonical, watched.error().message));
   }
+  // Listed once watching has begun: a file created in between is listed
+  // and also in the first batch, which then calls it changed, not added.
+  ExistingSources sources = ExistingSources::list(canonical);
   const build::BuildFlags first_flags{.quick = false,
                                       .clean_output = settings.clean_output,
                                       .drafts = settings.drafts,
@@ -121,6 +126,7 @@ Result serve_site_with(const std::filesystem::path &root, const ServeSettings &s
                      .root = canonical,
                      .renderer = outcome->renderer,
                      .kit_paths = outcome->kit_paths,
+                     .sources = std::move(sources),
                      .watcher = std::move(*watcher),
                      .flags = rebuild_flags};
   return run_development_server(**http, std::move(inputs),

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
+#include <iterator>
+
 namespace textmate::testing {
 namespace {
 
@@ -40,6 +43,11 @@ Value convert(const nlohmann::json &j) {
 
 Value json_value(std::string_view json) {
   return convert(nlohmann::ordered_json::parse(json));
+}
+
+std::string read_file(std::string_view path) {
+  std::ifstream in{std::string(path), std::ios::binary};
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::shared_ptr<const Registry> registry_of(const std::vector<std::string> &grammars,

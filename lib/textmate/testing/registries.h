@@ -1,5 +1,6 @@
 // Helpers shared by the textmate tests: value trees from JSON text, a
-// registry of hand-written grammars, and the built-in registry.
+// registry of hand-written grammars, the built-in registry, and the bytes of
+// a file of the tree (the tests run in lib/textmate).
 #pragma once
 
 #include "lib/textmate/highlight.h"
@@ -14,6 +15,9 @@
 namespace textmate::testing {
 
 Value json_value(std::string_view json);
+
+// The whole file, or "" when it cannot be read.
+std::string read_file(std::string_view path);
 
 // A registry of grammars written as JSON, each {"scopeName", "name", ...},
 // and themes written as JSON with a "name" member.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace zarvo::server {
@@ -36,6 +37,27 @@ SourceBatch filter_source_change(const std::filesystem::path &root, const fswatc
 // Turns on in `batch` every switch that `more` has on.
 void merge_source_changes(SourceBatch &batch, const SourceBatch &more);
 
+// The site's input paths that exist, as far as the source watcher knows:
+// listed when watching starts and brought up to date by every batch. A file
+// saved by renaming another over it reaches a batch only as created; what
+// existed before the batch tells it from a new file.
+class ExistingSources {
+public:
+  ExistingSources() = default;
+
+  // What exists now of zarvo.toml and below the input folders and kits/,
+  // as batch keys.
+  static ExistingSources list(const std::filesystem::path &root);
+
+  bool contains(const std::filesystem::path &key) const;
+
+  // Notes that `key` exists now, or that it and everything below it do not.
+  void record(const std::filesystem::path &key, bool exists);
+
+private:
+  std::set<std::string, std::less<>> keys_;
+};
+
 enum class ChangeKind { Added, Changed, Deleted };
 
 // "added", "changed" or "deleted".
@@ -43,11 +65,15 @@ std::string_view change_kind_text(ChangeKind kind);
 
 using ChangeSummary = std::map<std::filesystem::path, ChangeKind>;
 
-// What a rebuild reports for a batch: a path that exists is Added when it
-// was only created, else Changed; one that does not exist is Deleted unless
-// it was created within the batch (it came and went), in which case it is
-// left out. Existence follows links; a path that cannot be tested is absent.
-ChangeSummary summarize_changes(const std::filesystem::path &root, const SourceBatch &batch);
+// What a rebuild reports for a batch, bringing `existing` up to date: a
+// path that existed before the batch is Changed when it exists now and
+// Deleted when it does not, whatever events came. Otherwise one that exists
+// is Added when it was only created, else Changed; one that does not is
+// Deleted unless it was created within the batch (it came and went), in
+// which case it is left out. Existence follows links; a path that cannot be
+// tested is absent.
+ChangeSummary summarize_changes(const std::filesystem::path &root, const SourceBatch &batch,
+                                ExistingSources &existing);
 
 // "[<UTC time with milliseconds>Z] Rebuilt site (<changes>)": the first three
 // changes in order as "<kind> <path>", then "and <n> more", joined by ", ".

@@ -85,28 +85,118 @@ TEST(MergeSourceChanges, TurnsOnSwitchesAndOrdersByComponents) {
   EXPECT_EQ(batch.begin()->first, "content/a/b") << "a/b sorts before a-b";
 }
 
-TEST(SummarizeChanges, DecidesByTheSwitchesAndWhetherThePathExists) {
-  std::string pattern = (fs::temp_directory_path() / "summary-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path root = pattern;
-  for (const char *name : {"new", "edited", "replaced", "recreated"}) {
-    std::ofstream(root / name) << "x";
+// A temporary site root, removed with the test.
+class TempRoot {
+public:
+  TempRoot() {
+    std::string pattern = (fs::temp_directory_path() / "summary-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error("no temporary folder");
+    }
+    path_ = pattern;
   }
-  fs::create_symlink(root / "missing-target", root / "dangling");
+  ~TempRoot() { fs::remove_all(path_); }
+  TempRoot(const TempRoot &) = delete;
+  TempRoot &operator=(const TempRoot &) = delete;
+
+  const fs::path &path() const { return path_; }
+  void touch(const fs::path &relative) const {
+    fs::create_directories((path_ / relative).parent_path());
+    std::ofstream(path_ / relative) << "x";
+  }
+
+private:
+  fs::path path_;
+};
+
+TEST(SummarizeChanges, DecidesByTheSwitchesAndWhetherThePathExists) {
+  const TempRoot root;
+  for (const char *name : {"new", "edited", "replaced", "recreated"}) {
+    root.touch(name);
+  }
+  fs::create_symlink(root.path() / "missing-target", root.path() / "dangling");
   const SourceBatch batch{
       {"new", {true, false, false}},         {"edited", {false, true, false}},
       {"replaced", {true, false, true}},     {"recreated", {true, true, false}},
       {"came-and-went", {true, true, true}}, {"removed", {false, false, true}},
       {"dangling", {false, true, false}},
   };
-  EXPECT_EQ(summarize_changes(root, batch), (ChangeSummary{{"dangling", ChangeKind::Deleted},
-                                                           {"edited", ChangeKind::Changed},
-                                                           {"new", ChangeKind::Added},
-                                                           {"recreated", ChangeKind::Changed},
-                                                           {"removed", ChangeKind::Deleted},
-                                                           {"replaced", ChangeKind::Changed}}));
-  EXPECT_TRUE(summarize_changes(root, {{"gone", {true, false, false}}}).empty());
-  fs::remove_all(root);
+  ExistingSources nothing_before;
+  EXPECT_EQ(summarize_changes(root.path(), batch, nothing_before),
+            (ChangeSummary{{"dangling", ChangeKind::Deleted},
+                           {"edited", ChangeKind::Changed},
+                           {"new", ChangeKind::Added},
+                           {"recreated", ChangeKind::Changed},
+                           {"removed", ChangeKind::Deleted},
+                           {"replaced", ChangeKind::Changed}}));
+  ExistingSources none;
+  EXPECT_TRUE(summarize_changes(root.path(), {{"gone", {true, false, false}}}, none).empty());
+}
+
+// A path that existed before its batch was changed if it is there after it
+// and deleted if not, whatever events came: a file saved by renaming another
+// over it is seen only as created. Each summary tells the next what exists.
+TEST(SummarizeChanges, APathThatExistedBeforeTheBatchIsChangedOrDeleted) {
+  const TempRoot root;
+  for (const char *name : {"content/saved.md", "content/blog/a.md", "content/kept.md"}) {
+    root.touch(name);
+  }
+  ExistingSources existing = ExistingSources::list(root.path());
+  root.touch("content/new.md");
+  fs::remove(root.path() / "content/kept.md"); // then created and removed again
+  fs::rename(root.path() / "content/blog", root.path() / "moved-away");
+  EXPECT_EQ(summarize_changes(root.path(),
+                              {{"content/saved.md", {true, false, false}},
+                               {"content/new.md", {true, false, false}},
+                               {"content/kept.md", {true, false, true}},
+                               {"content/blog", {false, false, true}},
+                               {"content/blog/a.md", {true, false, true}}},
+                              existing),
+            (ChangeSummary{{"content/blog", ChangeKind::Deleted},
+                           {"content/blog/a.md", ChangeKind::Deleted},
+                           {"content/kept.md", ChangeKind::Deleted},
+                           {"content/new.md", ChangeKind::Added},
+                           {"content/saved.md", ChangeKind::Changed}}));
+
+  // The next batch: the file added before is replaced by a rename in turn;
+  // what went with its folder, or alone, is new when it comes back.
+  fs::rename(root.path() / "moved-away", root.path() / "content/blog");
+  root.touch("content/kept.md");
+  EXPECT_EQ(summarize_changes(root.path(),
+                              {{"content/new.md", {true, false, false}},
+                               {"content/kept.md", {true, false, false}},
+                               {"content/blog", {true, false, false}},
+                               {"content/blog/a.md", {true, false, false}}},
+                              existing),
+            (ChangeSummary{{"content/blog", ChangeKind::Added},
+                           {"content/blog/a.md", ChangeKind::Added},
+                           {"content/kept.md", ChangeKind::Added},
+                           {"content/new.md", ChangeKind::Changed}}));
+}
+
+TEST(ExistingSources, ListsZarvoTomlAndWhatLiesBelowTheInputFoldersAndKits) {
+  const TempRoot root;
+  for (const char *name :
+       {"zarvo.toml", "content/index.md", "content/blog/a.md", "data/menu.toml",
+        "deploy/robots.txt", "templates/page.html", "locales/en.ftl", "LICENSES/MIT.txt",
+        "kits/plain/kit.toml", "public/index.html", ".zarvo/cache/x", "README.md"}) {
+    root.touch(name);
+  }
+  const ExistingSources existing = ExistingSources::list(root.path());
+  const std::pair<const char *, bool> cases[] = {
+      {"zarvo.toml", true},         {"content", true},
+      {"content/index.md", true},   {"content/blog", true},
+      {"content/blog/a.md", true},  {"data/menu.toml", true},
+      {"deploy/robots.txt", true},  {"templates/page.html", true},
+      {"locales/en.ftl", true},     {"LICENSES/MIT.txt", true},
+      {"kits/plain", true},         {"kits/plain/kit.toml", true},
+      {"public/index.html", false}, {".zarvo/cache/x", false},
+      {"README.md", false},         {"content/missing.md", false},
+  };
+  for (const auto &[key, listed] : cases) {
+    EXPECT_EQ(existing.contains(key), listed) << key;
+  }
+  EXPECT_FALSE(ExistingSources::list(root.path() / "no-such-site").contains("content"));
 }
 
 TEST(RebuiltLine, ListsThreeChangesThenCountsTheRest) {

@@ -19,14 +19,21 @@ std::string_view change_kind_text(ChangeKind kind) {
   return {};
 }
 
-ChangeSummary summarize_changes(const std::filesystem::path &root, const SourceBatch &batch) {
+ChangeSummary summarize_changes(const std::filesystem::path &root, const SourceBatch &batch,
+                                ExistingSources &existing) {
   ChangeSummary summary;
-  for (const auto &[path, flags] : batch) {
+  // Deepest first: a folder that is gone forgets what lay below it, which
+  // its own entries in the batch must still have been asked about.
+  for (auto entry = batch.rbegin(); entry != batch.rend(); ++entry) {
+    const auto &[path, flags] = *entry;
     std::error_code error;
-    if (std::filesystem::exists(root / path, error) && !error) {
+    const bool exists = std::filesystem::exists(root / path, error) && !error;
+    const bool existed = existing.contains(path);
+    existing.record(path, exists);
+    if (exists) {
       const bool only_created = flags.created && !flags.modified && !flags.removed;
-      summary.emplace(path, only_created ? ChangeKind::Added : ChangeKind::Changed);
-    } else if (!flags.created) {
+      summary.emplace(path, only_created && !existed ? ChangeKind::Added : ChangeKind::Changed);
+    } else if (existed || !flags.created) {
       summary.emplace(path, ChangeKind::Deleted);
     }
   }

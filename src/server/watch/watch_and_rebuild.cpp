@@ -116,7 +116,7 @@ void watch_and_rebuild(SourceWatcher watcher, const BuildFunction &build,
   std::uint64_t generation = watcher.reload.current().generation;
   while (auto batch = first_change(watcher, console)) {
     collect(watcher, *batch, console);
-    const ChangeSummary summary = summarize_changes(watcher.root, *batch);
+    const ChangeSummary summary = summarize_changes(watcher.root, *batch, watcher.sources);
     if (!summary.empty()) {
       rebuild(watcher, generation, summary, build, console);
     }

@@ -9,6 +9,7 @@
 #include "src/build/build_outcome.h"
 #include "src/server/build_function.h"
 #include "src/server/reload_generation.h"
+#include "src/server/watch/source_change.h"
 
 #include <chrono>
 #include <functional>
@@ -45,6 +46,7 @@ struct SourceWatcher {
   std::filesystem::path root;                // canonical
   build::RendererState renderer;             // the first build's; passed to every rebuild
   std::optional<build::KitPaths> kit_paths;  // of the last successful build
+  ExistingSources sources;                   // listed when watching started
   std::unique_ptr<fswatch::Watcher> watcher; // kept alive, never used: watching lasts as long
   ReloadSender reload;
   build::BuildFlags flags; // of every rebuild

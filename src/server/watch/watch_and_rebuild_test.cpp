@@ -95,6 +95,11 @@ public:
     play(time, fswatch::Error{std::move(message), {}, {}});
   }
   void touch(const char *relative) { std::ofstream(root_ / relative) << "x"; }
+  // A file that existed when watching started, and exists still.
+  void existed(const char *relative) {
+    touch(relative);
+    sources_.record(relative, true);
+  }
 
   // Runs the thread's body until every notification has been played.
   void run(bool closes_while_collecting = false) {
@@ -105,6 +110,7 @@ public:
         root_,
         {root_ / ".zarvo/cache", nullptr},
         kit_paths_,
+        std::move(sources_),
         nullptr,
         std::move(reload_sender),
         {false, false, true, true, false}};
@@ -179,6 +185,7 @@ private:
 
   fs::path root_;
   std::optional<build::KitPaths> kit_paths_;
+  ExistingSources sources_;
   std::deque<PlayedNotifications::Played> played_;
   milliseconds clock_{0};
   std::optional<ReloadReceiver> reload_;
@@ -272,6 +279,28 @@ TEST(WatchAndRebuild, ABurstIsOneBatchThatClosesAfterTheLastNotification) {
   EXPECT_EQ(h.log, (std::vector<std::string>{
                        "510ms build over 100",
                        "510ms Rebuilt site (changed content/a.md, added content/new.md)",
+                   }));
+}
+
+// sed -i writes a temporary file beside the one it edits and renames it
+// over it; editors that save by replacing the file do the same. The edited
+// file sees only a create, yet it existed before: it changed. A file that
+// did not exist and comes the same way is new.
+TEST(WatchAndRebuild, AFileSavedByRenameIsChangedAndANewOneAdded) {
+  Harness h;
+  h.existed("content/index.md");
+  h.touch("content/new.md");
+  for (const char *saved : {"content/index.md", "content/new.md"}) {
+    const std::string temporary = std::string(saved) + ".tmp";
+    h.at(0ms, EventKind::Create, temporary.c_str());
+    h.at(0ms, EventKind::Modify, temporary.c_str());
+    h.at(0ms, EventKind::Remove, temporary.c_str());
+    h.at(0ms, EventKind::Create, saved);
+  }
+  h.run();
+  EXPECT_EQ(h.log, (std::vector<std::string>{
+                       "150ms build over 100",
+                       "150ms Rebuilt site (changed content/index.md, added content/new.md)",
                    }));
 }
 
