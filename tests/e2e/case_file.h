@@ -17,10 +17,13 @@ struct CaseFile {
   std::vector<std::string> env; // "NAME=value" set for the run over the inherited environment
   // The run's limit of address space in KiB, as `ulimit -v` sets it.
   std::optional<unsigned long long> address_space_kib;
+  // Named pipes made in the copied site before the run, relative to it.
+  std::vector<std::filesystem::path> fifos;
 };
 
 // Reads case.txt: lines "key: value" with the keys args, cwd, status,
-// output, env and address_space; blank lines and lines beginning with "#" are skipped.
+// output, env, address_space and fifo (which may be repeated); blank lines
+// and lines beginning with "#" are skipped.
 // Arguments, and the env line's NAME=value words, are separated by spaces;
 // a double-quoted word may hold spaces or be empty ("" is the empty
 // argument), with \" and \\ inside.
