@@ -1,10 +1,10 @@
 #include "src/asset/image_size.h"
 
 #include "lib/ascii/ascii.h"
+#include "src/files/input_file.h"
 
 #include <array>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace zarvo::asset {
@@ -202,11 +202,11 @@ std::optional<Dimensions> read_image_dimensions(ImageFormat format, const ByteSo
 
 std::optional<Dimensions> read_image_file_dimensions(ImageFormat format,
                                                      const std::filesystem::path &path) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) {
+  auto file = files::InputFile::open_regular(path);
+  if (!file) {
     return std::nullopt;
   }
-  const FileBytes bytes(descriptor);
+  const FileBytes bytes(file->release());
   return read_image_dimensions(format, bytes);
 }
 

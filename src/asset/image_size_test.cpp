@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
 
 namespace zarvo::asset {
 namespace {
@@ -129,6 +130,8 @@ TEST(ImageSize, ReadsFilesAndForgivesMissingOnes) {
   EXPECT_EQ(read_image_file_dimensions(ImageFormat::png, path), (Dimensions{2, 3}));
   EXPECT_FALSE(read_image_file_dimensions(ImageFormat::png, tree / "missing.png"));
   EXPECT_FALSE(read_image_file_dimensions(ImageFormat::png, tree.root()));
+  ASSERT_EQ(::mkfifo((tree / "pipe.png").c_str(), 0600), 0);
+  EXPECT_FALSE(read_image_file_dimensions(ImageFormat::png, tree / "pipe.png"));
 }
 
 } // namespace

@@ -2,12 +2,12 @@
 
 #include "src/asset/base64.h"
 #include "src/diagnostics/system_error.h"
+#include "src/files/input_file.h"
 
 #include "lib/digest/digest.h"
 
 #include <array>
 #include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace zarvo::asset {
@@ -48,24 +48,21 @@ private:
 // The digest of the file's bytes, read in blocks.
 std::expected<std::string, std::error_code> file_integrity(config::IntegrityAlgorithm algorithm,
                                                            const std::filesystem::path &path) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) {
-    return std::unexpected(std::error_code(errno, std::generic_category()));
+  const auto file = files::InputFile::open_regular(path);
+  if (!file) {
+    return std::unexpected(file.error());
   }
   Digest digest(algorithm);
   std::array<char, 1 << 16> block{};
   ssize_t got = 0;
-  while ((got = ::read(descriptor, block.data(), block.size())) != 0) {
+  while ((got = ::read(file->fd(), block.data(), block.size())) != 0) {
     if (got < 0 && errno != EINTR) {
-      const std::error_code error(errno, std::generic_category());
-      ::close(descriptor);
-      return std::unexpected(error);
+      return std::unexpected(std::error_code(errno, std::generic_category()));
     }
     if (got > 0) {
       digest.add(block.data(), static_cast<std::size_t>(got));
     }
   }
-  ::close(descriptor);
   return digest.text();
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace zarvo::asset {
 namespace {
 
@@ -91,6 +93,11 @@ TEST_F(CatalogIntegrity, AVanishedFileStopsTheWalk) {
   const auto values = compute_asset_integrity(catalog, IntegrityAlgorithm::sha512);
   ASSERT_FALSE(values);
   EXPECT_EQ(values.error().message(), "could not access asset " + gone.native());
+  // A FIFO in its place fails as well, at once.
+  ASSERT_EQ(::mkfifo(gone.c_str(), 0600), 0);
+  const auto fifo = compute_asset_integrity(catalog, IntegrityAlgorithm::sha512);
+  ASSERT_FALSE(fifo);
+  EXPECT_EQ(fifo.error().message(), "could not access asset " + gone.native());
 }
 
 } // namespace

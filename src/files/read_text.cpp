@@ -2,60 +2,11 @@
 
 #include "lib/utf8/utf8.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace zarvo::files {
-namespace {
-
-std::error_code last_read_error() {
-  return {errno, std::generic_category()};
-}
-
-// The size a regular file claims, or 0 when it claims none (an empty file,
-// or one of the kernel's own, which report no size).
-std::size_t claimed_size(const std::optional<struct stat> &status) {
-  if (!status || !S_ISREG(status->st_mode) || status->st_size <= 0) {
-    return 0;
-  }
-  return static_cast<std::size_t>(status->st_size);
-}
-
-// Reads to the end of `fd`. A regular file is asked for one byte more than
-// its claimed size: a read that stops at exactly that size has met the
-// end, so the usual second read that returns nothing is spared. A file
-// that grew or shrank meanwhile is read on to its real end.
-std::expected<std::string, std::error_code> read_all(int fd, std::size_t claimed) {
-  constexpr std::size_t unknown_size_buffer = 4096;
-  std::string text;
-  while (true) {
-    const std::size_t before = text.size();
-    const std::size_t room = claimed > 0 && before <= claimed
-                                 ? claimed + 1 - before
-                                 : std::max(before, unknown_size_buffer);
-    ssize_t got = 0;
-    int error = 0;
-    // The bytes go straight into the text, which is not filled first.
-    text.resize_and_overwrite(before + room, [&](char *data, std::size_t) {
-      got = ::read(fd, data + before, room);
-      error = errno;
-      return before + static_cast<std::size_t>(std::max<ssize_t>(got, 0));
-    });
-    if (got < 0) {
-      if (error == EINTR) {
-        continue;
-      }
-      return std::unexpected(std::error_code(error, std::generic_category()));
-    }
-    if (got == 0 || (claimed > 0 && text.size() == claimed)) {
-      return text;
-    }
-  }
-}
-
-} // namespace
 
 std::expected<SourceFile, std::error_code> SourceFile::open(const std::filesystem::path &path,
                                                             LinkRule links) {
@@ -64,33 +15,18 @@ std::expected<SourceFile, std::error_code> SourceFile::open(const std::filesyste
 
 std::expected<SourceFile, std::error_code> SourceFile::open_at(int folder, const char *name,
                                                                LinkRule links) {
-  int flags = O_RDONLY | O_CLOEXEC;
-  if (links == LinkRule::refuse) {
-    flags |= O_NOFOLLOW | O_NONBLOCK;
+  auto file = InputFile::open_at(folder, name, links == LinkRule::refuse ? O_NOFOLLOW : 0);
+  if (!file) {
+    return std::unexpected(file.error());
   }
-  const int fd = ::openat(folder, name, flags);
-  if (fd < 0) {
-    return std::unexpected(last_read_error());
-  }
-  std::optional<struct stat> status;
-  if (struct stat info{}; ::fstat(fd, &info) == 0) {
-    status = info;
-  }
-  return SourceFile(fd, status);
-}
-
-SourceFile::SourceFile(SourceFile &&other) noexcept : fd_(other.fd_), status_(other.status_) {
-  other.fd_ = -1;
-}
-
-SourceFile::~SourceFile() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-  }
+  return SourceFile(std::move(*file));
 }
 
 std::expected<std::string, std::error_code> SourceFile::read_utf8() {
-  auto text = read_all(fd_, claimed_size(status_));
+  if (const std::error_code error = not_regular_file_error(file_.status())) {
+    return std::unexpected(error);
+  }
+  auto text = file_.read_rest();
   if (!text) {
     return text;
   }

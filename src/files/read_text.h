@@ -1,19 +1,22 @@
 // Reading a source file whole as UTF-8 text.
 #pragma once
 
+#include "src/files/input_file.h"
+
 #include <sys/stat.h>
 
 #include <expected>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace zarvo::files {
 
 // The file's bytes, which must be well-formed UTF-8. Fails with the system
-// error of opening or reading it, or with EILSEQ ("Invalid or incomplete
-// multibyte or wide character") when the text is not UTF-8.
+// error of opening or reading it, with not_regular_file_error for anything
+// but a regular file, or with EILSEQ ("Invalid or incomplete multibyte or
+// wide character") when the text is not UTF-8.
 std::expected<std::string, std::error_code> read_utf8_file(const std::filesystem::path &path);
 
 // Whether opening a source file follows a symbolic link at its last
@@ -25,22 +28,17 @@ enum class LinkRule { follow, refuse };
 // modification time asks the file system once, for the very file it reads.
 class SourceFile {
 public:
-  // Opens `path`. With LinkRule::refuse a link at the last component fails
-  // (ELOOP), and the file is opened without waiting, so that a FIFO or a
-  // device is never blocked on: callers that refuse links read only what
-  // status() shows to be a regular file.
+  // Opens `path` as InputFile::open_at does: any kind of file opens, and
+  // status() shows what it is. With LinkRule::refuse a link at the last
+  // component fails (ELOOP).
   static std::expected<SourceFile, std::error_code> open(const std::filesystem::path &path,
                                                          LinkRule links);
 
-  SourceFile(SourceFile &&other) noexcept;
-  SourceFile &operator=(SourceFile &&) = delete;
-  ~SourceFile();
-
-  // The descriptor's status; nothing when the system could not give it.
-  const std::optional<struct stat> &status() const { return status_; }
+  // The descriptor's status.
+  const struct stat &status() const { return file_.status(); }
 
   // The rest of the file, read as read_utf8_file reads it: a regular file of
-  // known size in one read.
+  // known size in one read, anything else refused.
   std::expected<std::string, std::error_code> read_utf8();
 
 private:
@@ -48,10 +46,9 @@ private:
   // Opens `name` relative to the folder descriptor `folder` (or AT_FDCWD).
   static std::expected<SourceFile, std::error_code> open_at(int folder, const char *name,
                                                             LinkRule links);
-  SourceFile(int fd, std::optional<struct stat> status) : fd_(fd), status_(status) {}
+  explicit SourceFile(InputFile file) : file_(std::move(file)) {}
 
-  int fd_;
-  std::optional<struct stat> status_;
+  InputFile file_;
 };
 
 // Opens source files through the folder of the file opened before, which

@@ -40,7 +40,7 @@ TEST(ReadText, ReadsEveryFileWhole) {
   const std::filesystem::path claims_none = "/proc/self/cmdline";
   auto read = SourceFile::open(claims_none, LinkRule::follow);
   ASSERT_TRUE(read);
-  EXPECT_EQ(read->status()->st_size, 0);
+  EXPECT_EQ(read->status().st_size, 0);
   EXPECT_EQ(*read->read_utf8(), reference(claims_none));
 }
 
@@ -72,10 +72,17 @@ TEST(ReadText, Failures) {
   EXPECT_EQ(*read_utf8_file(tree / "link"), "x");
   EXPECT_EQ(SourceFile::open(tree / "link", LinkRule::refuse).error(),
             std::errc::too_many_symbolic_link_levels);
-  // Refusing links, a FIFO opens without a writer and shows what it is.
-  auto fifo = SourceFile::open(tree / "fifo", LinkRule::refuse);
-  ASSERT_TRUE(fifo);
-  EXPECT_TRUE(S_ISFIFO(fifo->status()->st_mode));
+  // A FIFO without a writer opens at once and shows what it is; reading it
+  // fails at once, as anything that is not a regular file does, so that a
+  // FIFO swapped in after a walk saw a file never holds up the build.
+  for (const LinkRule rule : {LinkRule::follow, LinkRule::refuse}) {
+    auto fifo = SourceFile::open(tree / "fifo", rule);
+    ASSERT_TRUE(fifo);
+    EXPECT_TRUE(S_ISFIFO(fifo->status().st_mode));
+    EXPECT_EQ(fifo->read_utf8().error(), std::errc::invalid_argument);
+  }
+  EXPECT_EQ(read_utf8_file(tree / "fifo").error(), std::errc::invalid_argument);
+  EXPECT_EQ(read_utf8_file("/dev/null").error(), std::errc::invalid_argument);
 }
 
 // Opened through the folder it holds, the cache gives what a whole-path

@@ -527,6 +527,13 @@ TEST_F(Publish, AStagedOutputReportsItsFirstFailureOnlyWhenPublished) {
        [](TempTree &t, MapSet &copied) { copied.add("gone.png", t / "gone.png"); },
        {"index.html", "index.html/x.html"},
        "Copy"},
+      {"a FIFO swapped in for a copied file fails at once",
+       [](TempTree &t, MapSet &copied) {
+         ::mkfifo((t / "pipe.png").c_str(), 0600);
+         copied.add("pipe.png", t / "pipe.png");
+       },
+       {"index.html"},
+       "Copy"},
       {"a document fails, and a later one would too",
        [](TempTree &, MapSet &) {},
        {"a", "a/b.html", "c.html", "c.html/d.html"},

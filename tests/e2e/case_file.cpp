@@ -86,6 +86,8 @@ std::expected<CaseFile, std::string> parse_case_file(const std::string &text) {
       has_status = true;
     } else if (key == "output") {
       file.output = value;
+    } else if (key == "fifo") {
+      file.fifos.emplace_back(value);
     } else if (key == "address_space") {
       file.address_space_kib = std::stoull(value);
     } else if (key == "env" || key == "clean_env") {

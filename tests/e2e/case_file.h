@@ -20,11 +20,14 @@ struct CaseFile {
   std::vector<std::vector<std::string>> clean_envs;
   // The run's limit of address space in KiB, as `ulimit -v` sets it.
   std::optional<unsigned long long> address_space_kib;
+  // Named pipes made in the copied site before the run, relative to it.
+  std::vector<std::filesystem::path> fifos;
 };
 
 // Reads case.txt: lines "key: value" with the keys args, cwd, status,
-// output, env, clean_env and address_space; blank lines and lines beginning with "#" are
-// skipped. Arguments, and the NAME=value words of env and clean_env, are separated by spaces;
+// output, env, clean_env, address_space and fifo (which may be repeated);
+// blank lines and lines beginning with "#" are skipped. Arguments, and the
+// NAME=value words of env and clean_env, are separated by spaces;
 // a double-quoted word may hold spaces or be empty ("" is the empty
 // argument), with \" and \\ inside.
 std::expected<CaseFile, std::string> parse_case_file(const std::string &text);

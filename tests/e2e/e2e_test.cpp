@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zarvo::e2e {
@@ -109,6 +110,11 @@ void run_case(const fs::path &case_dir, const CaseFile &file,
              fs::copy_options::recursive | fs::copy_options::copy_symlinks);
   } else {
     fs::create_directory(site);
+  }
+  // A repository keeps no named pipe, so the run makes them.
+  for (const fs::path &fifo : file.fifos) {
+    fs::create_directories((site / fifo).parent_path());
+    ASSERT_EQ(::mkfifo((site / fifo).c_str(), 0644), 0) << fifo;
   }
   std::vector<std::string> args;
   for (const std::string &arg : file.args) {

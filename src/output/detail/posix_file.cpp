@@ -1,5 +1,6 @@
 #include "src/output/detail/posix_file.h"
 
+#include "src/files/input_file.h"
 #include "src/output/detail/temporaries.h"
 
 #include <fcntl.h>
@@ -62,11 +63,12 @@ struct Source {
 };
 
 std::expected<Source, std::error_code> open_source(const std::filesystem::path &path) {
-  Source source{Descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC))};
-  if (!source.fd.valid() || ::fstat(source.fd.get(), &source.info) != 0) {
-    return std::unexpected(last_system_error());
+  auto file = files::InputFile::open_regular(path);
+  if (!file) {
+    return std::unexpected(file.error());
   }
-  return source;
+  const struct stat info = file->status();
+  return Source{Descriptor(file->release()), info};
 }
 
 // Clones or copies `from` into `to`, gives it the source's permission bits,

@@ -83,12 +83,41 @@ TEST(RendererCacheEntry, DamagedOrPartialEntriesAreMisses) {
   }
 }
 
-TEST(RendererCacheEntry, AFolderInPlaceOfTheBinFailsTheLookup) {
-  TempFolder folder;
-  std::filesystem::create_directory(folder / (key + ".bin"));
-  write_file(folder / (key + ".sha256"), line_for("html", ""));
-  EXPECT_EQ(lookup_text(read_renderer_cache_entry(folder.path(), key, html_profile(), embedded)),
-            "failed: could not read renderer cache: Is a directory");
+// What stands in place of an entry file is read failure, found at once: a
+// FIFO is never waited on. Beside a missing partner it is a miss.
+TEST(RendererCacheEntry, WhatIsNotARegularFileFailsTheLookup) {
+  enum class Kind { file, folder, fifo, none };
+  struct Case {
+    Kind bin;
+    Kind line;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {Kind::folder, Kind::file, "failed: could not read renderer cache: Is a directory"},
+      {Kind::fifo, Kind::file, "failed: could not read renderer cache: Invalid argument"},
+      {Kind::file, Kind::fifo, "failed: could not read renderer cache: Invalid argument"},
+      {Kind::fifo, Kind::fifo, "failed: could not read renderer cache: Invalid argument"},
+      {Kind::fifo, Kind::none, "miss"},
+      {Kind::none, Kind::fifo, "miss"},
+  };
+  for (const Case &c : cases) {
+    TempFolder folder;
+    const auto make = [&](Kind kind, const std::string &name, std::string_view text) {
+      const auto path = folder / name;
+      if (kind == Kind::file) {
+        write_file(path, text);
+      } else if (kind == Kind::folder) {
+        std::filesystem::create_directory(path);
+      } else if (kind == Kind::fifo) {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+      }
+    };
+    make(c.bin, key + ".bin", "<p>x</p>");
+    make(c.line, key + ".sha256", line_for("html", "<p>x</p>"));
+    EXPECT_EQ(lookup_text(read_renderer_cache_entry(folder.path(), key, html_profile(), embedded)),
+              c.expected)
+        << static_cast<int>(c.bin) << " " << static_cast<int>(c.line);
+  }
 }
 
 TEST(RendererCacheEntry, WriteFailuresNameTheirStep) {

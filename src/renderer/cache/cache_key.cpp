@@ -1,11 +1,11 @@
 #include "src/renderer/cache/cache_key.h"
 
 #include "lib/digest/digest.h"
+#include "src/files/input_file.h"
 #include "src/renderer/detail/file_io.h"
 #include "src/renderer/detail/relative_below.h"
 #include "src/renderer/renderer_sources.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,23 +20,21 @@ void field(digest::Hasher &hash, std::string_view text) {
 
 std::expected<void, std::string> hash_file_content(digest::Hasher &hash,
                                                    const std::filesystem::path &path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return std::unexpected("could not read renderer source: " +
-                           detail::error_text(detail::last_error()));
+  const auto file = files::InputFile::open_regular(path);
+  if (!file) {
+    return std::unexpected("could not read renderer source: " + detail::error_text(file.error()));
   }
   char buffer[8192];
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    const ssize_t got = ::read(file->fd(), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) {
       continue;
     }
-    if (got <= 0) {
-      const auto error = detail::last_error();
-      ::close(fd);
-      if (got < 0) {
-        return std::unexpected("could not read renderer source: " + detail::error_text(error));
-      }
+    if (got < 0) {
+      return std::unexpected("could not read renderer source: " +
+                             detail::error_text(detail::last_error()));
+    }
+    if (got == 0) {
       return {};
     }
     hash.update(std::string_view(buffer, static_cast<std::size_t>(got)));

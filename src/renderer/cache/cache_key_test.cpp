@@ -162,6 +162,11 @@ TEST(RendererCacheKey, HashesSourcesByRelativePathAndContent) {
   const auto missing = compute_renderer_cache_key("workspace", run, {{}, &bundle});
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(), "could not read renderer source: No such file or directory");
+  // A FIFO swapped in after the walk fails at once rather than waiting.
+  ASSERT_EQ(::mkfifo((folder / "b/figures/b.png").c_str(), 0600), 0);
+  const auto fifo = compute_renderer_cache_key("workspace", run, {{}, &bundle});
+  ASSERT_FALSE(fifo);
+  EXPECT_EQ(fifo.error(), "could not read renderer source: Invalid argument");
 }
 
 } // namespace

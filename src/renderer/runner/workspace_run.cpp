@@ -63,7 +63,7 @@ std::expected<fs::path, std::string> stage_source(const renderer::RendererSource
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
     if (!error) {
-      fs::copy_file(file, target, fs::copy_options::overwrite_existing, error);
+      error = copy_whole_file(file, target);
     }
     if (error) {
       return std::unexpected("could not stage renderer source: " + error_text(error));

@@ -7,6 +7,7 @@
 #include "src/renderer/testing/temp_folder.h"
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,10 +139,12 @@ TEST_F(WorkspaceRun, StagesABundleUnderItsRelativePaths) {
                                            {folder / "book/a.tex", folder / "book/figures/b.png"},
                                            {},
                                            renderer::RendererSourceKind::Bundle});
-  const config::RendererProfile list =
-      profile_running("[ \"$1\" = \"$4/a.tex\" ] && printf '<p>%s%s</p>' \"$(cat \"$1\")\" "
-                      "\"$(cat \"$4/figures/b.png\")\" > \"$2\"");
-  EXPECT_EQ(outcome(run(list, "", "test", "book")), "<p>AB</p>");
+  // A staged file keeps its permission bits.
+  ::chmod((folder / "book/figures/b.png").c_str(), 0751);
+  const config::RendererProfile list = profile_running(
+      "[ \"$1\" = \"$4/a.tex\" ] && printf '<p>%s%s %s</p>' \"$(cat \"$1\")\" "
+      "\"$(cat \"$4/figures/b.png\")\" \"$(stat -c %a \"$4/figures/b.png\")\" > \"$2\"");
+  EXPECT_EQ(outcome(run(list, "", "test", "book")), "<p>AB 751</p>");
 }
 
 TEST_F(WorkspaceRun, FilesLeftInWorkNeverReachTheNextRun) {

@@ -1,5 +1,6 @@
 #include "src/server/files/responses.h"
 
+#include "src/files/input_file.h"
 #include "src/server/console.h"
 #include "src/server/files/request_error.h"
 
@@ -10,12 +11,12 @@
 namespace zarvo::server {
 
 std::expected<OpenFile, std::error_code> open_served_file(const std::filesystem::path &path) {
-  UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  struct stat status {};
-  if (fd.get() < 0 || fstat(fd.get(), &status) != 0) {
-    return std::unexpected(std::error_code(errno, std::system_category()));
+  auto file = files::InputFile::open_regular(path, O_NOFOLLOW);
+  if (!file) {
+    return std::unexpected(file.error());
   }
-  return OpenFile{std::move(fd), static_cast<std::uint64_t>(status.st_size)};
+  const auto size = static_cast<std::uint64_t>(file->status().st_size);
+  return OpenFile{UniqueFd(file->release()), size};
 }
 
 Response file_response(unsigned status, std::string media_type, std::uint64_t length,

@@ -21,7 +21,8 @@ struct OpenFile {
 // Opens a found file once for its whole answer: a rebuild may swap another
 // file in at its path at any moment, and the length announced must be
 // that of the bytes sent. A symbolic link swapped in since the file was
-// found is refused (ELOOP) rather than followed.
+// found is refused (ELOOP) rather than followed, and anything else but a
+// regular file, a FIFO among them, is refused at once rather than waited on.
 std::expected<OpenFile, std::error_code> open_served_file(const std::filesystem::path &path);
 
 // Content-Type, Content-Length, Accept-Ranges "bytes" and, when given,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zarvo::server {
@@ -307,6 +308,14 @@ TEST_F(ServeRequestTest, AFileAnswerKeepsToTheFileItOpened) {
   Response response = file_body_response(std::move(*opened), "application/octet-stream");
   EXPECT_EQ(header(response, "Content-Length"), "10");
   EXPECT_EQ(body(response), "0123456789");
+}
+
+// A FIFO swapped in after the file was found is refused at once: opened as
+// a file, it would hold the answer until a writer came.
+TEST_F(ServeRequestTest, AFifoSwappedInIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((out_ / "pipe").c_str(), 0600), 0);
+  EXPECT_EQ(get("/pipe").status, 404U);
+  EXPECT_EQ(open_served_file(out_ / "pipe").error(), std::errc::invalid_argument);
 }
 
 } // namespace

@@ -94,8 +94,8 @@ read_declared_content_file(const std::filesystem::path &path, files::SourceFolde
   auto file = folders.open(path, files::LinkRule::refuse);
   // Without an open file the file system is asked, as the check asks it:
   // only a regular file that cannot be opened fails as a read.
-  auto time = file && file->status() ? files::declared_content_time(*file->status())
-                                     : files::check_declared_content_file(path);
+  auto time = file ? files::declared_content_time(file->status())
+                   : files::check_declared_content_file(path);
   if (!time) {
     return std::unexpected(ContentFileFailure{Stage::access, time.error()});
   }

@@ -29,10 +29,8 @@ std::expected<PageFileText, std::error_code> read_page_file(const std::filesyste
     return std::unexpected(text.error());
   }
   PageFileText read{std::move(*text), std::nullopt};
-  if (file->status()) {
-    if (auto time = files::file_time_of(file->status()->st_mtim)) {
-      read.modified = *time;
-    }
+  if (auto time = files::file_time_of(file->status().st_mtim)) {
+    read.modified = *time;
   }
   return read;
 }
