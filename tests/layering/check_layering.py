@@ -362,8 +362,8 @@ def folder_faults(includes, rules, table):
 def folder_namespaces(path):
     """(namespace, folder) of the folders holding a file, from its home down.
 
-    Code in the file may be in any of these namespaces. A src/ folder directly
-    in a home (vexa/src) adds no name; detail/ and testing/ folders add none
+    Code in the file may be in any of these namespaces. A src/ or include/
+    folder directly in a home (vexa/src, vexa/include) adds no name; detail/ and testing/ folders add none
     either, their namespaces being allowed below any of the others.
     """
     home = home_of(path)
@@ -375,7 +375,7 @@ def folder_namespaces(path):
         folder += "/" + name
         if name in ("detail", "testing"):
             break
-        if index == 0 and name == "src":
+        if index == 0 and name in ("src", "include"):
             continue
         namespace = namespace + (name,)
         chain.append((namespace, folder))
@@ -594,6 +594,26 @@ def target_name_faults(targets, root):
     return faults
 
 
+# The only headers of vexa/ that src/ includes: the engine's public face.
+PUBLIC_HEADERS = {"vexa": "vexa/include"}
+
+
+def public_header_faults(includes):
+    """Includes from src/ of a header of vexa/ outside its public headers."""
+    faults = []
+    for path, found in includes.items():
+        if not within(path, "src"):
+            continue
+        for line, target in found:
+            for home, public in PUBLIC_HEADERS.items():
+                if within(target, home) and not within(target, public):
+                    faults.append(
+                        f"{path}:{line}: includes {target}, inside {home}: src/ includes only"
+                        f" its public headers, in {public}/"
+                    )
+    return faults
+
+
 def include_faults(rules, includes):
     """Faults of the includes: against the layers of the areas and of ordered folders."""
     graph = area_graph(includes)
@@ -601,6 +621,7 @@ def include_faults(rules, includes):
     faults = [] if rules.layers else ["HACKING.md:1: no table of layers under ## Layers"]
     faults += layer_faults(includes, rules)
     faults += private_include_faults(includes)
+    faults += public_header_faults(includes)
     cycles = cycle_faults(graph, "the areas")
     if not cycles:
         print("The areas include one another in no cycle.")

@@ -63,6 +63,9 @@ printf '#pragma once\nnamespace vexa {\nstruct Value {};\nnamespace detail {\nin
   >"$work/vexa/src/value/value.h"
 printf '#pragma once\n#include "vexa/src/value/value.h"\nnamespace vexa::vm {\nint run();\n}\n' \
   >"$work/vexa/src/vm/vm.h"
+# The engine's public headers: the only ones of vexa/ that src/ includes.
+mkdir -p "$work/vexa/include"
+printf '#pragma once\n#include "vexa/src/value/value.h"\n' >"$work/vexa/include/value.h"
 printf '#pragma once\nnamespace zarvo::files::detail {\nint split();\n}\n' >"$work/src/files/detail/split.h"
 printf '#include "src/files/detail/split.h"\n#include "lib/text/text.h"\n' >"$work/src/files/read.h"
 cat >"$work/src/files/read.cpp" <<'CODE'
@@ -88,7 +91,7 @@ printf '#include "src/config/load.h"\n#include "src/files/read.h"\n' >"$work/src
 echo '#pragma once' >"$work/src/model/model.h"
 printf '#include "src/model/model.h"\n#include "src/files/read.h"\n' >"$work/src/model/model.cpp"
 printf '#pragma once\nnamespace zarvo::templates {\nint view();\n}\n' >"$work/src/template/view.h"
-echo '#include "src/template/view.h"' >"$work/src/template/view.cpp"
+printf '#include "src/template/view.h"\n#include "vexa/include/value.h"\n' >"$work/src/template/view.cpp"
 printf '#pragma once\nnamespace zarvo::site {\nstruct Basics {};\n}\n' >"$work/src/site/basics/basics.h"
 printf '#pragma once\n#include "src/site/basics/basics.h"\n' >"$work/src/site/loader/loader.h"
 printf '#pragma once\n#include "src/site/loader/loader.h"\nnamespace zarvo::site::feed {\nint write();\n}\n' \
@@ -160,6 +163,7 @@ while IFS='|' read -r file line expected; do
 done <<'CASES'
 src/files/read.cpp|#include "src/config/load.h"|src/files/read.cpp:16: src/files (layer 2) includes src/config/load.h of src/config (layer 3), above it
 src/config/load.cpp|#include "src/model/model.h"|src/config/load.cpp:3: src/config (layer 3) includes src/model/model.h of src/model (layer 3), beside it
+src/template/view.cpp|#include "vexa/src/value/value.h"|src/template/view.cpp:3: includes vexa/src/value/value.h, inside vexa: src/ includes only its public headers, in vexa/include/
 src/config/load.cpp|#include "src/files/detail/split.h"|src/config/load.cpp:3: includes src/files/detail/split.h, in the detail/ folder of src/files
 src/site/site.cpp|#include "src/site/series/detail/steps.h"|src/site/site.cpp:6: includes src/site/series/detail/steps.h, in the detail/ folder of src/site/series
 src/model/model.cpp|#include "lib/json/json.h"|src/model/model.cpp:3: zarvo_model includes lib/json/json.h of json, which it does not link
