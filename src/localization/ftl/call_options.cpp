@@ -1,4 +1,4 @@
-#include "src/localization/fluent/call_options.h"
+#include "src/localization/ftl/call_options.h"
 
 namespace zarvo::localization {
 namespace {

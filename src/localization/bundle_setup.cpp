@@ -1,4 +1,4 @@
-#include "src/localization/fluent/bundle_setup.h"
+#include "src/localization/bundle_setup.h"
 
 #include "src/config/locale_id.h"
 #include "src/localization/number/format_decimal.h"

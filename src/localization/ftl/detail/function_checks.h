@@ -2,14 +2,14 @@
 // resource.
 #pragma once
 
-#include "src/localization/fluent/detail/call_sites.h"
+#include "src/localization/ftl/detail/call_sites.h"
 
 #include "lib/fluent/ast.h"
 
 #include <optional>
 #include <string>
 
-namespace zarvo::localization::detail {
+namespace zarvo::localization::ftl::detail {
 
 // A refused call: the message and the call's name in the text.
 struct CheckFailure {
@@ -24,4 +24,4 @@ struct CheckFailure {
 std::optional<CheckFailure> check_resource_functions(const fluent::Resource &resource,
                                                      FunctionCallSites &sites);
 
-} // namespace zarvo::localization::detail
+} // namespace zarvo::localization::ftl::detail

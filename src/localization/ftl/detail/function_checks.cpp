@@ -1,13 +1,13 @@
-#include "src/localization/fluent/detail/function_checks.h"
+#include "src/localization/ftl/detail/function_checks.h"
 
 #include "lib/ascii/ascii.h"
-#include "src/localization/fluent/call_options.h"
+#include "src/localization/ftl/call_options.h"
 #include "src/localization/number/number_format_options.h"
 
 #include <algorithm>
 #include <set>
 
-namespace zarvo::localization::detail {
+namespace zarvo::localization::ftl::detail {
 namespace {
 
 using Failure = std::optional<CheckFailure>;
@@ -238,4 +238,4 @@ std::optional<CheckFailure> check_resource_functions(const fluent::Resource &res
   return std::nullopt;
 }
 
-} // namespace zarvo::localization::detail
+} // namespace zarvo::localization::ftl::detail

@@ -1,10 +1,10 @@
-#include "src/localization/fluent/detail/declarations.h"
+#include "src/localization/ftl/detail/declarations.h"
 
 #include "lib/utf8/utf8.h"
 
 #include <unicode/uchar.h>
 
-namespace zarvo::localization::detail {
+namespace zarvo::localization::ftl::detail {
 namespace {
 
 bool is_white_space_at(std::string_view text, std::size_t at) {
@@ -60,4 +60,4 @@ locate_declarations(const fluent::Resource &resource, std::string_view text) {
   return declarations;
 }
 
-} // namespace zarvo::localization::detail
+} // namespace zarvo::localization::ftl::detail

@@ -1,4 +1,4 @@
-#include "src/localization/detail/kit_rules.h"
+#include "src/localization/kit_rules.h"
 
 #include "src/diagnostics/path_display.h"
 

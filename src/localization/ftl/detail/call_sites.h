@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zarvo::localization::detail {
+namespace zarvo::localization::ftl::detail {
 
 struct FunctionCallSite {
   std::string name;
@@ -39,4 +39,4 @@ private:
   std::size_t next_ = 0;
 };
 
-} // namespace zarvo::localization::detail
+} // namespace zarvo::localization::ftl::detail

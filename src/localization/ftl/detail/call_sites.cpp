@@ -1,8 +1,8 @@
-#include "src/localization/fluent/detail/call_sites.h"
+#include "src/localization/ftl/detail/call_sites.h"
 
 #include "lib/ascii/ascii.h"
 
-namespace zarvo::localization::detail {
+namespace zarvo::localization::ftl::detail {
 namespace {
 
 bool is_token_char(char c) {
@@ -95,4 +95,4 @@ fluent::Span FunctionCallSites::take(std::string_view name) {
   return {0, name.size()};
 }
 
-} // namespace zarvo::localization::detail
+} // namespace zarvo::localization::ftl::detail

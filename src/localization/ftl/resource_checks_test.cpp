@@ -1,4 +1,4 @@
-#include "src/localization/fluent/resource_checks.h"
+#include "src/localization/ftl/resource_checks.h"
 
 #include "src/errors/site_error.h"
 

@@ -1,12 +1,12 @@
 // Where each message and term of a parsed resource is declared.
 #pragma once
 
-#include "src/localization/fluent/detail/function_checks.h"
-#include "src/localization/fluent/resource_checks.h"
+#include "src/localization/ftl/detail/function_checks.h"
+#include "src/localization/ftl/resource_checks.h"
 
 #include <expected>
 
-namespace zarvo::localization::detail {
+namespace zarvo::localization::ftl::detail {
 
 // For each message and term in source order, the first line from the end
 // of the previous declaration's line on that does not begin with white
@@ -16,4 +16,4 @@ namespace zarvo::localization::detail {
 std::expected<std::vector<FluentDeclaration>, CheckFailure>
 locate_declarations(const fluent::Resource &resource, std::string_view text);
 
-} // namespace zarvo::localization::detail
+} // namespace zarvo::localization::ftl::detail

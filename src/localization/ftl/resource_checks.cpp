@@ -1,8 +1,8 @@
-#include "src/localization/fluent/resource_checks.h"
+#include "src/localization/ftl/resource_checks.h"
 
 #include "src/diagnostics/path_display.h"
 #include "src/files/path_display.h"
-#include "src/localization/fluent/detail/declarations.h"
+#include "src/localization/ftl/detail/declarations.h"
 
 #include "lib/fluent/parse.h"
 
@@ -29,12 +29,12 @@ parse_fluent_resource(const std::filesystem::path &path, std::string_view text,
     const fluent::ParseError &first = parsed.errors.front();
     return std::unexpected(refusal(path, text, site_root, first.message(), first.span));
   }
-  detail::FunctionCallSites sites(text);
-  if (auto failure = detail::check_resource_functions(parsed.resource, sites)) {
+  ftl::detail::FunctionCallSites sites(text);
+  if (auto failure = ftl::detail::check_resource_functions(parsed.resource, sites)) {
     return std::unexpected(
         refusal(path, text, site_root, std::move(failure->message), failure->span));
   }
-  auto declarations = detail::locate_declarations(parsed.resource, text);
+  auto declarations = ftl::detail::locate_declarations(parsed.resource, text);
   if (!declarations) {
     return std::unexpected(refusal(path, text, site_root, std::move(declarations.error().message),
                                    declarations.error().span));
