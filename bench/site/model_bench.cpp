@@ -65,7 +65,7 @@ std::filesystem::path make_site(int pages) {
 
 void build_model(benchmark::State &state) {
   const std::filesystem::path root = make_site(static_cast<int>(state.range(0)));
-  const files::SiteLayout layout = resolve_site_layout(root);
+  const files::SiteLayout layout = files::resolve_site_layout(root);
   const config::SiteConfig config = *config::load_site_config(layout.config_file, layout.root);
   const output::NoCopiedFiles deploy;
   licensing::LicenseTextSet texts;

@@ -11,7 +11,7 @@ namespace zarvo::site {
 namespace {
 
 files::PageId page_id(std::size_t i) {
-  return files::PageId(*make_logical_path("posts/post-" + std::to_string(i)));
+  return files::PageId(*files::make_logical_path("posts/post-" + std::to_string(i)));
 }
 
 void atom_feed(benchmark::State &state) {
@@ -44,7 +44,7 @@ void sitemaps(benchmark::State &state) {
     tasks.push_back(
         make_page_task({page_id(i),
                         en,
-                        {files::TemplateName(*make_logical_path("p.html")), {}},
+                        {files::TemplateName(*files::make_logical_path("p.html")), {}},
                         std::make_shared<const output::OutputPath>(*output::validate_output_path(
                             "posts/post-" + std::to_string(i) + "/index.html")),
                         {},

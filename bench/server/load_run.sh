@@ -6,7 +6,7 @@
 # the count of responses other than 200, which must be zero.
 #
 # Needs Debian's wrk and apache2-utils (ab), installed by hand.
-# Usage: bench/serve/load_run.sh ZARVO PORT wrk|ab [SITE]
+# Usage: bench/server/load_run.sh ZARVO PORT wrk|ab [SITE]
 #   wrk: HTTP/1.1, 120 s, rotating over a sample of the site's pages
 #   ab:  HTTP/1.0 with keep-alive, one page, at most 110 s and 3,000,000 requests
 set -u
