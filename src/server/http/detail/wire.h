@@ -1,7 +1,7 @@
 // The bytes of a response head and of chunked framing.
 #pragma once
 
-#include "src/server/http/response.h"
+#include "src/server/response.h"
 
 #include <string>
 #include <string_view>

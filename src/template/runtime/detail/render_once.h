@@ -3,7 +3,7 @@
 
 #include "src/site/basics/resolved_page.h"
 #include "src/template/convert_error.h"
-#include "src/template/runtime/markdown_states.h"
+#include "src/template/runtime/context/markdown_states.h"
 
 #include <expected>
 #include <optional>

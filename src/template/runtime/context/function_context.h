@@ -8,8 +8,9 @@
 #include "src/config/locale_id.h"
 #include "src/config/site_settings.h"
 #include "src/markdown/scope_source.h"
+#include "src/markdown/settings.h"
 #include "src/site/model/site_model.h"
-#include "src/template/runtime/markdown_states.h"
+#include "src/template/runtime/context/markdown_states.h"
 #include "src/template/runtime/values/page_records.h"
 
 #include <map>
@@ -22,6 +23,9 @@
 #include <vector>
 
 namespace zarvo::templates {
+
+// The Markdown settings and shared rendering resources of the build.
+using MarkdownRenderInputs = markdown::MarkdownRenderSettings;
 
 // What the site functions read: the site model that is being rendered,
 // and beside it the configured values they use and what rendering computes

@@ -1,4 +1,4 @@
-#include "src/site/loader/load_site_content.h"
+#include "src/site/loader/load/load_site_content.h"
 
 #include "src/site/discovery/content_root.h"
 #include "src/site/loader/locale_content.h"

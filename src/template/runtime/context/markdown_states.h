@@ -5,7 +5,7 @@
 // tasks.
 #pragma once
 
-#include "src/template/runtime/guarded.h"
+#include "src/template/runtime/context/guarded.h"
 
 #include <cstdint>
 #include <map>

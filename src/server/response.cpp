@@ -1,4 +1,4 @@
-#include "src/server/http/response.h"
+#include "src/server/response.h"
 
 #include "lib/ascii/ascii.h"
 

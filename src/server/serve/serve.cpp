@@ -1,4 +1,4 @@
-#include "src/server/serve.h"
+#include "src/server/serve/serve.h"
 
 #include "lib/fswatch/watcher.h"
 #include "src/build/build_site.h"

@@ -1,4 +1,4 @@
-#include "src/template/runtime/conventions.h"
+#include "src/template/runtime/functions/conventions.h"
 
 #include "vexa/src/value/map.h"
 #include "vexa/src/vm/variables.h"

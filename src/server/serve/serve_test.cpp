@@ -1,4 +1,4 @@
-#include "src/server/serve.h"
+#include "src/server/serve/serve.h"
 
 #include "src/diagnostics/report.h"
 #include "src/server/testing/http_client.h"

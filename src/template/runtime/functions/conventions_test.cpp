@@ -1,4 +1,4 @@
-#include "src/template/runtime/conventions.h"
+#include "src/template/runtime/functions/conventions.h"
 
 #include "src/template/runtime/testing/template_site.h"
 #include "vexa/src/value/map.h"

@@ -1,4 +1,4 @@
-#include "src/template/runtime/markdown_states.h"
+#include "src/template/runtime/context/markdown_states.h"
 
 namespace zarvo::templates {
 

@@ -1,4 +1,4 @@
-#include "src/licensing/resolve.h"
+#include "src/licensing/resolve/resolve.h"
 
 #include "src/diagnostics/invariant.h"
 #include "src/diagnostics/path_display.h"

@@ -1,5 +1,5 @@
 // Resolving records, declarations of copied assets and their coverage.
-#include "src/licensing/resolve.h"
+#include "src/licensing/resolve/resolve.h"
 
 #include "src/licensing/testing/catalogued_site.h"
 
