@@ -1,6 +1,7 @@
 #include "src/server/serve/serve.h"
 
 #include "src/diagnostics/report.h"
+#include "src/files/testing/test_tree.h"
 #include "src/server/testing/http_client.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,28 +21,22 @@ namespace fs = std::filesystem;
 using testing::Client;
 using BuildResult = std::expected<build::BuildOutcome, diagnostics::ErrorReport>;
 
-fs::path make_site() {
-  std::string pattern = (fs::temp_directory_path() / "serve-site-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    return {};
-  }
-  const fs::path root = fs::canonical(pattern);
-  fs::create_directories(root / "content");
-  std::ofstream(root / "content/index.md") << "hello";
-  return root;
+// A site in `tree`: its root, with content/index.md.
+fs::path make_site(files::testing::TempTree &tree) {
+  tree.file("content/index.md", "hello");
+  return tree.root();
 }
 
 // A stand-in for the build: publishes content/index.md as public/index.html,
 // and fails when the content says "fail".
 BuildResult copy_build(const fs::path &root, const build::BuildFlags &,
                        const build::RendererState *) {
-  std::stringstream content;
-  content << std::ifstream(root / "content/index.md").rdbuf();
-  if (content.str().find("fail") != std::string::npos) {
+  const std::string content = files::testing::read_file(root / "content/index.md");
+  if (content.find("fail") != std::string::npos) {
     return std::unexpected(diagnostics::message_report("the content says fail"));
   }
   fs::create_directories(root / "public");
-  std::ofstream(root / "public/index.html") << "<head></head>" << content.str();
+  std::ofstream(root / "public/index.html") << "<head></head>" << content;
   return build::BuildOutcome{"/", root / "public", std::nullopt, {root / ".zarvo/cache", nullptr}};
 }
 
@@ -66,7 +60,8 @@ ServeSettings loopback(std::uint16_t port) {
 }
 
 TEST(ServeSite, StartUpFailuresEndTheCommandBeforeAnythingIsServed) {
-  const fs::path root = make_site();
+  files::testing::TempTree tree;
+  const fs::path root = make_site(tree);
   int builds = 0;
   const auto counting = [&](const fs::path &r, const build::BuildFlags &flags,
                             const build::RendererState *previous) {
@@ -95,7 +90,6 @@ TEST(ServeSite, StartUpFailuresEndTheCommandBeforeAnythingIsServed) {
   EXPECT_EQ(bind.error()->message(), "could not bind development server on 192.0.2.1:20000");
   EXPECT_EQ(builds, 2);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "no Serving line";
-  fs::remove_all(root);
 }
 
 // Reads an output stream of the child until a whole line has come, however
@@ -132,7 +126,8 @@ std::set<std::string> thread_names(pid_t pid) {
 // the first build, the Serving line, a page with its script, a source change
 // that rebuilds and reaches an open event stream, and a failed rebuild.
 TEST(ServeSite, ServesRebuildsAndAnnouncesNewGenerations) {
-  const fs::path root = make_site();
+  files::testing::TempTree tree;
+  const fs::path root = make_site(tree);
   HostAddress any_loopback;
   any_loopback.bytes = {127, 0, 0, 1};
   std::uint16_t start = 0;
@@ -207,7 +202,6 @@ TEST(ServeSite, ServesRebuildsAndAnnouncesNewGenerations) {
 
   close(out[0]);
   close(err[0]);
-  fs::remove_all(root);
 }
 
 } // namespace
