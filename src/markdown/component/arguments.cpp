@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-namespace zarvo::markdown::detail {
+namespace zarvo::markdown::component::detail {
 namespace {
 
 constexpr std::string_view kSyntax =
@@ -127,4 +127,4 @@ std::expected<ComponentArguments, MarkdownError> read_component_arguments(std::s
   return arguments;
 }
 
-} // namespace zarvo::markdown::detail
+} // namespace zarvo::markdown::component::detail

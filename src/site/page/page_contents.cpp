@@ -15,7 +15,7 @@
 
 #include <map>
 
-namespace zarvo::site::detail {
+namespace zarvo::site::page::detail {
 namespace {
 
 using Failure = std::unexpected<errors::SiteError>;
@@ -192,4 +192,4 @@ std::expected<void, errors::SiteError> prepare_markdown_contents(const PageLoad 
   return {};
 }
 
-} // namespace zarvo::site::detail
+} // namespace zarvo::site::page::detail
