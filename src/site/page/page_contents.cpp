@@ -76,7 +76,7 @@ load_content_entry(const PageLoad &load, const config::Named<config::Spanned<std
                                        files::error_text(read.error().error)));
   }
   claim_file(*resolved, read->modified, definition, newest);
-  auto loaded = site::page_content::content_from_text(*resolved, std::move(read->text),
+  auto loaded = site::page_content::load_content_file(*resolved, std::move(read->text),
                                                       load.context.site_layout.root);
   if (!loaded) {
     return Failure(std::move(loaded.error()));
