@@ -191,5 +191,17 @@ TEST(ModelErrors, DuplicateTranslationRelatesTheFirstPageInItsOwnFile) {
             "  |");
 }
 
+// An origin that carries its own label text, and one that wraps another.
+TEST(ModelErrors, OriginDebugForms) {
+  const SharedSource s =
+      std::make_shared<const DiagnosticSource>(DiagnosticSource{"x", "f", std::nullopt});
+  EXPECT_EQ(debug_form(RendererResourceOrigin{s, "l", {1, 2}}),
+            R"(RendererResourceOrigin { source_code: DiagnosticSource { text: "x", name: "f", )"
+            R"(language: None }, label: "l", span: Span { offset: 1, length: 2 } })");
+  EXPECT_EQ(debug_form(MissingWeightOrigin{CollectionOrderOrigin{s, {0, 0}}}),
+            R"(Order(CollectionOrderOrigin { source_code: DiagnosticSource { text: "x", )"
+            R"(name: "f", language: None }, span: Span { offset: 0, length: 0 } }))");
+}
+
 } // namespace
 } // namespace zarvo::errors
