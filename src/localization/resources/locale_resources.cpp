@@ -1,8 +1,8 @@
 #include "src/localization/resources/locale_resources.h"
 
 #include "src/diagnostics/path_display.h"
-#include "src/files/path_display.h"
 #include "src/files/read_text.h"
+#include "src/files/relative_path.h"
 #include "src/files/source_names.h"
 #include "src/files/walk.h"
 #include "src/localization/fluent/resource_checks.h"

@@ -3,7 +3,7 @@
 #include "src/diagnostics/quoted.h"
 #include "src/errors/page_diagnostics.h"
 #include "src/files/diagnostic_source.h"
-#include "src/files/path_display.h"
+#include "src/files/relative_path.h"
 
 #include "lib/toml/parse.h"
 
