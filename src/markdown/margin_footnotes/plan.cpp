@@ -2,8 +2,8 @@
 
 #include "src/diagnostics/quoted.h"
 #include "src/markdown/directive/line.h"
+#include "src/markdown/markdown_diagnostic.h"
 #include "src/markdown/passes/footnote_scan.h"
-#include "src/markdown/source_error.h"
 
 #include <algorithm>
 #include <optional>

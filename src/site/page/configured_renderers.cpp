@@ -1,6 +1,6 @@
 #include "src/site/page/configured_renderers.h"
 
-#include "src/markdown/source_error.h"
+#include "src/markdown/markdown_diagnostic.h"
 #include "src/site/page/renderer_request_run.h"
 
 namespace zarvo::site {

@@ -1,6 +1,6 @@
 #include "src/site/page/configured_renderers.h"
 
-#include "src/markdown/source_error.h"
+#include "src/markdown/markdown_diagnostic.h"
 #include "src/markdown/testing/parse.h"
 
 #include "src/renderer/testing/profiles.h"

@@ -2,7 +2,7 @@
 
 #include "src/files/logical_path.h"
 #include "src/localization/message_lookup.h"
-#include "src/markdown/source_error.h"
+#include "src/markdown/markdown_diagnostic.h"
 #include "src/template/markdown/component_paths.h"
 #include "vexa/src/vm/indexing.h"
 
