@@ -1,9 +1,9 @@
 #include "src/config/licensing_config.h"
 
 #include "lib/ascii/ascii.h"
+#include "lib/quoted_form/quoted_form.h"
 #include "src/config/names.h"
 #include "src/config/output_path.h"
-#include "src/diagnostics/quoted.h"
 
 #include <algorithm>
 
@@ -70,7 +70,7 @@ std::optional<ConfigFailure> check_group_asset(const Spanned<std::string> &asset
         to_span(asset.span)};
   }
   if (!seen.insert(std::move(*path)).second) {
-    return ConfigFailure{"licensing group names asset " + diagnostics::quoted_text(asset.value) +
+    return ConfigFailure{"licensing group names asset " + quoted_form::text(asset.value) +
                              " more than once",
                          to_span(asset.span)};
   }
@@ -97,7 +97,7 @@ Checked<LicensingGroup> validate_group(RawLicensingGroup raw, const LicensingCon
   }
   if (!config.records.contains(group.licensing_record)) {
     return failure_at("licensing group refers to unknown licensing record " +
-                          diagnostics::quoted_text(group.licensing_record),
+                          quoted_form::text(group.licensing_record),
                       record_span);
   }
   return group;

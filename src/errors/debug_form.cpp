@@ -1,17 +1,17 @@
 #include "src/errors/debug_form.h"
 
-#include "src/diagnostics/quoted.h"
+#include "lib/quoted_form/quoted_form.h"
 #include "src/diagnostics/system_error.h"
 #include "src/files/walk_error.h"
 
 namespace zarvo::errors {
 
 std::string debug_form(const std::filesystem::path &path) {
-  return diagnostics::quoted_path(path.native());
+  return quoted_form::path(path.native());
 }
 
 std::string debug_form(const std::string &text) {
-  return diagnostics::quoted_text(text);
+  return quoted_form::text(text);
 }
 
 std::string debug_form(std::uint64_t number) {

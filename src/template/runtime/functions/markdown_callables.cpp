@@ -1,7 +1,7 @@
 #include "src/template/runtime/functions/markdown_callables.h"
 
 #include "lib/commonmark/html.h"
-#include "src/diagnostics/quoted.h"
+#include "lib/quoted_form/quoted_form.h"
 #include "src/localization/message_lookup.h"
 #include "src/markdown/margin_footnotes/render.h"
 #include "src/template/markdown/task_inputs.h"
@@ -158,7 +158,7 @@ FunctionResult markdown_function(const MarkdownCallableData &data, vexa::Kwargs 
   }
   const PageMarkdownContent content = find_page_markdown_content(**page, *name);
   if (content.text == nullptr) {
-    return fail("Markdown content " + diagnostics::quoted_text(*name) +
+    return fail("Markdown content " + quoted_form::text(*name) +
                 " is not declared on the current page; use a declared unsegmented .md content "
                 "name");
   }

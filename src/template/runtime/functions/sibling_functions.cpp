@@ -1,8 +1,8 @@
 // siblings(id=..., locale=...), sibling_neighbors() and
 // collection_neighbors(name=...): the pages around a page in its folder's
 // sibling order or in a collection's order.
+#include "lib/quoted_form/quoted_form.h"
 #include "src/asset/site_urls.h"
-#include "src/diagnostics/quoted.h"
 #include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/call_failure.h"
@@ -144,7 +144,7 @@ FunctionResult collection_neighbors_function(const TemplateFunctionContext &cont
   }
   const site::ResolvedCollection *collection = nested_entry(all, *locale, *name);
   if (collection == nullptr) {
-    return fail("collection " + diagnostics::quoted_text(*name) + " was not found; " +
+    return fail("collection " + quoted_form::text(*name) + " was not found; " +
                 available_names_error("no collections are configured", "collections",
                                       locale_collection_names(collections)));
   }
@@ -153,7 +153,7 @@ FunctionResult collection_neighbors_function(const TemplateFunctionContext &cont
       site::ordered_neighbors(collection->members, collection->positions, page->spelling());
   if (!neighbors) {
     return fail("page " + files::debug_form(*page) + " is not a member of collection " +
-                diagnostics::quoted_text(*name) +
+                quoted_form::text(*name) +
                 "; add it to the collection before requesting its "
                 "neighbors");
   }
