@@ -59,8 +59,8 @@ Checked<LicensingDeclaration> validate_record(Named<RawLicensingDeclaration> &re
 // One member of a group: a portable output path outside __zarvo/, named
 // once in its group (paths compare by component).
 std::optional<ConfigFailure> check_group_asset(const Spanned<std::string> &asset,
-                                               std::set<OutputPath> &seen) {
-  auto path = validate_output_path(asset.value);
+                                               std::set<output::OutputPath> &seen) {
+  auto path = output::validate_output_path(asset.value);
   if (!path) {
     return ConfigFailure{"licensing group asset path " + path.error(), to_span(asset.span)};
   }
@@ -82,7 +82,7 @@ Checked<LicensingGroup> validate_group(RawLicensingGroup raw, const LicensingCon
     return config_failure("licensing group assets must not be empty", raw.assets.span);
   }
   LicensingGroup group;
-  std::set<OutputPath> seen;
+  std::set<output::OutputPath> seen;
   for (Spanned<std::string> &asset : raw.assets.value) {
     if (auto failure = check_group_asset(asset, seen)) {
       return std::unexpected(std::move(*failure));
