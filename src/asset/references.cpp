@@ -69,7 +69,7 @@ std::string AssetReferenceError::message() const {
 }
 
 std::expected<CatalogMatch, Error> lookup_catalog_asset(const AssetCatalog &catalog,
-                                                        const errors::Locale &locale,
+                                                        const bcp47::Locale &locale,
                                                         files::LogicalPath id) {
   const auto assets = catalog.assets_by_locale.find(locale);
   if (assets == catalog.assets_by_locale.end()) {

@@ -5,6 +5,13 @@
 #include "src/files/walk_error.h"
 
 namespace zarvo::errors {
+namespace {
+
+std::string optional_form(const std::optional<std::string> &part) {
+  return part ? debug_tuple("Some", debug_form(*part)) : "None";
+}
+
+} // namespace
 
 std::string debug_form(const std::filesystem::path &path) {
   return quoted_form::path(path.native());
@@ -77,6 +84,15 @@ std::string debug_form(const files::WalkError &error) {
       .field("path", error.path())
       .field("source", diagnostics::SystemError(error.error()))
       .finish();
+}
+
+std::string debug_form(const bcp47::Locale &locale) {
+  return debug_tuple("Locale", DebugStruct("LanguageIdentifier")
+                                   .field("language", locale.language)
+                                   .raw_field("script", optional_form(locale.script))
+                                   .raw_field("region", optional_form(locale.region))
+                                   .field("variants", locale.variants)
+                                   .finish());
 }
 
 } // namespace zarvo::errors

@@ -87,7 +87,7 @@ TEST(ModelErrors, EveryVariantAnswersWithItsCodeLabelAndHelp) {
        {"page a joins Series rust, but has no title", "zarvo::series::missing_title", std::nullopt,
         "Series membership declared here"}},
       {SeriesError{SeriesError::DuplicatePosition{
-           "rust", 3, Locale{"pt", std::nullopt, "BR", {}}, page, {}, {}}},
+           "rust", 3, bcp47::Locale{"pt", std::nullopt, "BR", {}}, page, {}, {}}},
        {"Series rust uses position 3 more than once in locale pt-BR",
         "zarvo::series::duplicate_position", std::nullopt, "duplicate position declared here"}},
       {SeriesError{
@@ -169,7 +169,7 @@ TEST(ModelErrors, MissingWeightKeepsTheKindOfEachRelatedOrigin) {
 TEST(ModelErrors, DuplicateTranslationRelatesTheFirstPageInItsOwnFile) {
   const SiteError error(DuplicateTranslation{
       "intro",
-      Locale{"en", std::nullopt, std::nullopt, {}},
+      bcp47::Locale{"en", std::nullopt, std::nullopt, {}},
       DiagnosticSource{"translationid = \"intro\"\n", "content/en/b.page", "TOML"},
       Span{16, 7},
       {FirstTranslation{DiagnosticSource{"translationid = \"intro\"\n", "content/en/a.page", {}},

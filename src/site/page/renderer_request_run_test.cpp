@@ -40,7 +40,7 @@ protected:
   TempFolder folder;
   renderer::RendererContext context = renderer::testing::context_in(folder.path());
   renderer::RendererSourceMap sources;
-  const config::Locale locale{"en", {}, {}, {}};
+  const bcp47::Locale locale{"en", {}, {}, {}};
   RendererRequestPlace place{"/", "index.html", locale, "body", nullptr};
   std::vector<RendererResourceFile> resources;
 };

@@ -10,8 +10,8 @@
 namespace zarvo::site {
 namespace {
 
-config::Locale locale(const char *tag) {
-  return *config::parse_locale(tag);
+bcp47::Locale locale(const char *tag) {
+  return *bcp47::parse(tag);
 }
 
 TEST(SiteScopes, PageReferencesResolveToRenderedPagesAndNameExcludedDrafts) {

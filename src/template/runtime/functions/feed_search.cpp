@@ -51,7 +51,7 @@ vexa::Value link_value(const site::search::ResolvedSearchIndex &index,
 // template was given.
 template <class Link>
 FunctionResult find_link(const TemplateFunctionContext &context, const LinkFunction &texts,
-                         const std::map<config::Locale, std::map<std::string, Link>> *links,
+                         const std::map<bcp47::Locale, std::map<std::string, Link>> *links,
                          const vexa::Kwargs &kwargs, const vexa::VmState &state,
                          LinkedSearchIndexes *linked = nullptr) {
   ZARVO_CHECK(check_template_kwargs(texts.name, kwargs, {"name", "locale"}));

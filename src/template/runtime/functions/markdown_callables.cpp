@@ -19,7 +19,7 @@ using markdown::LocaleScopes;
 
 // The task's authored page; `none_message` when the task has none.
 std::expected<const site::ResolvedPage *, vexa::Error>
-current_page(const TemplateFunctionContext &context, const config::Locale &locale,
+current_page(const TemplateFunctionContext &context, const bcp47::Locale &locale,
              const vexa::VmState &state) {
   ZARVO_TRY(id, runtime_page_id(state));
   if (!*id) {
@@ -37,7 +37,7 @@ current_page(const TemplateFunctionContext &context, const config::Locale &local
 
 // The localized aria-label of table scroll regions, when one is configured.
 std::expected<std::optional<std::string>, vexa::Error>
-format_table_scroll_message(const TemplateFunctionContext &context, const config::Locale &locale) {
+format_table_scroll_message(const TemplateFunctionContext &context, const bcp47::Locale &locale) {
   const std::optional<std::string> &id = context.inputs->table_scroll_message;
   if (!id) {
     return std::nullopt;
@@ -97,7 +97,7 @@ render_markdown_html(std::string_view text, const MarkdownRenderInputs &settings
 // Renders a declared content now, with the page's plan for its margin
 // footnotes when it carries them.
 FunctionResult render_content(const MarkdownCallableData &data, const site::ResolvedPage &page,
-                              const config::Locale &locale, std::string_view name,
+                              const bcp47::Locale &locale, std::string_view name,
                               const PageMarkdownContent &content, const std::string *label) {
   const LocaleScopes scopes = LocaleScopes::of(data.context.inputs->scopes.get(), locale);
   markdown::PassInputs passes{.asset_scope = scopes.assets.get(),

@@ -73,7 +73,7 @@ FunctionResult series_function(const TemplateFunctionContext &context, vexa::Kwa
     auto view = site::series::build_series_view(locales, *locale, *id, urls);
     if (!view) {
       return fail("series " + quoted_form::text(*id) + " has no members for locale " +
-                  config::canonical_spelling(*locale) +
+                  bcp47::to_string(*locale) +
                   "; use series_has_members() before an optional lookup");
     }
     return series_view_value(*view);

@@ -17,7 +17,7 @@ constexpr std::string_view needs_page = "this operation requires an authored pag
 
 // The entry of `name` in the `locale` map of `maps`, or null.
 template <class Maps>
-auto nested_entry(const Maps *maps, const config::Locale &locale, std::string_view name) -> const
+auto nested_entry(const Maps *maps, const bcp47::Locale &locale, std::string_view name) -> const
     typename Maps::mapped_type::mapped_type * {
   if (maps == nullptr) {
     return nullptr;
@@ -31,7 +31,7 @@ auto nested_entry(const Maps *maps, const config::Locale &locale, std::string_vi
 }
 
 const site::SiblingList *sibling_list(const TemplateFunctionContext &context,
-                                      const config::Locale &locale, std::string_view dir) {
+                                      const bcp47::Locale &locale, std::string_view dir) {
   return nested_entry(context.inputs->model->page_index.get(), locale, dir);
 }
 
@@ -50,7 +50,7 @@ std::vector<files::PageId> directory_siblings(const site::SiblingList *list,
 }
 
 // The PageView of a neighbour, or none.
-FunctionResult neighbor_value(const TemplateFunctionContext &context, const config::Locale &locale,
+FunctionResult neighbor_value(const TemplateFunctionContext &context, const bcp47::Locale &locale,
                               const std::optional<files::PageId> &neighbor, std::string_view root) {
   if (!neighbor) {
     return vexa::Value::none();
@@ -71,7 +71,7 @@ FunctionResult neighbor_value(const TemplateFunctionContext &context, const conf
 }
 
 FunctionResult neighbors_view_value(const TemplateFunctionContext &context,
-                                    const config::Locale &locale, const site::Neighbors &neighbors,
+                                    const bcp47::Locale &locale, const site::Neighbors &neighbors,
                                     std::string_view root) {
   ZARVO_TRY(before, neighbor_value(context, locale, neighbors.previous, root));
   ZARVO_TRY(after, neighbor_value(context, locale, neighbors.next, root));

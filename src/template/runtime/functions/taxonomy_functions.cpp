@@ -17,7 +17,7 @@ namespace {
 using site::taxonomy::ResolvedTaxonomies;
 
 struct TaxonomyCall {
-  config::Locale locale;
+  bcp47::Locale locale;
   std::string root;
 };
 
@@ -36,7 +36,7 @@ asset::UrlInputs url_inputs(const config::SiteSettings &site, std::string_view r
 }
 
 const site::taxonomy::LocaleTaxonomies *locale_taxonomies(const TemplateFunctionContext &context,
-                                                          const config::Locale &locale) {
+                                                          const bcp47::Locale &locale) {
   const ResolvedTaxonomies *all = context.inputs->model->taxonomies.get();
   if (all == nullptr) {
     return nullptr;
