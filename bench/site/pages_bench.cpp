@@ -4,7 +4,7 @@
 // left out per folder.
 #include "src/config/parse/raw_site_config.h"
 #include "src/config/validate.h"
-#include "src/site/loader/load_site_content.h"
+#include "src/site/loader/load/load_site_content.h"
 
 #include "lib/toml/parse.h"
 

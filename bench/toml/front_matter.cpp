@@ -1,4 +1,4 @@
-#include "front_matter.h"
+#include "bench/toml/front_matter.h"
 
 namespace toml_bench {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "front_matter.h"
+#include "bench/toml/front_matter.h"
+#include "bench/toml/tomlplusplus_reader.h"
 #include "lib/toml/toml.h"
-#include "tomlplusplus_reader.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tomlplusplus_reader.h"
+#include "bench/toml/tomlplusplus_reader.h"
 
 #include <toml++/toml.h>
 

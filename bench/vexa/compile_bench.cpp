@@ -1,6 +1,6 @@
 // Compiles a large template set: lexing, parsing, compiling and finishing
 // chunks, as a site build does once per template.
-#include "template_set.h"
+#include "bench/vexa/template_set.h"
 
 #include "vexa/src/template/template.h"
 

@@ -1,4 +1,4 @@
-#include "template_set.h"
+#include "bench/vexa/template_set.h"
 
 #include <array>
 #include <string_view>

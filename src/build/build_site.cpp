@@ -12,7 +12,7 @@
 #include "src/files/relative_path.h"
 #include "src/kit/load.h"
 #include "src/licensing/license_texts.h"
-#include "src/licensing/resolve.h"
+#include "src/licensing/resolve/resolve.h"
 #include "src/markdown/highlighting/setup.h"
 #include "src/renderer/runner/start.h"
 #include "src/site/model/site_model.h"

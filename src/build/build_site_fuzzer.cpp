@@ -5,15 +5,14 @@
 // build as they stand, so mutations of one file reach every later step.
 #include "src/build/build_site.h"
 #include "src/diagnostics/report.h"
+#include "src/files/testing/test_tree.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
@@ -45,18 +44,10 @@ constexpr SiteFile site_files[] = {
     {"data/site.toml", "name = \"x\"\n"},
 };
 
-void write_file(const fs::path &path, std::string_view text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(text.data(), text.size());
-}
-
+// One site for the whole run, rewritten for each input.
 const fs::path &site_root() {
-  static const fs::path root = [] {
-    fs::path made = fs::temp_directory_path() / ("zarvo-build-fuzz-" + std::to_string(getpid()));
-    fs::create_directories(made);
-    return made;
-  }();
-  return root;
+  static const zarvo::files::testing::TempTree tree;
+  return tree.root();
 }
 
 } // namespace
@@ -68,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const fs::path &root = site_root();
   for (std::size_t i = 0; i < count; ++i) {
     const SiteFile &file = site_files[i];
-    write_file(root / file.path, i == replaced ? input.substr(1) : std::string_view(file.text));
+    zarvo::files::testing::write_file(
+        root / file.path, i == replaced ? input.substr(1) : std::string_view(file.text));
   }
   auto outcome = zarvo::build::build_site(root, {}, nullptr);
   // The untouched site must build, or mutations start from a failure and

@@ -1,12 +1,13 @@
 #include "src/build/build_site.h"
 
+#include "src/files/testing/test_tree.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -16,17 +17,19 @@
 namespace zarvo::build {
 namespace {
 
+using files::testing::read_file;
+using files::testing::TempTree;
+
 TEST(BuildSite, FailsWhenTheConfigurationIsMissing) {
   const auto outcome = build_site("/srv/site", BuildFlags{}, nullptr);
   ASSERT_FALSE(outcome);
   EXPECT_EQ(outcome.error()->message(), "site configuration /srv/site/zarvo.toml does not exist");
 }
 
-// A new site in a temporary folder, with the one locale "en" and `more`
-// in its zarvo.toml, and empty content and templates folders.
-std::filesystem::path new_site(std::string_view more = "") {
-  char pattern[] = "/tmp/zarvo-build-test-XXXXXX";
-  const std::filesystem::path root = mkdtemp(pattern);
+// A new site in `tree`, with the one locale "en" and `more` in its
+// zarvo.toml, and empty content and templates folders: its root.
+std::filesystem::path new_site(TempTree &tree, std::string_view more = "") {
+  const std::filesystem::path root = tree.root();
   std::ofstream(root / "zarvo.toml")
       << "[i18n]\ndefault_locale = \"en\"\nlocales.en.direction = \"ltr\"\n"
       << more;
@@ -36,14 +39,14 @@ std::filesystem::path new_site(std::string_view more = "") {
 }
 
 TEST(BuildSite, PublishesTheRenderedSiteWithItsMarker) {
-  const std::filesystem::path root = new_site();
+  TempTree tree;
+  const std::filesystem::path root = new_site(tree);
   std::ofstream(root / "content/en/index.page") << "template = \"page.html\"\ntitle = \"Home\"\n";
   std::ofstream(root / "templates/page.html") << "<h1>{{ page.title }}</h1>";
   const auto outcome = build_site(root, BuildFlags{}, nullptr);
   std::string published;
   std::getline(std::ifstream(root / "public/index.html"), published);
   const bool marked = std::filesystem::is_regular_file(root / "public/.zarvo-output");
-  std::filesystem::remove_all(root);
   ASSERT_TRUE(outcome) << outcome.error()->message();
   EXPECT_EQ(outcome->base_path, "/");
   EXPECT_EQ(outcome->output_dir, root / "public");
@@ -51,18 +54,13 @@ TEST(BuildSite, PublishesTheRenderedSiteWithItsMarker) {
   EXPECT_TRUE(marked);
 }
 
-std::string read_file(const std::filesystem::path &path) {
-  std::string text;
-  std::getline(std::ifstream(path), text, '\0');
-  return text;
-}
-
 // After an edit of one post, the pages that a quick build renders again
 // link a search index under a new name; the file must be there for them.
 TEST(BuildSite, AQuickBuildWritesTheSearchIndexThatItsPagesLink) {
+  TempTree tree;
   const std::filesystem::path root =
-      new_site("[collections.posts]\norder = \"id-asc\"\n"
-               "[search.posts]\ncollections = [\"posts\"]\npath = \"search.json\"\n");
+      new_site(tree, "[collections.posts]\norder = \"id-asc\"\n"
+                     "[search.posts]\ncollections = [\"posts\"]\npath = \"search.json\"\n");
   const auto post = [&](const char *name, const char *title) {
     std::ofstream(root / "content/en" / name)
         << "template = \"post.html\"\ntitle = \"" << title << "\"\ncollections = [\"posts\"]\n";
@@ -81,7 +79,6 @@ TEST(BuildSite, AQuickBuildWritesTheSearchIndexThatItsPagesLink) {
   const std::string new_link = read_file(root / "public/a.html");
   const bool old_kept = std::filesystem::is_regular_file(root / "public" / old_link);
   const bool new_written = std::filesystem::is_regular_file(root / "public" / new_link);
-  std::filesystem::remove_all(root);
   ASSERT_TRUE(full) << full.error()->message();
   ASSERT_TRUE(quick) << quick.error()->message();
   EXPECT_TRUE(new_link.starts_with("./search.")) << new_link;
@@ -138,7 +135,8 @@ TEST(BuildSite, ARenderFailureIsReportedBeforeTheOutputFolderAndLeavesItAsItWas)
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    const std::filesystem::path root = new_site();
+    TempTree tree;
+    const std::filesystem::path root = new_site(tree);
     std::ofstream(root / "content/en/a.page") << "template = \"good.html\"\n";
     std::ofstream(root / "content/en/b.page") << "template = \"bad.html\"\n";
     std::ofstream(root / "templates/good.html") << "new";
@@ -152,14 +150,14 @@ TEST(BuildSite, ARenderFailureIsReportedBeforeTheOutputFolderAndLeavesItAsItWas)
           << outcome.error()->message();
       EXPECT_EQ(tree_of(root), before);
     }
-    std::filesystem::remove_all(root);
   }
 }
 
 // A quick build writes in place, where nothing can be taken back: a page
 // rendered before a later one fails must not reach the output folder.
 TEST(BuildSite, AQuickBuildThatFailsToRenderWritesNothing) {
-  const std::filesystem::path root = new_site();
+  TempTree tree;
+  const std::filesystem::path root = new_site(tree);
   const auto page = [&](const char *name, const char *template_name) {
     std::ofstream(root / "content/en" / name)
         << "template = \"" << template_name << "\"\ntitle = \"" << name << "\"\n";
@@ -178,7 +176,6 @@ TEST(BuildSite, AQuickBuildThatFailsToRenderWritesNothing) {
   page("b.page", "bad.html");
   const auto quick = build_site(root, BuildFlags{.quick = true}, nullptr);
   const std::vector<std::string> after = tree_of(root / "public");
-  std::filesystem::remove_all(root);
   ASSERT_FALSE(quick);
   EXPECT_NE(quick.error()->message().find("page b (en) to b.html"), std::string::npos)
       << quick.error()->message();
@@ -186,12 +183,11 @@ TEST(BuildSite, AQuickBuildThatFailsToRenderWritesNothing) {
 }
 
 TEST(BuildSite, LoadsTheContentAfterTheConfiguration) {
-  char pattern[] = "/tmp/zarvo-build-test-XXXXXX";
-  const std::filesystem::path root = mkdtemp(pattern);
+  TempTree tree;
+  const std::filesystem::path root = tree.root();
   std::ofstream(root / "zarvo.toml")
       << "[i18n]\ndefault_locale = \"en\"\nlocales.en.direction = \"ltr\"\n";
   const auto outcome = build_site(root, BuildFlags{}, nullptr);
-  std::filesystem::remove_all(root);
   ASSERT_FALSE(outcome);
   EXPECT_EQ(outcome.error()->message(),
             "content directory " + root.string() + "/content does not exist or is not a directory");

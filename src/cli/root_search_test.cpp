@@ -1,9 +1,10 @@
 #include "src/cli/root_search.h"
 
+#include "src/files/testing/test_tree.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <unistd.h>
 
 namespace zarvo::cli {
 namespace {
@@ -12,13 +13,6 @@ namespace fs = std::filesystem;
 
 class RootSearch : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zarvo-root-XXXXXX").native();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    base_ = fs::canonical(pattern);
-  }
-  void TearDown() override { fs::remove_all(base_); }
-
   // A directory with zarvo.toml, content/ and templates/ below `dir`.
   void make_site(const fs::path &dir) {
     fs::create_directories(dir / "content/en");
@@ -26,7 +20,8 @@ protected:
     std::ofstream(dir / "zarvo.toml") << "";
   }
 
-  fs::path base_;
+  files::testing::TempTree tree_;
+  const fs::path base_ = tree_.root();
 };
 
 TEST_F(RootSearch, FindsTheNearestEnclosingSite) {

@@ -4,7 +4,7 @@
 #include "src/cli/privileged_port.h"
 #include "src/cli/root_search.h"
 #include "src/diagnostics/system_error.h"
-#include "src/server/serve.h"
+#include "src/server/serve/serve.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,10 +1,9 @@
 #include "src/config/load.h"
 
 #include "src/diagnostics/report.h"
+#include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 namespace zarvo::config {
 namespace {
@@ -14,14 +13,8 @@ const std::string english_i18n =
 
 class LoadSiteConfig : public ::testing::Test {
 protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zarvo-config-test-XXXXXX";
-    root_ = mkdtemp(pattern);
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-
   std::filesystem::path write(const std::string &text) {
-    std::ofstream(config_path(), std::ios::binary) << text;
+    files::testing::write_file(config_path(), text);
     return config_path();
   }
   std::filesystem::path config_path() const { return root_ / "zarvo.toml"; }
@@ -41,7 +34,8 @@ protected:
     return diagnostics::render_report(config.error(), false);
   }
 
-  std::filesystem::path root_;
+  files::testing::TempTree tree_;
+  const std::filesystem::path root_ = tree_.root();
 };
 
 TEST_F(LoadSiteConfig, AMissingFileIsReportedWithHelp) {

@@ -14,21 +14,14 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <vector>
 
 namespace zarvo::files {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::read_file;
 using testing::TempTree;
-
-std::string read(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<std::string> records_in(const fs::path &site) {
   std::vector<std::string> names;
@@ -159,7 +152,7 @@ TEST(BuildRecord, AFolderKeptUntilAFileExistsStaysUntilThen) {
     std::ofstream(site / ".public.zarvo-previous-1-0/index.html") << "<p>old</p>";
   });
   remove_what_ended_builds_left(site.root());
-  EXPECT_EQ(read(site / ".public.zarvo-previous-1-0/index.html"), "<p>old</p>");
+  EXPECT_EQ(read_file(site / ".public.zarvo-previous-1-0/index.html"), "<p>old</p>");
   EXPECT_EQ(records_in(site.root()).size(), 1u);
 
   site.file("public/.zarvo-output", "zarvo-output-v1\n");

@@ -7,20 +7,12 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <sstream>
 
 namespace zarvo::files {
 namespace {
 
+using files::testing::read_file;
 using files::testing::TempTree;
-
-// The file's bytes as the standard streams read them.
-std::string reference(const std::filesystem::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A regular file is read in one read sized from its status; whatever its
 // size, the text must be the whole file.
@@ -41,7 +33,7 @@ TEST(ReadText, ReadsEveryFileWhole) {
   auto read = SourceFile::open(claims_none, LinkRule::follow);
   ASSERT_TRUE(read);
   EXPECT_EQ(read->status().st_size, 0);
-  EXPECT_EQ(*read->read_utf8(), reference(claims_none));
+  EXPECT_EQ(*read->read_utf8(), read_file(claims_none));
 }
 
 TEST(ReadText, AFileThatChangesAfterItsStatusIsReadAsItIsThen) {
@@ -50,7 +42,7 @@ TEST(ReadText, AFileThatChangesAfterItsStatusIsReadAsItIsThen) {
   auto grown = SourceFile::open(grows, LinkRule::follow);
   ASSERT_TRUE(grown);
   std::ofstream(grows, std::ios::app) << std::string(10000, 'd');
-  EXPECT_EQ(*grown->read_utf8(), reference(grows));
+  EXPECT_EQ(*grown->read_utf8(), read_file(grows));
 
   const auto shrinks = tree.file("shrinks", std::string(10000, 'e'));
   auto shrunk = SourceFile::open(shrinks, LinkRule::follow);

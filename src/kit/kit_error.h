@@ -6,6 +6,7 @@
 
 #include "src/diagnostics/diagnostic.h"
 #include "src/diagnostics/system_error.h"
+#include "src/kit/extra/check.h"
 
 #include <filesystem>
 #include <memory>
@@ -55,14 +56,6 @@ struct ZarvoVersionMismatchDiagnostic {
   std::string running;
   DiagnosticSource source_code; // kit.toml
   Span span;
-};
-
-// A site setting that the kit's [extra] schema refuses.
-struct ExtraDiagnostic {
-  std::string message;
-  DiagnosticSource source_code; // zarvo.toml
-  Span span;
-  std::string help;
 };
 
 // The reference site's zarvo.toml does not select its kit.

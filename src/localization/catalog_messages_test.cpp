@@ -1,6 +1,6 @@
 #include "src/localization/catalog_messages.h"
 
-#include "src/localization/fluent/bundle_setup.h"
+#include "src/localization/bundle_setup.h"
 #include "src/localization/testing/catalog_site.h"
 
 #include <gtest/gtest.h>

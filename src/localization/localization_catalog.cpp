@@ -2,8 +2,8 @@
 
 #include "src/files/walk.h"
 #include "src/localization/assemble.h"
-#include "src/localization/detail/kit_rules.h"
-#include "src/localization/fluent/bundle_setup.h"
+#include "src/localization/bundle_setup.h"
+#include "src/localization/kit_rules.h"
 
 #include <set>
 

@@ -1,8 +1,8 @@
 // Fuzzes the readers of author text in localization: one Fluent file
 // through the resource checks, the plural-selector walk of every message
 // part and its formatting, and the date and instant readers.
-#include "src/localization/fluent/bundle_setup.h"
-#include "src/localization/fluent/resource_checks.h"
+#include "src/localization/bundle_setup.h"
+#include "src/localization/ftl/resource_checks.h"
 #include "src/localization/plural_selectors.h"
 #include "src/localization/temporal/date_value.h"
 

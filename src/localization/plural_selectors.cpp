@@ -1,7 +1,7 @@
 #include "src/localization/plural_selectors.h"
 
 #include "src/diagnostics/path_display.h"
-#include "src/localization/fluent/call_options.h"
+#include "src/localization/ftl/call_options.h"
 
 #include "lib/utf8/utf8.h"
 

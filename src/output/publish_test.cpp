@@ -29,13 +29,13 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <sstream>
 
 namespace zarvo::output {
 namespace {
 
 namespace fs = std::filesystem;
 using errors::OutputError;
+using files::testing::read_file;
 using files::testing::TempTree;
 
 OutputPath path_of(const char *text) {
@@ -109,13 +109,6 @@ files::Descriptor held(const fs::path &path) {
   return fd;
 }
 
-std::string read(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The entries of a folder, as "name" or "name/" for folders, sorted.
 std::vector<std::string> entries(const fs::path &dir) {
   std::vector<std::string> names;
@@ -175,16 +168,16 @@ TEST_F(Publish, FirstFullBuildStagesEverythingWithTheMarkerAndLeavesNoSibling) {
   ASSERT_TRUE(publish({}));
   EXPECT_EQ(entries(out()), (std::vector<std::string>{".zarvo-output", "CNAME", "assets/", "guide/",
                                                       "index.html"}));
-  EXPECT_EQ(read(out() / ".zarvo-output"), "zarvo-output-v1\n");
-  EXPECT_EQ(read(out() / "assets/app.css"), "body{}");
-  EXPECT_EQ(read(out() / "guide/intro.html"), "<p>intro</p>");
+  EXPECT_EQ(read_file(out() / ".zarvo-output"), "zarvo-output-v1\n");
+  EXPECT_EQ(read_file(out() / "assets/app.css"), "body{}");
+  EXPECT_EQ(read_file(out() / "guide/intro.html"), "<p>intro</p>");
   EXPECT_EQ(entries(site.root()), (std::vector<std::string>{"content/", "deploy/", "public/"}));
 }
 
 TEST_F(Publish, FullBuildReplacesAManagedFolderWholeAndRemovesTheBackup) {
   managed_output();
   ASSERT_TRUE(publish({}));
-  EXPECT_EQ(read(out() / "index.html"), "<p>new</p>");
+  EXPECT_EQ(read_file(out() / "index.html"), "<p>new</p>");
   EXPECT_FALSE(fs::exists(out() / "stale.html"));
   EXPECT_EQ(entries(site.root()), (std::vector<std::string>{"content/", "deploy/", "public/"}));
 }
@@ -249,8 +242,8 @@ TEST_F(Publish, OwnershipDecidesWhoMayWrite) {
       }
       EXPECT_EQ(got, expected);
       if (expected.empty()) {
-        EXPECT_EQ(read(fresh / "public/.zarvo-output"), "zarvo-output-v1\n");
-        EXPECT_EQ(read(fresh / "public/index.html"), "x");
+        EXPECT_EQ(read_file(fresh / "public/.zarvo-output"), "zarvo-output-v1\n");
+        EXPECT_EQ(read_file(fresh / "public/index.html"), "x");
       }
     }
   }
@@ -299,14 +292,14 @@ TEST_F(Publish, QuickBuildCopiesOnlyNewerSourcesAndDeletesNothing) {
   const auto source_time = fs::last_write_time(site / "content/assets/app.css");
   fs::last_write_time(copied, source_time);
   ASSERT_TRUE(publish({.quick = true}));
-  EXPECT_EQ(read(copied), "old copy") << "as old as its source: left alone";
-  EXPECT_EQ(read(out() / "CNAME"), "example.org") << "missing: copied";
-  EXPECT_EQ(read(out() / "index.html"), "<p>new</p>");
+  EXPECT_EQ(read_file(copied), "old copy") << "as old as its source: left alone";
+  EXPECT_EQ(read_file(out() / "CNAME"), "example.org") << "missing: copied";
+  EXPECT_EQ(read_file(out() / "index.html"), "<p>new</p>");
   EXPECT_TRUE(fs::exists(out() / "stale.html"));
 
   fs::last_write_time(site / "content/assets/app.css", source_time + std::chrono::seconds(5));
   ASSERT_TRUE(publish({.quick = true}));
-  EXPECT_EQ(read(copied), "body{}") << "newer source: copied";
+  EXPECT_EQ(read_file(copied), "body{}") << "newer source: copied";
 }
 
 // Everything a quick build writes goes in beside its target, in the
@@ -339,8 +332,8 @@ TEST_F(Publish, QuickBuildWritesBesideEachTarget) {
     });
     ::chmod(out().c_str(), 0755);
     EXPECT_EQ(seen, "none");
-    EXPECT_EQ(read(out() / "index.html"), "<p>new</p>");
-    EXPECT_EQ(read(out() / "guide/intro.html"), "<p>intro</p>");
+    EXPECT_EQ(read_file(out() / "index.html"), "<p>new</p>");
+    EXPECT_EQ(read_file(out() / "guide/intro.html"), "<p>intro</p>");
   }
   for (const char *obstacle : {"file", "link", "pipe", "folder"}) {
     SCOPED_TRACE(std::string("__zarvo is a ") + obstacle);
@@ -359,7 +352,7 @@ TEST_F(Publish, QuickBuildWritesBesideEachTarget) {
     }
     const auto result = publish({.quick = true});
     ASSERT_TRUE(result) << report(result.error());
-    EXPECT_EQ(read(out() / "guide/intro.html"), "<p>intro</p>");
+    EXPECT_EQ(read_file(out() / "guide/intro.html"), "<p>intro</p>");
     EXPECT_TRUE(fs::exists(fs::symlink_status(reserved)));
     EXPECT_EQ(no_temporaries(), "none");
   }
@@ -387,7 +380,7 @@ TEST_F(Publish, QuickBuildWritesIntoAFolderOfAnotherFileSystem) {
     } else {
       std::ofstream(guide / "intro.html") << "<p>old</p>";
       const auto result = publish({.quick = true});
-      text = result ? read(guide / "intro.html") : report(result.error());
+      text = result ? read_file(guide / "intro.html") : report(result.error());
     }
     [[maybe_unused]] const ssize_t written = ::write(answer[1], text.data(), text.size());
     ::_exit(0);
@@ -449,7 +442,7 @@ TEST_F(Publish, AFullAndAQuickBuildAtOnce) {
     }
   }
   ASSERT_TRUE(publish_many({.quick = true}));
-  EXPECT_EQ(read(out() / "f7/p7.html"), "<p>7</p>");
+  EXPECT_EQ(read_file(out() / "f7/p7.html"), "<p>7</p>");
   EXPECT_EQ(entries(site.root()), (std::vector<std::string>{"content/", "deploy/", "public/"}));
 }
 
@@ -475,7 +468,7 @@ TEST_F(Publish, QuickBuildReplacesAReadOnlyCopy) {
   ASSERT_TRUE(result) << report(result.error());
   struct stat after {};
   ASSERT_EQ(::stat(copied.c_str(), &after), 0);
-  EXPECT_EQ(read(copied), "example.com");
+  EXPECT_EQ(read_file(copied), "example.com");
   EXPECT_NE(after.st_ino, before.st_ino) << "replaced by a rename, not written into";
   EXPECT_EQ(after.st_mode & 07777, 0444u);
   EXPECT_EQ(entries(out()), (std::vector<std::string>{".zarvo-output", "CNAME", "assets/", "guide/",
@@ -484,8 +477,8 @@ TEST_F(Publish, QuickBuildReplacesAReadOnlyCopy) {
 
 TEST_F(Publish, QuickBuildOfAFreshFolderWritesTheMarkerFirst) {
   ASSERT_TRUE(publish({.quick = true}));
-  EXPECT_EQ(read(out() / ".zarvo-output"), "zarvo-output-v1\n");
-  EXPECT_EQ(read(out() / "CNAME"), "example.org");
+  EXPECT_EQ(read_file(out() / ".zarvo-output"), "zarvo-output-v1\n");
+  EXPECT_EQ(read_file(out() / "CNAME"), "example.org");
 }
 
 TEST_F(Publish, FailedCopyLeavesThePreviousOutputAndNoStaging) {
@@ -494,7 +487,7 @@ TEST_F(Publish, FailedCopyLeavesThePreviousOutputAndNoStaging) {
   const auto result = publish({});
   ASSERT_FALSE(result);
   EXPECT_TRUE(std::holds_alternative<OutputError::Copy>(result.error().variant()));
-  EXPECT_EQ(read(out() / "index.html"), "<p>old</p>");
+  EXPECT_EQ(read_file(out() / "index.html"), "<p>old</p>");
   EXPECT_EQ(entries(site.root()), (std::vector<std::string>{"content/", "deploy/", "public/"}));
 }
 
@@ -566,7 +559,7 @@ TEST_F(Publish, AStagedOutputReportsItsFirstFailureOnlyWhenPublished) {
       }
       if (!c.reported) {
         ASSERT_TRUE(*result) << report(result->error());
-        EXPECT_EQ(read(fresh / "public/guide/intro.html"), "<p>guide/intro.html</p>");
+        EXPECT_EQ(read_file(fresh / "public/guide/intro.html"), "<p>guide/intro.html</p>");
         continue;
       }
       ASSERT_FALSE(*result);
@@ -610,7 +603,7 @@ TEST_F(Publish, DocumentsBeyondOneRunArePublishedWhole) {
     }
     ASSERT_TRUE(*result) << report(result->error());
     for (int n = 0; n < 20; ++n) {
-      const std::string text = read(fresh / ("public/big/" + std::to_string(n) + ".html"));
+      const std::string text = read_file(fresh / ("public/big/" + std::to_string(n) + ".html"));
       ASSERT_EQ(text.size(), size) << n;
       EXPECT_EQ(text.front(), static_cast<char>('A' + n % 26)) << n;
     }
@@ -670,7 +663,7 @@ public:
     return PublishOps::exchange(a, b);
   }
   std::error_code remove_tree(const fs::path &dir) const override {
-    if (fail_removal_of_previous && read(dir / "index.html") == "<p>old</p>") {
+    if (fail_removal_of_previous && read_file(dir / "index.html") == "<p>old</p>") {
       return std::make_error_code(std::errc::permission_denied);
     }
     return PublishOps::remove_tree(dir);
@@ -721,7 +714,7 @@ TEST_F(Publish, SwapFailuresKeepThePreviousOutput) {
     const std::string debug = errors::debug_form(result.error());
     EXPECT_TRUE(debug.starts_with(c.variant)) << debug;
     if (c.index_at_out) {
-      EXPECT_EQ(read(fresh / "public/index.html"), c.index_at_out);
+      EXPECT_EQ(read_file(fresh / "public/index.html"), c.index_at_out);
     } else {
       EXPECT_FALSE(fs::exists(fresh / "public"));
     }
@@ -729,7 +722,7 @@ TEST_F(Publish, SwapFailuresKeepThePreviousOutput) {
     ASSERT_EQ(left.size(), c.leftover ? 1u : 0u) << ::testing::PrintToString(left);
     if (c.leftover) {
       EXPECT_NE(left.front().find(c.leftover), std::string::npos) << left.front();
-      EXPECT_EQ(read(fresh / left.front() / "index.html"), "<p>old</p>");
+      EXPECT_EQ(read_file(fresh / left.front() / "index.html"), "<p>old</p>");
       if (c.variant == std::string_view("PublishedWithBackup")) {
         EXPECT_NE(debug.find(left.front().substr(0, left.front().size() - 1)), std::string::npos)
             << "the error names the folder left behind: " << debug;
@@ -770,7 +763,7 @@ TEST_F(Publish, TheExchangeKeepsAnOutputFolderInPlaceThroughout) {
   managed_output();
   WatchingOps ops(out());
   ASSERT_TRUE(publish_with(ops));
-  EXPECT_EQ(read(out() / "index.html"), "<p>new</p>");
+  EXPECT_EQ(read_file(out() / "index.html"), "<p>new</p>");
   EXPECT_EQ(entries(site.root()), (std::vector<std::string>{"content/", "deploy/", "public/"}));
   if (ops.calls.at(1) == "exchange refused") {
     GTEST_SKIP() << "this file system refuses to exchange folders";
@@ -824,13 +817,13 @@ TEST_F(Publish, ACrashBetweenStepsNeverLosesThePreviousOutputAndTheNextBuildClea
     const auto left = siblings(fresh.root(), ".zarvo-");
     const bool at_out = fs::exists(fresh / "public/index.html");
     if (step == PublishStep::swapped) {
-      EXPECT_EQ(read(fresh / "public/index.html"), "<p>new</p>");
+      EXPECT_EQ(read_file(fresh / "public/index.html"), "<p>new</p>");
     } else if (at_out) {
-      EXPECT_EQ(read(fresh / "public/index.html"), "<p>old</p>");
+      EXPECT_EQ(read_file(fresh / "public/index.html"), "<p>old</p>");
     }
     if (step != PublishStep::staged) {
       EXPECT_TRUE(std::ranges::any_of(left, [&](const std::string &name) {
-        return read(fresh / name / "index.html") == "<p>old</p>";
+        return read_file(fresh / name / "index.html") == "<p>old</p>";
       })) << ::testing::PrintToString(left);
     }
     // The next build publishes over whatever the crash left, and removes
@@ -838,7 +831,7 @@ TEST_F(Publish, ACrashBetweenStepsNeverLosesThePreviousOutputAndTheNextBuildClea
     std::vector<RenderedDocument> docs;
     docs.push_back({path_of("index.html"), "<p>next</p>"});
     ASSERT_TRUE(publish_all(fresh.root(), output_dir, {}, std::move(docs), {none, none, none}));
-    EXPECT_EQ(read(fresh / "public/index.html"), "<p>next</p>");
+    EXPECT_EQ(read_file(fresh / "public/index.html"), "<p>next</p>");
     EXPECT_EQ(entries(fresh.root()), std::vector<std::string>{"public/"});
   }
 }
@@ -868,11 +861,11 @@ TEST_F(Publish, LookAlikesOfLeftoversAreNeverRemoved) {
   for (const Switches switches : {Switches{.quick = true}, Switches{}}) {
     ASSERT_TRUE(publish(switches));
     for (const std::string &name : beside) {
-      EXPECT_EQ(read(site / name / "index.html"), "mine") << name;
+      EXPECT_EQ(read_file(site / name / "index.html"), "mine") << name;
     }
   }
   // The quick build kept them; the full build replaced the output folder.
-  EXPECT_EQ(read(out() / "index.html"), "<p>new</p>");
+  EXPECT_EQ(read_file(out() / "index.html"), "<p>new</p>");
 }
 
 // Writes into regular files stop after `bytes` bytes, as on a full disk,
@@ -913,12 +906,12 @@ TEST_F(Publish, QuickBuildLeavesADocumentItCouldNotWriteWholeAsItWas) {
     EXPECT_EQ(report(result.error()), "could not write output <site>/public/index.html\n"
                                       "  caused by: File too large (os error 27)");
   }
-  EXPECT_EQ(read(out() / "index.html"), "<p>old</p>");
+  EXPECT_EQ(read_file(out() / "index.html"), "<p>old</p>");
   EXPECT_EQ(entries(out()), (std::vector<std::string>{".zarvo-output", "CNAME", "assets/",
                                                       "index.html", "stale.html"}));
 
   ASSERT_TRUE(publish({.quick = true}, page.c_str()));
-  EXPECT_EQ(read(out() / "index.html"), page);
+  EXPECT_EQ(read_file(out() / "index.html"), page);
 }
 
 // A quick build killed while it wrote files leaves their temporaries beside
@@ -979,7 +972,7 @@ TEST_F(Publish, TheNextBuildRemovesTheTemporariesOfAKilledQuickBuild) {
         EXPECT_TRUE(fs::exists(fresh / "public" / name)) << name;
       }
     }
-    EXPECT_EQ(read(fresh / "public/index.html"), "<p>new</p>");
+    EXPECT_EQ(read_file(fresh / "public/index.html"), "<p>new</p>");
   }
 }
 
@@ -995,7 +988,7 @@ TEST_F(Publish, AFailedQuickBuildKeepsAPublishedFileNamedLikeAnOldTemporary) {
   ASSERT_FALSE(result);
   EXPECT_TRUE(std::holds_alternative<OutputError::CopyMetadata>(result.error().variant()))
       << errors::debug_form(result.error());
-  EXPECT_EQ(read(out() / name), "published");
+  EXPECT_EQ(read_file(out() / name), "published");
 }
 
 // Stops a full build once its staging folder is complete, as a kill would.
@@ -1067,7 +1060,7 @@ TEST_F(Publish, LeftoversOfABuildKilledAsTheFirstProcessOfItsNamespaceGo) {
     killed.kill();
     ASSERT_TRUE(build({.quick = quick}));
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
-    EXPECT_EQ(read(fresh / "public/index.html"), "<p>new</p>");
+    EXPECT_EQ(read_file(fresh / "public/index.html"), "<p>new</p>");
   }
 }
 

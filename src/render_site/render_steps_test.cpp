@@ -1,3 +1,4 @@
+#include "src/files/testing/test_tree.h"
 #include "src/render_site/lookups.h"
 #include "src/render_site/stale_output.h"
 #include "src/render_site/task_label.h"
@@ -10,7 +11,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace zarvo::render_site {
 namespace {
@@ -42,8 +42,8 @@ TEST(RenderLookups, Direction) {
 }
 
 TEST(StaleOutput, QuickBuildsSkipOnlyStrictlyNewerOutputs) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("zarvo-stale-" + std::to_string(::getpid()));
+  const files::testing::TempTree tree;
+  const std::filesystem::path dir = tree.root();
   std::filesystem::create_directories(dir / "a");
   std::ofstream(dir / "a" / "index.html") << "old";
   const timespec times[2] = {{100, 500}, {100, 500}};
@@ -73,7 +73,6 @@ TEST(StaleOutput, QuickBuildsSkipOnlyStrictlyNewerOutputs) {
   // Before the first build there is no output folder: everything is stale.
   const StaleOutputCheck first(dir / "public", true);
   EXPECT_EQ(first.is_stale({0, 0}, path("a/index.html")), true);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(TaskLabel, NamesTheTaskItsLocaleAndItsOutput) {

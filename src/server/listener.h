@@ -3,7 +3,7 @@
 #pragma once
 
 #include "src/server/errors.h"
-#include "src/server/http/response.h"
+#include "src/server/response.h"
 
 #include <array>
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include "docs_reference.h"
 
 #include "src/config/parse/raw_site_config.h"
+#include "src/files/testing/test_tree.h"
 #include "src/kit/manifest.h"
 #include "src/markdown/picture/fields.h"
 #include "src/site/page/raw_page.h"
@@ -22,12 +23,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <regex>
 #include <set>
 #include <span>
-#include <sstream>
 #include <string>
 
 namespace zarvo::docs {
@@ -146,13 +145,6 @@ TEST(DocsCoverage, EveryFunctionFilterAndTestIsDocumentedAndNoOther) {
   EXPECT_EQ(documented(docs, "Tests"), keys_of(engine.tests));
 }
 
-std::string text_of(const std::filesystem::path &file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Every diagnostic code is a fixed text in the program's sources, so the
 // codes written there, outside tests, are the codes a user can meet.
 std::set<std::string> codes_in_sources() {
@@ -165,7 +157,7 @@ std::set<std::string> codes_in_sources() {
         (entry.path().extension() != ".cpp" && entry.path().extension() != ".h")) {
       continue;
     }
-    const std::string text = text_of(entry.path());
+    const std::string text = files::testing::read_file(entry.path());
     for (std::sregex_iterator it(text.begin(), text.end(), code), end; it != end; ++it) {
       codes.insert((*it)[1]);
     }
@@ -175,7 +167,7 @@ std::set<std::string> codes_in_sources() {
 
 TEST(DocsCoverage, EveryDiagnosticCodeIsDocumentedAndNoOther) {
   static const std::regex row("^\\| `(zarvo::[a-z0-9_]+::[a-z0-9_]+)` \\|", std::regex::multiline);
-  const std::string page = text_of(docs_dir / "diagnostics.md");
+  const std::string page = files::testing::read_file(docs_dir / "diagnostics.md");
   std::set<std::string> documented_codes;
   for (std::sregex_iterator it(page.begin(), page.end(), row), end; it != end; ++it) {
     documented_codes.insert((*it)[1]);

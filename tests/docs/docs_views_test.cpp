@@ -286,5 +286,208 @@ TEST(DocsViews, EveryKeyOfEveryViewIsDocumentedAndNoOther) {
   }
 }
 
+// The fields that templates name: a field that a view lacks reads as none
+// in a condition, so a template that asks for one shows nothing, and a test
+// whose expected output records that nothing checks nothing. Every field of
+// `page`, `pagination`, `taxonomy` and `series` that a template of the test
+// sites, the documentation's examples or the bundled examples names must be
+// a key of the view's tables, and so must the field it names below one of
+// these views' own views (`pagination.previous.url`, `taxonomy.term.name`).
+struct NamedField {
+  std::string where;              // the template and line
+  std::vector<std::string> chain; // "pagination", "previous", "url"
+};
+
+constexpr std::string_view name_characters =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+
+bool is_name_character(char c) {
+  return name_characters.find(c) != std::string_view::npos;
+}
+
+std::size_t lines_in(std::string_view text) {
+  return static_cast<std::size_t>(std::ranges::count(text, '\n'));
+}
+
+// The offset of `close` that ends the tag whose code starts at `from`,
+// outside string literals, or the end of the text. Each literal is blanked
+// on the way, so that a dotted name in a text is not taken for a field.
+std::size_t blank_strings_to(std::string &text, std::size_t from, std::string_view close) {
+  std::size_t at = from;
+  for (; at < text.size() && text.compare(at, close.size(), close) != 0; ++at) {
+    if (text[at] != '"' && text[at] != '\'') {
+      continue;
+    }
+    const char quote = text[at];
+    for (++at; at < text.size() && text[at] != quote; ++at) {
+      const bool escape = text[at] == '\\' && at + 1 < text.size();
+      at += escape ? 1 : 0;
+      if (text[at] != '\n') {
+        text[at] = ' ';
+      }
+    }
+  }
+  return at;
+}
+
+// The dotted names of a tag's code that start with a context variable,
+// `page.title` and `page?.title` alike.
+void read_chains(std::string_view code, std::string_view where, std::size_t line,
+                 std::vector<NamedField> &fields) {
+  static const std::set<std::string, std::less<>> heads{"page", "pagination", "taxonomy", "series"};
+  std::size_t at = 0;
+  while (at < code.size()) {
+    const bool starts = is_name_character(code[at]) &&
+                        (at == 0 || (!is_name_character(code[at - 1]) && code[at - 1] != '.'));
+    if (!starts) {
+      ++at;
+      continue;
+    }
+    const std::size_t first = at;
+    std::vector<std::string> chain;
+    std::size_t end = at;
+    for (;;) {
+      end = std::min(code.size(), code.find_first_not_of(name_characters, at));
+      chain.emplace_back(code.substr(at, end - at));
+      const std::string_view rest = code.substr(end);
+      const std::size_t dot = rest.starts_with("?.")  ? end + 2
+                              : rest.starts_with(".") ? end + 1
+                                                      : code.size();
+      if (dot >= code.size() || !is_name_character(code[dot])) {
+        break;
+      }
+      at = dot;
+    }
+    at = end;
+    if (chain.size() > 1 && heads.contains(chain.front())) {
+      fields.push_back(
+          {std::string(where) + ":" + std::to_string(line + lines_in(code.substr(0, first))),
+           std::move(chain)});
+    }
+  }
+}
+
+// The fields named in the tags of one template: `{{ … }}` and `{% … %}`;
+// comments and raw sections hold none.
+void read_template(const std::filesystem::path &file, std::vector<NamedField> &fields) {
+  std::string text = read_file(file);
+  const std::string where = file.lexically_relative(source_dir).string();
+  std::size_t line = 1;
+  std::size_t at = 0;
+  const auto move_to = [&](std::size_t to) {
+    line += lines_in(std::string_view(text).substr(at, to - at));
+    at = to;
+  };
+  while (at < text.size()) {
+    const std::size_t open = std::min(text.size(), text.find('{', at));
+    move_to(open);
+    const char kind = open + 1 < text.size() ? text[open + 1] : '\0';
+    if (kind != '{' && kind != '%' && kind != '#') {
+      move_to(std::min(text.size(), open + 1));
+      continue;
+    }
+    const std::string close = kind == '{' ? "}}" : std::string{kind, '}'};
+    const std::size_t end = kind == '#' ? std::min(text.size(), text.find(close, open))
+                                        : blank_strings_to(text, open + 2, close);
+    const std::string_view code = std::string_view(text).substr(open + 2, end - open - 2);
+    if (kind != '#') {
+      read_chains(code, where, line, fields);
+    }
+    std::size_t next = std::min(text.size(), end + close.size());
+    const std::size_t word = code.find_first_not_of(" -");
+    if (kind == '%' && word != std::string_view::npos && code.substr(word).starts_with("raw")) {
+      const std::size_t raw_end = text.find("endraw", next);
+      const std::size_t raw_close =
+          raw_end == std::string::npos ? std::string::npos : text.find("%}", raw_end);
+      next = raw_close == std::string::npos ? text.size() : raw_close + 2;
+    }
+    move_to(next);
+  }
+}
+
+// Every template of every site of the test suite, the documentation's
+// examples and the bundled examples, with their kits' templates.
+std::vector<NamedField> named_fields() {
+  std::vector<std::filesystem::path> sites;
+  for (const auto &group : {source_dir / "tests" / "sites", source_dir / "docs" / "examples",
+                            source_dir / "examples"}) {
+    for (const auto &entry : std::filesystem::directory_iterator(group)) {
+      const bool test_site = group.filename() == "sites";
+      sites.push_back(test_site ? entry.path() / "site" : entry.path());
+    }
+  }
+  std::vector<std::filesystem::path> folders;
+  for (const auto &site : sites) {
+    folders.push_back(site / "templates");
+    if (std::filesystem::is_directory(site / "kits")) {
+      for (const auto &kit : std::filesystem::directory_iterator(site / "kits")) {
+        folders.push_back(kit.path() / "templates");
+      }
+    }
+  }
+  std::vector<std::filesystem::path> files;
+  for (const auto &folder : folders) {
+    if (!std::filesystem::is_directory(folder)) {
+      continue;
+    }
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(folder)) {
+      if (entry.is_regular_file() && entry.path().filename() != ".gitkeep") {
+        files.push_back(entry.path());
+      }
+    }
+  }
+  std::ranges::sort(files);
+  std::vector<NamedField> fields;
+  for (const auto &file : files) {
+    read_template(file, fields);
+  }
+  return fields;
+}
+
+TEST(DocsViews, TemplatesNameOnlyTheFieldsOfTheirViews) {
+  const std::vector<View> all = views();
+  const auto keys_of = [&](std::string_view name) {
+    const auto view = std::ranges::find(all, name, &View::name);
+    EXPECT_NE(view, all.end()) << "no view " << name;
+    return view == all.end() ? std::set<std::string>{} : documented_keys(*view);
+  };
+  // The view of each context variable, and of the fields below it whose
+  // keys the docs list too.
+  const std::map<std::vector<std::string>, std::string> view_at{
+      {{"page"}, "page"},
+      {{"page", "toc"}, "table of contents"},
+      {{"page", "footnotes"}, "margin footnotes"},
+      {{"page", "directory"}, "page directory"},
+      {{"pagination"}, "pagination"},
+      {{"pagination", "current"}, "pager link"},
+      {{"pagination", "first"}, "pager link"},
+      {{"pagination", "last"}, "pager link"},
+      {{"pagination", "previous"}, "pager link"},
+      {{"pagination", "next"}, "pager link"},
+      {{"taxonomy"}, "taxonomy"},
+      {{"taxonomy", "term"}, "taxonomy term"},
+      {{"series"}, "series"},
+  };
+  std::map<std::string, std::set<std::string>> keys;
+  for (const auto &[path, view] : view_at) {
+    keys.try_emplace(view, keys_of(view));
+  }
+  const std::vector<NamedField> fields = named_fields();
+  ASSERT_FALSE(fields.empty()) << "no template under tests/sites names a field of page";
+  for (const NamedField &field : fields) {
+    for (std::size_t depth = 1; depth < field.chain.size(); ++depth) {
+      const auto view = view_at.find(
+          {field.chain.begin(), field.chain.begin() + static_cast<std::ptrdiff_t>(depth)});
+      if (view == view_at.end()) {
+        break;
+      }
+      EXPECT_TRUE(keys.at(view->second).contains(field.chain[depth]))
+          << field.where << " names the field " << field.chain[depth] << " of " << view->second
+          << ", which docs/site-functions.md does not list (a missing field "
+          << "reads as none)";
+    }
+  }
+}
+
 } // namespace
 } // namespace zarvo::docs

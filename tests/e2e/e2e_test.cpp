@@ -1,21 +1,20 @@
 // Runs the real zarvo binary on every case folder under tests/sites/ (see
 // README.md for the case format). Each case is one test, named after its
 // folder.
+#include "src/files/testing/test_tree.h"
 #include "tests/e2e/case_file.h"
 #include "tests/e2e/process.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace zarvo::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using files::testing::read_file;
 
 const fs::path sites_dir = ZARVO_SITES_DIR;
 const fs::path binary = ZARVO_BINARY;
@@ -27,27 +26,6 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
   }
   return text;
 }
-
-// A fresh directory below TMPDIR, removed with everything in it.
-class ScratchDir {
-public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "zarvo-e2e-XXXXXX").native();
-    if (mkdtemp(pattern.data()) != nullptr) {
-      path_ = fs::canonical(pattern);
-    }
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    if (!path_.empty()) {
-      fs::remove_all(path_, ignored);
-    }
-  }
-  const fs::path &path() const { return path_; }
-
-private:
-  fs::path path_;
-};
 
 // stdout, stdout.contains, or nothing (must be empty) beside case.txt.
 void expect_output(const fs::path &case_dir, const std::string &name, const std::string &actual) {
@@ -102,9 +80,8 @@ std::vector<std::string> case_names() {
 // One run of the case on a fresh copy of its site, in `environment`.
 void run_case(const fs::path &case_dir, const CaseFile &file,
               const std::vector<std::string> &environment) {
-  const ScratchDir scratch;
-  ASSERT_FALSE(scratch.path().empty());
-  const fs::path site = scratch.path() / "site";
+  const files::testing::TempTree scratch;
+  const fs::path site = scratch / "site";
   if (fs::is_directory(case_dir / "site")) {
     fs::copy(case_dir / "site", site,
              fs::copy_options::recursive | fs::copy_options::copy_symlinks);
@@ -122,7 +99,7 @@ void run_case(const fs::path &case_dir, const CaseFile &file,
   }
 
   const ProcessResult result = run_process(binary, args, site / file.cwd, environment,
-                                           scratch.path(), file.address_space_kib);
+                                           scratch.root(), file.address_space_kib);
   EXPECT_EQ(result.status, file.status);
   expect_output(case_dir, "stdout", replace_all(result.out, site.native(), "$SITE"));
   expect_output(case_dir, "stderr", replace_all(result.err, site.native(), "$SITE"));

@@ -1,11 +1,11 @@
 #include "tests/e2e/process.h"
 
+#include "src/files/testing/test_tree.h"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,13 +15,6 @@
 extern char **environ;
 
 namespace zarvo::e2e {
-
-std::string read_file(const std::filesystem::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<std::string> inherited_environment() {
   std::vector<std::string> entries;
@@ -130,8 +123,8 @@ ProcessResult run_process(const std::filesystem::path &program,
     return result;
   }
   result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-  result.out = read_file(out);
-  result.err = read_file(err);
+  result.out = files::testing::read_file(out);
+  result.err = files::testing::read_file(err);
   return result;
 }
 

@@ -32,7 +32,4 @@ ProcessResult run_process(const std::filesystem::path &program,
                           const std::filesystem::path &scratch,
                           std::optional<unsigned long long> address_space_kib = std::nullopt);
 
-// The whole text of `path`; empty when it cannot be read.
-std::string read_file(const std::filesystem::path &path);
-
 } // namespace zarvo::e2e

@@ -6,34 +6,52 @@ An area is a folder of src/ (src/main.cpp is the area "src"), lib/ as a whole
 or vexa/ as a whole. The table under "## Layers" in HACKING.md gives each
 area a layer, the bottom one first. A file may include headers of its own
 area and of areas in lower layers: never of an area above it or in its own
-layer.
+layer. A header of the tree is included by its path from the root, in
+quotes: an include written from the including file's folder or in angle
+brackets is a fault, and so is a quoted include that names no file of the
+tree, which the check cannot place. Benchmarks (bench/) stand above every
+area.
 
 A table under a "### " heading of that section that names a folder in
 backticks orders that folder's sub-folders the same way, bottom first;
 `(root)` stands for the files directly in the folder. Every sub-folder that
 holds source has a row, except testing/. Inside the folder, code includes
 only from sub-folders of lower rows, and they include one another in no
-cycle. Test code (`*_test.cpp`, fuzzers, anything in a testing/ folder) may
-include from any sub-folder of its area, and only test code includes from a
-testing/ folder.
+cycle. The sub-folders of a folder without a table, and its own files,
+include one another in no cycle either, except that a detail/ folder and
+the files beside it may include one another. Test code (`*_test.cpp`,
+`*_fuzzer.cpp`, anything in a testing/ folder, benchmarks) may include from
+any sub-folder of its area, and only test code includes from a testing/
+folder. A fuzzer is in a file `<name>_fuzzer.cpp`.
 
 Each folder of lib/ (lib/<name>), vexa/ and each area of src/ is a home:
 its code is in the home's namespace (`<name>`, `vexa`, `zarvo::<area>`,
 with `zarvo::templates` for src/template, since `template` is a keyword)
 and in namespaces named for the sub-folders that hold the file, or in a
-`detail` or `testing` namespace below those. Another library's namespace
-may be reopened only to declare names in it (a forward declaration). A
-detail/ folder, and a detail namespace, belong to the folder they are
-named for: nothing outside that folder includes the one or names the other.
-A home's libraries and programs, those its CMakeLists.txt files name and
-those of the target map, are named `<home name>` or `<home name>_<part>`:
-`zarvo_<area>`, `vexa_<part>`, `<name>_<part>`.
+`detail` or `testing` namespace below those. A detail namespace, though,
+is always the full namespace of its folder (`zarvo::site::page::detail` in
+src/site/page, even where its other code is in `zarvo::site`). Another
+library's namespace may be reopened only to declare names in it (a forward
+declaration). A detail/ folder, and a detail namespace, belong to the
+folder they are named for: nothing outside that folder includes the one or
+names the other, through a using-directive or a namespace alias either.
+A library is named for the folder whose CMakeLists.txt builds it:
+`<folder name>` or `<folder name>_<part>`, the folder's name being its
+home's (`zarvo_<area>`, `vexa`, `<name>`) followed by its sub-folders'
+(`zarvo_site_pagination`, `vexa_vm`). A program is named for its home:
+`<home name>` or `<home name>_<part>`. Both count those that the
+CMakeLists.txt files name and those of the target map.
+
+A folder of bench/ is named for a home (bench/<name> for lib/<name>,
+bench/vexa, bench/<area> for src/<area>); its programs are named for that
+home, and its code is in the home's namespace or in a namespace of no
+other home.
 
 With --targets, the map of CMake targets that configuring writes
 (zarvo_write_target_map), it also checks that each target includes only
-headers of libraries it links, directly or through their links. Every target compiles with the project root as its include
-path, so the compiler would accept such an include and only the link, or a
-later change, fails.
+headers of libraries it links, directly or through their links. Every
+target compiles with the project root as its include path, so the compiler
+would accept such an include and only the link, or a later change, fails.
 
 Prints the include graph of the areas and of each ordered folder, bottom
 layer first, then each fault as FILE:LINE: what is wrong. Exits 1 when there
@@ -50,19 +68,20 @@ import sys
 
 from namespaces import DEFINES, detail_namespace, read_names
 
-SOURCE_FOLDERS = ("src", "lib", "vexa")
+SOURCE_FOLDERS = ("src", "lib", "vexa", "bench")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 LAYER_ROW = re.compile(r"^\|\s*(\d+)\s*\|([^|]*)\|")
 FOLDER_HEADING = re.compile(r"^###\s[^`]*`([^`]+)`")
 ROOT_ENTRY = "(root)"
 # Where read_rules is in HACKING.md, besides a folder's table.
 AREAS, OTHER = object(), object()
-TEST_SUFFIXES = ("_test.cpp", "_fuzzer.cpp", "_fuzz.cpp")
+TEST_SUFFIXES = ("_test.cpp", "_fuzzer.cpp")
+FUZZER_ENTRY = re.compile(r"\bint\s+LLVMFuzzerTestOneInput\s*\(")
 
 
 def area_of(path):
-    """The area of a root-relative path, or None outside the source folders."""
+    """The area of a root-relative path, or None outside the areas (bench/ too)."""
     parts = path.split("/")
     if parts[0] in ("lib", "vexa"):
         return parts[0]
@@ -96,8 +115,21 @@ def within(path, folder):
     return path.startswith(folder + "/")
 
 
+def bench_home(path, homes):
+    """The home that the folder of bench/ holding a path is named for, or None."""
+    parts = path.split("/")
+    if parts[0] != "bench" or len(parts) < 3:
+        return None
+    for home in (f"lib/{parts[1]}", f"src/{parts[1]}", "vexa" if parts[1] == "vexa" else None):
+        if home in homes:
+            return home
+    return None
+
+
 def is_test_only(path):
-    return path.endswith(TEST_SUFFIXES) or "testing" in path.split("/")[:-1]
+    """Test code: tests, fuzzers, testing/ folders and benchmarks."""
+    parts = path.split("/")
+    return path.endswith(TEST_SUFFIXES) or "testing" in parts[:-1] or parts[0] == "bench"
 
 
 class Rules:
@@ -137,13 +169,13 @@ def read_rules(root):
     return rules
 
 
-def source_files(root):
+def tree_files(root):
+    """Every file of the source folders, by its path from the root."""
     for folder in SOURCE_FOLDERS:
         for directory, subdirs, files in os.walk(os.path.join(root, folder)):
             subdirs.sort()
             for name in sorted(files):
-                if name.endswith(SOURCE_SUFFIXES):
-                    yield os.path.relpath(os.path.join(directory, name), root)
+                yield os.path.relpath(os.path.join(directory, name), root)
 
 
 def read_sources(root, files):
@@ -155,17 +187,49 @@ def read_sources(root, files):
     return texts
 
 
-def read_includes(root, texts):
-    """Path -> [(line, included path)], for includes of files in the tree."""
+def place_include(path, written, quoted, files):
+    """(the file of the tree that an include names, or None; what is wrong with how it is written, or None).
+
+    Every target compiles with the project root as its include path, and a
+    header of the tree is included by its path from there, in quotes. A
+    quoted include that names no file that way cannot be placed, as checkdeps
+    would not place it; an include in angle brackets is the system's, unless
+    it begins with a source folder.
+    """
+    if not quoted:
+        if written.split("/")[0] not in SOURCE_FOLDERS:
+            return None, None
+        if written in files:
+            return written, f'includes <{written}>, a header of the tree, in angle brackets: write "{written}"'
+        return None, f"includes <{written}>, which the check cannot place: no file of the tree has that path"
+    if written in files:
+        return written, None
+    relative = os.path.normpath(os.path.join(os.path.dirname(path), written))
+    if relative in files:
+        return relative, f'includes "{written}" by its path from {os.path.dirname(path)}: write "{relative}"'
+    return None, (
+        f'includes "{written}", which the check cannot place: no file of the tree has that path from the root'
+    )
+
+
+def read_includes(texts, files):
+    """(path -> [(line, included path)], for includes of files of the tree; faults of how they are written)."""
     includes = {}
+    faults = []
     for path, text in texts.items():
         found = []
         for number, line in enumerate(text.splitlines(), 1):
             match = INCLUDE.match(line)
-            if match and os.path.isfile(os.path.join(root, match.group(1))):
-                found.append((number, match.group(1)))
+            if not match:
+                continue
+            quoted = match.group(1) is not None
+            target, fault = place_include(path, match.group(1) if quoted else match.group(2), quoted, files)
+            if target:
+                found.append((number, target))
+            if fault:
+                faults.append(f"{path}:{number}: {fault}")
         includes[path] = found
-    return includes
+    return includes, faults
 
 
 def detail_owner(path):
@@ -179,7 +243,7 @@ def detail_owner(path):
 def layer_faults(includes, rules):
     layers = rules.layers
     faults = []
-    areas = {area_of(path) for path in includes}
+    areas = {area_of(path) for path in includes} - {None}
     first_row = min(rules.layer_lines.values(), default=0)
     for area in sorted(areas - layers.keys()):
         faults.append(f"HACKING.md:{first_row}: area {area} has no layer in the table under ## Layers")
@@ -192,6 +256,7 @@ def layer_faults(includes, rules):
         area = area_of(path)
         for line, target in found:
             to = area_of(target)
+            # Benchmarks stand above every area, as tests do.
             if to == area or area not in layers or to not in layers:
                 continue
             if layers[to] >= layers[area]:
@@ -232,7 +297,7 @@ def area_graph(includes):
     graph = IncludeGraph()
     for path, found in includes.items():
         for line, target in found:
-            if area_of(target) != area_of(path):
+            if area_of(path) and area_of(target) != area_of(path):
                 graph.add(area_of(path), area_of(target), path, line)
     return graph
 
@@ -359,6 +424,31 @@ def folder_faults(includes, rules, table):
     return faults + cycle_faults(graph, f"the folders of {table}")
 
 
+def untabled_cycle_faults(includes, rules):
+    """Cycles among the sub-folders of folders that have no table.
+
+    Each include is an edge between the two entries, sub-folders or (root),
+    of the deepest folder that holds both files; the areas' own graph judges
+    the includes between areas.
+    """
+    graphs = collections.defaultdict(IncludeGraph)
+    for path, found in includes.items():
+        if is_test_only(path) or area_of(path) is None:
+            continue
+        for line, target in found:
+            common = os.path.commonpath([os.path.dirname(path), os.path.dirname(target)])
+            if common in ("", "src") or common in rules.folders:
+                continue
+            entry, to = folder_entry(path, common), folder_entry(target, common)
+            # A detail/ folder and the files beside it make one part together.
+            if entry != to and {entry, to} != {ROOT_ENTRY, "detail"}:
+                graphs[common].add(entry, to, path, line)
+    faults = []
+    for folder in sorted(graphs):
+        faults += cycle_faults(graphs[folder], f"the folders of {folder}")
+    return faults
+
+
 def folder_namespaces(path):
     """(namespace, folder) of the folders holding a file, from its home down.
 
@@ -382,6 +472,13 @@ def folder_namespaces(path):
     return chain
 
 
+def folder_name(folder):
+    """What the libraries built in a folder are named: the home's name, then each sub-folder's."""
+    chain = folder_namespaces(folder + "/CMakeLists.txt")
+    _, name = home_names(chain[0][1])
+    return "_".join([name] + [namespace[-1] for namespace, _ in chain[1:]])
+
+
 def own_part(name):
     """A namespace's name up to its first detail or testing part."""
     for index, part in enumerate(name):
@@ -390,35 +487,75 @@ def own_part(name):
     return name
 
 
-def namespace_faults(names):
+def namespace_home(name, homes):
+    """The home whose namespace a namespace's name begins with, the longest such, or None."""
+    found = None
+    for home in homes:
+        namespace, _ = home_names(home)
+        if name[: len(namespace)] == namespace and (found is None or len(namespace) > found[0]):
+            found = (len(namespace), home)
+    return found[1] if found else None
+
+
+def defining_blocks(blocks):
+    # Specialisations of the standard library's templates live in std.
+    return [b for b in blocks if not b.anonymous and b.holds == DEFINES and b.name[0] != "std"]
+
+
+def bench_namespace_faults(path, blocks, homes):
+    """Code of bench/<home> in another home's namespace."""
+    home = bench_home(path, homes)
+    if home is None:
+        return []
+    namespace, _ = home_names(home)
+    faults = []
+    for block in defining_blocks(blocks):
+        owner = namespace_home(own_part(block.name), homes)
+        if owner and owner != home:
+            faults.append(
+                (
+                    path,
+                    block.line,
+                    f"declares namespace {'::'.join(block.name)} of {owner}, but a benchmark of {home}"
+                    f" is in {'::'.join(namespace)} or in a namespace of no other home",
+                )
+            )
+    return faults
+
+
+def namespace_faults(names, homes):
     faults = []
     for path, (blocks, _) in names.items():
         if home_of(path) is None:
+            faults += bench_namespace_faults(path, blocks, homes)
             continue
-        allowed = [namespace for namespace, _ in folder_namespaces(path)]
-        for block in blocks:
-            # Specialisations of the standard library's templates live in std.
-            if block.anonymous or block.holds != DEFINES or block.name[0] == "std":
-                continue
-            if own_part(block.name) not in allowed:
-                faults.append(
-                    (
-                        path,
-                        block.line,
-                        f"declares namespace {'::'.join(block.name)}, but code in"
-                        f" {os.path.dirname(path)} is in {' or '.join('::'.join(n) for n in allowed)},"
-                        " or in a detail or testing namespace below it",
-                    )
+        chain = folder_namespaces(path)
+        allowed = [namespace for namespace, _ in chain]
+        own, folder = chain[-1]
+        for block in defining_blocks(blocks):
+            mine = own_part(block.name)
+            if mine not in allowed:
+                what = (
+                    f"code in {os.path.dirname(path)} is in {' or '.join('::'.join(n) for n in allowed)},"
+                    " or in a detail or testing namespace below it"
                 )
+            elif block.name[len(mine) : len(mine) + 1] == ("detail",) and mine != own:
+                # A sub-folder may share its parent's namespace, never its
+                # parent's detail namespace: that would open its private
+                # names to every other sub-folder of the parent.
+                what = f"the detail namespace of {folder} is {'::'.join(own + ('detail',))}"
+            else:
+                continue
+            faults.append((path, block.line, f"declares namespace {'::'.join(block.name)}, but {what}"))
     return faults
 
 
 class DetailOwners:
     """Which folders a detail namespace belongs to.
 
-    A detail namespace belongs to the folder its name stands for, and to the
-    folders of the files that open it, where that is another folder (a
-    namespace against its folder, reported as such).
+    A detail namespace belongs to the folder its name stands for; one named
+    for no folder, to the folders of the files that open it (a namespace
+    against its folder, reported as such).
     """
 
     def __init__(self, names):
@@ -437,7 +574,7 @@ class DetailOwners:
     def outsider(self, path, detail):
         """The owner to name when a path lies outside a detail namespace's folders, else None."""
         named_for = self.folder_of.get(detail[:-1])
-        owners = ({named_for} if named_for else set()) | self.opened_in[detail]
+        owners = {named_for} if named_for else self.opened_in[detail]
         if any(within(path, owner) for owner in owners):
             return None
         return named_for or " and ".join(sorted(self.opened_in[detail]))
@@ -449,7 +586,7 @@ def detail_faults(names, skip):
     found = set()
     for path, (_, uses) in names.items():
         for use in uses:
-            detail = detail_namespace(use.written, use.scope, owners.known)
+            detail = detail_namespace(use, owners.known)
             if detail is None or (path, use.line) in skip:
                 continue
             owner = owners.outsider(path, detail)
@@ -537,15 +674,15 @@ def link_faults(targets, includes):
 
 
 TARGET_CALL = re.compile(
-    r"^\s*(zarvo_library|add_library|zarvo_test|zarvo_fuzzer|add_executable)\(\s*([\w-]+)"
+    r"^\s*(zarvo_library|add_library|zarvo_test|zarvo_fuzzer|zarvo_benchmark|add_executable)\(\s*([\w-]+)"
 )
 
 
 def written_targets(root):
     """Name -> (library or program, folder, CMakeLists.txt, line) of each target it names.
 
-    Fuzzers are defined only when configured for fuzzing, so the target map
-    alone would not show their names.
+    Fuzzers and benchmarks are defined only when configured for them, so the
+    target map alone would not show their names.
     """
     found = {}
     for folder in SOURCE_FOLDERS:
@@ -574,8 +711,8 @@ def first_mention(root, listing, name):
     return 1
 
 
-def target_name_faults(targets, root):
-    """Libraries and programs not named for the home they are built in."""
+def target_name_faults(targets, root, homes):
+    """Libraries not named for the folder they are built in, programs not named for its home."""
     found = written_targets(root)
     for target in targets.values():
         if target.name not in found and (target.is_library() or target.kind == "EXECUTABLE"):
@@ -584,20 +721,48 @@ def target_name_faults(targets, root):
             found[target.name] = (what, target.folder, listing, first_mention(root, listing, target.name))
     faults = []
     for name, (what, folder, listing, line) in sorted(found.items(), key=lambda item: item[1][2:]):
-        home = home_of(folder + "/CMakeLists.txt")
-        _, prefix = home_names(home) if home else (None, None)
-        if prefix and name != prefix and not name.startswith(prefix + "_"):
+        home = home_of(folder + "/CMakeLists.txt") or bench_home(folder + "/CMakeLists.txt", homes)
+        if home is None:
+            continue
+        if what == "library" and home_of(folder + "/CMakeLists.txt"):
+            where, whose, prefix = folder, "libraries", folder_name(folder)
+        else:
+            where, whose, prefix = home, "programs", home_names(home)[1]
+        if name != prefix and not name.startswith(prefix + "_"):
             faults.append(
-                f"{listing}:{line}: {what} {name} is built in {home},"
-                f" whose targets are named {prefix} or {prefix}_<part>"
+                f"{listing}:{line}: {what} {name} is built in {where},"
+                f" whose {whose} are named {prefix} or {prefix}_<part>"
             )
+    return faults
+
+
+def bench_folder_faults(root, homes):
+    """Folders of bench/ named for no home."""
+    folder = os.path.join(root, "bench")
+    names = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+    return [
+        f"bench/{name}: a benchmark lives in bench/<name> for lib/<name>, bench/vexa or"
+        f" bench/<area> for src/<area>, and no home is named {name}"
+        for name in names
+        if os.path.isdir(os.path.join(folder, name)) and bench_home(f"bench/{name}/x", homes) is None
+    ]
+
+
+def fuzzer_faults(texts):
+    """Fuzzers in files that the check would take for production code."""
+    faults = []
+    for path, text in texts.items():
+        entry = FUZZER_ENTRY.search(text)
+        if entry and not path.endswith("_fuzzer.cpp"):
+            line = text.count("\n", 0, entry.start()) + 1
+            faults.append(f"{path}:{line}: defines a fuzzer, whose file is named <name>_fuzzer.cpp")
     return faults
 
 
 def include_faults(rules, includes):
     """Faults of the includes: against the layers of the areas and of ordered folders."""
     graph = area_graph(includes)
-    print_graph("the areas", graph, rules.layers, {area_of(path) for path in includes})
+    print_graph("the areas", graph, rules.layers, {area_of(path) for path in includes} - {None})
     faults = [] if rules.layers else ["HACKING.md:1: no table of layers under ## Layers"]
     faults += layer_faults(includes, rules)
     faults += private_include_faults(includes)
@@ -607,13 +772,13 @@ def include_faults(rules, includes):
     faults += cycles
     for table in rules.folders:
         faults += folder_faults(includes, rules, table)
-    return faults
+    return faults + untabled_cycle_faults(includes, rules)
 
 
-def name_faults(texts):
+def name_faults(texts, homes):
     """Faults of the namespaces that the sources open and the detail namespaces they name."""
     names = {path: read_names(text) for path, text in texts.items()}
-    misnamed = namespace_faults(names)
+    misnamed = namespace_faults(names, homes)
     faults = [f"{path}:{line}: {what}" for path, line, what in misnamed]
     return faults + detail_faults(names, {(path, line) for path, line, _ in misnamed})
 
@@ -626,12 +791,15 @@ def main():
     root = os.path.abspath(args.root)
 
     rules = read_rules(root)
-    texts = read_sources(root, list(source_files(root)))
-    includes = read_includes(root, texts)
-    faults = include_faults(rules, includes) + name_faults(texts)
+    files = set(tree_files(root))
+    texts = read_sources(root, sorted(path for path in files if path.endswith(SOURCE_SUFFIXES)))
+    homes = {home_of(path) for path in texts} - {None}
+    includes, written_faults = read_includes(texts, files)
+    faults = written_faults + include_faults(rules, includes) + name_faults(texts, homes)
+    faults += fuzzer_faults(texts) + bench_folder_faults(root, homes)
     targets = read_targets(args.targets, root) if args.targets else {}
     faults += link_faults(targets, includes)
-    faults += target_name_faults(targets, root)
+    faults += target_name_faults(targets, root, homes)
     for fault in faults:
         print(fault)
     return 1 if faults else 0

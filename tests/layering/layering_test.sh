@@ -10,7 +10,7 @@ rm -rf "$work"
 mkdir -p "$work/lib/text" "$work/lib/json" "$work/vexa/src/value" "$work/vexa/src/vm" \
   "$work/src/files/detail" "$work/src/config" "$work/src/model" "$work/src/template" \
   "$work/src/site/basics" "$work/src/site/loader" "$work/src/site/feed" "$work/src/site/series" \
-  "$work/src/site/testing"
+  "$work/src/site/testing" "$work/src/files/walk" "$work/bench/site" "$work/bench/json"
 cat >"$work/HACKING.md" <<'TABLE'
 # Hacking
 
@@ -59,12 +59,16 @@ CODE
 echo '#include "lib/text/text.h"' >"$work/lib/text/text.cpp"
 printf '#pragma once\nnamespace json {\nint parse();\n}\n' >"$work/lib/json/json.h"
 echo '#include "lib/json/json.h"' >"$work/lib/json/json.cpp"
-printf '#pragma once\nnamespace vexa {\nstruct Value {};\nnamespace detail {\nint share();\n}\n}\n' \
+printf '#pragma once\nnamespace vexa {\nstruct Value {};\nnamespace value::detail {\nint share();\n}\n}\n' \
   >"$work/vexa/src/value/value.h"
 printf '#pragma once\n#include "vexa/src/value/value.h"\nnamespace vexa::vm {\nint run();\n}\n' \
   >"$work/vexa/src/vm/vm.h"
 printf '#pragma once\nnamespace zarvo::files::detail {\nint split();\n}\n' >"$work/src/files/detail/split.h"
 printf '#include "src/files/detail/split.h"\n#include "lib/text/text.h"\n' >"$work/src/files/read.h"
+# A detail/ folder and the files beside it may include one another; a
+# sub-folder of a folder without a table may include its files.
+echo '#include "src/files/read.h"' >"$work/src/files/detail/split.cpp"
+printf '#pragma once\n#include "src/files/read.h"\n' >"$work/src/files/walk/walk.h"
 cat >"$work/src/files/read.cpp" <<'CODE'
 #include "src/files/read.h"
 #include <filesystem>
@@ -116,6 +120,19 @@ echo '#pragma once' >"$work/src/site/site.h"
 printf '#include "src/site/site.h"\n#include "src/config/load.h"\n#include "src/model/model.h"\n' >"$work/src/site/site.cpp"
 printf '#include "src/site/feed/feed.h"\n#include "src/site/series/series.h"\n' >>"$work/src/site/site.cpp"
 echo '#include <vector>' >"$work/src/main.cpp"
+# A fuzzer is test code; so is a benchmark, in a folder named for its home.
+printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char *, unsigned long) { return 0; }\n' \
+  >"$work/lib/json/json_fuzzer.cpp"
+cat >"$work/bench/site/pages_bench.cpp" <<'CODE'
+#include "src/site/feed/feed.h"
+#include "src/site/testing/fixture.h"
+namespace zarvo::site {
+int pages() { return feed::write() + testing::fixture(); }
+} // namespace zarvo::site
+CODE
+printf '#include "lib/json/json.h"\nnamespace json_bench {\nint run() { return json::parse(); }\n}\n' \
+  >"$work/bench/json/json_bench.cpp"
+printf 'zarvo_benchmark(zarvo_site_pages_bench\n  SOURCES pages_bench.cpp)\n' >"$work/bench/site/CMakeLists.txt"
 printf 'zarvo_library(zarvo_files\n  SOURCES read.cpp)\n' >"$work/src/files/CMakeLists.txt"
 # name, type, folder, sources, links: as configuring writes them.
 tab=$(printf '\t')
@@ -174,7 +191,25 @@ src/config/load.cpp|int n = zarvo::files::detail::split();|src/config/load.cpp:3
 src/config/load.cpp|namespace zarvo::config { int m = files::detail::split(); }|src/config/load.cpp:3: names zarvo::files::detail, the detail namespace of src/files, from outside it
 src/config/load.cpp|using namespace zarvo::files::detail;|src/config/load.cpp:3: names zarvo::files::detail, the detail namespace of src/files, from outside it
 src/config/load.cpp|int w = text::detail::width();|src/config/load.cpp:3: names text::detail, the detail namespace of lib/text, from outside it
-src/config/load.cpp|int v = vexa::detail::share();|src/config/load.cpp:3: names vexa::detail, the detail namespace of vexa, from outside it
+src/config/load.cpp|int v = vexa::value::detail::share();|src/config/load.cpp:3: names vexa::value::detail, the detail namespace of vexa/src/value, from outside it
+src/config/load.cpp|using namespace zarvo::files; int u = detail::split();|src/config/load.cpp:3: names zarvo::files::detail, the detail namespace of src/files, from outside it
+src/config/load.cpp|namespace zarvo::config { using namespace files; int u = detail::split(); }|src/config/load.cpp:3: names zarvo::files::detail, the detail namespace of src/files, from outside it
+src/config/load.cpp|namespace f = zarvo::files; int a = f::detail::split();|src/config/load.cpp:3: names zarvo::files::detail, the detail namespace of src/files, from outside it
+src/site/basics/basics.h|namespace zarvo::site::detail { int x(); }|src/site/basics/basics.h:5: declares namespace zarvo::site::detail, but the detail namespace of src/site/basics is zarvo::site::basics::detail
+vexa/src/vm/vm.h|namespace vexa::detail { int step(); }|vexa/src/vm/vm.h:6: declares namespace vexa::detail, but the detail namespace of vexa/src/vm is vexa::vm::detail
+src/site/basics/basics.h|#include "../loader/loader.h"|src/site/basics/basics.h:5: includes "../loader/loader.h" by its path from src/site/basics: write "src/site/loader/loader.h"
+src/site/basics/basics.h|#include "../loader/loader.h"|src/site/basics/basics.h:5: src/site/basics (layer 1) includes src/site/loader/loader.h of src/site/loader (layer 2), above it
+src/site/basics/basics.h|#include <src/site/loader/loader.h>|src/site/basics/basics.h:5: includes <src/site/loader/loader.h>, a header of the tree, in angle brackets: write "src/site/loader/loader.h"
+src/site/basics/basics.h|#include <src/site/loader/loader.h>|src/site/basics/basics.h:5: src/site/basics (layer 1) includes src/site/loader/loader.h of src/site/loader (layer 2), above it
+src/site/basics/basics.h|#include "src/site/nowhere.h"|src/site/basics/basics.h:5: includes "src/site/nowhere.h", which the check cannot place
+src/site/basics/basics.h|#include "basics_extra.h"|src/site/basics/basics.h:5: includes "basics_extra.h", which the check cannot place
+src/site/basics/basics.h|#include <src/site/nowhere.h>|src/site/basics/basics.h:5: includes <src/site/nowhere.h>, which the check cannot place
+src/files/read.cpp|#include "src/files/walk/walk.h"|the folders of src/files include one another in a cycle: (root) -> walk -> (root), through src/files/read.cpp:16, src/files/walk/walk.h:2
+lib/json/json.cpp|extern "C" int LLVMFuzzerTestOneInput(const unsigned char *, unsigned long) { return 0; }|lib/json/json.cpp:2: defines a fuzzer, whose file is named <name>_fuzzer.cpp
+bench/site/pages_bench.cpp|#include "src/files/detail/split.h"|bench/site/pages_bench.cpp:6: includes src/files/detail/split.h, in the detail/ folder of src/files
+bench/site/pages_bench.cpp|int b = zarvo::files::detail::split();|bench/site/pages_bench.cpp:6: names zarvo::files::detail, the detail namespace of src/files, from outside it
+bench/site/pages_bench.cpp|namespace zarvo::files { int b() { return 0; } }|bench/site/pages_bench.cpp:6: declares namespace zarvo::files of src/files, but a benchmark of src/site is in zarvo::site or in a namespace of no other home
+bench/site/pages_bench.cpp|#include "feed.h"|bench/site/pages_bench.cpp:6: includes "feed.h", which the check cannot place
 src/site/site.cpp|int s = zarvo::site::series::detail::first();|src/site/site.cpp:6: names zarvo::site::series::detail, the detail namespace of src/site/series, from outside it
 src/config/load.cpp|namespace zarvo::files { int load(); }|src/config/load.cpp:3: declares namespace zarvo::files, but code in src/config is in zarvo::config
 src/config/load.cpp|namespace zarvo { namespace model { int m; } }|src/config/load.cpp:3: declares namespace zarvo::model, but code in src/config is in zarvo::config
@@ -194,11 +229,13 @@ while IFS='|' read -r folder kind name expected; do
   fails "$expected"
   mv "$work/saved" "$work/targets.tsv"
 done <<'CASES'
-src/files|STATIC_LIBRARY|zarvo_site_paths|src/files/CMakeLists.txt:1: library zarvo_site_paths is built in src/files, whose targets are named zarvo_files or zarvo_files_<part>
-src/site/feed|STATIC_LIBRARY|zarvo_feed|library zarvo_feed is built in src/site, whose targets are named zarvo_site or zarvo_site_<part>
-src/files|EXECUTABLE|zarvo_filesystem_test|program zarvo_filesystem_test is built in src/files, whose targets are named zarvo_files
-lib/text|EXECUTABLE|textcheck|program textcheck is built in lib/text, whose targets are named text or text_<part>
-vexa/src/vm|STATIC_LIBRARY|vm|library vm is built in vexa, whose targets are named vexa or vexa_<part>
+src/files|STATIC_LIBRARY|zarvo_site_paths|src/files/CMakeLists.txt:1: library zarvo_site_paths is built in src/files, whose libraries are named zarvo_files or zarvo_files_<part>
+src/site/feed|STATIC_LIBRARY|zarvo_feed|library zarvo_feed is built in src/site/feed, whose libraries are named zarvo_site_feed or zarvo_site_feed_<part>
+src/site/feed|STATIC_LIBRARY|zarvo_site_xml_text|library zarvo_site_xml_text is built in src/site/feed, whose libraries are named zarvo_site_feed or zarvo_site_feed_<part>
+src/files|EXECUTABLE|zarvo_filesystem_test|program zarvo_filesystem_test is built in src/files, whose programs are named zarvo_files
+lib/text|EXECUTABLE|textcheck|program textcheck is built in lib/text, whose programs are named text or text_<part>
+vexa/src/vm|STATIC_LIBRARY|vm|library vm is built in vexa/src/vm, whose libraries are named vexa_vm or vexa_vm_<part>
+vexa/src/vm|STATIC_LIBRARY|vexa_value_steps|library vexa_value_steps is built in vexa/src/vm, whose libraries are named vexa_vm or vexa_vm_<part>
 CASES
 # A fuzzer is a target only when configured for fuzzing: its name is read
 # where CMakeLists.txt writes it.
@@ -206,6 +243,28 @@ cp "$work/src/files/CMakeLists.txt" "$work/saved"
 printf 'zarvo_fuzzer(zarvo_path_fuzzer\n  SOURCES read_fuzzer.cpp)\n' >>"$work/src/files/CMakeLists.txt"
 fails 'src/files/CMakeLists.txt:3: program zarvo_path_fuzzer is built in src/files'
 mv "$work/saved" "$work/src/files/CMakeLists.txt"
+# So is a benchmark, named for the home its folder of bench/ is named for.
+cp "$work/bench/site/CMakeLists.txt" "$work/saved"
+printf 'zarvo_benchmark(zarvo_quick_floor\n  SOURCES quick_floor.cpp)\n' >>"$work/bench/site/CMakeLists.txt"
+fails 'bench/site/CMakeLists.txt:3: program zarvo_quick_floor is built in src/site, whose programs are named zarvo_site or zarvo_site_<part>'
+mv "$work/saved" "$work/bench/site/CMakeLists.txt"
+mkdir "$work/bench/render"
+fails 'bench/render: a benchmark lives in bench/<name> for lib/<name>, bench/vexa or bench/<area> for src/<area>, and no home is named render'
+rmdir "$work/bench/render"
+
+# A sub-folder that shares its parent's namespace does not share its
+# parent's detail namespace: its sibling cannot reach its private names.
+cp "$work/src/site/basics/basics.h" "$work/saved"
+cp "$work/src/site/feed/feed.h" "$work/saved2"
+echo 'namespace zarvo::site::detail { int x(); }' >>"$work/src/site/basics/basics.h"
+echo 'int y = zarvo::site::detail::x();' >>"$work/src/site/feed/feed.h"
+fails 'src/site/basics/basics.h:5: declares namespace zarvo::site::detail, but the detail namespace of src/site/basics is zarvo::site::basics::detail'
+printf 'namespace zarvo::site::basics::detail {\nint x();\n}\n' >"$work/src/site/basics/basics_detail.h"
+echo 'int z = zarvo::site::basics::detail::x();' >>"$work/src/site/feed/feed.h"
+fails 'src/site/feed/feed.h:7: names zarvo::site::basics::detail, the detail namespace of src/site/basics, from outside it'
+rm "$work/src/site/basics/basics_detail.h"
+mv "$work/saved" "$work/src/site/basics/basics.h"
+mv "$work/saved2" "$work/src/site/feed/feed.h"
 
 # Every folder of an ordered folder has a row, and every row names one.
 mkdir "$work/src/site/search"

@@ -2,9 +2,9 @@
 
 Not a parser: comments, string and character literals and preprocessor lines
 are blanked first, and then only the words `namespace` and `using namespace`,
-braces and qualified names (`a::b::c`) are read. That is enough for code
-formatted by the project's .clang-format, where `::` never has spaces around
-it.
+namespace aliases, braces and qualified names (`a::b::c`) are read. That is
+enough for code formatted by the project's .clang-format, where `::` never
+has spaces around it.
 
 Each namespace block is judged by what it holds directly, leaving out the
 namespace blocks nested in it: nothing (a block that only opens the way to
@@ -30,6 +30,7 @@ NOISE = re.compile(
 
 TOKEN = re.compile(
     r"(?P<using>\busing\s+namespace\s+(?P<used>(?:::)?[A-Za-z_][\w:]*)\s*;)"
+    r"|(?P<alias>\bnamespace\s+(?P<alias_name>[A-Za-z_]\w*)\s*=\s*(?P<target>(?:::)?[A-Za-z_][\w:]*)\s*;)"
     r"|(?P<namespace>\b(?:inline\s+)?namespace\b\s*(?P<name>[A-Za-z_][\w:]*)?\s*(?P<end>[{=]))"
     r"|(?P<open>\{)"
     r"|(?P<close>\})"
@@ -60,12 +61,17 @@ class Block:
 
 
 class NameUse:
-    """A namespace name as written (`site::detail::split`), with where it is written."""
+    """A namespace name as written (`site::detail::split`), with where it is written.
 
-    def __init__(self, written, line, scope):
+    `seen` holds the using-directives and namespace aliases in force there,
+    each (alias name or None, namespace as written, scope it is written in).
+    """
+
+    def __init__(self, written, line, scope, seen=()):
         self.written = written
         self.line = line
         self.scope = scope
+        self.seen = seen
 
 
 def blank(match):
@@ -102,6 +108,9 @@ class Reader:
         self.blocks = []
         self.uses = []
         self.stack = []
+        # Using-directives and aliases, each with the depth of the stack it
+        # was written at: it holds until the brace that encloses it closes.
+        self.seen = []
 
     def line_of(self, position):
         return bisect.bisect_right(self.line_starts, position)
@@ -129,6 +138,7 @@ class Reader:
         if not self.stack:
             return
         entry = self.stack.pop()
+        self.seen = [item for item in self.seen if item[0] <= len(self.stack)]
         if not isinstance(entry, Block):
             return
         entry.holds = classify(self.code, entry, end)
@@ -140,12 +150,20 @@ class Reader:
 
     def use(self, written, position):
         if "detail" in written.split("::"):
-            self.uses.append(NameUse(written, self.line_of(position), self.scope()))
+            seen = tuple(item for _, item in self.seen)
+            self.uses.append(NameUse(written, self.line_of(position), self.scope(), seen))
+
+    def see(self, alias, written):
+        self.seen.append((len(self.stack), (alias, written, self.scope())))
 
     def read(self):
         for match in TOKEN.finditer(self.code):
             if match.group("using"):
                 self.use(match.group("used"), match.start())
+                self.see(None, match.group("used"))
+            elif match.group("alias"):
+                self.use(match.group("target"), match.start("target"))
+                self.see(match.group("alias_name"), match.group("target"))
             elif match.group("namespace"):
                 if match.group("end") == "{":
                     self.open_namespace(match)
@@ -169,8 +187,8 @@ def read_names(text):
     return Reader(NOISE.sub(blank, text)).read()
 
 
-def detail_namespace(written, scope, known):
-    """The detail namespace that a written name stands in, or None.
+def find_namespace(written, scope, known):
+    """The full name of the namespace that a written name begins with, or None.
 
     A name not written from the global scope (`::a::b`) is looked up as C++
     does, from the innermost namespace it is written in outward; only a
@@ -178,12 +196,37 @@ def detail_namespace(written, scope, known):
     """
     parts = written.split("::")
     absolute = parts[0] == ""
-    parts = [part for part in parts if part]
-    if "detail" not in parts:
-        return None
-    wanted = tuple(parts[: parts.index("detail") + 1])
+    parts = tuple(part for part in parts if part)
     scopes = [()] if absolute else [scope[:depth] for depth in range(len(scope), -1, -1)]
     for outer in scopes:
-        if outer + wanted in known:
-            return outer + wanted
+        if outer + parts in known:
+            return outer + parts
+    return None
+
+
+def detail_namespace(use, known):
+    """The detail namespace that a written name stands in, or None.
+
+    Besides the namespaces that enclose it, a name is looked up in those that
+    the using-directives in force bring in, and a name that begins with a
+    namespace alias in the namespace the alias stands for.
+    """
+    parts = use.written.split("::")
+    for alias, target, scope in reversed(use.seen):
+        if alias and parts[0] == alias:
+            full = find_namespace(target, scope, known)
+            if full is None:
+                return None
+            parts = ["", *full, *parts[1:]]
+            break
+    if "detail" not in parts:
+        return None
+    wanted = "::".join(parts[: parts.index("detail") + 1])
+    found = find_namespace(wanted, use.scope, known)
+    if found or wanted.startswith("::"):
+        return found
+    for alias, target, scope in use.seen:
+        used = None if alias else find_namespace(target, scope, known)
+        if used and used + tuple(wanted.split("::")) in known:
+            return used + tuple(wanted.split("::"))
     return None

@@ -11,7 +11,8 @@ ReadResult<RawCollectionDefinition> read_collection(const toml::Value &value) {
   static const RecordReader<R> reader =
       RecordReader<R>("RawCollectionDefinition")
           .key("order", Presence::required,
-               into(&R::order, detail::spanned_enum<CollectionOrder>(collection_order_names)));
+               into(&R::order,
+                    parse::detail::spanned_enum<CollectionOrder>(collection_order_names)));
   return reader.read(value);
 }
 
@@ -27,10 +28,10 @@ ReadResult<RawTaxonomyDefinition> read_taxonomy(const toml::Value &value) {
           .key("path", Presence::required, into(&R::path, read_text))
           .key("index_template", Presence::required, into(&R::index_template, read_text))
           .key("term_template", Presence::required, into(&R::term_template, read_text))
-          .key("per_page", Presence::required, into(&R::per_page, detail::read_usize))
+          .key("per_page", Presence::required, into(&R::per_page, parse::detail::read_usize))
           .key("sitemap", Presence::optional, into(&R::sitemap, read_bool))
           .key("counterparts", Presence::defaulted,
-               into(&R::counterparts, detail::named_map(read_counterpart_group)));
+               into(&R::counterparts, parse::detail::named_map(read_counterpart_group)));
   return reader.read(value);
 }
 
@@ -38,7 +39,8 @@ ReadResult<RawSearchDefinition> read_search(const toml::Value &value) {
   using R = RawSearchDefinition;
   static const RecordReader<R> reader =
       RecordReader<R>("RawSearchDefinition")
-          .key("collections", Presence::required, into(&R::collections, detail::read_text_list))
+          .key("collections", Presence::required,
+               into(&R::collections, parse::detail::read_text_list))
           .key("path", Presence::required, into(&R::path, read_text))
           .key("versioned", Presence::defaulted, into(&R::versioned, read_bool));
   return reader.read(value);

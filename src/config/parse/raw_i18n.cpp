@@ -11,7 +11,8 @@ ReadResult<RawLocaleSettings> read_locale_settings(const toml::Value &value) {
   static const RecordReader<R> reader =
       RecordReader<R>("RawLocaleSettings")
           .key("direction", Presence::required,
-               into(&R::direction, detail::spanned_enum<TextDirection>(text_direction_names)));
+               into(&R::direction,
+                    parse::detail::spanned_enum<TextDirection>(text_direction_names)));
   return reader.read(value);
 }
 
@@ -23,7 +24,7 @@ ReadResult<RawI18nConfig> read_raw_i18n_table(const toml::Value &value) {
       RecordReader<R>("RawI18nConfig")
           .key("default_locale", Presence::required, into(&R::default_locale, read_text))
           .key("locales", Presence::required,
-               into(&R::locales, detail::named_map(read_locale_settings)));
+               into(&R::locales, parse::detail::named_map(read_locale_settings)));
   return reader.read(value);
 }
 
@@ -32,7 +33,7 @@ ReadResult<RawReadingTimeConfig> read_raw_reading_time_table(const toml::Value &
   static const RecordReader<R> reader =
       RecordReader<R>("RawReadingTimeConfig")
           .key("words_per_minute", Presence::required,
-               into(&R::words_per_minute, detail::named_map(detail::read_u64)));
+               into(&R::words_per_minute, parse::detail::named_map(parse::detail::read_u64)));
   return reader.read(value);
 }
 

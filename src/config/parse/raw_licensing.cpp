@@ -12,7 +12,7 @@ ReadResult<Spanned<RawStringOrList>> read_string_or_list(const toml::Value &valu
     return Spanned<RawStringOrList>{std::string(value.as_string()), value.span()};
   }
   if (value.is_array()) {
-    auto list = detail::read_text_list(value);
+    auto list = parse::detail::read_text_list(value);
     if (!list) {
       return std::unexpected(std::move(list.error()));
     }
@@ -39,7 +39,7 @@ const RecordReader<RawLicensingGroup> &group_reader() {
   using R = RawLicensingGroup;
   static const RecordReader<R> reader =
       RecordReader<R>("RawLicensingGroup")
-          .key("assets", Presence::required, into(&R::assets, detail::read_text_list))
+          .key("assets", Presence::required, into(&R::assets, parse::detail::read_text_list))
           .key("licensing_record", Presence::required, into(&R::licensing_record, read_text));
   return reader;
 }
@@ -48,7 +48,7 @@ const RecordReader<RawLicensingGroup> &group_reader() {
 
 ReadResult<std::vector<Spanned<RawLicensingGroup>>>
 deserialize_licensing_groups(const toml::Value &value) {
-  auto groups = read_list(value, detail::spanned(group_reader().as_function()));
+  auto groups = read_list(value, parse::detail::spanned(group_reader().as_function()));
   if (!groups) {
     return std::unexpected(std::move(groups.error()));
   }
@@ -61,7 +61,7 @@ ReadResult<RawLicensingConfig> deserialize_licensing_config(const toml::Value &v
       RecordReader<R>("RawLicensingConfig")
           .key("required", Presence::optional, into(&R::required, read_bool))
           .key("records", Presence::defaulted,
-               into(&R::records, detail::named_map(read_declaration)))
+               into(&R::records, parse::detail::named_map(read_declaration)))
           .key("groups", Presence::defaulted, into(&R::groups, deserialize_licensing_groups));
   return reader.read(value);
 }

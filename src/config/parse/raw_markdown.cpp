@@ -22,8 +22,8 @@ ReadResult<RawHighlightingConfig> read_highlighting(const toml::Value &value) {
           .key("stylesheet", Presence::required, into(&R::stylesheet, read_text))
           .key("theme", Presence::required, into(&R::theme, read_theme))
           .key("missing_language", Presence::defaulted,
-               into(&R::missing_language,
-                    detail::plain_enum<MissingLanguagePolicy>(missing_language_policy_names)));
+               into(&R::missing_language, parse::detail::plain_enum<MissingLanguagePolicy>(
+                                              missing_language_policy_names)));
   return reader.read(value);
 }
 
@@ -44,7 +44,7 @@ ReadResult<RawMarginFootnotesConfig> read_margin_footnotes(const toml::Value &va
 }
 
 ReadResult<Spanned<std::vector<MarkdownExtension>>> read_extensions(const toml::Value &value) {
-  return read_list(value, detail::plain_enum<MarkdownExtension>(markdown_extension_names));
+  return read_list(value, parse::detail::plain_enum<MarkdownExtension>(markdown_extension_names));
 }
 
 } // namespace
@@ -55,7 +55,7 @@ ReadResult<RawMarkdownConfig> read_raw_markdown_table(const toml::Value &value) 
       RecordReader<R>("RawMarkdownConfig")
           .key("extensions", Presence::defaulted, into(&R::extensions, read_extensions))
           .key("math", Presence::defaulted,
-               into(&R::math, detail::plain_enum<MathMode>(math_mode_names)))
+               into(&R::math, parse::detail::plain_enum<MathMode>(math_mode_names)))
           .key("highlighting", Presence::optional, into(&R::highlighting, read_highlighting))
           .key("tables", Presence::optional, into(&R::tables, read_tables))
           .key("margin_footnotes", Presence::optional,

@@ -10,7 +10,7 @@ ReadResult<RawVariant> read_variant(const toml::Value &value) {
   using R = RawVariant;
   static const RecordReader<R> reader =
       RecordReader<R>("RawVariant")
-          .key("arguments", Presence::required, into(&R::arguments, detail::read_text_list));
+          .key("arguments", Presence::required, into(&R::arguments, parse::detail::read_text_list));
   return reader.read(value);
 }
 
@@ -18,7 +18,7 @@ const RecordReader<RawPlacement> &placement_reader() {
   using R = RawPlacement;
   static const RecordReader<R> reader =
       RecordReader<R>("RawPlacement")
-          .key("arguments", Presence::optional, into(&R::arguments, detail::read_text_list))
+          .key("arguments", Presence::optional, into(&R::arguments, parse::detail::read_text_list))
           .key("light", Presence::optional, into(&R::light, read_variant))
           .key("dark", Presence::optional, into(&R::dark, read_variant));
   return reader;
@@ -26,7 +26,7 @@ const RecordReader<RawPlacement> &placement_reader() {
 
 template <class E, std::size_t N> auto enum_list(const std::array<std::string_view, N> &names) {
   return [&names](const toml::Value &value) {
-    return read_list(value, detail::spanned_enum<E>(names));
+    return read_list(value, parse::detail::spanned_enum<E>(names));
   };
 }
 
@@ -34,19 +34,21 @@ template <class E, std::size_t N> auto enum_list(const std::array<std::string_vi
 
 ReadResult<RawProfile> read_raw_profile(const toml::Value &value) {
   using R = RawProfile;
-  const auto placement = detail::spanned(placement_reader().as_function());
+  const auto placement = parse::detail::spanned(placement_reader().as_function());
   static const RecordReader<R> reader =
       RecordReader<R>("RawProfile")
           .key("protocol", Presence::required,
-               into(&R::protocol, detail::plain_enum<RendererProtocol>(renderer_protocol_names)))
+               into(&R::protocol,
+                    parse::detail::plain_enum<RendererProtocol>(renderer_protocol_names)))
           .key("program", Presence::required, into(&R::program, read_text))
-          .key("timeout_seconds", Presence::required, into(&R::timeout_seconds, detail::read_u64))
+          .key("timeout_seconds", Presence::required,
+               into(&R::timeout_seconds, parse::detail::read_u64))
           .key("cache_identity", Presence::required, into(&R::cache_identity, read_text))
           .key("inputs", Presence::required,
                into(&R::inputs, enum_list<RendererInput>(renderer_input_names)))
           .key("result", Presence::required,
                into(&R::result,
-                    detail::spanned_enum<RendererResultKind>(renderer_result_kind_names)))
+                    parse::detail::spanned_enum<RendererResultKind>(renderer_result_kind_names)))
           .key("input_extension", Presence::optional, into(&R::input_extension, read_text))
           .key("media_type", Presence::optional, into(&R::media_type, read_text))
           .key("extension", Presence::optional, into(&R::extension, read_text))
@@ -54,7 +56,7 @@ ReadResult<RawProfile> read_raw_profile(const toml::Value &value) {
                into(&R::materializations, enum_list<Materialization>(materialization_names)))
           .key("default_output", Presence::optional,
                into(&R::default_output,
-                    detail::spanned_enum<Materialization>(materialization_names)))
+                    parse::detail::spanned_enum<Materialization>(materialization_names)))
           .key("inline", Presence::optional, into(&R::inline_placement, placement))
           .key("block", Presence::optional, into(&R::block, placement))
           .key("licensing_record", Presence::optional, into(&R::licensing_record, read_text));

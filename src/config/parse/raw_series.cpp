@@ -31,10 +31,10 @@ ReadResult<RawFeedDefinition> read_feed(const toml::Value &value) {
           .key("path", Presence::required, into(&R::path, read_text))
           .key("title_key", Presence::required, into(&R::title_key, read_text))
           .key("subtitle_key", Presence::optional, into(&R::subtitle_key, read_text))
-          .key("limit", Presence::defaulted, into(&R::limit, detail::read_usize))
+          .key("limit", Presence::defaulted, into(&R::limit, parse::detail::read_usize))
           .key("empty_updated", Presence::optional, into(&R::empty_updated, read_any_value))
           .key("empty_authors", Presence::optional,
-               into(&R::empty_authors, detail::read_text_list));
+               into(&R::empty_authors, parse::detail::read_text_list));
   return reader.read(value);
 }
 
@@ -50,10 +50,10 @@ ReadResult<RawSeriesConfig> read_raw_series_table(const toml::Value &value) {
           .key("index_title_key", Presence::required, into(&R::index_title_key, read_text))
           .key("index_description_key", Presence::optional,
                into(&R::index_description_key, read_text))
-          .key("per_page", Presence::required, into(&R::per_page, detail::read_usize))
+          .key("per_page", Presence::required, into(&R::per_page, parse::detail::read_usize))
           .key("sitemap", Presence::optional, into(&R::sitemap, read_bool))
           .key("definitions", Presence::required,
-               into(&R::definitions, detail::named_map(read_series_definition)));
+               into(&R::definitions, parse::detail::named_map(read_series_definition)));
   return reader.read(value);
 }
 

@@ -29,7 +29,7 @@ ReadResult<RawAssetConfig> read_raw_assets_table(const toml::Value &value) {
       RecordReader<R>("RawAssetConfig")
           .key("integrity", Presence::optional,
                into(&R::integrity,
-                    detail::plain_enum<IntegrityAlgorithm>(integrity_algorithm_names)));
+                    parse::detail::plain_enum<IntegrityAlgorithm>(integrity_algorithm_names)));
   return reader.read(value);
 }
 

@@ -16,15 +16,15 @@ const RecordReader<RawSiteConfig> &document_reader() {
           .key("licensing", Presence::defaulted, into(&R::licensing, deserialize_licensing_config))
           .key("markdown", Presence::defaulted, into(&R::markdown, read_raw_markdown_table))
           .key("reading_time", Presence::optional,
-               into(&R::reading_time, detail::spanned(read_raw_reading_time_table)))
+               into(&R::reading_time, parse::detail::spanned(read_raw_reading_time_table)))
           .key("i18n", Presence::required, into(&R::i18n, read_raw_i18n_table))
           .key("collections", Presence::defaulted,
                into(&R::collections, read_raw_collections_table))
           .key("taxonomies", Presence::defaulted, into(&R::taxonomies, read_raw_taxonomies_table))
           .key("series", Presence::optional,
-               into(&R::series, detail::spanned(read_raw_series_table)))
+               into(&R::series, parse::detail::spanned(read_raw_series_table)))
           .key("sitemap", Presence::optional,
-               into(&R::sitemap, detail::spanned(read_raw_sitemap_table)))
+               into(&R::sitemap, parse::detail::spanned(read_raw_sitemap_table)))
           .key("feeds", Presence::defaulted, into(&R::feeds, read_raw_feeds_table))
           .key("search", Presence::defaulted, into(&R::search, read_raw_search_table))
           .key("renderers", Presence::defaulted, into(&R::renderers, read_renderer_profiles))

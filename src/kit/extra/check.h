@@ -3,13 +3,25 @@
 #pragma once
 
 #include "src/config/kit_extra.h"
-#include "src/kit/kit_error.h"
+#include "src/diagnostics/diagnostic.h"
 #include "src/structured/structured_value.h"
 
 #include <expected>
+#include <string>
 #include <string_view>
 
 namespace zarvo::kit {
+
+using diagnostics::DiagnosticSource;
+using diagnostics::Span;
+
+// A site setting that the kit's [extra] schema refuses.
+struct ExtraDiagnostic {
+  std::string message;
+  DiagnosticSource source_code; // zarvo.toml
+  Span span;
+  std::string help;
+};
 
 // The schema with the site's values laid over it. Every site key must be
 // declared by the schema and keep the type of its default (an integer never

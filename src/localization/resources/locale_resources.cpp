@@ -5,7 +5,7 @@
 #include "src/files/relative_path.h"
 #include "src/files/source_names.h"
 #include "src/files/walk.h"
-#include "src/localization/fluent/resource_checks.h"
+#include "src/localization/ftl/resource_checks.h"
 
 namespace zarvo::localization {
 namespace {

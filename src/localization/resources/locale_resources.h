@@ -5,7 +5,7 @@
 
 #include "src/errors/localization_error.h"
 #include "src/files/file_time.h"
-#include "src/localization/name_table.h"
+#include "src/localization/resources/name_table.h"
 
 #include "lib/fluent/ast.h"
 

@@ -132,7 +132,8 @@ std::optional<config::Instant> read_instant(std::string_view text) {
 }
 
 LocalDateTime on_site_clock(const config::SiteTimeZone &zone, const config::Instant &instant) {
-  const std::int64_t local = instant.seconds + detail::utc_offset_at(zone, instant.seconds);
+  const std::int64_t local =
+      instant.seconds + temporal::detail::utc_offset_at(zone, instant.seconds);
   const std::int64_t days = local >= 0 ? local / 86400 : -((-local + 86399) / 86400);
   const std::int64_t of_day = local - days * 86400;
   const chrono::year_month_day date{chrono::sys_days(chrono::days(days))};

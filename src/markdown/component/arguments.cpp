@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace zarvo::markdown::detail {
+namespace zarvo::markdown::component::detail {
 namespace {
 
 constexpr std::string_view kSyntax =
@@ -26,7 +26,7 @@ bool is_word_char(char c) {
 // Whether `rest` (the text from a white-space character on) begins, once
 // trimmed, with a bare word followed by "=".
 bool starts_next_argument(std::string_view rest) {
-  rest = trim_white_space(rest);
+  rest = markdown::detail::trim_white_space(rest);
   if (rest.empty() || !is_word_start(rest.front())) {
     return false;
   }
@@ -34,7 +34,7 @@ bool starts_next_argument(std::string_view rest) {
   while (n < rest.size() && is_word_char(rest[n])) {
     ++n;
   }
-  return trim_white_space(rest.substr(n)).starts_with('=');
+  return markdown::detail::trim_white_space(rest.substr(n)).starts_with('=');
 }
 
 // The argument text with a comma in place of each white-space character
@@ -60,7 +60,8 @@ std::string separate_arguments(std::string_view text) {
     } else if (bytes == "\"" || bytes == "'") {
       quote = bytes[0];
       out.append(bytes);
-    } else if (is_white_space(c.scalar) && starts_next_argument(text.substr(pos))) {
+    } else if (markdown::detail::is_white_space(c.scalar) &&
+               starts_next_argument(text.substr(pos))) {
       out.push_back(',');
     } else {
       out.append(bytes);
@@ -126,4 +127,4 @@ std::expected<ComponentArguments, MarkdownError> read_component_arguments(std::s
   return arguments;
 }
 
-} // namespace zarvo::markdown::detail
+} // namespace zarvo::markdown::component::detail

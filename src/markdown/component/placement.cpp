@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace zarvo::markdown::detail {
+namespace zarvo::markdown::component::detail {
 namespace {
 
 bool is_blank(char c) {
@@ -144,4 +144,4 @@ std::expected<void, MarkdownError> check_directive_placement(std::string_view te
   return {};
 }
 
-} // namespace zarvo::markdown::detail
+} // namespace zarvo::markdown::component::detail

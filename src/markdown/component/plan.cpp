@@ -104,7 +104,7 @@ std::expected<void, MarkdownError> ComponentReader::read_header() {
   if (component_.name.empty() || component_.name.find_first_of("/\\") != std::string::npos) {
     return failure(component_.header, "component name must be a Vexa component name");
   }
-  auto read = detail::read_component_arguments(arguments, component_.header);
+  auto read = component::detail::read_component_arguments(arguments, component_.header);
   if (!read) {
     return std::unexpected(std::move(read).error());
   }
@@ -188,7 +188,7 @@ plan_markdown_components(std::string_view text, const EventList &plain_events) {
   if (text.find(":::") == std::string_view::npos) {
     return std::nullopt;
   }
-  if (auto placed = detail::check_directive_placement(text, plain_events); !placed) {
+  if (auto placed = component::detail::check_directive_placement(text, plain_events); !placed) {
     return std::unexpected(std::move(placed).error());
   }
   const std::vector<SourceRange> raw_html = collect_raw_html_ranges(plain_events);

@@ -2,10 +2,10 @@
 
 #include "src/config/load.h"
 #include "src/diagnostics/report.h"
+#include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 
 namespace zarvo::markdown {
@@ -15,12 +15,6 @@ namespace {
 // carry the configuration text and the spans of their values.
 class HighlightingSetUp : public ::testing::Test {
 protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zarvo-highlighting-test-XXXXXX";
-    root_ = mkdtemp(pattern);
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-
   config::HighlightingSettings settings(const std::string &light, const std::string &dark) {
     std::ofstream(root_ / "zarvo.toml", std::ios::binary)
         << "[i18n]\ndefault_locale = \"en\"\nlocales.en.direction = \"ltr\"\n"
@@ -42,7 +36,8 @@ protected:
     return diagnostics::render_report(setup.error(), false);
   }
 
-  std::filesystem::path root_;
+  files::testing::TempTree tree_;
+  const std::filesystem::path root_ = tree_.root();
 };
 
 TEST_F(HighlightingSetUp, UnknownLightThemeIsLabelledAtItsValue) {

@@ -6,11 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <random>
-#include <sstream>
 
 namespace zarvo::output::detail {
 namespace {
@@ -27,10 +25,7 @@ std::map<std::string, std::string> listing(const fs::path &root) {
       found[relative + "/"];
       continue;
     }
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    found[relative] = text.str();
+    found[relative] = files::testing::read_file(entry.path());
   }
   return found;
 }

@@ -1,16 +1,18 @@
 #include "src/renderer/cache/cache_entry.h"
 
 #include "lib/digest/digest.h"
-#include "src/renderer/testing/temp_folder.h"
+#include "src/files/testing/test_tree.h"
+
+#include <gtest/gtest.h>
 
 namespace zarvo::renderer {
 namespace {
 
 using enum config::RendererOutputForm;
-using testing::names_in;
-using testing::read_file;
-using testing::TempFolder;
-using testing::write_file;
+using files::testing::names_in;
+using files::testing::read_file;
+using files::testing::TempTree;
+using files::testing::write_file;
 
 const std::string key(64, 'a');
 
@@ -36,8 +38,8 @@ std::string line_for(std::string_view kind, std::string_view bytes) {
 }
 
 TEST(RendererCacheEntry, WritesBothFilesAndReadsThemBack) {
-  TempFolder root;
-  const auto folder = root / ".zarvo/cache/renderers/v1";
+  TempTree site;
+  const auto folder = site / ".zarvo/cache/renderers/v1";
   ASSERT_TRUE(write_renderer_cache_entry(folder, key, config::HtmlResult{}, "<p>x</p>", nullptr));
   EXPECT_EQ(read_file(folder / (key + ".bin")), "<p>x</p>");
   EXPECT_EQ(read_file(folder / (key + ".sha256")), line_for("html", "<p>x</p>") + "\n");
@@ -70,14 +72,14 @@ TEST(RendererCacheEntry, DamagedOrPartialEntriesAreMisses) {
        "failed: renderer returned empty embedded output"},
   };
   for (const Case &c : cases) {
-    TempFolder folder;
+    TempTree folder;
     if (c.bin) {
       write_file(folder / (key + ".bin"), *c.bin);
     }
     if (c.line) {
       write_file(folder / (key + ".sha256"), *c.line);
     }
-    EXPECT_EQ(lookup_text(read_renderer_cache_entry(folder.path(), key, html_profile(), embedded)),
+    EXPECT_EQ(lookup_text(read_renderer_cache_entry(folder.root(), key, html_profile(), embedded)),
               c.expected)
         << c.what;
   }
@@ -101,7 +103,7 @@ TEST(RendererCacheEntry, WhatIsNotARegularFileFailsTheLookup) {
       {Kind::none, Kind::fifo, "miss"},
   };
   for (const Case &c : cases) {
-    TempFolder folder;
+    TempTree folder;
     const auto make = [&](Kind kind, const std::string &name, std::string_view text) {
       const auto path = folder / name;
       if (kind == Kind::file) {
@@ -114,50 +116,50 @@ TEST(RendererCacheEntry, WhatIsNotARegularFileFailsTheLookup) {
     };
     make(c.bin, key + ".bin", "<p>x</p>");
     make(c.line, key + ".sha256", line_for("html", "<p>x</p>"));
-    EXPECT_EQ(lookup_text(read_renderer_cache_entry(folder.path(), key, html_profile(), embedded)),
+    EXPECT_EQ(lookup_text(read_renderer_cache_entry(folder.root(), key, html_profile(), embedded)),
               c.expected)
         << static_cast<int>(c.bin) << " " << static_cast<int>(c.line);
   }
 }
 
 TEST(RendererCacheEntry, WriteFailuresNameTheirStep) {
-  TempFolder root;
-  write_file(root / "file", "");
+  TempTree site;
+  write_file(site / "file", "");
   const auto blocked =
-      write_renderer_cache_entry(root / "file/v1", key, config::HtmlResult{}, "x", nullptr);
+      write_renderer_cache_entry(site / "file/v1", key, config::HtmlResult{}, "x", nullptr);
   ASSERT_FALSE(blocked);
   EXPECT_EQ(blocked.error(), "could not create renderer cache: Not a directory");
 
-  std::filesystem::create_directory(root / (key + ".bin"));
-  std::filesystem::create_directory(root / (key + ".bin") / "inside");
+  std::filesystem::create_directory(site / (key + ".bin"));
+  std::filesystem::create_directory(site / (key + ".bin") / "inside");
   const auto unrenamed =
-      write_renderer_cache_entry(root.path(), key, config::HtmlResult{}, "x", nullptr);
+      write_renderer_cache_entry(site.root(), key, config::HtmlResult{}, "x", nullptr);
   ASSERT_FALSE(unrenamed);
   EXPECT_TRUE(unrenamed.error().starts_with("could not publish renderer cache: "))
       << unrenamed.error();
-  EXPECT_FALSE(std::filesystem::exists(root / (key + ".sha256")));
+  EXPECT_FALSE(std::filesystem::exists(site / (key + ".sha256")));
 
   // The temporary name is longer than the target's, so it alone can be
   // too long for the file system.
   const std::string long_key(250, 'b');
   const auto unwritten =
-      write_renderer_cache_entry(root.path(), long_key, config::HtmlResult{}, "x", nullptr);
+      write_renderer_cache_entry(site.root(), long_key, config::HtmlResult{}, "x", nullptr);
   ASSERT_FALSE(unwritten);
   EXPECT_EQ(unwritten.error(), "could not write renderer cache: File name too long");
 
   // A failed publication leaves no temporary file behind.
-  EXPECT_EQ(names_in(root.path()), (std::set<std::string>{"file", key + ".bin"}));
+  EXPECT_EQ(names_in(site.root()), (std::set<std::string>{"file", key + ".bin"}));
 }
 
 // Each temporary is named in the build's record before it is made, so that
 // the next build removes it when this one is killed in between.
 TEST(RendererCacheEntry, TheBuildRecordNamesBothTemporaries) {
-  TempFolder root;
-  files::BuildRecord record(root.path());
-  ASSERT_TRUE(write_renderer_cache_entry(root / ".zarvo/cache/renderers/v1", key,
+  TempTree site;
+  files::BuildRecord record(site.root());
+  ASSERT_TRUE(write_renderer_cache_entry(site / ".zarvo/cache/renderers/v1", key,
                                          config::HtmlResult{}, "x", &record));
   std::string named;
-  for (const auto &entry : std::filesystem::directory_iterator(root / ".zarvo/builds")) {
+  for (const auto &entry : std::filesystem::directory_iterator(site / ".zarvo/builds")) {
     named += read_file(entry.path());
   }
   const std::string prefix = ".zarvo/cache/renderers/v1/" + key + ".tmp-";

@@ -1,8 +1,10 @@
 #include "src/renderer/cache/cache_key.h"
 
 #include "lib/digest/digest.h"
+#include "src/files/testing/test_tree.h"
 #include "src/renderer/renderer_sources.h"
-#include "src/renderer/testing/temp_folder.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
@@ -119,9 +121,9 @@ TEST(RendererCacheKey, FailsBeforeHashingWhenNoArgumentsAreSelected) {
 }
 
 TEST(RendererCacheKey, HashesSourcesByRelativePathAndContent) {
-  testing::TempFolder folder;
-  testing::write_file(folder / "b/a.tex", "A");
-  testing::write_file(folder / "b/figures/b.png", "B");
+  files::testing::TempTree folder;
+  files::testing::write_file(folder / "b/a.tex", "A");
+  files::testing::write_file(folder / "b/figures/b.png", "B");
   const renderer::RendererSource bundle{folder / "b",
                                         folder / "b/a.tex",
                                         {folder / "b/a.tex", folder / "b/figures/b.png"},

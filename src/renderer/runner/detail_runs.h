@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace zarvo::renderer::detail {
+namespace zarvo::renderer::runner::detail {
 
 std::unexpected<RendererFailure> failed(std::string message);
 
@@ -37,4 +37,4 @@ std::expected<RendererOutput, RendererFailure>
 run_workspace_program(const RunIdentity &run, const RendererRunInput &input,
                       const RendererContext &context);
 
-} // namespace zarvo::renderer::detail
+} // namespace zarvo::renderer::runner::detail

@@ -7,7 +7,7 @@
 #include "src/renderer/runner/detail_runs.h"
 
 namespace zarvo::renderer {
-namespace detail {
+namespace runner::detail {
 
 std::unexpected<RendererFailure> failed(std::string message) {
   return std::unexpected(RendererFailure{std::move(message), std::nullopt});
@@ -50,7 +50,7 @@ run_through_cache(std::string_view protocol, const RunIdentity &run, const Rende
   return output;
 }
 
-} // namespace detail
+} // namespace runner::detail
 
 namespace {
 
@@ -62,12 +62,13 @@ std::expected<std::string, RendererFailure> stream_input(const RendererRunReques
     return std::string(request.body);
   }
   if (source->kind == renderer::RendererSourceKind::Bundle) {
-    return detail::failed("stream renderers cannot consume source bundles");
+    return runner::detail::failed("stream renderers cannot consume source bundles");
   }
   auto bytes = detail::read_whole_file(source->entry);
   if (!bytes) {
-    return detail::failed("could not read renderer source " + std::string(*request.source_name) +
-                          ": " + detail::error_text(bytes.error()));
+    return runner::detail::failed("could not read renderer source " +
+                                  std::string(*request.source_name) + ": " +
+                                  detail::error_text(bytes.error()));
   }
   return std::move(*bytes);
 }
@@ -84,8 +85,8 @@ run_renderer_request(const config::RendererProfile &profile, const RendererRunRe
     // gets a failure rather than an exception.
     const auto found = sources.find(std::string(*request.source_name));
     if (found == sources.end()) {
-      return detail::failed("renderer source " + std::string(*request.source_name) +
-                            " is not declared on this page");
+      return runner::detail::failed("renderer source " + std::string(*request.source_name) +
+                                    " is not declared on this page");
     }
     source = &found->second;
   }
@@ -96,16 +97,17 @@ run_renderer_request(const config::RendererProfile &profile, const RendererRunRe
                         .appearance = appearance};
   if (profile.protocol == config::RendererProtocol::workspace) {
     const RendererRunInput input{request.body, source};
-    return detail::run_through_cache("workspace", run, input, context, [&] {
-      return detail::run_workspace_program(run, input, context);
+    return runner::detail::run_through_cache("workspace", run, input, context, [&] {
+      return runner::detail::run_workspace_program(run, input, context);
     });
   }
   auto bytes = stream_input(request, source);
   if (!bytes) {
     return std::unexpected(std::move(bytes.error()));
   }
-  return detail::run_through_cache("stream", run, {*bytes, nullptr}, context,
-                                   [&] { return detail::run_stream_program(run, *bytes); });
+  return runner::detail::run_through_cache("stream", run, {*bytes, nullptr}, context, [&] {
+    return runner::detail::run_stream_program(run, *bytes);
+  });
 }
 
 } // namespace zarvo::renderer

@@ -12,7 +12,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-namespace zarvo::renderer::detail {
+namespace zarvo::renderer::runner::detail {
 namespace {
 
 // The three pipes of a stream run; our ends stay, the program's are closed
@@ -55,7 +55,7 @@ WriteEnd write_input(int fd, std::string_view bytes, Deadline deadline, std::err
       continue;
     }
     if (errno != EAGAIN) {
-      error = last_error();
+      error = renderer::detail::last_error();
       return WriteEnd::failed;
     }
     const auto now = std::chrono::steady_clock::now();
@@ -100,7 +100,7 @@ private:
     }
     auto status = wait_renderer_with_timeout(child, timeout, deadline);
     if (written == WriteEnd::failed && (!status || exited_successfully(*status))) {
-      return failed("could not write renderer input: " + error_text(error));
+      return failed("could not write renderer input: " + renderer::detail::error_text(error));
     }
     if (!status) {
       return failed(std::move(status.error()));
@@ -128,7 +128,8 @@ std::expected<std::string, RendererFailure> run_program(const RunIdentity &run,
   }
   StreamPipes pipes;
   if (!pipes.open()) {
-    return failed("could not start renderer: " + error_text(last_error()));
+    return failed("could not start renderer: " +
+                  renderer::detail::error_text(renderer::detail::last_error()));
   }
   const Deadline deadline = deadline_after(run.profile.timeout_seconds);
   auto pid = start_program({.program = run.profile.program,
@@ -138,7 +139,7 @@ std::expected<std::string, RendererFailure> run_program(const RunIdentity &run,
                             .stdout_fd = pipes.output[1],
                             .stderr_fd = pipes.errors[1]});
   if (!pid) {
-    return failed("could not start renderer: " + error_text(pid.error()));
+    return failed("could not start renderer: " + renderer::detail::error_text(pid.error()));
   }
   for (int *end : {&pipes.input[0], &pipes.output[1], &pipes.errors[1]}) {
     ::close(StreamPipes::take(*end));
@@ -169,4 +170,4 @@ std::expected<RendererOutput, RendererFailure> run_stream_program(const RunIdent
   return std::move(*output);
 }
 
-} // namespace zarvo::renderer::detail
+} // namespace zarvo::renderer::runner::detail

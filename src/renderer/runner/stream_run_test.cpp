@@ -1,14 +1,16 @@
 #include "src/renderer/runner/run_request.h"
 
+#include "src/files/testing/test_tree.h"
 #include "src/renderer/testing/processes.h"
 #include "src/renderer/testing/profiles.h"
-#include "src/renderer/testing/temp_folder.h"
+
+#include <gtest/gtest.h>
 
 namespace zarvo::renderer {
 namespace {
 
+using files::testing::TempTree;
 using testing::outcome;
-using testing::TempFolder;
 using testing::write_script;
 
 class StreamRun : public ::testing::Test {
@@ -32,8 +34,8 @@ protected:
     return testing::html_profile(config::RendererProtocol::stream, script(body).string());
   }
 
-  TempFolder folder;
-  RendererContext context = testing::context_in(folder.path());
+  TempTree folder;
+  RendererContext context = testing::context_in(folder.root());
   renderer::RendererSourceMap sources;
   int scripts = 0;
 };
@@ -212,7 +214,7 @@ TEST_F(StreamRun, AProgramThatReadsNotAllOfItsInputIsReportedByHowItEnded) {
 }
 
 TEST_F(StreamRun, ReadsDeclaredSourceFilesAndRefusesBundles) {
-  testing::write_file(folder / "content/a.html", "<p>file</p>");
+  files::testing::write_file(folder / "content/a.html", "<p>file</p>");
   sources.emplace("diagram", renderer::RendererSource{folder / "content",
                                                       folder / "content/a.html",
                                                       {folder / "content/a.html"},
@@ -244,10 +246,10 @@ TEST_F(StreamRun, AnswersFromTheCacheUnlessRefreshed) {
       profile_running("echo run >> '" + counter.string() + "'; cat");
   EXPECT_EQ(outcome(run(counting, "<p>1</p>")), "<p>1</p>");
   EXPECT_EQ(outcome(run(counting, "<p>1</p>")), "<p>1</p>");
-  EXPECT_EQ(testing::read_file(counter), "run\n");
+  EXPECT_EQ(files::testing::read_file(counter), "run\n");
   context.refresh_renderers = true;
   EXPECT_EQ(outcome(run(counting, "<p>1</p>")), "<p>1</p>");
-  EXPECT_EQ(testing::read_file(counter), "run\nrun\n");
+  EXPECT_EQ(files::testing::read_file(counter), "run\nrun\n");
   EXPECT_EQ(outcome(run(counting, "<p>2</p>")), "<p>2</p>");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(context.cache_folder),
                           std::filesystem::directory_iterator()),

@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace zarvo::renderer::detail {
+namespace zarvo::renderer::runner::detail {
 namespace {
 
 namespace fs = std::filesystem;
@@ -42,7 +42,7 @@ std::string primary_extension(const config::RendererResult &result) {
 }
 
 std::string system_failure(std::string_view what) {
-  return std::string(what) + error_text(last_error());
+  return std::string(what) + renderer::detail::error_text(renderer::detail::last_error());
 }
 
 // The folders of one run in the profile's slot.
@@ -55,7 +55,7 @@ struct Slot {
 std::expected<fs::path, std::string> stage_source(const renderer::RendererSource &source,
                                                   const fs::path &input) {
   for (const fs::path &file : source.files) {
-    const auto relative = relative_below(file, source.root);
+    const auto relative = renderer::detail::relative_below(file, source.root);
     if (!relative) {
       return std::unexpected("renderer source is outside its checked input root");
     }
@@ -63,13 +63,14 @@ std::expected<fs::path, std::string> stage_source(const renderer::RendererSource
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
     if (!error) {
-      error = copy_whole_file(file, target);
+      error = renderer::detail::copy_whole_file(file, target);
     }
     if (error) {
-      return std::unexpected("could not stage renderer source: " + error_text(error));
+      return std::unexpected("could not stage renderer source: " +
+                             renderer::detail::error_text(error));
     }
   }
-  const auto entry = relative_below(source.entry, source.root);
+  const auto entry = renderer::detail::relative_below(source.entry, source.root);
   if (!entry) {
     return std::unexpected("renderer source entry is outside its checked input root");
   }
@@ -85,8 +86,9 @@ std::expected<fs::path, std::string> stage_input(const config::RendererProfile &
     return std::unexpected("workspace profile does not declare an input extension");
   }
   const fs::path file = slot.input / ("input." + *profile.input_extension);
-  if (auto error = write_whole_file(file, input.body)) {
-    return std::unexpected("could not stage renderer body input: " + error_text(error));
+  if (auto error = renderer::detail::write_whole_file(file, input.body)) {
+    return std::unexpected("could not stage renderer body input: " +
+                           renderer::detail::error_text(error));
   }
   return file;
 }
@@ -148,7 +150,7 @@ std::expected<void, RendererFailure> run_program(const config::RendererProfile &
   ::close(errors[1]);
   if (!pid) {
     ::close(errors[0]);
-    return failed("could not start renderer: " + error_text(pid.error()));
+    return failed("could not start renderer: " + renderer::detail::error_text(pid.error()));
   }
   ChildProcess child{*pid, std::nullopt, -1};
   auto reader = PipeReader::start(errors[0]);
@@ -179,11 +181,13 @@ std::expected<std::string, std::string> take_primary_output(const Slot &slot,
     }
   }
   if (error) {
-    return std::unexpected("could not inspect renderer output: " + error_text(error));
+    return std::unexpected("could not inspect renderer output: " +
+                           renderer::detail::error_text(error));
   }
-  auto bytes = read_whole_file(primary);
+  auto bytes = renderer::detail::read_whole_file(primary);
   if (!bytes) {
-    return std::unexpected("could not read renderer output: " + error_text(bytes.error()));
+    return std::unexpected("could not read renderer output: " +
+                           renderer::detail::error_text(bytes.error()));
   }
   if (bytes->empty()) {
     return std::unexpected("renderer returned empty output");
@@ -261,7 +265,7 @@ prepare_slot(std::optional<WorkspaceSessionState> &state, std::string_view profi
   if (::mkdir(slot->second.folder.c_str(), 0777) != 0) {
     slot->second.available = false;
     return failed("could not prepare renderer workspace " + slot->second.folder.string() + ": " +
-                  error_text(last_error()));
+                  renderer::detail::error_text(renderer::detail::last_error()));
   }
   return &slot->second;
 }
@@ -294,4 +298,4 @@ run_workspace_program(const RunIdentity &run, const RendererRunInput &input,
   return output;
 }
 
-} // namespace zarvo::renderer::detail
+} // namespace zarvo::renderer::runner::detail

@@ -2,9 +2,11 @@
 #include "src/renderer/runner/start.h"
 
 #include "src/files/testing/build_to_kill.h"
+#include "src/files/testing/test_tree.h"
 #include "src/renderer/testing/processes.h"
 #include "src/renderer/testing/profiles.h"
-#include "src/renderer/testing/temp_folder.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -14,8 +16,8 @@
 namespace zarvo::renderer {
 namespace {
 
+using files::testing::TempTree;
 using testing::outcome;
-using testing::TempFolder;
 using testing::write_script;
 
 // Sets TMPDIR for one test and restores it after.
@@ -60,10 +62,10 @@ protected:
         {"{input_file}", "{output_file}", "{work_dir}", "{input_dir}", "{x}"});
   }
 
-  TempFolder folder;
-  TempFolder temporary;
-  ScopedTmpdir tmpdir{temporary.path().string()};
-  RendererContext context = testing::context_in(folder.path());
+  TempTree folder;
+  TempTree temporary;
+  ScopedTmpdir tmpdir{temporary.root().string()};
+  RendererContext context = testing::context_in(folder.root());
   renderer::RendererSourceMap sources;
   int scripts = 0;
 };
@@ -74,7 +76,7 @@ TEST_F(WorkspaceRun, StagesTheBodyAndTakesThePrimaryOutput) {
   EXPECT_EQ(outcome(run(copy, "<p>staged</p>")), "<p>staged</p>");
   const auto session = context.workspace_session->folder();
   ASSERT_TRUE(session);
-  EXPECT_EQ(session->parent_path(), temporary.path());
+  EXPECT_EQ(session->parent_path(), temporary.root());
   EXPECT_TRUE(session->filename().string().starts_with("zarvo-renderer-session-"));
   EXPECT_EQ(session->filename().string().size(), std::string("zarvo-renderer-session-").size() + 6);
   EXPECT_FALSE(std::filesystem::exists(*session / "test"));
@@ -131,8 +133,8 @@ TEST_F(WorkspaceRun, NoRunLeavesAProcessOfTheProgramBehind) {
 }
 
 TEST_F(WorkspaceRun, StagesABundleUnderItsRelativePaths) {
-  testing::write_file(folder / "book/a.tex", "A");
-  testing::write_file(folder / "book/figures/b.png", "B");
+  files::testing::write_file(folder / "book/a.tex", "A");
+  files::testing::write_file(folder / "book/figures/b.png", "B");
   sources.emplace("book",
                   renderer::RendererSource{folder / "book",
                                            folder / "book/a.tex",
@@ -174,15 +176,15 @@ TEST_F(WorkspaceRun, ABodyNeedsAnInputExtension) {
 }
 
 TEST(WorkspaceSession, IsCreatedBelowTmpdir) {
-  TempFolder working;
+  TempTree working;
   const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(working.path());
+  std::filesystem::current_path(working.root());
   std::filesystem::create_directory(working / "tmp");
   {
     ScopedTmpdir relative("tmp");
     auto state = create_renderer_session_dir(nullptr);
     ASSERT_TRUE(state) << state.error();
-    EXPECT_EQ(state->folder.parent_path(), working.path() / "tmp");
+    EXPECT_EQ(state->folder.parent_path(), working.root() / "tmp");
   }
   {
     ScopedTmpdir missing((working / "missing").string());
@@ -198,12 +200,12 @@ TEST(WorkspaceSession, IsCreatedBelowTmpdir) {
 }
 
 TEST(WorkspaceSession, RemovesItsFolderWithTheLastHandle) {
-  TempFolder temporary;
-  ScopedTmpdir tmpdir(temporary.path().string());
+  TempTree temporary;
+  ScopedTmpdir tmpdir(temporary.root().string());
   auto state = create_renderer_session_dir(nullptr);
   ASSERT_TRUE(state);
   const auto folder = state->folder;
-  testing::write_file(folder / "a/work/file", "x");
+  files::testing::write_file(folder / "a/work/file", "x");
   auto session = std::make_shared<RendererWorkspaceSession>(std::move(*state));
   auto second = session;
   session.reset();
@@ -222,18 +224,18 @@ TEST(WorkspaceSession, TheNextBuildRemovesTheSessionOfAKilledProcess) {
   for (const BuildToKill::Where where :
        {BuildToKill::Where::here, BuildToKill::Where::first_of_a_pid_namespace}) {
     SCOPED_TRACE(where == BuildToKill::Where::here ? "a process" : "process 1 of a namespace");
-    TempFolder site;
-    TempFolder temporary;
-    ScopedTmpdir tmpdir(temporary.path().string());
+    TempTree site;
+    TempTree temporary;
+    ScopedTmpdir tmpdir(temporary.root().string());
     BuildToKill killed;
     const auto started = killed.start(
         [&] {
-          auto record = std::make_shared<files::BuildRecord>(site.path());
+          auto record = std::make_shared<files::BuildRecord>(site.root());
           auto state = create_renderer_session_dir(record.get());
           if (!state) {
             return false;
           }
-          testing::write_file(state->folder / "tex/work/page.log", "x");
+          files::testing::write_file(state->folder / "tex/work/page.log", "x");
           static RendererWorkspaceSession session(std::move(*state), record);
           return true;
         },
@@ -244,19 +246,19 @@ TEST(WorkspaceSession, TheNextBuildRemovesTheSessionOfAKilledProcess) {
     ASSERT_EQ(started, BuildToKill::Start::running);
     const auto sessions = [&] {
       std::set<std::string> names;
-      for (const auto &entry : std::filesystem::directory_iterator(temporary.path())) {
+      for (const auto &entry : std::filesystem::directory_iterator(temporary.root())) {
         names.insert(entry.path().filename().native());
       }
       return names;
     };
     const std::set<std::string> made = sessions();
     ASSERT_EQ(made.size(), 1u);
-    testing::write_file(temporary / "zarvo-renderer-session-Alike1/.owner", "1");
+    files::testing::write_file(temporary / "zarvo-renderer-session-Alike1/.owner", "1");
 
-    files::remove_what_ended_builds_left(site.path());
+    files::remove_what_ended_builds_left(site.root());
     EXPECT_EQ(sessions().size(), 2u) << "the process still runs";
     killed.kill();
-    files::remove_what_ended_builds_left(site.path());
+    files::remove_what_ended_builds_left(site.root());
     EXPECT_EQ(sessions(), std::set<std::string>{"zarvo-renderer-session-Alike1"});
   }
 }

@@ -1,7 +1,7 @@
 // Test helpers: whether processes that a renderer program started are gone.
 #pragma once
 
-#include "src/renderer/testing/temp_folder.h"
+#include "src/files/testing/test_tree.h"
 
 #include <cerrno>
 #include <csignal>
@@ -19,7 +19,7 @@ inline bool no_such_process(pid_t pid) {
 
 // A process id that a test program wrote into `path` as a decimal line.
 inline pid_t pid_in(const std::filesystem::path &path) {
-  return static_cast<pid_t>(std::stol(read_file(path)));
+  return static_cast<pid_t>(std::stol(files::testing::read_file(path)));
 }
 
 } // namespace zarvo::renderer::testing

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "src/config/renderer/profile.h"
+#include "src/files/testing/test_tree.h"
 #include "src/renderer/output.h"
 #include "src/renderer/runner/context.h"
 #include "src/renderer/runner/failure.h"
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
 
 namespace zarvo::renderer::testing {
 
@@ -41,6 +44,14 @@ inline config::RendererProfile html_profile(config::RendererProtocol protocol, s
   }
   profile.block_arguments = config::DirectArguments{std::move(arguments)};
   return profile;
+}
+
+// A shell script made executable: a fake renderer program.
+inline std::filesystem::path write_script(const std::filesystem::path &path,
+                                          std::string_view body) {
+  files::testing::write_file(path, "#!/bin/sh\n" + std::string(body) + "\n");
+  ::chmod(path.c_str(), 0755);
+  return path;
 }
 
 inline RendererContext context_in(const std::filesystem::path &root) {

@@ -1,7 +1,7 @@
 #include "src/server/files/range.h"
 
 #include "src/server/detail/decimal.h"
-#include "src/server/http/response.h"
+#include "src/server/response.h"
 
 #include <algorithm>
 

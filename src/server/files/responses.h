@@ -2,7 +2,7 @@
 // carries.
 #pragma once
 
-#include "src/server/http/response.h"
+#include "src/server/response.h"
 
 #include <expected>
 #include <filesystem>

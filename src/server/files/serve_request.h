@@ -3,8 +3,8 @@
 // script and the reload event stream.
 #pragma once
 
-#include "src/server/http/response.h"
 #include "src/server/reload_generation.h"
+#include "src/server/response.h"
 
 #include <optional>
 #include <string_view>

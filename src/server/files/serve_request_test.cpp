@@ -1,5 +1,6 @@
 #include "src/server/files/serve_request.h"
 
+#include "src/files/testing/test_tree.h"
 #include "src/files/testing/unprivileged.h"
 #include "src/server/files/responses.h"
 
@@ -27,9 +28,7 @@ std::string serve_file_report(const fs::path &path, std::string_view cause, int 
 class ServeRequestTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "serve-request-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = fs::canonical(pattern);
+    dir_ = tree_.root();
     out_ = dir_ / "public";
     fs::create_directories(out_ / "guide");
     fs::create_directories(out_ / "empty-folder");
@@ -46,10 +45,8 @@ protected:
     write("__zarvo/other", "x");
     use_base("/", 42);
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
   void write(const std::string &relative, const std::string &text) {
-    std::ofstream(out_ / relative, std::ios::binary) << text;
+    files::testing::write_file(out_ / relative, text);
   }
   void use_base(std::string base, std::uint64_t generation) {
     auto [sender, receiver] = make_watch_channel(ReloadGeneration{base, out_, generation});
@@ -82,6 +79,7 @@ protected:
     return value ? *value : "(none)";
   }
 
+  files::testing::TempTree tree_;
   fs::path dir_, out_;
   std::optional<ReloadSender> sender_;
   std::optional<ServerState> state_;

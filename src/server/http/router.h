@@ -2,8 +2,8 @@
 // the one wrapper every response passes through.
 #pragma once
 
-#include "src/server/http/response.h"
 #include "src/server/reload_generation.h"
+#include "src/server/response.h"
 
 #include <functional>
 #include <optional>

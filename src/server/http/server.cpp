@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace zarvo::server {
-namespace detail {
+namespace http::detail {
 
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
@@ -44,17 +44,18 @@ struct HttpServerState {
   }
 };
 
-} // namespace detail
+} // namespace http::detail
 
-HttpServer::HttpServer(std::unique_ptr<detail::HttpServerState> state) : state_(std::move(state)) {}
+HttpServer::HttpServer(std::unique_ptr<http::detail::HttpServerState> state)
+    : state_(std::move(state)) {}
 
 HttpServer::~HttpServer() = default;
 
 std::expected<std::unique_ptr<HttpServer>, ServerError>
 HttpServer::create(int listener_fd, const SocketAddress &address) {
-  std::unique_ptr<detail::HttpServerState> state;
+  std::unique_ptr<http::detail::HttpServerState> state;
   try {
-    state = std::make_unique<detail::HttpServerState>();
+    state = std::make_unique<http::detail::HttpServerState>();
   } catch (const std::system_error &error) {
     close(listener_fd);
     return std::unexpected(ServerError::plain(ServerError::Kind::Runtime, error.code()));
@@ -67,7 +68,8 @@ HttpServer::create(int listener_fd, const SocketAddress &address) {
         ServerError::at_address(ServerError::Kind::ConfigureListener, address, error));
   }
   boost::system::error_code error;
-  state->acceptor.assign(address.v6 ? detail::tcp::v6() : detail::tcp::v4(), listener_fd, error);
+  state->acceptor.assign(address.v6 ? http::detail::tcp::v6() : http::detail::tcp::v4(),
+                         listener_fd, error);
   if (error) {
     close(listener_fd);
     return std::unexpected(ServerError::at_address(ServerError::Kind::RuntimeListener, address,

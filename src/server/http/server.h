@@ -11,7 +11,7 @@
 
 namespace zarvo::server {
 
-namespace detail {
+namespace http::detail {
 struct HttpServerState;
 }
 
@@ -38,8 +38,8 @@ public:
   HttpServer &operator=(const HttpServer &) = delete;
 
 private:
-  explicit HttpServer(std::unique_ptr<detail::HttpServerState> state);
-  std::unique_ptr<detail::HttpServerState> state_;
+  explicit HttpServer(std::unique_ptr<http::detail::HttpServerState> state);
+  std::unique_ptr<http::detail::HttpServerState> state_;
 };
 
 } // namespace zarvo::server

@@ -1,5 +1,6 @@
 #include "src/server/http/server.h"
 
+#include "src/files/testing/test_tree.h"
 #include "src/server/listener.h"
 #include "src/server/testing/http_client.h"
 
@@ -7,7 +8,6 @@
 
 #include <fstream>
 #include <thread>
-#include <unistd.h>
 
 namespace zarvo::server {
 namespace {
@@ -18,9 +18,7 @@ using testing::Client;
 class HttpServerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "http-server-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    out_ = pattern;
+    out_ = tree_.root();
     std::ofstream(out_ / "index.html") << "<head></head>home";
     big_.resize(100'000);
     for (std::size_t i = 0; i < big_.size(); ++i) {
@@ -48,9 +46,9 @@ protected:
     server_->stop();
     thread_.join();
     EXPECT_TRUE(served_);
-    fs::remove_all(out_);
   }
 
+  files::testing::TempTree tree_;
   fs::path out_;
   std::string big_;
   std::uint16_t port_ = 0;

@@ -1,7 +1,7 @@
 // A plain loopback HTTP client for the server's tests.
 #pragma once
 
-#include "src/server/http/response.h"
+#include "src/server/response.h"
 
 #include <cstdint>
 #include <string>

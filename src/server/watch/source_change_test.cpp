@@ -1,14 +1,14 @@
 #include "src/server/watch/source_change.h"
 
-#include <gtest/gtest.h>
+#include "src/files/testing/test_tree.h"
 
-#include <fstream>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 namespace zarvo::server {
 namespace {
 
 namespace fs = std::filesystem;
+using files::testing::TempTree;
 using fswatch::Event;
 using fswatch::EventKind;
 
@@ -85,36 +85,12 @@ TEST(MergeSourceChanges, TurnsOnSwitchesAndOrdersByComponents) {
   EXPECT_EQ(batch.begin()->first, "content/a/b") << "a/b sorts before a-b";
 }
 
-// A temporary site root, removed with the test.
-class TempRoot {
-public:
-  TempRoot() {
-    std::string pattern = (fs::temp_directory_path() / "summary-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("no temporary folder");
-    }
-    path_ = pattern;
-  }
-  ~TempRoot() { fs::remove_all(path_); }
-  TempRoot(const TempRoot &) = delete;
-  TempRoot &operator=(const TempRoot &) = delete;
-
-  const fs::path &path() const { return path_; }
-  void touch(const fs::path &relative) const {
-    fs::create_directories((path_ / relative).parent_path());
-    std::ofstream(path_ / relative) << "x";
-  }
-
-private:
-  fs::path path_;
-};
-
 TEST(SummarizeChanges, DecidesByTheSwitchesAndWhetherThePathExists) {
-  const TempRoot root;
+  TempTree site;
   for (const char *name : {"new", "edited", "replaced", "recreated"}) {
-    root.touch(name);
+    site.file(name, "x");
   }
-  fs::create_symlink(root.path() / "missing-target", root.path() / "dangling");
+  fs::create_symlink(site / "missing-target", site / "dangling");
   const SourceBatch batch{
       {"new", {true, false, false}},         {"edited", {false, true, false}},
       {"replaced", {true, false, true}},     {"recreated", {true, true, false}},
@@ -122,7 +98,7 @@ TEST(SummarizeChanges, DecidesByTheSwitchesAndWhetherThePathExists) {
       {"dangling", {false, true, false}},
   };
   ExistingSources nothing_before;
-  EXPECT_EQ(summarize_changes(root.path(), batch, nothing_before),
+  EXPECT_EQ(summarize_changes(site.root(), batch, nothing_before),
             (ChangeSummary{{"dangling", ChangeKind::Deleted},
                            {"edited", ChangeKind::Changed},
                            {"new", ChangeKind::Added},
@@ -130,22 +106,22 @@ TEST(SummarizeChanges, DecidesByTheSwitchesAndWhetherThePathExists) {
                            {"removed", ChangeKind::Deleted},
                            {"replaced", ChangeKind::Changed}}));
   ExistingSources none;
-  EXPECT_TRUE(summarize_changes(root.path(), {{"gone", {true, false, false}}}, none).empty());
+  EXPECT_TRUE(summarize_changes(site.root(), {{"gone", {true, false, false}}}, none).empty());
 }
 
 // A path that existed before its batch was changed if it is there after it
 // and deleted if not, whatever events came: a file saved by renaming another
 // over it is seen only as created. Each summary tells the next what exists.
 TEST(SummarizeChanges, APathThatExistedBeforeTheBatchIsChangedOrDeleted) {
-  const TempRoot root;
+  TempTree site;
   for (const char *name : {"content/saved.md", "content/blog/a.md", "content/kept.md"}) {
-    root.touch(name);
+    site.file(name, "x");
   }
-  ExistingSources existing = ExistingSources::list(root.path());
-  root.touch("content/new.md");
-  fs::remove(root.path() / "content/kept.md"); // then created and removed again
-  fs::rename(root.path() / "content/blog", root.path() / "moved-away");
-  EXPECT_EQ(summarize_changes(root.path(),
+  ExistingSources existing = ExistingSources::list(site.root());
+  site.file("content/new.md", "x");
+  fs::remove(site / "content/kept.md"); // then created and removed again
+  fs::rename(site / "content/blog", site / "moved-away");
+  EXPECT_EQ(summarize_changes(site.root(),
                               {{"content/saved.md", {true, false, false}},
                                {"content/new.md", {true, false, false}},
                                {"content/kept.md", {true, false, true}},
@@ -160,9 +136,9 @@ TEST(SummarizeChanges, APathThatExistedBeforeTheBatchIsChangedOrDeleted) {
 
   // The next batch: the file added before is replaced by a rename in turn;
   // what went with its folder, or alone, is new when it comes back.
-  fs::rename(root.path() / "moved-away", root.path() / "content/blog");
-  root.touch("content/kept.md");
-  EXPECT_EQ(summarize_changes(root.path(),
+  fs::rename(site / "moved-away", site / "content/blog");
+  site.file("content/kept.md", "x");
+  EXPECT_EQ(summarize_changes(site.root(),
                               {{"content/new.md", {true, false, false}},
                                {"content/kept.md", {true, false, false}},
                                {"content/blog", {true, false, false}},
@@ -175,14 +151,14 @@ TEST(SummarizeChanges, APathThatExistedBeforeTheBatchIsChangedOrDeleted) {
 }
 
 TEST(ExistingSources, ListsZarvoTomlAndWhatLiesBelowTheInputFoldersAndKits) {
-  const TempRoot root;
+  TempTree site;
   for (const char *name :
        {"zarvo.toml", "content/index.md", "content/blog/a.md", "data/menu.toml",
         "deploy/robots.txt", "templates/page.html", "locales/en.ftl", "LICENSES/MIT.txt",
         "kits/plain/kit.toml", "public/index.html", ".zarvo/cache/x", "README.md"}) {
-    root.touch(name);
+    site.file(name, "x");
   }
-  const ExistingSources existing = ExistingSources::list(root.path());
+  const ExistingSources existing = ExistingSources::list(site.root());
   const std::pair<const char *, bool> cases[] = {
       {"zarvo.toml", true},         {"content", true},
       {"content/index.md", true},   {"content/blog", true},
@@ -196,7 +172,7 @@ TEST(ExistingSources, ListsZarvoTomlAndWhatLiesBelowTheInputFoldersAndKits) {
   for (const auto &[key, listed] : cases) {
     EXPECT_EQ(existing.contains(key), listed) << key;
   }
-  EXPECT_FALSE(ExistingSources::list(root.path() / "no-such-site").contains("content"));
+  EXPECT_FALSE(ExistingSources::list(site / "no-such-site").contains("content"));
 }
 
 TEST(RebuiltLine, ListsThreeChangesThenCountsTheRest) {

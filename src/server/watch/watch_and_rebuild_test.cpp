@@ -1,12 +1,11 @@
 #include "src/server/watch/watch_and_rebuild.h"
 
 #include "src/diagnostics/report.h"
+#include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <fstream>
-#include <unistd.h>
 
 namespace zarvo::server {
 namespace {
@@ -72,11 +71,6 @@ class Harness {
 public:
   // With `kit`, the kit "plain" below the root is selected at first.
   explicit Harness(bool kit = false) {
-    std::string pattern = (fs::temp_directory_path() / "rebuild-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("no temporary folder");
-    }
-    root_ = pattern;
     fs::create_directories(root_ / "content");
     if (kit) {
       const fs::path k = root_ / "kits/plain";
@@ -85,7 +79,6 @@ public:
           k / "site"};
     }
   }
-  ~Harness() { fs::remove_all(root_); }
 
   // Plays an event, or a watcher error, at `time`; in order of time.
   void at(milliseconds time, EventKind kind, const char *relative) {
@@ -94,7 +87,7 @@ public:
   void error_at(milliseconds time, std::string message) {
     play(time, fswatch::Error{std::move(message), {}, {}});
   }
-  void touch(const char *relative) { std::ofstream(root_ / relative) << "x"; }
+  void touch(const char *relative) { tree_.file(relative, "x"); }
   // A file that existed when watching started, and exists still.
   void existed(const char *relative) {
     touch(relative);
@@ -183,7 +176,8 @@ private:
     return build::BuildOutcome{"/docs/", root_ / "out", next_kit, {root_ / "other", nullptr}};
   }
 
-  fs::path root_;
+  files::testing::TempTree tree_;
+  fs::path root_ = tree_.root();
   std::optional<build::KitPaths> kit_paths_;
   ExistingSources sources_;
   std::deque<PlayedNotifications::Played> played_;

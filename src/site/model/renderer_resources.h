@@ -5,7 +5,7 @@
 #pragma once
 
 #include "src/errors/model_records.h"
-#include "src/licensing/resolve.h"
+#include "src/licensing/resolve/resolve.h"
 #include "src/site/page/prepared_markdown.h"
 
 #include <expected>

@@ -3,8 +3,10 @@
 #include "src/markdown/markdown_diagnostic.h"
 #include "src/markdown/testing/parse.h"
 
+#include "src/files/testing/test_tree.h"
 #include "src/renderer/testing/profiles.h"
-#include "src/renderer/testing/temp_folder.h"
+
+#include <gtest/gtest.h>
 
 namespace zarvo::site {
 namespace {
@@ -30,7 +32,7 @@ const bcp47::Locale en{"en", {}, {}, {}};
 
 TEST(ConfiguredPageRenderers, CheckAndRunTheRequestsOfAPage) {
   renderer::testing::ignore_broken_pipes();
-  renderer::testing::TempFolder folder;
+  files::testing::TempTree folder;
   config::RendererConfig config;
   config::RendererProfile cat =
       renderer::testing::html_profile(config::RendererProtocol::stream, "cat");
@@ -38,7 +40,7 @@ TEST(ConfiguredPageRenderers, CheckAndRunTheRequestsOfAPage) {
   config.profiles.emplace("echo", cat);
   config.profiles.emplace(
       "fails", renderer::testing::html_profile(config::RendererProtocol::stream, "false"));
-  const ConfiguredPageRenderers renderers(config, renderer::testing::context_in(folder.path()),
+  const ConfiguredPageRenderers renderers(config, renderer::testing::context_in(folder.root()),
                                           "/");
   const PageDefinition page = page_with("A :render[echo]`<b>x</b>` and :render[nope]`y`.\n");
   const std::string &text = page.declared_contents.at("body").markdown->text;
@@ -74,7 +76,7 @@ TEST(ConfiguredPageRenderers, CheckAndRunTheRequestsOfAPage) {
 // attributions show beside the page.
 TEST(ConfiguredPageRenderers, ResourcesRecordTheLocaleOfTheirPage) {
   renderer::testing::ignore_broken_pipes();
-  renderer::testing::TempFolder folder;
+  files::testing::TempTree folder;
   config::RendererConfig config;
   config::RendererProfile svg =
       renderer::testing::html_profile(config::RendererProtocol::stream, "cat");
@@ -82,7 +84,7 @@ TEST(ConfiguredPageRenderers, ResourcesRecordTheLocaleOfTheirPage) {
   svg.result = config::SvgResult{{config::RendererOutputForm::resource},
                                  config::RendererOutputForm::resource};
   config.profiles.emplace("svg", svg);
-  const ConfiguredPageRenderers renderers(config, renderer::testing::context_in(folder.path()),
+  const ConfiguredPageRenderers renderers(config, renderer::testing::context_in(folder.root()),
                                           "/");
   const PageDefinition page =
       page_with("A :render[svg alt='Dot']`<svg xmlns=\"http://www.w3.org/2000/svg\"/>`.\n");

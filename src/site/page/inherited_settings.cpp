@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace zarvo::site::detail {
+namespace zarvo::site::page::detail {
 namespace {
 
 using Failure = std::unexpected<errors::SiteError>;
@@ -129,4 +129,4 @@ read_inherited_settings(const PageLoad &load, const RawPage &raw, const files::P
   return settings;
 }
 
-} // namespace zarvo::site::detail
+} // namespace zarvo::site::page::detail

@@ -10,7 +10,7 @@ namespace zarvo::site {
 namespace {
 
 using Failure = std::unexpected<errors::SiteError>;
-using detail::PageLoad;
+using page::detail::PageLoad;
 
 // Step 11: the page file's time, raised by every descriptor of its chain.
 std::expected<files::FileTime, errors::SiteError> page_time(const PageLoad &load) {
@@ -149,7 +149,7 @@ std::expected<void, errors::SiteError> plan_render(const PageLoad &load, const R
   if (!definition.template_selection) {
     return {};
   }
-  auto output = detail::derive_page_output_path(load, relative, definition.suffix);
+  auto output = page::detail::derive_page_output_path(load, relative, definition.suffix);
   if (!output) {
     return Failure(std::move(output.error()));
   }
@@ -173,7 +173,7 @@ std::expected<PageDefinition, errors::SiteError>
 load_raw_page(const PageLoad &load, RawPage raw, files::PageId id,
               const std::filesystem::path &relative, bool draft) {
   const PageReading &page = load.page;
-  auto settings = detail::read_inherited_settings(load, raw, id);
+  auto settings = page::detail::read_inherited_settings(load, raw, id);
   if (!settings) {
     return Failure(std::move(settings.error()));
   }
@@ -189,13 +189,15 @@ load_raw_page(const PageLoad &load, RawPage raw, files::PageId id,
   if (!newest) {
     return Failure(std::move(newest.error()));
   }
-  if (auto loaded = detail::load_page_renderer_sources(load, raw, definition, *newest); !loaded) {
+  if (auto loaded = page::detail::load_page_renderer_sources(load, raw, definition, *newest);
+      !loaded) {
     return Failure(std::move(loaded.error()));
   }
-  if (auto loaded = detail::load_declared_contents(load, raw, definition, *newest); !loaded) {
+  if (auto loaded = page::detail::load_declared_contents(load, raw, definition, *newest); !loaded) {
     return Failure(std::move(loaded.error()));
   }
-  if (auto prepared = detail::prepare_markdown_contents(load, *settings, definition); !prepared) {
+  if (auto prepared = page::detail::prepare_markdown_contents(load, *settings, definition);
+      !prepared) {
     return Failure(std::move(prepared.error()));
   }
   if (auto read = read_metadata(load, raw, std::move(authors), definition); !read) {
@@ -216,7 +218,7 @@ load_raw_page(const PageLoad &load, RawPage raw, files::PageId id,
   if (auto planned = plan_render(load, raw, relative, *newest, definition); !planned) {
     return Failure(std::move(planned.error()));
   }
-  detail::fill_directory(load, relative, definition);
+  page::detail::fill_directory(load, relative, definition);
   return definition;
 }
 

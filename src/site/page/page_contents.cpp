@@ -15,7 +15,7 @@
 
 #include <map>
 
-namespace zarvo::site::detail {
+namespace zarvo::site::page::detail {
 namespace {
 
 using Failure = std::unexpected<errors::SiteError>;
@@ -191,4 +191,4 @@ std::expected<void, errors::SiteError> prepare_markdown_contents(const PageLoad 
   return {};
 }
 
-} // namespace zarvo::site::detail
+} // namespace zarvo::site::page::detail

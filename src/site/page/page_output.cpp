@@ -5,7 +5,7 @@
 #include "src/files/logical_path.h"
 #include "src/files/path_components.h"
 
-namespace zarvo::site::detail {
+namespace zarvo::site::page::detail {
 
 std::expected<output::OutputPath, errors::SiteError>
 derive_page_output_path(const PageLoad &load, const std::filesystem::path &relative,
@@ -48,4 +48,4 @@ void fill_directory(const PageLoad &load, const std::filesystem::path &relative,
   directory.extra = metadata.extra;
 }
 
-} // namespace zarvo::site::detail
+} // namespace zarvo::site::page::detail

@@ -1,14 +1,16 @@
 #include "src/site/page/renderer_request_run.h"
 
 #include "src/asset/testing/image_bytes.h"
+#include "src/files/testing/test_tree.h"
 #include "src/renderer/runner/workspace_session.h"
 #include "src/renderer/testing/profiles.h"
-#include "src/renderer/testing/temp_folder.h"
+
+#include <gtest/gtest.h>
 
 namespace zarvo::site {
 namespace {
 
-using renderer::testing::TempFolder;
+using files::testing::TempTree;
 
 class PageRendererRun : public ::testing::Test {
 protected:
@@ -37,8 +39,8 @@ protected:
     return run_page_renderer_request(request, profile, text, sources, context, place, resources);
   }
 
-  TempFolder folder;
-  renderer::RendererContext context = renderer::testing::context_in(folder.path());
+  TempTree folder;
+  renderer::RendererContext context = renderer::testing::context_in(folder.root());
   renderer::RendererSourceMap sources;
   const bcp47::Locale locale{"en", {}, {}, {}};
   RendererRequestPlace place{"/", "index.html", locale, "body", nullptr};
@@ -48,10 +50,10 @@ protected:
 TEST_F(PageRendererRun, RunsAPictureLightThenDark) {
   const std::string light = asset::testing::png(8, 6);
   const std::string dark = asset::testing::png(4, 3);
-  renderer::testing::write_file(folder / "light.png", light);
-  renderer::testing::write_file(folder / "dark.png", dark);
+  files::testing::write_file(folder / "light.png", light);
+  files::testing::write_file(folder / "dark.png", dark);
   const auto profile = picture_running("[ \"$(cat \"$2\")\" = 'graph' ] && cp '" +
-                                       folder.path().string() + "/'\"$1\".png \"$3\"");
+                                       folder.root().string() + "/'\"$1\".png \"$3\"");
   const auto html = run(profile, ":::render[pic]\ngraph\n:::\n");
   ASSERT_TRUE(html) << markdown::error_text(html.error());
   ASSERT_EQ(resources.size(), 2u);

@@ -58,8 +58,8 @@ build_template_engine(const std::filesystem::path &templates_dir, const KitTempl
                                   .root_callable_components = {},
                                   .site_origin_configured = false};
   environment.site_origin_configured = environment.function_context.inputs->site.origin.has_value();
-  detail::register_site_callables(environment.engine, environment.function_context,
-                                  environment.markdown_inputs);
+  runtime::detail::register_site_callables(environment.engine, environment.function_context,
+                                           environment.markdown_inputs);
   ZARVO_TRY(checked, check_template_references(templates_dir, kit, site_root));
   if (auto compiled = compile_templates(environment.engine, *checked); !compiled) {
     return std::unexpected(convert_template_error(
@@ -70,11 +70,11 @@ build_template_engine(const std::filesystem::path &templates_dir, const KitTempl
     if (!kit->manifest_source) {
       return std::unexpected(errors::TemplateError::MissingKitManifestSource{});
     }
-    if (auto refused = detail::check_kit_components(*checked, *kit)) {
+    if (auto refused = runtime::detail::check_kit_components(*checked, *kit)) {
       return std::unexpected(std::move(*refused));
     }
   }
-  environment.root_callable_components = detail::root_callable_components(*checked, kit);
+  environment.root_callable_components = runtime::detail::root_callable_components(*checked, kit);
   environment.template_sources = take_sources(*checked);
   return environment;
 }

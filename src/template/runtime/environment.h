@@ -3,9 +3,8 @@
 // filter registered, with what rendering needs beside it.
 #pragma once
 
-#include "src/markdown/settings.h"
 #include "src/template/convert_error.h"
-#include "src/template/runtime/function_context.h"
+#include "src/template/runtime/context/function_context.h"
 #include "src/template/sources/kit_templates.h"
 #include "vexa/src/registry/registry.h"
 
@@ -16,9 +15,6 @@
 #include <string>
 
 namespace zarvo::templates {
-
-// The Markdown settings and shared rendering resources of the build.
-using MarkdownRenderInputs = markdown::MarkdownRenderSettings;
 
 struct TemplateEnvironment {
   vexa::Vexa engine;

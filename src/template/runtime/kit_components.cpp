@@ -8,7 +8,7 @@
 #include "src/template/source_syntax/scanner.h"
 #include "vexa/src/text/white_space.h"
 
-namespace zarvo::templates::detail {
+namespace zarvo::templates::runtime::detail {
 namespace {
 
 using errors::TemplateError;
@@ -146,4 +146,4 @@ std::set<std::string, std::less<>> root_callable_components(const CheckedTemplat
   return callable;
 }
 
-} // namespace zarvo::templates::detail
+} // namespace zarvo::templates::runtime::detail

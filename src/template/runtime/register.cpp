@@ -6,7 +6,7 @@
 #include "src/template/runtime/functions/site_functions.h"
 #include "src/template/runtime/site_callable.h"
 
-namespace zarvo::templates::detail {
+namespace zarvo::templates::runtime::detail {
 namespace {
 
 using ContextFunction = SiteFunction<TemplateFunctionContext>;
@@ -73,4 +73,4 @@ void register_site_callables(vexa::Vexa &engine, const TemplateFunctionContext &
       std::make_shared<const SiteFunction<MarkdownCallableData>>(markdown_function, markdown));
 }
 
-} // namespace zarvo::templates::detail
+} // namespace zarvo::templates::runtime::detail

@@ -84,12 +84,12 @@ render_template_task(const TemplateEnvironment &environment, std::string_view te
   const TemplateFunctionContext &functions = environment.function_context;
   std::vector<MarkdownRenderEntry> selected;
   if (input.page && input.page->page != nullptr) {
-    selected = detail::selected_markdown_inputs(*input.page->page);
+    selected = runtime::detail::selected_markdown_inputs(*input.page->page);
   }
   if (auto unusable = start_markdown_bookkeeping(functions, std::move(selected))) {
-    return std::unexpected(detail::make_render_error(template_name, task_label,
-                                                     environment.template_sources, std::nullopt,
-                                                     std::string(*unusable)));
+    return std::unexpected(
+        runtime::detail::make_render_error(template_name, task_label, environment.template_sources,
+                                           std::nullopt, std::string(*unusable)));
   }
   const vexa::Context context =
       vexa::context_from_value(build_render_context(input, *functions.records));
@@ -100,17 +100,17 @@ render_template_task(const TemplateEnvironment &environment, std::string_view te
   auto rendered = vexa::render_template(environment.engine, template_name, context);
   auto entries = finish_markdown_bookkeeping(functions);
   if (!entries) {
-    return std::unexpected(detail::make_render_error(template_name, task_label,
-                                                     environment.template_sources, std::nullopt,
-                                                     std::string(entries.error())));
+    return std::unexpected(
+        runtime::detail::make_render_error(template_name, task_label, environment.template_sources,
+                                           std::nullopt, std::string(entries.error())));
   }
   if (!rendered) {
     return std::unexpected(convert_template_error(
         "render", template_name, environment.template_sources, std::move(rendered).error(),
         task_label, environment.site_origin_configured));
   }
-  if (auto wrong = detail::check_rendered_once(*entries, template_name, task_label,
-                                               environment.template_sources)) {
+  if (auto wrong = runtime::detail::check_rendered_once(*entries, template_name, task_label,
+                                                        environment.template_sources)) {
     return std::unexpected(std::move(*wrong));
   }
   return std::move(*rendered);

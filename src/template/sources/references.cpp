@@ -154,7 +154,7 @@ std::expected<void, TemplateError> read_sources(const std::vector<TemplateSource
                               diagnostics::SystemError(text.error())});
     }
     if (source.from_kit) {
-      if (std::optional<std::string> rewritten = detail::rewrite_asset_calls(*text)) {
+      if (std::optional<std::string> rewritten = sources::detail::rewrite_asset_calls(*text)) {
         checked.rewritten_texts.emplace(source.name, std::move(*rewritten));
       }
     }
@@ -169,13 +169,13 @@ std::optional<TemplateError> check_template(const TemplateName &name,
                                             const diagnostics::DiagnosticSource &source,
                                             bool from_kit, const KitNames *kit) {
   if (!from_kit) {
-    if (const std::optional<std::size_t> at = detail::find_reserved_call(source.text)) {
+    if (const std::optional<std::size_t> at = sources::detail::find_reserved_call(source.text)) {
       return detailed("reference", name.spelling(), source, "reserved function call here", {*at, 5},
                       "__a__ is reserved for kit-private asset resolution",
                       "use asset() for a public copied asset");
     }
   }
-  for (const NameSpan &reference : detail::collect_references(source.text)) {
+  for (const NameSpan &reference : sources::detail::collect_references(source.text)) {
     if (auto refused = judge_reference(reference, from_kit, kit, name.spelling(), source)) {
       return refused;
     }

@@ -46,7 +46,7 @@ using FilterBody = std::expected<Value, Error> (*)(const Value &, Kwargs, const 
 using TestBody = std::expected<bool, Error> (*)(const Value &, Kwargs, const VmState &);
 using FunctionBody = std::expected<Value, Error> (*)(Kwargs, const VmState &);
 
-namespace detail {
+namespace args::detail {
 template <FilterBody Body> class BuiltinFilter final : public Filter {
 public:
   std::expected<Value, Error> call(const Value &input, Kwargs kwargs,
@@ -67,17 +67,17 @@ public:
     return Body(std::move(kwargs), state);
   }
 };
-} // namespace detail
+} // namespace args::detail
 
 /// A shared callable that forwards to a plain body function and adds nothing.
 template <FilterBody Body> std::shared_ptr<const Filter> make_builtin_filter() {
-  return std::make_shared<const detail::BuiltinFilter<Body>>();
+  return std::make_shared<const args::detail::BuiltinFilter<Body>>();
 }
 template <TestBody Body> std::shared_ptr<const Test> make_builtin_test() {
-  return std::make_shared<const detail::BuiltinTest<Body>>();
+  return std::make_shared<const args::detail::BuiltinTest<Body>>();
 }
 template <FunctionBody Body> std::shared_ptr<const Function> make_builtin_function() {
-  return std::make_shared<const detail::BuiltinFunction<Body>>();
+  return std::make_shared<const args::detail::BuiltinFunction<Body>>();
 }
 
 } // namespace vexa

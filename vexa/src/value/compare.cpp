@@ -9,7 +9,7 @@
 namespace vexa {
 namespace {
 
-using detail::Integer;
+using value::detail::Integer;
 
 std::optional<Integer> integer_of(const Value &v) {
   switch (v.kind()) {
@@ -42,7 +42,7 @@ Ordering compare_float_integer(double f, const Integer &n) {
   const double floor = std::floor(f);
   const Integer floored = floor < 0 ? Integer{true, static_cast<unsigned __int128>(-floor)}
                                     : Integer{false, static_cast<unsigned __int128>(floor)};
-  const int c = detail::compare_integers(floored, n);
+  const int c = value::detail::compare_integers(floored, n);
   if (c != 0)
     return from_sign(c);
   return floor != f ? Ordering::Greater : Ordering::Equal;
@@ -67,7 +67,7 @@ std::optional<Ordering> compare_numbers(const Value &a, const Value &b) {
   const bool fa = a.is(ValueKind::F64);
   const bool fb = b.is(ValueKind::F64);
   if (ia && ib)
-    return from_sign(detail::compare_integers(*ia, *ib));
+    return from_sign(value::detail::compare_integers(*ia, *ib));
   if (fa && fb)
     return compare_floats(a.as_f64(), b.as_f64());
   if (fa && ib)

@@ -11,16 +11,16 @@
 namespace vexa {
 namespace {
 
-detail::Integer integer_of(const MapKey &key) {
+value::detail::Integer integer_of(const MapKey &key) {
   switch (key.kind()) {
   case MapKey::Kind::U64:
-    return detail::Integer::from_unsigned(key.as_u64());
+    return value::detail::Integer::from_unsigned(key.as_u64());
   case MapKey::Kind::I64:
-    return detail::Integer::from_signed(key.as_i64());
+    return value::detail::Integer::from_signed(key.as_i64());
   case MapKey::Kind::U128:
-    return detail::Integer::from_unsigned(key.as_u128());
+    return value::detail::Integer::from_unsigned(key.as_u128());
   default:
-    return detail::Integer::from_signed(key.as_i128());
+    return value::detail::Integer::from_signed(key.as_i128());
   }
 }
 
@@ -121,7 +121,7 @@ MapKey MapKey::from_string(std::string_view text) {
     return key;
   }
   key.kind_ = Kind::String;
-  key.u_.shared = detail::make_shared_string(text);
+  key.u_.shared = value::detail::make_shared_string(text);
   return key;
 }
 
@@ -136,7 +136,7 @@ MapKey MapKey::borrowed(std::string_view text) {
 MapKey::MapKey(const MapKey &other) noexcept
     : kind_(other.kind_), inline_size_(other.inline_size_), u_(other.u_) {
   if (kind_ == Kind::String)
-    detail::retain(u_.shared);
+    value::detail::retain(u_.shared);
 }
 
 MapKey::MapKey(MapKey &&other) noexcept
@@ -165,7 +165,7 @@ MapKey::~MapKey() {
 
 void MapKey::release() {
   if (kind_ == Kind::String)
-    detail::release_shared_string(u_.shared);
+    value::detail::release_shared_string(u_.shared);
   kind_ = Kind::Bool;
 }
 
@@ -219,11 +219,11 @@ std::expected<MapKey, Error> value_to_key(const Value &value) {
   case ValueKind::I128:
     return MapKey::from_i128(value.as_i128());
   case ValueKind::String:
-    if (detail::SharedString *shared = value.shared_text()) {
+    if (value::detail::SharedString *shared = value.shared_text()) {
       MapKey key;
       key.kind_ = MapKey::Kind::String;
       key.u_.shared = shared;
-      detail::retain(shared);
+      value::detail::retain(shared);
       return key;
     }
     return MapKey::from_string(value.as_string());
@@ -268,7 +268,7 @@ int compare_keys(const MapKey &a, const MapKey &b) {
     return ra < rb ? -1 : 1;
   if (ra == 0)
     return a.as_bool() == b.as_bool() ? 0 : (a.as_bool() ? 1 : -1);
-  return detail::compare_integers(integer_of(a), integer_of(b));
+  return value::detail::compare_integers(integer_of(a), integer_of(b));
 }
 
 std::uint64_t hash_key(const HashKeys &keys, const MapKey &key) {
@@ -277,7 +277,7 @@ std::uint64_t hash_key(const HashKeys &keys, const MapKey &key) {
   if (key.kind() == MapKey::Kind::Bool)
     return fold(keys.k0 ^ (key.as_bool() ? 1 : 2), keys.k1 ^ odd_constants[0]);
   // Through the common integer form, so that every width of a number agrees.
-  const detail::Integer n = integer_of(key);
+  const value::detail::Integer n = integer_of(key);
   const unsigned __int128 bits = n.bits();
   const std::uint64_t low = static_cast<std::uint64_t>(bits);
   const std::uint64_t high = static_cast<std::uint64_t>(bits >> 64) ^ (n.negative ? 1 : 0);

@@ -12,7 +12,7 @@ namespace vexa {
 
 class Value;
 
-namespace detail {
+namespace value::detail {
 struct SharedString;
 }
 
@@ -81,7 +81,7 @@ private:
   union {
     bool boolean;
     std::uint64_t words[2];
-    detail::SharedString *shared;
+    value::detail::SharedString *shared;
     struct {
       const char *data;
       std::size_t size;

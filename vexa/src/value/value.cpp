@@ -8,7 +8,7 @@
 #include <utility>
 
 namespace vexa {
-namespace detail {
+namespace value::detail {
 namespace {
 
 struct SharedArray : Shared {
@@ -28,13 +28,13 @@ struct SharedWide : Shared {
 };
 
 } // namespace
-} // namespace detail
+} // namespace value::detail
 
-using detail::SharedArray;
-using detail::SharedBytes;
-using detail::SharedMap;
-using detail::SharedString;
-using detail::SharedWide;
+using value::detail::SharedArray;
+using value::detail::SharedBytes;
+using value::detail::SharedMap;
+using value::detail::SharedString;
+using value::detail::SharedWide;
 
 void *Value::payload_pointer() const {
   void *pointer;
@@ -73,7 +73,7 @@ bool Value::has_payload_block() const {
 
 void Value::retain_payload() const {
   if (has_payload_block())
-    detail::retain(static_cast<detail::Shared *>(payload_pointer()));
+    value::detail::retain(static_cast<value::detail::Shared *>(payload_pointer()));
 }
 
 void Value::release_payload() {
@@ -82,23 +82,23 @@ void Value::release_payload() {
   void *pointer = payload_pointer();
   switch (kind_) {
   case ValueKind::String:
-    detail::release_shared_string(static_cast<SharedString *>(pointer));
+    value::detail::release_shared_string(static_cast<SharedString *>(pointer));
     return;
   case ValueKind::U128:
   case ValueKind::I128:
-    if (detail::release(static_cast<SharedWide *>(pointer)))
+    if (value::detail::release(static_cast<SharedWide *>(pointer)))
       delete static_cast<SharedWide *>(pointer);
     return;
   case ValueKind::Array:
-    if (detail::release(static_cast<SharedArray *>(pointer)))
+    if (value::detail::release(static_cast<SharedArray *>(pointer)))
       delete static_cast<SharedArray *>(pointer);
     return;
   case ValueKind::Map:
-    if (detail::release(static_cast<SharedMap *>(pointer)))
+    if (value::detail::release(static_cast<SharedMap *>(pointer)))
       delete static_cast<SharedMap *>(pointer);
     return;
   case ValueKind::Bytes:
-    if (detail::release(static_cast<SharedBytes *>(pointer)))
+    if (value::detail::release(static_cast<SharedBytes *>(pointer)))
       delete static_cast<SharedBytes *>(pointer);
     return;
   default:
@@ -193,7 +193,7 @@ Value Value::from_string(std::string_view text, StringKind kind) {
     if (!text.empty())
       std::memcpy(v.inline_, text.data(), text.size());
   } else {
-    v.set_payload_pointer(detail::make_shared_string(text));
+    v.set_payload_pointer(value::detail::make_shared_string(text));
     v.size_ = shared_marker;
   }
   v.kind_ = ValueKind::String;
@@ -206,7 +206,7 @@ Value Value::from_shared_text(std::string_view text, const std::shared_ptr<const
     return from_string(text, kind);
   Value v;
   v.string_kind_ = kind;
-  v.set_payload_pointer(detail::make_external_string(text, owner));
+  v.set_payload_pointer(value::detail::make_external_string(text, owner));
   v.size_ = shared_marker;
   v.kind_ = ValueKind::String;
   return v;
@@ -290,14 +290,14 @@ std::span<const std::uint8_t> Value::as_bytes() const {
   return static_cast<const SharedBytes *>(payload_pointer())->bytes;
 }
 
-detail::SharedString *Value::shared_text() const {
+value::detail::SharedString *Value::shared_text() const {
   const bool shared = kind_ == ValueKind::String && size_ == shared_marker;
   return shared ? static_cast<SharedString *>(payload_pointer()) : nullptr;
 }
 
 bool Value::is_shared() const {
   return has_payload_block() &&
-         !detail::is_unique(static_cast<detail::Shared *>(payload_pointer()));
+         !value::detail::is_unique(static_cast<value::detail::Shared *>(payload_pointer()));
 }
 
 std::optional<std::vector<Value>> Value::take_array() && {
@@ -321,7 +321,7 @@ std::optional<Map> Value::take_map() && {
 std::vector<Value> &Value::make_list_unique() {
   assert(kind_ == ValueKind::Array);
   auto *block = static_cast<SharedArray *>(payload_pointer());
-  if (detail::is_unique(block))
+  if (value::detail::is_unique(block))
     return block->items;
   auto *copy = new SharedArray{};
   copy->items = block->items;

@@ -14,7 +14,7 @@ namespace vexa {
 
 class Map;
 
-namespace detail {
+namespace value::detail {
 struct SharedString;
 }
 
@@ -97,7 +97,7 @@ public:
   bool is_inline_string() const { return kind_ == ValueKind::String && size_ != shared_marker; }
   /// The buffer of a string not stored inline, for map keys that share it;
   /// null for any other value.
-  detail::SharedString *shared_text() const;
+  value::detail::SharedString *shared_text() const;
   /// True when the payload has other holders (always false for plain kinds).
   bool is_shared() const;
 

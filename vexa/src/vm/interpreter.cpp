@@ -6,14 +6,14 @@
 namespace vexa {
 namespace {
 
-using detail::Machine;
-using detail::Step;
+using vm::detail::Machine;
+using vm::detail::Step;
 
 Step write_top(Machine &m) {
   StackEntry top = m.pop();
   if (top.value.is(ValueKind::Undefined))
     return m.fail_at("Tried to render a variable that is undefined", m.span_of(top));
-  return detail::write_value(m, top.value);
+  return vm::detail::write_value(m, top.value);
 }
 
 void push_variable(Machine &m, std::string_view name) {
@@ -37,15 +37,15 @@ std::expected<std::uint32_t, Error> step(Machine &m) {
     return next;
   case OpCode::GetAttr:
   case OpCode::GetAttrOpt:
-    result = detail::exec_get_attr(m, op == OpCode::GetAttrOpt);
+    result = vm::detail::exec_get_attr(m, op == OpCode::GetAttrOpt);
     break;
   case OpCode::GetItem:
   case OpCode::GetItemOpt:
-    result = detail::exec_get_item(m, op == OpCode::GetItemOpt);
+    result = vm::detail::exec_get_item(m, op == OpCode::GetItemOpt);
     break;
   case OpCode::Slice:
   case OpCode::SliceOpt:
-    result = detail::exec_slice(m, op == OpCode::SliceOpt);
+    result = vm::detail::exec_slice(m, op == OpCode::SliceOpt);
     break;
   case OpCode::WriteText:
     m.target() += instruction.name();
@@ -60,39 +60,39 @@ std::expected<std::uint32_t, Error> step(Machine &m) {
     m.state.variables.insert_or_assign(std::string(instruction.name()), m.pop().value);
     return next;
   case OpCode::Include:
-    result = detail::exec_include(m);
+    result = vm::detail::exec_include(m);
     break;
   case OpCode::BuildMap:
-    result = detail::exec_build_map(m);
+    result = vm::detail::exec_build_map(m);
     break;
   case OpCode::BuildList:
-    result = detail::exec_build_list(m);
+    result = vm::detail::exec_build_list(m);
     break;
   case OpCode::BuildMapSpread:
-    result = detail::exec_build_map_spread(m);
+    result = vm::detail::exec_build_map_spread(m);
     break;
   case OpCode::BuildListSpread:
-    result = detail::exec_build_list_spread(m);
+    result = vm::detail::exec_build_list_spread(m);
     break;
   case OpCode::CallFunction:
     if (instruction.name() == "super")
-      return detail::enter_super(m);
-    result = detail::exec_call_function(m);
+      return vm::detail::enter_super(m);
+    result = vm::detail::exec_call_function(m);
     break;
   case OpCode::CallComponent:
   case OpCode::WriteComponent:
   case OpCode::CallComponentWithBody:
   case OpCode::WriteComponentWithBody:
-    result = detail::exec_component(m, op);
+    result = vm::detail::exec_component(m, op);
     break;
   case OpCode::ApplyFilter:
-    result = detail::exec_apply_filter(m);
+    result = vm::detail::exec_apply_filter(m);
     break;
   case OpCode::RunTest:
-    result = detail::exec_run_test(m);
+    result = vm::detail::exec_run_test(m);
     break;
   case OpCode::RenderBlock:
-    return detail::enter_block(m);
+    return vm::detail::enter_block(m);
   case OpCode::Jump:
     return instruction.target();
   case OpCode::PopJumpIfFalse:
@@ -111,14 +111,14 @@ std::expected<std::uint32_t, Error> step(Machine &m) {
     m.state.capture_buffers.emplace_back().reserve(128);
     return next;
   case OpCode::EndCapture:
-    result = detail::exec_end_capture(m);
+    result = vm::detail::exec_end_capture(m);
     break;
   case OpCode::StartIterate:
   case OpCode::StartIterateComprehension:
-    result = detail::exec_start_iterate(m, op == OpCode::StartIterateComprehension);
+    result = vm::detail::exec_start_iterate(m, op == OpCode::StartIterateComprehension);
     break;
   case OpCode::Iterate:
-    return detail::exec_iterate(m);
+    return vm::detail::exec_iterate(m);
   case OpCode::StoreLoopVariable:
     if (!m.state.loop_frames.empty())
       bind_loop_variable(m.state.loop_frames.back(), instruction.name());
@@ -134,7 +134,7 @@ std::expected<std::uint32_t, Error> step(Machine &m) {
       m.state.loop_frames.pop_back();
     return next;
   case OpCode::AppendToList:
-    detail::exec_append_to_list(m);
+    vm::detail::exec_append_to_list(m);
     return next;
   case OpCode::Mul:
   case OpCode::Div:
@@ -143,7 +143,7 @@ std::expected<std::uint32_t, Error> step(Machine &m) {
   case OpCode::Add:
   case OpCode::Sub:
   case OpCode::Pow:
-    result = detail::exec_arithmetic(m, op);
+    result = vm::detail::exec_arithmetic(m, op);
     break;
   case OpCode::Lt:
   case OpCode::Gt:
@@ -151,13 +151,13 @@ std::expected<std::uint32_t, Error> step(Machine &m) {
   case OpCode::Gte:
   case OpCode::Eq:
   case OpCode::NotEq:
-    result = detail::exec_comparison(m, op);
+    result = vm::detail::exec_comparison(m, op);
     break;
   case OpCode::StrConcat:
-    detail::exec_str_concat(m);
+    vm::detail::exec_str_concat(m);
     return next;
   case OpCode::In:
-    result = detail::exec_in(m);
+    result = vm::detail::exec_in(m);
     break;
   case OpCode::Not: {
     StackEntry top = m.pop();
@@ -165,11 +165,11 @@ std::expected<std::uint32_t, Error> step(Machine &m) {
     return next;
   }
   case OpCode::Negate:
-    result = detail::exec_negate(m);
+    result = vm::detail::exec_negate(m);
     break;
   case OpCode::LoadPath:
   case OpCode::WritePath:
-    result = detail::exec_path(m, op == OpCode::WritePath);
+    result = vm::detail::exec_path(m, op == OpCode::WritePath);
     break;
   }
   if (!result)
@@ -187,11 +187,11 @@ std::expected<void, Error> run_vm(const RenderRun &run, VmState &state, std::str
     if (m.pc < state.chunk->instructions.size())
       next = step(m);
     else if (!m.bodies.empty())
-      next = detail::leave_body(m);
+      next = vm::detail::leave_body(m);
     else
       return {};
     if (!next) {
-      detail::unwind_bodies(m);
+      vm::detail::unwind_bodies(m);
       return std::unexpected(std::move(next).error());
     }
     m.pc = *next;

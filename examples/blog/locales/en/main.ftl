@@ -44,3 +44,5 @@ search-none = No post matches “{ $query }”.
 search-found-one = One post matches “{ $query }”.
 search-found-other = { $count } posts match “{ $query }”.
 search-noscript = The search runs in your browser and needs JavaScript. Every post is also listed on the posts page and under its tags.
+not-found-text = Nothing is published at this address. The post may have moved, or the link that led here may be mistyped.
+not-found-home = Back to the home page

@@ -37,3 +37,7 @@ home-news = Latest news
 all-news = All news
 feed-link = News feed
 footer-text = Quill is a made-up program; this site is an example of Zarvo.
+# The 404 page, which only the default locale has: a host shows the
+# 404.html at the top of the output for every missing path.
+not-found-text = Nothing is published at this address. The page may have moved, or the link that led here may be mistyped.
+not-found-home = Go to the home page

@@ -9,7 +9,7 @@
 #include <string>
 #include <type_traits>
 
-namespace zarvo::config::detail {
+namespace zarvo::config::parse::detail {
 
 inline ReadResult<Spanned<std::uint64_t>> read_u64(const toml::Value &value) {
   return read_unsigned(value, UnsignedWord::u64);
@@ -58,4 +58,4 @@ template <class Reader> auto named_map(Reader reader) {
   return [reader](const toml::Value &value) { return read_named_map(value, reader); };
 }
 
-} // namespace zarvo::config::detail
+} // namespace zarvo::config::parse::detail

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-namespace zarvo::localization::detail {
+namespace zarvo::localization::temporal::detail {
 namespace {
 
 // The configuration accepts a zone name in any ASCII case; ICU wants the
@@ -50,4 +50,4 @@ std::int32_t utc_offset_at(const config::SiteTimeZone &zone, std::int64_t utc_se
   return U_SUCCESS(status) ? (raw + dst) / 1000 : 0;
 }
 
-} // namespace zarvo::localization::detail
+} // namespace zarvo::localization::temporal::detail

@@ -6,7 +6,7 @@
 #include <expected>
 #include <string_view>
 
-namespace zarvo::markdown::detail {
+namespace zarvo::markdown::component::detail {
 
 // Fails with DirectiveInContainer at the first block directive line (a
 // picture, renderer request or component opening line) that stands inside
@@ -20,4 +20,4 @@ std::expected<void, MarkdownError> check_directive_placement(std::string_view te
 std::expected<ComponentArguments, MarkdownError> read_component_arguments(std::string_view text,
                                                                           SourceRange header);
 
-} // namespace zarvo::markdown::detail
+} // namespace zarvo::markdown::component::detail

@@ -15,7 +15,7 @@
 #include <optional>
 #include <unistd.h>
 
-namespace zarvo::server::detail {
+namespace zarvo::server::http::detail {
 namespace {
 
 namespace asio = boost::asio;
@@ -207,4 +207,4 @@ void start_session(tcp::socket socket, SharedServerState state,
   std::make_shared<Session>(std::move(socket), std::move(state), std::move(router))->read_request();
 }
 
-} // namespace zarvo::server::detail
+} // namespace zarvo::server::http::detail

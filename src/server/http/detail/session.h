@@ -6,11 +6,11 @@
 
 #include <boost/asio/ip/tcp.hpp>
 
-namespace zarvo::server::detail {
+namespace zarvo::server::http::detail {
 
 // Serves HTTP/1.1 requests on `socket` (whose executor should be a strand)
 // until the peer closes, a response asks to close, or an error occurs.
 void start_session(boost::asio::ip::tcp::socket socket, SharedServerState state,
                    std::shared_ptr<const Router> router);
 
-} // namespace zarvo::server::detail
+} // namespace zarvo::server::http::detail

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace zarvo::server::detail {
+namespace zarvo::server::http::detail {
 
 ConnectionAfter connection_after(unsigned version, bool keep_alive) {
   if (!keep_alive) {
@@ -47,4 +47,4 @@ std::string chunk(std::string_view data) {
   return out;
 }
 
-} // namespace zarvo::server::detail
+} // namespace zarvo::server::http::detail

@@ -1,12 +1,12 @@
 // The bytes of a response head and of chunked framing.
 #pragma once
 
-#include "src/server/http/response.h"
+#include "src/server/response.h"
 
 #include <string>
 #include <string_view>
 
-namespace zarvo::server::detail {
+namespace zarvo::server::http::detail {
 
 // What becomes of the connection after a response, and what the response
 // says about it. An HTTP/1.1 connection persists unless told otherwise; an
@@ -31,4 +31,4 @@ std::string response_head(const Response &response, ConnectionAfter after);
 // One chunk of a chunked body; the empty text gives the last chunk.
 std::string chunk(std::string_view data);
 
-} // namespace zarvo::server::detail
+} // namespace zarvo::server::http::detail

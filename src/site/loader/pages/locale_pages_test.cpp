@@ -1,4 +1,4 @@
-#include "src/site/loader/load_site_content.h"
+#include "src/site/loader/load/load_site_content.h"
 
 #include "src/config/testing/validate_text.h"
 #include "src/errors/testing/outcome.h"

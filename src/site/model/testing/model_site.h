@@ -7,7 +7,7 @@
 #include "src/config/load.h"
 #include "src/files/layout.h"
 #include "src/files/testing/test_tree.h"
-#include "src/site/loader/load_site_content.h"
+#include "src/site/loader/load/load_site_content.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <expected>
 #include <optional>
 
-namespace zarvo::site::detail {
+namespace zarvo::site::page::detail {
 
 // The page while it is loaded.
 struct PageLoad {
@@ -66,4 +66,4 @@ derive_page_output_path(const PageLoad &load, const std::filesystem::path &relat
 void fill_directory(const PageLoad &load, const std::filesystem::path &relative,
                     PageDefinition &definition);
 
-} // namespace zarvo::site::detail
+} // namespace zarvo::site::page::detail

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace zarvo::templates::detail {
+namespace zarvo::templates::runtime::detail {
 namespace {
 
 // "<kind> source "x" was not rendered with markdown(content="x")", or
@@ -85,4 +85,4 @@ check_rendered_once(const std::vector<MarkdownRenderEntry> &entries, std::string
   return make_render_error(template_name, task_label, sources, std::nullopt, std::move(message));
 }
 
-} // namespace zarvo::templates::detail
+} // namespace zarvo::templates::runtime::detail

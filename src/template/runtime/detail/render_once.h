@@ -3,14 +3,14 @@
 
 #include "src/site/basics/resolved_page.h"
 #include "src/template/convert_error.h"
-#include "src/template/runtime/markdown_states.h"
+#include "src/template/runtime/context/markdown_states.h"
 
 #include <expected>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-namespace zarvo::templates::detail {
+namespace zarvo::templates::runtime::detail {
 
 // The page's source-aware contents with count 0, in order: the
 // table-of-contents source, the margin-footnote source, then each content
@@ -30,4 +30,4 @@ std::optional<errors::TemplateError>
 check_rendered_once(const std::vector<MarkdownRenderEntry> &entries, std::string_view template_name,
                     std::string_view task_label, const TemplateSources &sources);
 
-} // namespace zarvo::templates::detail
+} // namespace zarvo::templates::runtime::detail

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace zarvo::templates::detail {
+namespace zarvo::templates::runtime::detail {
 
 // Registers the site functions and filters, each with its own copy of the
 // context.
@@ -24,4 +24,4 @@ std::optional<errors::TemplateError> check_kit_components(const CheckedTemplateS
 std::set<std::string, std::less<>> root_callable_components(const CheckedTemplateSources &checked,
                                                             const KitTemplates *kit);
 
-} // namespace zarvo::templates::detail
+} // namespace zarvo::templates::runtime::detail

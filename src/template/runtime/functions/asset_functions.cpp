@@ -3,9 +3,9 @@
 // dimensions and latest over asset names relative to the current page.
 #include "src/asset/references.h"
 #include "src/asset/site_urls.h"
-#include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/call_failure.h"
+#include "src/template/runtime/functions/conventions.h"
 #include "src/template/runtime/functions/licensing_view.h"
 #include "src/template/runtime/functions/site_functions.h"
 #include "src/template/runtime/values/view_map.h"

@@ -3,9 +3,9 @@
 // links to every page of the paginated listing being rendered.
 #include "lib/quoted_form/quoted_form.h"
 #include "src/site/pagination/pagination_view.h"
-#include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/call_failure.h"
+#include "src/template/runtime/functions/conventions.h"
 #include "src/template/runtime/functions/site_functions.h"
 #include "src/template/runtime/values/page_record.h"
 #include "src/template/runtime/values/views.h"

@@ -1,6 +1,6 @@
 // highlight_css(): the stylesheet of the build's syntax highlighting.
-#include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
+#include "src/template/runtime/functions/conventions.h"
 #include "src/template/runtime/functions/site_functions.h"
 
 namespace zarvo::templates {

@@ -5,9 +5,9 @@
 #include "src/localization/message_lookup.h"
 #include "src/markdown/margin_footnotes/render.h"
 #include "src/template/markdown/task_inputs.h"
-#include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/call_failure.h"
+#include "src/template/runtime/functions/conventions.h"
 #include "vexa/src/value/arguments.h"
 
 #include <algorithm>

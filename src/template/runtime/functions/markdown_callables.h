@@ -2,7 +2,7 @@
 // current page, or any Markdown text, as HTML (a safe string).
 #pragma once
 
-#include "src/template/runtime/environment.h"
+#include "src/template/runtime/context/function_context.h"
 #include "src/template/runtime/functions/site_functions.h"
 
 namespace zarvo::templates {

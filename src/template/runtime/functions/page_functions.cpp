@@ -3,9 +3,9 @@
 // one.
 #include "src/asset/site_urls.h"
 #include "src/site/taxonomy/taxonomy_views.h"
-#include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/call_failure.h"
+#include "src/template/runtime/functions/conventions.h"
 #include "src/template/runtime/functions/site_functions.h"
 #include "src/template/runtime/values/views.h"
 

@@ -4,9 +4,9 @@
 #include "lib/quoted_form/quoted_form.h"
 #include "src/config/names.h"
 #include "src/site/series/series_views.h"
-#include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/call_failure.h"
+#include "src/template/runtime/functions/conventions.h"
 #include "src/template/runtime/functions/site_functions.h"
 #include "src/template/runtime/values/views.h"
 

@@ -3,9 +3,9 @@
 // sibling order or in a collection's order.
 #include "lib/quoted_form/quoted_form.h"
 #include "src/asset/site_urls.h"
-#include "src/template/runtime/conventions.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/call_failure.h"
+#include "src/template/runtime/functions/conventions.h"
 #include "src/template/runtime/functions/site_functions.h"
 #include "src/template/runtime/values/page_record.h"
 #include "src/template/runtime/values/view_map.h"

@@ -3,7 +3,7 @@
 // site function conventions (conventions.h).
 #pragma once
 
-#include "src/template/runtime/function_context.h"
+#include "src/template/runtime/context/function_context.h"
 #include "vexa/src/args/kwargs.h"
 
 #include <expected>

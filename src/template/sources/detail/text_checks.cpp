@@ -1,6 +1,6 @@
 #include "src/template/sources/detail/text_checks.h"
 
-namespace zarvo::templates::detail {
+namespace zarvo::templates::sources::detail {
 namespace {
 
 constexpr std::string_view kAsset = "asset";
@@ -53,4 +53,4 @@ std::optional<std::string> rewrite_asset_calls(std::string_view text) {
   return rewritten;
 }
 
-} // namespace zarvo::templates::detail
+} // namespace zarvo::templates::sources::detail

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zarvo::templates::detail {
+namespace zarvo::templates::sources::detail {
 
 // The quoted template names of the "extends" and "include" tags, with their
 // spans, in source order. A name quoted with ", ' or ` runs to the next
@@ -24,4 +24,4 @@ std::optional<std::size_t> find_reserved_call(std::string_view text);
 // or nothing when it has none.
 std::optional<std::string> rewrite_asset_calls(std::string_view text);
 
-} // namespace zarvo::templates::detail
+} // namespace zarvo::templates::sources::detail

@@ -1,7 +1,7 @@
 // Block tags and filter sections.
 #include "vexa/src/parsing/detail/parser.h"
 
-namespace vexa::detail {
+namespace vexa::parsing::detail {
 namespace {
 
 constexpr std::string_view endblock_end[] = {"endblock"};
@@ -65,4 +65,4 @@ std::expected<parsing::Node, Error> Parser::parse_filter_section(Span keyword) {
   return parsing::Node{parsing::FilterSection{std::move(*filters), std::move(*body)}};
 }
 
-} // namespace vexa::detail
+} // namespace vexa::parsing::detail

@@ -3,7 +3,7 @@
 
 #include "vexa/src/text/white_space.h"
 
-namespace vexa::detail {
+namespace vexa::parsing::detail {
 namespace {
 
 constexpr std::string_view child_top_level_message =
@@ -81,4 +81,4 @@ BodyResult Parser::collect_body(const EndTest &end) {
   }
 }
 
-} // namespace vexa::detail
+} // namespace vexa::parsing::detail

@@ -4,7 +4,7 @@
 
 #include "vexa/src/value/map.h"
 
-namespace vexa::detail {
+namespace vexa::parsing::detail {
 namespace {
 
 // The constant value of a literal whose every element is a plain constant.
@@ -129,4 +129,4 @@ ExpressionResult Parser::parse_map_literal(Span open) {
   return parsing::make(parsing::MapLiteral{std::move(items)}, span);
 }
 
-} // namespace vexa::detail
+} // namespace vexa::parsing::detail

@@ -1,7 +1,7 @@
 // Component calls: the tag form with a body and the self-closing expression form.
 #include "vexa/src/parsing/detail/parser.h"
 
-namespace vexa::detail {
+namespace vexa::parsing::detail {
 
 std::expected<parsing::ExpressionPtr, Error> Parser::parse_attribute_value() {
   VEXA_TRY(next, peek());
@@ -95,4 +95,4 @@ ExpressionResult Parser::parse_component_call_expression(Span less_than) {
       "Found " + std::string(describe_token(token.kind)) + " but expected `/` or `>`", token.span));
 }
 
-} // namespace vexa::detail
+} // namespace vexa::parsing::detail

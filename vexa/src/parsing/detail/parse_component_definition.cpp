@@ -4,7 +4,7 @@
 #include "lib/ascii/ascii.h"
 #include "vexa/src/value/map.h"
 
-namespace vexa::detail {
+namespace vexa::parsing::detail {
 namespace {
 
 constexpr std::string_view endcomponent_end[] = {"endcomponent"};
@@ -243,4 +243,4 @@ std::expected<void, Error> Parser::parse_metadata(ComponentDefinition &definitio
   return {};
 }
 
-} // namespace vexa::detail
+} // namespace vexa::parsing::detail

@@ -2,7 +2,7 @@
 // operators, tests, filters and the conditional expression.
 #include "vexa/src/parsing/detail/parser.h"
 
-namespace vexa::detail {
+namespace vexa::parsing::detail {
 namespace {
 
 enum class InfixKind : std::uint8_t { Binary, Filter, Test };
@@ -254,4 +254,4 @@ ExpressionResult Parser::parse_ternary(Span first, parsing::ExpressionPtr if_tru
       join_spans(first, last_span_));
 }
 
-} // namespace vexa::detail
+} // namespace vexa::parsing::detail

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace vexa::detail {
+namespace vexa::parsing::detail {
 namespace {
 
 std::optional<std::string_view> loop_field_variable(std::string_view field) {
@@ -149,4 +149,4 @@ ExpressionResult Parser::parse_subscript(parsing::ExpressionPtr target) {
   return result;
 }
 
-} // namespace vexa::detail
+} // namespace vexa::parsing::detail

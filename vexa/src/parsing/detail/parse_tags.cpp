@@ -2,7 +2,7 @@
 // continue.
 #include "vexa/src/parsing/detail/parser.h"
 
-namespace vexa::detail {
+namespace vexa::parsing::detail {
 namespace {
 
 constexpr std::string_view if_ends[] = {"elif", "else", "endif"};
@@ -189,4 +189,4 @@ std::expected<parsing::Node, Error> Parser::parse_loop_control(std::string_view 
   return std::unexpected(fail_at(std::string(keyword) + " can only be used in a for loop", span));
 }
 
-} // namespace vexa::detail
+} // namespace vexa::parsing::detail

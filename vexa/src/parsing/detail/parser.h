@@ -9,7 +9,7 @@
 #include <set>
 #include <span>
 
-namespace vexa::detail {
+namespace vexa::parsing::detail {
 
 enum class OpenTagKind : std::uint8_t { For, Block, If, ComponentDefinition, Named };
 
@@ -141,4 +141,4 @@ private:
   if (!var)                                                                                        \
     return std::unexpected(std::move(var).error());
 
-} // namespace vexa::detail
+} // namespace vexa::parsing::detail

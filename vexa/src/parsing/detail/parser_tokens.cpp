@@ -1,7 +1,7 @@
 // The parser's token primitives and error builders.
 #include "vexa/src/parsing/detail/parser.h"
 
-namespace vexa::detail {
+namespace vexa::parsing::detail {
 
 bool EndTest::matches(const Token &token) const {
   if (closing_tag)
@@ -124,13 +124,13 @@ bool Parser::inside_for_loop() const {
   return false;
 }
 
-} // namespace vexa::detail
+} // namespace vexa::parsing::detail
 
 namespace vexa {
 
 std::expected<ParsedTemplate, Error> parse_template(std::string_view name, std::string_view source,
                                                     const Delimiters &delimiters) {
-  return detail::Parser(name, source, delimiters).parse();
+  return parsing::detail::Parser(name, source, delimiters).parse();
 }
 
 bool is_reserved_keyword(std::string_view name) {

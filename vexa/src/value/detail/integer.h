@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace vexa::detail {
+namespace vexa::value::detail {
 
 struct Integer {
   bool negative;
@@ -34,4 +34,4 @@ inline int compare_integers(const Integer &a, const Integer &b) {
   return (less != a.negative) ? -1 : 1;
 }
 
-} // namespace vexa::detail
+} // namespace vexa::value::detail

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-namespace vexa::detail {
+namespace vexa::value::detail {
 
 SharedString *make_shared_string(std::string_view text) {
   void *memory = ::operator new(sizeof(SharedString) + text.size());
@@ -34,4 +34,4 @@ void release_shared_string(SharedString *block) {
   ::operator delete(block);
 }
 
-} // namespace vexa::detail
+} // namespace vexa::value::detail

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string_view>
 
-namespace vexa::detail {
+namespace vexa::value::detail {
 
 struct Shared {
   std::atomic<std::uint32_t> refs{1};
@@ -56,4 +56,4 @@ SharedString *make_shared_string(std::string_view text);
 SharedString *make_external_string(std::string_view text, std::shared_ptr<const void> owner);
 void release_shared_string(SharedString *block);
 
-} // namespace vexa::detail
+} // namespace vexa::value::detail

@@ -4,7 +4,7 @@
 #include "vexa/src/vm/indexing.h"
 #include "vexa/src/vm/variables.h"
 
-namespace vexa::detail {
+namespace vexa::vm::detail {
 namespace {
 
 bool is_missing(const Value &value) {
@@ -111,4 +111,4 @@ Step exec_path(Machine &m, bool write) {
   return {};
 }
 
-} // namespace vexa::detail
+} // namespace vexa::vm::detail

@@ -3,7 +3,7 @@
 #include "vexa/src/vm/detail/machine.h"
 #include "vexa/src/vm/operators.h"
 
-namespace vexa::detail {
+namespace vexa::vm::detail {
 namespace {
 
 using Apply = std::expected<Value, Error> (*)(const Value &, const Value &);
@@ -126,4 +126,4 @@ Step exec_negate(Machine &m) {
   return {};
 }
 
-} // namespace vexa::detail
+} // namespace vexa::vm::detail

@@ -2,7 +2,7 @@
 #include "vexa/src/value/map.h"
 #include "vexa/src/vm/detail/machine.h"
 
-namespace vexa::detail {
+namespace vexa::vm::detail {
 namespace {
 
 // The top `count` stack entries, in the order they were pushed.
@@ -110,4 +110,4 @@ void exec_append_to_list(Machine &m) {
   m.state.stack.back().value.make_list_unique().push_back(std::move(item));
 }
 
-} // namespace vexa::detail
+} // namespace vexa::vm::detail

@@ -1,7 +1,7 @@
 // Calls of registered functions, filters and tests.
 #include "vexa/src/vm/detail/machine.h"
 
-namespace vexa::detail {
+namespace vexa::vm::detail {
 namespace {
 
 void mark_if_safe(Value &result, bool results_safe) {
@@ -81,4 +81,4 @@ Step exec_run_test(Machine &m) {
                        });
 }
 
-} // namespace vexa::detail
+} // namespace vexa::vm::detail

@@ -3,7 +3,7 @@
 #include "vexa/src/vm/components.h"
 #include "vexa/src/vm/detail/machine.h"
 
-namespace vexa::detail {
+namespace vexa::vm::detail {
 
 Step exec_component(Machine &m, OpCode op) {
   const ChunkEntry &entry = m.entry();
@@ -33,4 +33,4 @@ Step exec_component(Machine &m, OpCode op) {
       add_called_from(m.run, m.chunk().name, m.first_span(), std::move(result).error()));
 }
 
-} // namespace vexa::detail
+} // namespace vexa::vm::detail

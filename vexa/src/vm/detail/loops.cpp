@@ -1,7 +1,7 @@
 // Loop frames: starting, stepping.
 #include "vexa/src/vm/detail/machine.h"
 
-namespace vexa::detail {
+namespace vexa::vm::detail {
 
 Step exec_start_iterate(Machine &m, bool comprehension) {
   const bool has_key = m.entry().instruction.has_key();
@@ -43,4 +43,4 @@ std::uint32_t exec_iterate(Machine &m) {
   return m.pc + 1;
 }
 
-} // namespace vexa::detail
+} // namespace vexa::vm::detail

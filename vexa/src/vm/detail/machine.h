@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vexa::detail {
+namespace vexa::vm::detail {
 
 using Step = std::expected<void, Error>;
 
@@ -123,4 +123,4 @@ void unwind_bodies(Machine &m);
 Step exec_include(Machine &m);
 Step exec_component(Machine &m, OpCode op);
 
-} // namespace vexa::detail
+} // namespace vexa::vm::detail

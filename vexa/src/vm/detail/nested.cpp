@@ -9,7 +9,7 @@
 #include <algorithm>
 
 namespace vexa {
-namespace detail {
+namespace vm::detail {
 namespace {
 
 // How many times the lineage is running on this state already. A block
@@ -131,7 +131,7 @@ Step exec_include(Machine &m) {
       add_called_from(m.run, m.chunk().name, m.first_span(), std::move(result).error()));
 }
 
-} // namespace detail
+} // namespace vm::detail
 
 std::expected<void, Error> include_template(const RenderRun &run, std::string_view name,
                                             const VmState &state, std::string &buffer) {

@@ -3,7 +3,7 @@
 
 #include "vexa/src/text/utf8.h"
 
-namespace vexa::detail {
+namespace vexa::vm::detail {
 
 Step write_value(Machine &m, const Value &value) {
   std::string &out = m.target();
@@ -32,9 +32,9 @@ Step write_value(Machine &m, const Value &value) {
   return {};
 }
 
-} // namespace vexa::detail
+} // namespace vexa::vm::detail
 
-namespace vexa::detail {
+namespace vexa::vm::detail {
 
 // The captured text becomes a string, safe under autoescape (it was escaped
 // as it was written).
@@ -48,4 +48,4 @@ Step exec_end_capture(Machine &m) {
   return std::unexpected(utf8_error_to_error(text));
 }
 
-} // namespace vexa::detail
+} // namespace vexa::vm::detail
