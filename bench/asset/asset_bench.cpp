@@ -17,8 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace zarvo;
 
-const errors::Locale en{"en", {}, {}, {}};
-const errors::Locale fr{"fr", {}, {}, {}};
+const bcp47::Locale en{"en", {}, {}, {}};
+const bcp47::Locale fr{"fr", {}, {}, {}};
 
 std::string png_header() {
   return std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x02\x80\0\0\x01\xe0", 24);
@@ -43,14 +43,14 @@ public:
             std::string(4000, 'j'));
     }
     site_assets_ = *files::walk_directory(root_ / "content/assets");
-    for (const errors::Locale &locale : {en, fr}) {
+    for (const bcp47::Locale &locale : {en, fr}) {
       walks_[locale] = *files::walk_directory(root_ / "content" / locale.language);
     }
   }
   ~GeneratedSite() { fs::remove_all(root_); }
 
-  std::map<errors::Locale, asset::LocaleAssetSources> sources() const {
-    std::map<errors::Locale, asset::LocaleAssetSources> sources;
+  std::map<bcp47::Locale, asset::LocaleAssetSources> sources() const {
+    std::map<bcp47::Locale, asset::LocaleAssetSources> sources;
     for (const auto &[locale, walk] : walks_) {
       sources[locale] = {root_ / "content" / locale.language,
                          walk,
@@ -72,7 +72,7 @@ private:
   fs::path root_;
   files::PathSet consumed_;
   std::vector<files::WalkEntry> site_assets_;
-  std::map<errors::Locale, std::vector<files::WalkEntry>> walks_;
+  std::map<bcp47::Locale, std::vector<files::WalkEntry>> walks_;
 };
 
 const GeneratedSite &generated() {

@@ -15,9 +15,9 @@
 namespace zarvo::localization {
 namespace {
 
-const errors::Locale en{"en", std::nullopt, std::nullopt, {}};
-const errors::Locale de{"de", std::nullopt, std::nullopt, {}};
-const errors::Locale fr{"fr", std::nullopt, std::nullopt, {}};
+const bcp47::Locale en{"en", std::nullopt, std::nullopt, {}};
+const bcp47::Locale de{"de", std::nullopt, std::nullopt, {}};
+const bcp47::Locale fr{"fr", std::nullopt, std::nullopt, {}};
 
 void write(const std::filesystem::path &path, std::string_view text) {
   std::filesystem::create_directories(path.parent_path());

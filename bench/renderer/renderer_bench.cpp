@@ -13,6 +13,13 @@
 namespace {
 
 using namespace zarvo::renderer;
+using zarvo::config::DirectArguments;
+using zarvo::config::RendererAppearance;
+using zarvo::config::RendererInput;
+using zarvo::config::RendererOutputForm;
+using zarvo::config::RendererPlacement;
+using zarvo::config::RendererProfile;
+using zarvo::config::SvgResult;
 
 // An SVG drawing of `shapes` paths with text, comments and references.
 std::string large_svg(int shapes) {
@@ -74,7 +81,7 @@ void BM_CacheHit(benchmark::State &state) {
   const std::string svg = large_svg(static_cast<int>(state.range(0)));
   const std::string key(64, 'a');
   auto stored = check_xml_renderer_output(svg, "svg", "SVG", std::nullopt);
-  if (!stored || !write_renderer_cache_entry(folder, key, profile.result, *stored)) {
+  if (!stored || !write_renderer_cache_entry(folder, key, profile.result, *stored, nullptr)) {
     state.SkipWithError("could not write the entry");
   }
   for (auto _ : state) {

@@ -37,8 +37,8 @@ void atom_feed(benchmark::State &state) {
 BENCHMARK(atom_feed)->Arg(20)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void sitemaps(benchmark::State &state) {
-  const config::Locale en = *config::parse_locale("en");
-  std::map<config::Locale, PageMap> pages;
+  const bcp47::Locale en = *bcp47::parse("en");
+  std::map<bcp47::Locale, PageMap> pages;
   std::vector<PageTask> tasks;
   for (std::size_t i = 0; i < static_cast<std::size_t>(state.range(0)); ++i) {
     tasks.push_back(

@@ -60,7 +60,7 @@ std::filesystem::path make_site(int pages) {
 
 void load_content(benchmark::State &state) {
   const std::filesystem::path root = make_site(static_cast<int>(state.range(0)));
-  const files::SiteLayout layout = resolve_site_layout(root);
+  const files::SiteLayout layout = files::resolve_site_layout(root);
   const config::SiteConfig config = validated(configuration);
   for (auto _ : state) {
     auto catalog = load_site_content({.content_root = layout.content,

@@ -66,7 +66,7 @@ struct BenchSite {
       fs::create_directories(file.parent_path());
       std::ofstream(file) << text;
     }
-    const config::Locale en = *config::parse_locale("en");
+    const bcp47::Locale en = *bcp47::parse("en");
     site::ResolvedPage page{.id = files::PageId(*files::parse_logical_path("guide/intro"))};
     page.title = "Introduction";
     page.description = "A page of the guide.";

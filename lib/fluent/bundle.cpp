@@ -9,7 +9,7 @@ std::string FunctionExistsError::message() const {
   return "function " + name + " is already registered";
 }
 
-Bundle::Bundle(LanguageId locale)
+Bundle::Bundle(bcp47::Locale locale)
     : locale_(std::move(locale)), services_(std::make_unique<detail::LocaleServices>(locale_)) {}
 
 Bundle::~Bundle() = default;

@@ -2,8 +2,8 @@
 // formatter that resolves their patterns.
 #pragma once
 
+#include "lib/bcp47/bcp47.h"
 #include "lib/fluent/ast.h"
-#include "lib/fluent/language_id.h"
 #include "lib/fluent/resolver_error.h"
 #include "lib/fluent/value.h"
 
@@ -46,14 +46,14 @@ public:
   /// Writes a number in place of the built-in formatting, or returns nothing
   /// to leave it to the built-in formatting (ICU's for the bundle's locale).
   using NumberFormatter =
-      std::function<std::optional<std::string>(const Number &number, const LanguageId &locale)>;
+      std::function<std::optional<std::string>(const Number &number, const bcp47::Locale &locale)>;
 
-  explicit Bundle(LanguageId locale);
+  explicit Bundle(bcp47::Locale locale);
   ~Bundle();
   Bundle(Bundle &&) noexcept;
   Bundle &operator=(Bundle &&) noexcept;
 
-  const LanguageId &locale() const { return locale_; }
+  const bcp47::Locale &locale() const { return locale_; }
 
   /// Whether placeables are wrapped in U+2068 FIRST STRONG ISOLATE and
   /// U+2069 POP DIRECTIONAL ISOLATE; on by default. Only patterns of more
@@ -96,7 +96,7 @@ public:
 private:
   using Entry = std::variant<const Message *, const Term *>;
 
-  LanguageId locale_;
+  bcp47::Locale locale_;
   bool use_isolating_ = true;
   NumberFormatter number_formatter_;
   std::unique_ptr<detail::LocaleServices> services_;

@@ -137,10 +137,10 @@ TEST(Number, DisplayFollowsLocaleAndOptions) {
 TEST(Number, AFormatterOfOurOwnComesFirst) {
   Bundle bundle = bundle_for("de", {"k = { $n }"});
   bundle.set_number_formatter(
-      [](const Number &number, const LanguageId &locale) -> std::optional<std::string> {
+      [](const Number &number, const bcp47::Locale &locale) -> std::optional<std::string> {
         if (number.value < 0)
           return std::nullopt; // left to the built-in formatting
-        return locale.to_string() + ":" + std::to_string(static_cast<int>(number.value)) +
+        return bcp47::to_string(locale) + ":" + std::to_string(static_cast<int>(number.value)) +
                (number.options.use_grouping ? "" : " ungrouped");
       });
   EXPECT_EQ(format(bundle, "k", {{"n", 7.0}}).text, "de:7");

@@ -7,6 +7,24 @@
 namespace quoted_form {
 namespace {
 
+// How bytes outside well-formed UTF-8 appear between the quotes.
+enum class IllFormed {
+  replacement, // \u{fffd} for each maximal ill-formed subpart
+  bytes,       // \xHH for each byte
+};
+
+// Which characters without a short escape become \u{hex}.
+enum class Escaped {
+  unshowable, // control, not printable, or Grapheme_Extend
+  controls,   // control characters only
+};
+
+struct Style {
+  bool escape_apostrophe = false; // write ' as \'
+  IllFormed ill_formed = IllFormed::replacement;
+  Escaped escaped = Escaped::unshowable;
+};
+
 bool is_printable(char32_t c) {
   switch (u_charType(static_cast<UChar32>(c))) {
   case U_CONTROL_CHAR:
@@ -24,9 +42,11 @@ bool is_printable(char32_t c) {
   }
 }
 
-bool needs_unicode_escape(char32_t c) {
+bool needs_unicode_escape(char32_t c, Escaped escaped) {
   if (c >= 0x20 && c < 0x7F)
     return false;
+  if (escaped == Escaped::controls)
+    return u_charType(static_cast<UChar32>(c)) == U_CONTROL_CHAR;
   return !is_printable(c) || u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_GRAPHEME_EXTEND);
 }
 
@@ -79,15 +99,13 @@ std::string_view short_escape(char32_t c, const Style &style) {
 void append_character(std::string &out, char32_t c, const Style &style) {
   if (const std::string_view escape = short_escape(c, style); !escape.empty())
     out += escape;
-  else if (needs_unicode_escape(c))
+  else if (needs_unicode_escape(c, style.escaped))
     append_unicode_escape(out, c);
   else
     utf8::append(out, c);
 }
 
-} // namespace
-
-void append(std::string &out, std::string_view text, Style style) {
+void append_quoted(std::string &out, std::string_view text, Style style) {
   out.push_back('"');
   for (std::size_t pos = 0; pos < text.size();) {
     const utf8::Decoded d = utf8::decode(text, pos);
@@ -102,10 +120,32 @@ void append(std::string &out, std::string_view text, Style style) {
   out.push_back('"');
 }
 
-std::string of(std::string_view text, Style style) {
+std::string quoted(std::string_view text, Style style) {
   std::string out;
-  append(out, text, style);
+  append_quoted(out, text, style);
   return out;
+}
+
+} // namespace
+
+void append(std::string &out, std::string_view text) {
+  append_quoted(out, text, {});
+}
+
+std::string of(std::string_view text) {
+  return quoted(text, {});
+}
+
+std::string text(std::string_view value) {
+  return quoted(value, {.escape_apostrophe = false, .ill_formed = IllFormed::bytes});
+}
+
+std::string path(std::string_view bytes) {
+  return quoted(bytes, {.escape_apostrophe = true, .ill_formed = IllFormed::bytes});
+}
+
+std::string controls_only(std::string_view text) {
+  return quoted(text, {.escaped = Escaped::controls});
 }
 
 } // namespace quoted_form

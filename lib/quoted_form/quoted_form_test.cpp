@@ -36,16 +36,24 @@ TEST(QuotedForm, EscapesTheFixedSet) {
     EXPECT_EQ(of(c.input), c.expected) << ::testing::PrintToString(c.input);
 }
 
-TEST(QuotedForm, StylesForApostropheAndIllFormedBytes) {
-  const Style bytes{false, IllFormed::bytes};
-  const Style path{true, IllFormed::bytes};
-  EXPECT_EQ(of("it's\xFF", bytes), R"("it's\xFF")");
-  EXPECT_EQ(of("it's\xFF", path), R"("it\'s\xFF")");
-  EXPECT_EQ(of("\xE1\x80z\xC0\xAF", path), R"("\xE1\x80z\xC0\xAF")");
-  EXPECT_EQ(of("it's", {true, IllFormed::replacement}), R"("it\'s")");
+TEST(QuotedForm, TextsAndPathsShowIllFormedBytes) {
+  EXPECT_EQ(text("docs"), R"("docs")");
+  EXPECT_EQ(text(std::string_view("a\"b\\c\r\n\0d'", 10)), R"("a\"b\\c\r\n\0d'")");
+  EXPECT_EQ(text("it's\xFF"), R"("it's\xFF")");
+  EXPECT_EQ(text("e\xCC\x81\x01"), R"("e\u{301}\u{1}")");
+  EXPECT_EQ(path("it's\xFF"), R"("it\'s\xFF")");
+  EXPECT_EQ(path("\xE1\x80z\xC0\xAF"), R"("\xE1\x80z\xC0\xAF")");
   std::string out = "x=";
-  append(out, "\xC3\xA9\t", path);
-  EXPECT_EQ(out, "x=\"\xC3\xA9\\t\"");
+  append(out, "\xC3\xA9\t'");
+  EXPECT_EQ(out, "x=\"\xC3\xA9\\t'\"");
+}
+
+// Only control characters escaped: the rest of the set above stands as it is.
+TEST(QuotedForm, ControlsOnlyLeavesTheUnprintableAlone) {
+  EXPECT_EQ(controls_only(std::string_view("a\"\\\t\0\x01\x7F\xC2\x85", 9)),
+            R"("a\"\\\t\0\u{1}\u{7f}\u{85}")");
+  EXPECT_EQ(controls_only("e\xCC\x81\xC2\xAD\xC2\xA0\xE2\x80\xA8\xEE\x80\x80'"),
+            "\"e\xCC\x81\xC2\xAD\xC2\xA0\xE2\x80\xA8\xEE\x80\x80'\"");
 }
 
 } // namespace

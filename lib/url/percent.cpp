@@ -42,13 +42,6 @@ std::string percent_decode(std::string_view input) {
   return out;
 }
 
-std::string percent_encode_path_segment(std::string_view segment) {
-  std::string out;
-  out.reserve(segment.size());
-  append_percent_encoded_path_segment(out, segment);
-  return out;
-}
-
 void append_percent_encoded_path_segment(std::string &out, std::string_view segment) {
   static constexpr std::string_view digits = "0123456789ABCDEF";
   // Runs of bytes that stay as they are go in whole.

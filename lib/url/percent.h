@@ -12,14 +12,12 @@ namespace url {
 /// included, is kept as it is. The result is bytes, not necessarily UTF-8.
 std::string percent_decode(std::string_view input);
 
-/// Percent-encodes, with uppercase hexadecimal digits, every byte of
-/// `segment` that is in the path percent-encode set (C0 controls, space,
-/// '"', '#', '<', '>', '?', '`', '{', '}', DEL and every non-ASCII byte) or
-/// is '%' or '/'. The result is one path segment that percent-decodes back
-/// to `segment`, so a text that already looks like an escape stays literal.
-std::string percent_encode_path_segment(std::string_view segment);
-
-/// Appends percent_encode_path_segment(segment) to `out`.
+/// Appends `segment` to `out` percent-encoded, with uppercase hexadecimal
+/// digits, for every byte that is in the path percent-encode set (C0
+/// controls, space, '"', '#', '<', '>', '?', '`', '{', '}', DEL and every
+/// non-ASCII byte) or is '%' or '/'. What it appends is one path segment
+/// that percent-decodes back to `segment`, so a text that already looks like
+/// an escape stays literal.
 void append_percent_encoded_path_segment(std::string &out, std::string_view segment);
 
 } // namespace url

@@ -54,7 +54,9 @@ TEST(UrlPercentEncodePathSegment, EncodesThePathSetPercentAndSlashOnly) {
       {"\xE6\x97\xA5\xE6\x9C\xAC", "%E6%97%A5%E6%9C%AC"},
   };
   for (const Case &c : cases) {
-    EXPECT_EQ(url::percent_encode_path_segment(c.segment), c.encoded) << c.segment;
+    std::string encoded = "a/";
+    url::append_percent_encoded_path_segment(encoded, c.segment);
+    EXPECT_EQ(encoded, "a/" + std::string(c.encoded)) << c.segment;
     EXPECT_EQ(url::percent_decode(c.encoded), c.segment) << c.segment;
   }
 }

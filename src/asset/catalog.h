@@ -6,8 +6,8 @@
 // step has attached its records.
 #pragma once
 
+#include "lib/bcp47/bcp47.h"
 #include "src/errors/asset_error.h"
-#include "src/errors/locale.h"
 #include "src/files/file_time.h"
 #include "src/files/logical_path.h"
 #include "src/markdown/scope.h"
@@ -29,7 +29,6 @@ struct LicensingRecord;
 
 namespace zarvo::asset {
 
-using errors::Locale;
 using markdown::Dimensions;
 
 // Where an asset comes from. The values are compared: a public kit asset
@@ -59,10 +58,10 @@ public:
   std::optional<files::FileTime> newest_modified;
   std::map<output::OutputPath, AssetRecord, output::PathOrder> records;
   std::map<std::filesystem::path, output::OutputPath> outputs_by_source;
-  std::map<Locale, LocaleAssets> assets_by_locale;
+  std::map<bcp47::Locale, LocaleAssets> assets_by_locale;
   // For every versioned asset ID (css/app.css of css/app.v12.css), per
   // locale, the highest version seen.
-  std::map<std::pair<Locale, files::LogicalPath>, std::uint64_t> latest_versions;
+  std::map<std::pair<bcp47::Locale, files::LogicalPath>, std::uint64_t> latest_versions;
 
   const std::vector<output::OutputPath> &copied_file_output_paths() const override {
     return output_paths;

@@ -19,7 +19,7 @@ struct Candidate {
 // The locale being collected: where accepted files go.
 struct Collector {
   AssetCatalog &catalog;
-  const errors::Locale &locale;
+  const bcp47::Locale &locale;
   LocaleAssets &assets;
 
   std::expected<void, AssetError> add(std::expected<Candidate, AssetError> candidate,
@@ -163,7 +163,7 @@ std::expected<void, AssetError> collect_locale(Collector &into, const LocaleAsse
 } // namespace
 
 std::expected<AssetCatalog, AssetError>
-collect_assets(const std::map<errors::Locale, LocaleAssetSources> &locales) {
+collect_assets(const std::map<bcp47::Locale, LocaleAssetSources> &locales) {
   AssetCatalog catalog;
   for (const auto &[locale, sources] : locales) {
     LocaleAssets assets;

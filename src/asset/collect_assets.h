@@ -36,6 +36,6 @@ struct LocaleAssetSources {
 // inputs (below the locale's output prefix). Only regular files count.
 // The first failure ends the collection.
 std::expected<AssetCatalog, errors::AssetError>
-collect_assets(const std::map<errors::Locale, LocaleAssetSources> &locales);
+collect_assets(const std::map<bcp47::Locale, LocaleAssetSources> &locales);
 
 } // namespace zarvo::asset

@@ -15,7 +15,6 @@ using asset::testing::png;
 
 namespace fs = std::filesystem;
 using errors::AssetError;
-using errors::Locale;
 using files::testing::TempTree;
 
 // A site tree with content/<locale>/ folders, content/assets and maybe a
@@ -26,10 +25,10 @@ public:
   files::PathSet consumed;
   std::optional<KitAssetInventory> kit;
 
-  std::expected<AssetCatalog, AssetError> collect(std::vector<Locale> locales = {en}) {
-    std::map<Locale, LocaleAssetSources> sources;
+  std::expected<AssetCatalog, AssetError> collect(std::vector<bcp47::Locale> locales = {en}) {
+    std::map<bcp47::Locale, LocaleAssetSources> sources;
     site_assets_ = walk(tree / "content/assets");
-    for (const Locale &locale : locales) {
+    for (const bcp47::Locale &locale : locales) {
       const fs::path root = tree / "content" / locale.language;
       walks_[locale] = walk(root);
       sources[locale] = {root,
@@ -67,7 +66,7 @@ private:
     }
     return *files::walk_directory(root);
   }
-  std::map<Locale, std::vector<files::WalkEntry>> walks_;
+  std::map<bcp47::Locale, std::vector<files::WalkEntry>> walks_;
   std::vector<files::WalkEntry> site_assets_;
 };
 
@@ -80,7 +79,7 @@ std::vector<std::string> outputs(const AssetCatalog &catalog) {
 }
 
 // "id -> output" for every ID of `locale`.
-std::vector<std::string> ids(const AssetCatalog &catalog, const Locale &locale) {
+std::vector<std::string> ids(const AssetCatalog &catalog, const bcp47::Locale &locale) {
   std::vector<std::string> texts;
   for (const auto &[id, output] : catalog.assets_by_locale.at(locale)) {
     texts.push_back(id.spelling() + " -> " + output.text());
@@ -173,7 +172,7 @@ TEST(CollectAssets, SiteFilesOverridePublicKitAssetsInEveryLocale) {
   EXPECT_EQ(css.origin, AssetOrigin::ContentAssets);
   EXPECT_EQ(css.source_path, site.tree / "content/assets/site.css");
   EXPECT_EQ(catalog->outputs_by_source.size(), 1u);
-  for (const Locale &locale : {en, fr}) {
+  for (const bcp47::Locale &locale : {en, fr}) {
     EXPECT_EQ(ids(*catalog, locale),
               std::vector<std::string>{"assets/site.css -> assets/site.css"});
   }

@@ -1,7 +1,7 @@
 #include "src/asset/kit_inventory.h"
 
 #include "src/diagnostics/system_error.h"
-#include "src/files/path_display.h"
+#include "src/files/relative_path.h"
 #include "src/files/source_names.h"
 #include "src/kit/load.h"
 

@@ -11,7 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 using errors::AssetError;
 
-void note_version(AssetCatalog &catalog, const errors::Locale &locale,
+void note_version(AssetCatalog &catalog, const bcp47::Locale &locale,
                   const files::LogicalPath &id) {
   std::optional<VersionedName> versioned = parse_versioned_name(id);
   if (!versioned) {
@@ -94,7 +94,7 @@ std::expected<bool, AssetError> settle_held(AssetCatalog &catalog, const output:
 
 } // namespace
 
-std::expected<void, AssetError> load_asset(AssetCatalog &catalog, const errors::Locale &locale,
+std::expected<void, AssetError> load_asset(AssetCatalog &catalog, const bcp47::Locale &locale,
                                            LocaleAssets &locale_assets, files::LogicalPath id,
                                            output::OutputPath output, const fs::path &source,
                                            AssetOrigin origin) {

@@ -19,7 +19,7 @@ namespace zarvo::asset {
 // SourceOutputConflict. An unreadable modification time fails with Io; an
 // image whose size cannot be read is catalogued without one.
 std::expected<void, errors::AssetError>
-load_asset(AssetCatalog &catalog, const errors::Locale &locale, LocaleAssets &locale_assets,
+load_asset(AssetCatalog &catalog, const bcp47::Locale &locale, LocaleAssets &locale_assets,
            files::LogicalPath id, output::OutputPath output, const std::filesystem::path &source,
            AssetOrigin origin);
 

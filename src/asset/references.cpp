@@ -1,11 +1,11 @@
 #include "src/asset/references.h"
 
 #include "lib/mime/mime_types.h"
+#include "lib/quoted_form/quoted_form.h"
 #include "src/asset/site_urls.h"
 #include "src/asset/versioned_name.h"
 #include "src/diagnostics/invariant.h"
 #include "src/diagnostics/path_display.h"
-#include "src/diagnostics/quoted.h"
 
 namespace zarvo::asset {
 namespace {
@@ -59,7 +59,7 @@ std::expected<CatalogMatch, Error> lookup_parsed(const AssetContext &context,
 
 std::string AssetReferenceError::message() const {
   if (const auto *missing = std::get_if<NotFound>(&variant_)) {
-    return "asset " + diagnostics::quoted_text(missing->id) + " was not found";
+    return "asset " + quoted_form::text(missing->id) + " was not found";
   }
   if (const auto *hidden = std::get_if<PrivateToKit>(&variant_)) {
     return "asset " + hidden->id + " is private to its kit; only kit templates can address it";
@@ -69,7 +69,7 @@ std::string AssetReferenceError::message() const {
 }
 
 std::expected<CatalogMatch, Error> lookup_catalog_asset(const AssetCatalog &catalog,
-                                                        const errors::Locale &locale,
+                                                        const bcp47::Locale &locale,
                                                         files::LogicalPath id) {
   const auto assets = catalog.assets_by_locale.find(locale);
   if (assets == catalog.assets_by_locale.end()) {

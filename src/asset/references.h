@@ -24,7 +24,7 @@ namespace zarvo::asset {
 struct AssetContext {
   std::string base_path;                                 // site.base_path: begins and ends with "/"
   const config::SiteOrigin *origin = nullptr;            // null without site.origin
-  errors::Locale locale;                                 // the locale being rendered
+  bcp47::Locale locale;                                  // the locale being rendered
   std::shared_ptr<const AssetCatalog> catalog;           // never null
   std::shared_ptr<const AssetIntegrityValues> integrity; // null or empty: no values
 };
@@ -70,7 +70,7 @@ struct CatalogMatch {
 // Looks `id` up in `locale`'s assets; when absent, its newest version.
 // Fails with NotFound carrying the text of `id`.
 std::expected<CatalogMatch, AssetReferenceError> lookup_catalog_asset(const AssetCatalog &catalog,
-                                                                      const errors::Locale &locale,
+                                                                      const bcp47::Locale &locale,
                                                                       files::LogicalPath id);
 
 // Resolves the ID text `id`, refusing a kit's private assets unless

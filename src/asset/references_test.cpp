@@ -1,10 +1,8 @@
 #include "src/asset/references.h"
 
 #include "src/asset/load_asset.h"
-#include "src/asset/page_scope.h"
 #include "src/asset/testing/image_bytes.h"
 #include "src/files/testing/test_tree.h"
-#include "src/markdown/passes/links.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +14,6 @@ using asset::testing::fr;
 using asset::testing::png;
 
 namespace fs = std::filesystem;
-using errors::Locale;
 
 // A catalogue of the English locale made through load_asset.
 class References : public ::testing::Test {
@@ -102,49 +99,6 @@ TEST_F(References, LooksUpOnlyTheContextsLocale) {
   add("a.css", "a.css");
   context.locale = fr;
   EXPECT_EQ(resolved("a.css"), "error: asset \"a.css\" was not found");
-}
-
-// A page scope without pages: only its asset half is under test.
-class AssetsOnlyScope final : public CatalogPageScope {
-public:
-  using CatalogPageScope::CatalogPageScope;
-  std::expected<std::string, markdown::PageLookupFailure>
-  resolve_page_reference(std::string_view, std::optional<std::string_view>) const override {
-    return std::unexpected(markdown::PageLookupFailure{false, "no pages"});
-  }
-};
-
-TEST_F(References, ServesMarkdownPageScopes) {
-  add("img/a.png", "img/a.png", AssetOrigin::PageLocal, png(3, 4));
-  add("kit/doc/assets/k.css", "kit/doc/assets/k.css", AssetOrigin::KitPrivate);
-  const AssetsOnlyScope scope(context);
-  const auto image = scope.resolve_asset_reference("img/a.png", false);
-  ASSERT_TRUE(image);
-  EXPECT_EQ(image->url, "/docs/img/a.png");
-  EXPECT_EQ(image->dimensions, (markdown::Dimensions{3, 4}));
-  EXPECT_TRUE(image->image);
-  EXPECT_FALSE(scope.resolve_asset_reference("kit/doc/assets/k.css", false));
-  EXPECT_TRUE(scope.resolve_asset_reference("kit/doc/assets/k.css", true));
-
-  const markdown::SourceRange at{3, 9};
-  EXPECT_EQ(markdown::rewrite_asset_link("asset:img/a.png", at, &scope), "/docs/img/a.png");
-  EXPECT_EQ(markdown::rewrite_asset_link("Asset:img/a.png", at, &scope), "Asset:img/a.png");
-  EXPECT_EQ(markdown::rewrite_asset_link("https://x.org/a", at, &scope), "https://x.org/a");
-  EXPECT_EQ(markdown::rewrite_asset_link("asset:img/a.png", at, nullptr), "asset:img/a.png");
-  const auto missing = markdown::rewrite_asset_link("asset:nope.png", at, &scope);
-  ASSERT_FALSE(missing);
-  EXPECT_EQ(markdown::error_text(missing.error()),
-            "could not resolve Markdown asset \"nope.png\": asset \"nope.png\" was not found");
-  const auto bare = markdown::rewrite_asset_link("asset:", at, &scope);
-  ASSERT_FALSE(bare);
-  EXPECT_EQ(markdown::error_text(bare.error()).substr(0, 54),
-            "could not resolve Markdown asset \"\": asset id must be ");
-  const auto page = markdown::resolve_image_source_reference("page:guide", at, &scope);
-  ASSERT_FALSE(page);
-  EXPECT_EQ(
-      markdown::error_text(page.error()),
-      "could not resolve Markdown page \"guide\": a page reference cannot be used as an image "
-      "source");
 }
 
 TEST_F(References, ResolvesRelativeToThePage) {

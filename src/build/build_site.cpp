@@ -9,7 +9,7 @@
 #include "src/deploy/deploy_files.h"
 #include "src/errors/site_error.h"
 #include "src/files/layout.h"
-#include "src/files/path_display.h"
+#include "src/files/relative_path.h"
 #include "src/kit/load.h"
 #include "src/licensing/license_texts.h"
 #include "src/licensing/resolve/resolve.h"

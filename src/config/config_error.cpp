@@ -1,7 +1,7 @@
 #include "src/config/config_error.h"
 
+#include "lib/quoted_form/quoted_form.h"
 #include "src/diagnostics/path_display.h"
-#include "src/diagnostics/quoted.h"
 
 namespace zarvo::config {
 std::string ConfigError::message() const {
@@ -49,15 +49,15 @@ std::optional<std::vector<diagnostics::Label>> ConfigError::labels() const {
 
 std::string ConfigError::debug_form() const {
   if (const auto *missing = std::get_if<Missing>(&variant_)) {
-    return "Missing { path: " + diagnostics::quoted_path(missing->path.native()) + " }";
+    return "Missing { path: " + quoted_form::path(missing->path.native()) + " }";
   }
   if (const auto *read = std::get_if<Read>(&variant_)) {
-    return "Read { path: " + diagnostics::quoted_path(read->path.native()) +
-           ", source: " + diagnostics::quoted_text(read->source.message()) + " }";
+    return "Read { path: " + quoted_form::path(read->path.native()) +
+           ", source: " + quoted_form::text(read->source.message()) + " }";
   }
   const ConfigDiagnostic &d = std::get<Invalid>(variant_).diagnostic;
-  return "Invalid(ConfigDiagnostic { message: " + diagnostics::quoted_text(d.message) +
-         ", source_code: " + diagnostics::quoted_text(d.source_code.name) +
+  return "Invalid(ConfigDiagnostic { message: " + quoted_form::text(d.message) +
+         ", source_code: " + quoted_form::text(d.source_code.name) +
          ", span: SourceSpan { offset: " + std::to_string(d.span.offset) +
          ", length: " + std::to_string(d.span.length) + " } })";
 }

@@ -28,8 +28,8 @@ void require_inside(std::string_view text, zarvo::diagnostics::Span span) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   using namespace zarvo::config;
   const std::string_view text(reinterpret_cast<const char *>(data), size);
-  if (auto locale = parse_locale(text)) {
-    require(parse_locale(canonical_spelling(*locale)).has_value());
+  if (auto locale = bcp47::parse(text)) {
+    require(bcp47::parse(bcp47::to_string(*locale)).has_value());
   }
   auto document = toml::parse(text);
   if (!document) {

@@ -257,8 +257,8 @@ TEST(Taxonomies, RefuseBadReferencesTemplatesAndCounterparts) {
   EXPECT_TRUE(tags.sitemap);
   const auto &terms = tags.counterparts.at("travel");
   ASSERT_EQ(terms.size(), 2u);
-  EXPECT_EQ(canonical_spelling(terms.begin()->first), "de");
-  EXPECT_EQ(terms.at(*parse_locale("en")).term, " ");
+  EXPECT_EQ(bcp47::to_string(terms.begin()->first), "de");
+  EXPECT_EQ(terms.at(*bcp47::parse("en")).term, " ");
 }
 
 TEST(KitTable, NeedsASimpleNameAndAValidRequirement) {

@@ -49,7 +49,7 @@ Checked<ReadingTimeConfig> validate_reading_time(const I18nConfig &i18n,
     if (!config.words_per_minute.contains(locale)) {
       return config_failure("reading_time.words_per_minute must define a positive rate for "
                             "configured locale " +
-                                canonical_spelling(locale),
+                                bcp47::to_string(locale),
                             raw.span);
     }
   }

@@ -13,16 +13,16 @@
 namespace zarvo::config {
 
 struct I18nConfig {
-  Locale default_locale{};
+  bcp47::Locale default_locale{};
   // Every configured locale with its direction, by language, script,
   // region and variants; always holds the default locale.
-  std::map<Locale, TextDirection> locales{};
+  std::map<bcp47::Locale, TextDirection> locales{};
 };
 
 struct ReadingTimeConfig {
   // Empty without [reading_time]; otherwise one positive rate for every
   // configured locale and no other.
-  std::map<Locale, std::uint64_t> words_per_minute;
+  std::map<bcp47::Locale, std::uint64_t> words_per_minute;
 };
 
 // The default locale, every locale key in byte order, then that there is

@@ -1,7 +1,7 @@
 #include "src/config/kit_selection.h"
 
+#include "lib/quoted_form/quoted_form.h"
 #include "src/config/names.h"
-#include "src/diagnostics/quoted.h"
 
 namespace zarvo::config {
 
@@ -10,7 +10,7 @@ Checked<semver::VersionRequirement> parse_version_requirement(const Spanned<std:
   auto requirement = semver::parse_requirement(text.value);
   if (!requirement) {
     return config_failure(
-        std::string(label) + " " + diagnostics::quoted_text(text.value) +
+        std::string(label) + " " + quoted_form::text(text.value) +
             " must be a semantic-version requirement: " + requirement.error().message,
         text.span);
   }

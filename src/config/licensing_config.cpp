@@ -1,9 +1,9 @@
 #include "src/config/licensing_config.h"
 
 #include "lib/ascii/ascii.h"
+#include "lib/quoted_form/quoted_form.h"
 #include "src/config/names.h"
 #include "src/config/output_path.h"
-#include "src/diagnostics/quoted.h"
 
 #include <algorithm>
 
@@ -59,8 +59,8 @@ Checked<LicensingDeclaration> validate_record(Named<RawLicensingDeclaration> &re
 // One member of a group: a portable output path outside __zarvo/, named
 // once in its group (paths compare by component).
 std::optional<ConfigFailure> check_group_asset(const Spanned<std::string> &asset,
-                                               std::set<OutputPath> &seen) {
-  auto path = validate_output_path(asset.value);
+                                               std::set<output::OutputPath> &seen) {
+  auto path = output::validate_output_path(asset.value);
   if (!path) {
     return ConfigFailure{"licensing group asset path " + path.error(), to_span(asset.span)};
   }
@@ -70,7 +70,7 @@ std::optional<ConfigFailure> check_group_asset(const Spanned<std::string> &asset
         to_span(asset.span)};
   }
   if (!seen.insert(std::move(*path)).second) {
-    return ConfigFailure{"licensing group names asset " + diagnostics::quoted_text(asset.value) +
+    return ConfigFailure{"licensing group names asset " + quoted_form::text(asset.value) +
                              " more than once",
                          to_span(asset.span)};
   }
@@ -82,7 +82,7 @@ Checked<LicensingGroup> validate_group(RawLicensingGroup raw, const LicensingCon
     return config_failure("licensing group assets must not be empty", raw.assets.span);
   }
   LicensingGroup group;
-  std::set<OutputPath> seen;
+  std::set<output::OutputPath> seen;
   for (Spanned<std::string> &asset : raw.assets.value) {
     if (auto failure = check_group_asset(asset, seen)) {
       return std::unexpected(std::move(*failure));
@@ -97,7 +97,7 @@ Checked<LicensingGroup> validate_group(RawLicensingGroup raw, const LicensingCon
   }
   if (!config.records.contains(group.licensing_record)) {
     return failure_at("licensing group refers to unknown licensing record " +
-                          diagnostics::quoted_text(group.licensing_record),
+                          quoted_form::text(group.licensing_record),
                       record_span);
   }
   return group;

@@ -96,8 +96,8 @@ TEST(I18nTable, AcceptsOnlyCanonicalConfiguredLocales) {
   expect_failures(cases);
   const SiteConfig config = valid_config(locales("en", "locales.en" + ltr + "locales.de-CH" + ltr));
   ASSERT_EQ(config.i18n.locales.size(), 2u);
-  EXPECT_EQ(canonical_spelling(config.i18n.locales.begin()->first), "de-CH");
-  EXPECT_EQ(canonical_spelling(config.i18n.default_locale), "en");
+  EXPECT_EQ(bcp47::to_string(config.i18n.locales.begin()->first), "de-CH");
+  EXPECT_EQ(bcp47::to_string(config.i18n.default_locale), "en");
 }
 
 TEST(ReadingTimeTable, NeedsOnePositiveRatePerConfiguredLocale) {
@@ -126,7 +126,7 @@ TEST(ReadingTimeTable, NeedsOnePositiveRatePerConfiguredLocale) {
   EXPECT_TRUE(valid_config(i18n).reading_time.words_per_minute.empty());
   const SiteConfig config =
       valid_config(i18n + "[reading_time]\nwords_per_minute = { en = 230, de = 180 }\n");
-  EXPECT_EQ(config.reading_time.words_per_minute.at(*parse_locale("de")), 180u);
+  EXPECT_EQ(config.reading_time.words_per_minute.at(*bcp47::parse("de")), 180u);
 }
 
 } // namespace

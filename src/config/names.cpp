@@ -1,8 +1,9 @@
 #include "src/config/names.h"
 
 #include "lib/ascii/ascii.h"
+#include "lib/quoted_form/quoted_form.h"
+#include "lib/utf8/utf8.h"
 #include "lib/utf8/white_space.h"
-#include "src/diagnostics/quoted.h"
 #include "src/output/output_path.h"
 
 namespace zarvo::config {
@@ -59,7 +60,7 @@ std::expected<std::string, std::string> parse_series_id(std::string text) {
                      text.find('%') == std::string::npos && is_url_path_text(text) &&
                      output::is_portable_path_component(text);
   if (!valid) {
-    return std::unexpected("series ID " + diagnostics::quoted_text(text) +
+    return std::unexpected("series ID " + quoted_form::text(text) +
                            " must be a literal portable URL-path component without percent "
                            "escapes");
   }

@@ -16,10 +16,4 @@ bool starts_with_reserved_namespace(const output::OutputPath &path);
 // "." or its only "." is its first character.
 std::string_view last_extension(std::string_view path);
 
-// The output path rules moved to the output area; code written against the
-// old names keeps building through these until it spells them there.
-using output::is_portable_path_component;
-using output::OutputPath;
-using output::validate_output_path;
-
 } // namespace zarvo::config

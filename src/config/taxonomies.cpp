@@ -7,7 +7,7 @@
 namespace zarvo::config {
 namespace {
 
-using CounterpartGroup = std::map<Locale, CounterpartTerm>;
+using CounterpartGroup = std::map<bcp47::Locale, CounterpartTerm>;
 
 Checked<CounterpartGroup> check_group(const std::string &owner, const I18nConfig &i18n,
                                       const Named<RawCounterpartGroup> &entry) {
@@ -25,7 +25,7 @@ Checked<CounterpartGroup> check_group(const std::string &owner, const I18nConfig
     if (!locale) {
       return std::unexpected(std::move(locale.error()));
     }
-    const std::string canonical = canonical_spelling(*locale);
+    const std::string canonical = bcp47::to_string(*locale);
     if (!i18n.locales.contains(*locale)) {
       return config_failure(subject + " locale " + canonical + " is not configured", key.span);
     }

@@ -28,7 +28,7 @@ struct TaxonomyDefinition {
   std::uint64_t per_page = 1; // at least 1
   bool sitemap = true;        // false only when written as false
   // Counterpart groups by name (bytes), each by locale.
-  std::map<std::string, std::map<Locale, CounterpartTerm>> counterparts{};
+  std::map<std::string, std::map<bcp47::Locale, CounterpartTerm>> counterparts{};
   diagnostics::Span collection_span{};
   diagnostics::Span path_span{};
   diagnostics::Span index_template_span{};

@@ -1,7 +1,7 @@
 #include "src/config/time_zone.h"
 
 #include "lib/ascii/ascii.h"
-#include "src/diagnostics/quoted.h"
+#include "lib/quoted_form/quoted_form.h"
 
 #include <unicode/basictz.h>
 #include <unicode/strenum.h>
@@ -138,7 +138,7 @@ std::expected<Instant, std::string> resolve_local_datetime(const SiteTimeZone &z
                                                            std::string_view field,
                                                            const toml::DateTime &local) {
   const std::string label = "field `" + std::string(field) + "` ";
-  const std::string in_zone = "in site.time_zone " + diagnostics::quoted_text(zone.name);
+  const std::string in_zone = "in site.time_zone " + quoted_form::text(zone.name);
   if (!local.date || !local.time || local.offset_minutes || local.time->second > 59) {
     return std::unexpected(label + "contains an invalid local date-time");
   }

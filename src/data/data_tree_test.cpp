@@ -145,18 +145,18 @@ TEST_F(DataTreeLoad, FileSystemFailures) {
 
 TEST_F(DataTreeLoad, OneTreePerConfiguredLocale) {
   config::I18nConfig i18n;
-  i18n.default_locale = *config::parse_locale("en");
-  i18n.locales.emplace(*config::parse_locale("en"), config::TextDirection::ltr);
-  i18n.locales.emplace(*config::parse_locale("pt-BR"), config::TextDirection::ltr);
+  i18n.default_locale = *bcp47::parse("en");
+  i18n.locales.emplace(*bcp47::parse("en"), config::TextDirection::ltr);
+  i18n.locales.emplace(*bcp47::parse("pt-BR"), config::TextDirection::ltr);
   tree_.file("data/site.toml", "a = 1\n");
   tree_.file("data/pt-BR/site.toml", "a = 2\n");
   auto data = load_site_data(tree_ / "data", i18n, tree_.root());
   ASSERT_TRUE(data);
   EXPECT_EQ(*data->shared.value.find("site")->find("a"), json::Value(1));
   EXPECT_EQ(data->shared.value.find("pt-BR"), nullptr);
-  const DataTree &portuguese = data->locales.at(*config::parse_locale("pt-BR"));
+  const DataTree &portuguese = data->locales.at(*bcp47::parse("pt-BR"));
   EXPECT_EQ(*portuguese.value.find("site")->find("a"), json::Value(2));
-  EXPECT_TRUE(data->locales.at(*config::parse_locale("en")).value.as_object().empty());
+  EXPECT_TRUE(data->locales.at(*bcp47::parse("en")).value.as_object().empty());
 }
 
 } // namespace

@@ -7,7 +7,7 @@ std::expected<SiteData, DataError> load_site_data(const std::filesystem::path &d
                                                   const std::filesystem::path &site_root) {
   std::set<std::string> locale_names;
   for (const auto &[locale, direction] : i18n.locales) {
-    locale_names.insert(config::canonical_spelling(locale));
+    locale_names.insert(bcp47::to_string(locale));
   }
   auto shared = load_data_tree(data_dir, locale_names, site_root);
   if (!shared) {
@@ -15,7 +15,7 @@ std::expected<SiteData, DataError> load_site_data(const std::filesystem::path &d
   }
   SiteData data{std::move(*shared), {}};
   for (const auto &[locale, direction] : i18n.locales) {
-    auto tree = load_data_tree(data_dir / config::canonical_spelling(locale), {}, site_root);
+    auto tree = load_data_tree(data_dir / bcp47::to_string(locale), {}, site_root);
     if (!tree) {
       return std::unexpected(std::move(tree.error()));
     }

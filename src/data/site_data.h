@@ -14,7 +14,7 @@ namespace zarvo::data {
 
 struct SiteData {
   DataTree shared;
-  std::map<config::Locale, DataTree> locales;
+  std::map<bcp47::Locale, DataTree> locales;
 };
 
 // The shared tree first, then the locales in locale order; the first

@@ -1,6 +1,6 @@
 #include "src/deploy/deploy_files.h"
 
-#include "src/files/path_display.h"
+#include "src/files/relative_path.h"
 #include "src/files/source_names.h"
 #include "src/files/walk.h"
 

@@ -4,8 +4,8 @@
 // the cause.
 #pragma once
 
+#include "lib/bcp47/bcp47.h"
 #include "src/diagnostics/system_error.h"
-#include "src/errors/locale.h"
 #include "src/files/walk_error.h"
 
 #include <filesystem>
@@ -18,7 +18,7 @@ struct MissingContent {
 };
 
 struct MissingLocaleContent {
-  Locale locale;
+  bcp47::Locale locale;
   std::filesystem::path path; // that locale's content folder
 };
 

@@ -1,17 +1,24 @@
 #include "src/errors/debug_form.h"
 
-#include "src/diagnostics/quoted.h"
+#include "lib/quoted_form/quoted_form.h"
 #include "src/diagnostics/system_error.h"
 #include "src/files/walk_error.h"
 
 namespace zarvo::errors {
+namespace {
+
+std::string optional_form(const std::optional<std::string> &part) {
+  return part ? debug_tuple("Some", debug_form(*part)) : "None";
+}
+
+} // namespace
 
 std::string debug_form(const std::filesystem::path &path) {
-  return diagnostics::quoted_path(path.native());
+  return quoted_form::path(path.native());
 }
 
 std::string debug_form(const std::string &text) {
-  return diagnostics::quoted_text(text);
+  return quoted_form::text(text);
 }
 
 std::string debug_form(std::uint64_t number) {
@@ -77,6 +84,15 @@ std::string debug_form(const files::WalkError &error) {
       .field("path", error.path())
       .field("source", diagnostics::SystemError(error.error()))
       .finish();
+}
+
+std::string debug_form(const bcp47::Locale &locale) {
+  return debug_tuple("Locale", DebugStruct("LanguageIdentifier")
+                                   .field("language", locale.language)
+                                   .raw_field("script", optional_form(locale.script))
+                                   .raw_field("region", optional_form(locale.region))
+                                   .field("variants", locale.variants)
+                                   .finish());
 }
 
 } // namespace zarvo::errors

@@ -4,6 +4,7 @@
 // users; tests and logs read them.
 #pragma once
 
+#include "lib/bcp47/bcp47.h"
 #include "src/diagnostics/diagnostic.h"
 
 #include <cstdint>
@@ -30,6 +31,9 @@ std::string debug_form(const diagnostics::DiagnosticSource &source);
 std::string debug_form(const diagnostics::SharedSource &source);
 std::string debug_form(const diagnostics::SystemError &error);
 std::string debug_form(const files::WalkError &error);
+// Locale(LanguageIdentifier { language: "en", script: None, region:
+// Some("US"), variants: [] })
+std::string debug_form(const bcp47::Locale &locale);
 
 template <class T> std::string debug_form(const std::vector<T> &items) {
   std::string out = "[";

@@ -4,8 +4,8 @@
 // MissingTemplate.
 #pragma once
 
+#include "lib/bcp47/bcp47.h"
 #include "src/diagnostics/diagnostic.h"
-#include "src/errors/locale.h"
 
 #include <memory>
 #include <string>
@@ -37,7 +37,7 @@ struct FeedError {
   // `span` is the feed's name key in zarvo.toml.
   struct MissingEmptyMetadata {
     std::string feed;
-    Locale locale;
+    bcp47::Locale locale;
     std::string field;
     diagnostics::SharedSource source_code;
     diagnostics::Span span;

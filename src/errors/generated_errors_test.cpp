@@ -40,7 +40,7 @@ void expect_shown(const SiteError &error, const Shown &expected) {
 }
 
 TEST(GeneratedErrors, EveryVariantShowsItsMessageCodeHelpAndLabel) {
-  const Locale fr{"fr", {}, {}, {}};
+  const bcp47::Locale fr{"fr", {}, {}, {}};
   struct Case {
     SiteError error;
     Shown shown;

@@ -4,10 +4,6 @@
 namespace zarvo::errors {
 namespace {
 
-std::string path_struct(std::string_view name, const std::filesystem::path &path) {
-  return DebugStruct(name).field("path", path).finish();
-}
-
 std::string form(const LocalizationError::Walk &v) {
   return DebugStruct("Walk")
       .field("path", v.path)
@@ -15,16 +11,16 @@ std::string form(const LocalizationError::Walk &v) {
       .finish();
 }
 std::string form(const LocalizationError::Symlink &v) {
-  return path_struct("Symlink", v.path);
+  return path_form("Symlink", v.path);
 }
 std::string form(const LocalizationError::Format &v) {
-  return path_struct("Format", v.path);
+  return path_form("Format", v.path);
 }
 std::string form(const LocalizationError::NotDirectory &v) {
-  return path_struct("NotDirectory", v.path);
+  return path_form("NotDirectory", v.path);
 }
 std::string form(const LocalizationError::MissingKitDirectory &v) {
-  return path_struct("MissingKitDirectory", v.path);
+  return path_form("MissingKitDirectory", v.path);
 }
 std::string form(const LocalizationError::MissingResolvedLocale &v) {
   return DebugStruct("MissingResolvedLocale").raw_field("locale", debug_form(v.locale)).finish();

@@ -4,10 +4,10 @@
 // source, label, related first declaration and cause.
 #pragma once
 
+#include "lib/bcp47/bcp47.h"
 #include "src/diagnostics/diagnostic.h"
 #include "src/diagnostics/system_error.h"
 #include "src/errors/content_records.h"
-#include "src/errors/locale.h"
 #include "src/errors/origins.h"
 #include "src/files/walk_error.h"
 
@@ -33,7 +33,7 @@ struct FluentDiagnostic {
 // `source_code` are the second declaration, `first` the earlier one.
 struct DuplicateDiagnostic {
   std::string id; // as declared: a term with its "-"
-  Locale locale;
+  bcp47::Locale locale;
   diagnostics::DiagnosticSource source_code;
   diagnostics::Span span;
   std::vector<FirstMessage> first;
@@ -69,7 +69,7 @@ struct LocalizationError {
     std::filesystem::path path;
   };
   struct MissingResolvedLocale {
-    Locale locale;
+    bcp47::Locale locale;
   };
   // The Fluent formatter refused a function registration.
   struct FluentSetup {

@@ -12,7 +12,7 @@ using diagnostics::DiagnosticSource;
 using diagnostics::Span;
 using std::filesystem::path;
 
-const Locale english{"en", std::nullopt, std::nullopt, {}};
+const bcp47::Locale english{"en", std::nullopt, std::nullopt, {}};
 
 // The whole report of the site error that carries `error`: message, code,
 // excerpt with its label, help, causes and related declarations.
@@ -43,7 +43,7 @@ TEST(LocalizationError, PlainVariantsShowTheirMessageAndCause) {
       {LocalizationError::NotDirectory{"locales"}, "localization path locales is not a directory"},
       {LocalizationError::MissingKitDirectory{"kits/shop/locales"},
        "selected kit localization directory kits/shop/locales is missing or is not a directory"},
-      {LocalizationError::MissingResolvedLocale{Locale{"pt", std::nullopt, "BR", {}}},
+      {LocalizationError::MissingResolvedLocale{bcp47::Locale{"pt", std::nullopt, "BR", {}}},
        "localization inventory did not contain configured locale pt-BR"},
       {LocalizationError::FluentSetup{"function NUMBER is already registered"},
        "could not register Fluent built-in formatting functions: function NUMBER is already "

@@ -87,7 +87,7 @@ TEST(ModelErrors, EveryVariantAnswersWithItsCodeLabelAndHelp) {
        {"page a joins Series rust, but has no title", "zarvo::series::missing_title", std::nullopt,
         "Series membership declared here"}},
       {SeriesError{SeriesError::DuplicatePosition{
-           "rust", 3, Locale{"pt", std::nullopt, "BR", {}}, page, {}, {}}},
+           "rust", 3, bcp47::Locale{"pt", std::nullopt, "BR", {}}, page, {}, {}}},
        {"Series rust uses position 3 more than once in locale pt-BR",
         "zarvo::series::duplicate_position", std::nullopt, "duplicate position declared here"}},
       {SeriesError{
@@ -169,7 +169,7 @@ TEST(ModelErrors, MissingWeightKeepsTheKindOfEachRelatedOrigin) {
 TEST(ModelErrors, DuplicateTranslationRelatesTheFirstPageInItsOwnFile) {
   const SiteError error(DuplicateTranslation{
       "intro",
-      Locale{"en", std::nullopt, std::nullopt, {}},
+      bcp47::Locale{"en", std::nullopt, std::nullopt, {}},
       DiagnosticSource{"translationid = \"intro\"\n", "content/en/b.page", "TOML"},
       Span{16, 7},
       {FirstTranslation{DiagnosticSource{"translationid = \"intro\"\n", "content/en/a.page", {}},
@@ -189,6 +189,18 @@ TEST(ModelErrors, DuplicateTranslationRelatesTheFirstPageInItsOwnFile) {
             "1 | translationid = \"intro\"\n"
             "  |                 ^^^^^^^ first declaration here\n"
             "  |");
+}
+
+// An origin that carries its own label text, and one that wraps another.
+TEST(ModelErrors, OriginDebugForms) {
+  const SharedSource s =
+      std::make_shared<const DiagnosticSource>(DiagnosticSource{"x", "f", std::nullopt});
+  EXPECT_EQ(debug_form(RendererResourceOrigin{s, "l", {1, 2}}),
+            R"(RendererResourceOrigin { source_code: DiagnosticSource { text: "x", name: "f", )"
+            R"(language: None }, label: "l", span: Span { offset: 1, length: 2 } })");
+  EXPECT_EQ(debug_form(MissingWeightOrigin{CollectionOrderOrigin{s, {0, 0}}}),
+            R"(Order(CollectionOrderOrigin { source_code: DiagnosticSource { text: "x", )"
+            R"(name: "f", language: None }, span: Span { offset: 0, length: 0 } }))");
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The records that the site model puts in a SiteError.
 #pragma once
 
+#include "lib/bcp47/bcp47.h"
 #include "src/diagnostics/diagnostic.h"
-#include "src/errors/locale.h"
 #include "src/errors/origins.h"
 
 #include <string>
@@ -39,7 +39,7 @@ struct DuplicateTaxonomyTerm {
 // `span` are the later page's `translationid`, `first` the earlier one.
 struct DuplicateTranslation {
   std::string translationid;
-  Locale locale;
+  bcp47::Locale locale;
   diagnostics::DiagnosticSource source_code;
   diagnostics::Span span;
   std::vector<FirstTranslation> first;

@@ -3,8 +3,8 @@
 // format, and two Series definitions whose routes collide.
 #pragma once
 
+#include "lib/bcp47/bcp47.h"
 #include "src/diagnostics/diagnostic.h"
-#include "src/errors/locale.h"
 #include "src/errors/origins.h"
 
 #include <cstdint>
@@ -32,7 +32,7 @@ struct SeriesError {
   struct DuplicatePosition {
     std::string series;
     std::uint64_t position = 0;
-    Locale locale;
+    bcp47::Locale locale;
     diagnostics::SharedSource source_code;
     diagnostics::Span span;
     std::vector<MembershipOrigin> first;

@@ -17,11 +17,11 @@
 #include "src/errors/licensing_error.h"
 #include "src/errors/localization_error.h"
 #include "src/errors/markdown_records.h"
-#include "src/errors/markdown_source_error.h"
 #include "src/errors/model_records.h"
 #include "src/errors/output_error.h"
 #include "src/errors/page_records.h"
 #include "src/errors/series_error.h"
+#include "src/errors/source_error.h"
 #include "src/errors/taxonomy_error.h"
 #include "src/errors/template_error.h"
 

@@ -62,7 +62,7 @@ void expect_answers(const SiteError &error, const Expected &e) {
 TEST(SiteError, VariantsWithTheirOwnFields) {
   const path bad("content/\xFF"
                  "en");
-  const Locale pt_br{"pt", std::nullopt, "BR", {}};
+  const bcp47::Locale pt_br{"pt", std::nullopt, "BR", {}};
   const Case cases[] = {
       {MissingContent{"site/content"},
        {"content directory site/content does not exist or is not a directory"}},

@@ -15,10 +15,6 @@ private:
   std::shared_ptr<const vexa::ErrorCause> cause_;
 };
 
-std::string path_struct(std::string_view name, const std::filesystem::path &path) {
-  return DebugStruct(name).field("path", path).finish();
-}
-
 std::string form(const TemplateError::Read &v) {
   return DebugStruct("Read").field("path", v.path).field("source", v.source).finish();
 }
@@ -29,13 +25,13 @@ std::string form(const TemplateError::Walk &v) {
       .finish();
 }
 std::string form(const TemplateError::NonUtf8Path &v) {
-  return path_struct("NonUtf8Path", v.path);
+  return path_form("NonUtf8Path", v.path);
 }
 std::string form(const TemplateError::TemplateSymlink &v) {
-  return path_struct("TemplateSymlink", v.path);
+  return path_form("TemplateSymlink", v.path);
 }
 std::string form(const TemplateError::ReservedKitNamespace &v) {
-  return path_struct("ReservedKitNamespace", v.path);
+  return path_form("ReservedKitNamespace", v.path);
 }
 std::string form(const TemplateError::MissingKitManifestSource &) {
   return "MissingKitManifestSource";

@@ -8,8 +8,8 @@
 #include "src/diagnostics/system_error.h"
 #include "src/errors/content_records.h"
 #include "src/errors/hold.h"
-#include "src/errors/markdown_source_error.h"
 #include "src/errors/origins.h"
+#include "src/errors/source_error.h"
 #include "vexa/include/errors/error.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "src/files/diagnostic_source.h"
 
 #include "src/diagnostics/path_display.h"
-#include "src/files/path_display.h"
+#include "src/files/relative_path.h"
 
 namespace zarvo::files {
 

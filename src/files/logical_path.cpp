@@ -1,7 +1,7 @@
 #include "src/files/logical_path.h"
 
+#include "lib/quoted_form/quoted_form.h"
 #include "lib/utf8/utf8.h"
-#include "src/diagnostics/quoted.h"
 #include "src/files/path_components.h"
 
 namespace zarvo::files {
@@ -80,8 +80,8 @@ bool PageId::is_index() const {
 }
 
 std::string debug_form(const LogicalPath &path, bool multiline) {
-  const std::string quoted_bytes = diagnostics::quoted_path(path.path().native());
-  const std::string quoted_spelling = diagnostics::quoted_text(path.spelling());
+  const std::string quoted_bytes = quoted_form::path(path.path().native());
+  const std::string quoted_spelling = quoted_form::text(path.spelling());
   if (multiline) {
     return "LogicalPath {\n    path: " + quoted_bytes + ",\n    spelling: " + quoted_spelling +
            ",\n}";

@@ -2,7 +2,7 @@
 // the spelling must keep its invariants, and nothing may crash.
 #include "src/diagnostics/path_display.h"
 #include "src/files/logical_path.h"
-#include "src/files/path_display.h"
+#include "src/files/relative_path.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "src/kit/kit_error.h"
 
+#include "lib/quoted_form/quoted_form.h"
 #include "src/diagnostics/path_display.h"
-#include "src/diagnostics/quoted.h"
 
 namespace zarvo::kit {
 namespace {
@@ -110,16 +110,16 @@ std::string KitError::message() const {
       Overloaded{
           [](const KitManifestError &e) { return e.message(); },
           [](const NameMismatchDiagnostic &r) {
-            return "selected kit " + diagnostics::quoted_text(r.selected_name) +
-                   " does not match manifest kit " + diagnostics::quoted_text(r.manifest_name);
+            return "selected kit " + quoted_form::text(r.selected_name) +
+                   " does not match manifest kit " + quoted_form::text(r.manifest_name);
           },
           [](const VersionMismatchDiagnostic &r) {
             return "installed kit version " + r.installed + " does not satisfy site requirement " +
-                   diagnostics::quoted_text(r.requirement);
+                   quoted_form::text(r.requirement);
           },
           [](const ZarvoVersionMismatchDiagnostic &r) {
             return "running Zarvo version " + r.running + " does not satisfy kit requirement " +
-                   diagnostics::quoted_text(r.requirement);
+                   quoted_form::text(r.requirement);
           },
           [](const ExtraDiagnostic &r) { return r.message; },
           [](const MissingReferenceSite &v) {
@@ -154,7 +154,7 @@ std::string KitError::message() const {
             return std::string("internal kit version requirement was not attached");
           },
           [](const InvalidRunningVersion &v) {
-            return "Zarvo package version " + diagnostics::quoted_text(v.version) +
+            return "Zarvo package version " + quoted_form::text(v.version) +
                    " is not valid semantic versioning";
           },
       },

@@ -1,7 +1,7 @@
 #include "src/kit/load.h"
 
+#include "lib/quoted_form/quoted_form.h"
 #include "src/config/names.h"
-#include "src/diagnostics/quoted.h"
 #include "src/files/diagnostic_source.h"
 #include "src/files/read_text.h"
 #include "src/files/walk.h"
@@ -92,13 +92,13 @@ std::expected<void, KitError> check_values(CheckedManifest &manifest,
                                            const DiagnosticSource &source) {
   const RawKitManifest &raw = manifest.raw;
   if (!config::is_simple_identifier(raw.name.value)) {
-    return std::unexpected(invalid("kit name " + diagnostics::quoted_text(raw.name.value) +
-                                       " must be a simple identifier",
-                                   config::to_span(raw.name.span), source));
+    return std::unexpected(
+        invalid("kit name " + quoted_form::text(raw.name.value) + " must be a simple identifier",
+                config::to_span(raw.name.span), source));
   }
   auto version = semver::parse_version(raw.version.value);
   if (!version) {
-    return std::unexpected(invalid("kit version " + diagnostics::quoted_text(raw.version.value) +
+    return std::unexpected(invalid("kit version " + quoted_form::text(raw.version.value) +
                                        " must be a semantic version: " + version.error().message,
                                    config::to_span(raw.version.span), source));
   }
@@ -226,7 +226,7 @@ std::optional<KitError> check_reference_site(const KitPaths &paths, const std::s
                                       "write a TOML [kit] table that selects this kit",
                                       std::move(source)));
   }
-  const std::string quoted = diagnostics::quoted_text(name);
+  const std::string quoted = quoted_form::text(name);
   if (!*reference || !(*reference)->name) {
     return KitError(reference_failure(
         "kit reference site must select its containing kit", {},
@@ -235,7 +235,7 @@ std::optional<KitError> check_reference_site(const KitPaths &paths, const std::s
   const Spanned<std::string> &selected = *(*reference)->name;
   if (selected.value != name) {
     return KitError(reference_failure(
-        "kit reference site selects " + diagnostics::quoted_text(selected.value) +
+        "kit reference site selects " + quoted_form::text(selected.value) +
             ", not its containing kit " + quoted,
         config::to_span(selected.span), "set [kit].name to " + quoted, std::move(source)));
   }

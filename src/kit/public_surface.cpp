@@ -1,8 +1,8 @@
 #include "src/kit/public_surface.h"
 
+#include "lib/quoted_form/quoted_form.h"
 #include "src/config/failure.h"
 #include "src/config/names.h"
-#include "src/diagnostics/quoted.h"
 
 namespace zarvo::kit {
 namespace {
@@ -31,8 +31,7 @@ std::expected<PublicPath, PublicSurfaceError>
 validate_public_path_entry(const Spanned<std::string> &entry, std::string_view description,
                            std::optional<std::string_view> first_component,
                            std::set<std::string> &accepted) {
-  const std::string subject =
-      std::string(description) + " path " + diagnostics::quoted_text(entry.value);
+  const std::string subject = std::string(description) + " path " + quoted_form::text(entry.value);
   std::optional<files::LogicalPath> path = files::parse_logical_path(entry.value);
   if (!path) {
     return refuse(subject + " must be a non-empty portable relative path", entry.span);
@@ -43,8 +42,7 @@ validate_public_path_entry(const Spanned<std::string> &entry, std::string_view d
                        spelling.starts_with(*first_component) &&
                        spelling[first_component->size()] == '/';
     if (!below) {
-      return refuse(subject + " must begin with " + diagnostics::quoted_text(*first_component) +
-                        "/",
+      return refuse(subject + " must begin with " + quoted_form::text(*first_component) + "/",
                     entry.span);
     }
   }
@@ -78,13 +76,12 @@ validate_public_components(const RawPublicList &raw, std::string_view kit_name) 
     const std::string_view text = entry.value;
     if (text.size() <= space.size() || !text.starts_with(space) ||
         !is_dotted_identifier(text.substr(space.size()))) {
-      return refuse("public component " + diagnostics::quoted_text(text) +
-                        " must use the kit component namespace " + diagnostics::quoted_text(space),
+      return refuse("public component " + quoted_form::text(text) +
+                        " must use the kit component namespace " + quoted_form::text(space),
                     entry.span);
     }
     if (!accepted.insert(entry.value).second) {
-      return refuse("public component " + diagnostics::quoted_text(text) +
-                        " is declared more than once",
+      return refuse("public component " + quoted_form::text(text) + " is declared more than once",
                     entry.span);
     }
     components.push_back({entry.value, config::to_span(entry.span)});

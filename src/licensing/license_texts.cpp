@@ -1,7 +1,7 @@
 #include "src/licensing/license_texts.h"
 
 #include "src/diagnostics/invariant.h"
-#include "src/files/path_display.h"
+#include "src/files/relative_path.h"
 #include "src/files/source_names.h"
 #include "src/files/walk.h"
 

@@ -17,7 +17,7 @@ const fluent::Message *find_message(FluentEntryIndex &index, const fluent::Resou
 }
 
 MessageUsage analyse(const LocalizationCatalog &catalog, FluentEntryIndex &index,
-                     const errors::Locale &provider, const std::string &id,
+                     const bcp47::Locale &provider, const std::string &id,
                      const MessageOrigin &origin) {
   MessageUsage usage;
   const fluent::Message *message = find_message(index, *origin.resource, id);
@@ -41,9 +41,9 @@ MessageUsage analyse(const LocalizationCatalog &catalog, FluentEntryIndex &index
 void assemble_message_catalog(LocalizationCatalog &catalog) {
   // A locale is analysed in its own declarations, and a name it takes from
   // the default locale shares the default locale's record of that name.
-  const errors::Locale &fallback = catalog.default_locale;
+  const bcp47::Locale &fallback = catalog.default_locale;
   FluentEntryIndex index;
-  const auto analysed = [&](const errors::Locale &provider, const std::string &id) {
+  const auto analysed = [&](const bcp47::Locale &provider, const std::string &id) {
     const MessageOrigin &origin = *catalog.declarations.at(provider).at(id);
     return std::make_shared<const MessageUsage>(analyse(catalog, index, provider, id, origin));
   };

@@ -1,6 +1,5 @@
 #include "src/localization/bundle_setup.h"
 
-#include "src/config/locale_id.h"
 #include "src/localization/number/format_decimal.h"
 #include "src/localization/temporal/datetime_format.h"
 
@@ -11,19 +10,13 @@ namespace {
 
 using Error = errors::LocalizationError;
 
-Error locale_refused(const errors::Locale &locale, const fluent::LanguageIdError &error,
+Error locale_refused(const bcp47::Locale &locale, const std::string &reason,
                      const std::filesystem::path &locales_dir) {
   return errors::FluentDiagnostic{locales_dir,
-                                  "configured locale " + errors::to_string(locale) +
-                                      " is not a Fluent locale: " + error.message,
+                                  "configured locale " + bcp47::to_string(locale) +
+                                      " is not a Fluent locale: " + reason,
                                   {"", "zarvo.toml", std::nullopt},
                                   {0, 0}};
-}
-
-// The bundle's locale as format_decimal takes it, read back from its text.
-std::optional<errors::Locale> decimal_locale(const fluent::LanguageId &id) {
-  auto parsed = config::parse_locale(id.to_string());
-  return parsed ? std::optional(std::move(*parsed)) : std::nullopt;
 }
 
 // The fraction digits of a Fluent number, when every value fits the rule.
@@ -45,19 +38,19 @@ std::optional<NumberFormatOptions> options_of(const fluent::NumberOptions &optio
 } // namespace
 
 std::expected<fluent::Bundle, errors::LocalizationError>
-make_locale_bundle(const errors::Locale &locale,
+make_locale_bundle(const bcp47::Locale &locale,
                    const std::optional<config::SiteTimeZone> &time_zone,
                    const std::filesystem::path &locales_dir) {
-  auto id = fluent::parse_language_id(errors::to_string(locale));
-  if (!id) {
-    return std::unexpected(locale_refused(locale, id.error(), locales_dir));
+  // A bundle's plural rules and number formats come from ICU, which refuses
+  // a tag that names a variant twice.
+  if (const std::string *repeated = bcp47::repeated_variant(locale)) {
+    return std::unexpected(
+        locale_refused(locale, "invalid repeated variant \"" + *repeated + "\"", locales_dir));
   }
-  fluent::Bundle bundle(*id);
-  // The number formatter's locale is worked out once per bundle.
-  bundle.set_number_formatter(
-      [kept = decimal_locale(*id)](const fluent::Number &number, const fluent::LanguageId &) {
-        return format_fluent_number(number, kept ? &*kept : nullptr);
-      });
+  fluent::Bundle bundle(locale);
+  bundle.set_number_formatter([](const fluent::Number &number, const bcp47::Locale &of) {
+    return format_fluent_number(number, &of);
+  });
   auto registered = bundle.add_function("NUMBER", fluent::number_function);
   if (registered) {
     registered = bundle.add_function(
@@ -79,7 +72,7 @@ void add_locale_resources(fluent::Bundle &bundle, const std::vector<LocaleFile> 
 }
 
 std::optional<std::string> format_fluent_number(const fluent::Number &number,
-                                                const errors::Locale *locale) {
+                                                const bcp47::Locale *locale) {
   if (locale == nullptr) {
     return std::nullopt;
   }
@@ -110,7 +103,7 @@ read_datetime_style_option(const fluent::Arguments &named, std::string_view name
 }
 
 fluent::Value fluent_datetime_function(const std::optional<config::SiteTimeZone> &time_zone,
-                                       const errors::Locale &locale,
+                                       const bcp47::Locale &locale,
                                        std::span<const fluent::Value> positional,
                                        const fluent::Arguments &named) {
   const std::string *value = positional.size() == 1 ? positional.front().text() : nullptr;

@@ -22,12 +22,13 @@ namespace zarvo::localization {
 // A bundle of `locale` alone, with isolation of placeables on, numbers
 // written by format_fluent_number and the functions NUMBER and DATETIME
 // (in that order; DATETIME keeps its own copy of `time_zone` and of the
-// locale). Fails with Parse when Fluent does not take the locale's text
-// ("configured locale {locale} is not a Fluent locale: {error}", shown
-// against an empty zarvo.toml; `locales_dir` is the record's path), or
-// with FluentSetup when a function cannot be registered.
+// locale). Fails with Parse when Fluent does not take the locale, which
+// names a variant twice ("configured locale {locale} is not a Fluent
+// locale: invalid repeated variant "{variant}"", shown against an empty
+// zarvo.toml; `locales_dir` is the record's path), or with FluentSetup
+// when a function cannot be registered.
 std::expected<fluent::Bundle, errors::LocalizationError>
-make_locale_bundle(const errors::Locale &locale,
+make_locale_bundle(const bcp47::Locale &locale,
                    const std::optional<config::SiteTimeZone> &time_zone,
                    const std::filesystem::path &locales_dir);
 
@@ -44,14 +45,14 @@ void add_locale_resources(fluent::Bundle &bundle, const std::vector<LocaleFile> 
 // Fluent's own writing, for a null locale, a number that is not finite,
 // options outside those bounds, or a locale without decimal data.
 std::optional<std::string> format_fluent_number(const fluent::Number &number,
-                                                const errors::Locale *locale);
+                                                const bcp47::Locale *locale);
 
 // DATETIME(value, dateStyle: ..., timeStyle: ...): the value, a string, as
 // a date, a time or both of `locale`, read in `time_zone`. Any problem
 // gives Fluent's "no value", shown as DATETIME(); messages are checked
 // before they are formatted, so only missing locale data leads here.
 fluent::Value fluent_datetime_function(const std::optional<config::SiteTimeZone> &time_zone,
-                                       const errors::Locale &locale,
+                                       const bcp47::Locale &locale,
                                        std::span<const fluent::Value> positional,
                                        const fluent::Arguments &named);
 

@@ -6,7 +6,7 @@
 namespace zarvo::localization {
 
 std::expected<std::string, localization::MessageFailure>
-CatalogMessages::format_localized_message(const config::Locale &locale, std::string_view id,
+CatalogMessages::format_localized_message(const bcp47::Locale &locale, std::string_view id,
                                           std::optional<std::uint64_t> number) const {
   MessageArguments arguments;
   if (number) {
@@ -20,7 +20,7 @@ CatalogMessages::format_localized_message(const config::Locale &locale, std::str
 }
 
 std::optional<localization::MessageDefinition>
-CatalogMessages::find_definition(const config::Locale &locale, std::string_view id) const {
+CatalogMessages::find_definition(const bcp47::Locale &locale, std::string_view id) const {
   const auto entries = catalog_.messages.find(locale);
   if (entries == catalog_.messages.end()) {
     return std::nullopt;

@@ -16,13 +16,13 @@ public:
   // format_localized_message without an attribute, with the one argument
   // `number` when given.
   std::expected<std::string, localization::MessageFailure>
-  format_localized_message(const config::Locale &locale, std::string_view id,
+  format_localized_message(const bcp47::Locale &locale, std::string_view id,
                            std::optional<std::uint64_t> number) const override;
 
   // The declaration of `id` in the locale's own files (not one it falls
   // back to), shown as its Fluent file.
   std::optional<localization::MessageDefinition>
-  find_definition(const config::Locale &locale, std::string_view id) const override;
+  find_definition(const bcp47::Locale &locale, std::string_view id) const override;
 
 private:
   const LocalizationCatalog &catalog_;

@@ -37,7 +37,7 @@ TEST(CatalogMessages, ServesContentLoading) {
 }
 
 TEST(BundleSetup, NumbersThatTheDecimalFormatterCannotWriteAreLeftToFluent) {
-  const errors::Locale *english = &en;
+  const bcp47::Locale *english = &en;
   EXPECT_EQ(format_fluent_number({1234.5, {}}, english), "1,234.5");
   EXPECT_EQ(format_fluent_number({1234.5, {}}, nullptr), std::nullopt);
   EXPECT_EQ(format_fluent_number({std::nan(""), {}}, english), std::nullopt);

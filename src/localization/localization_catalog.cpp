@@ -39,11 +39,11 @@ std::optional<Error> check_top_folder(const path &folder, bool required) {
 }
 
 std::expected<LoadedLocales, Error> load_locales(const path &locales_dir, const KitMessages *kit,
-                                                 const std::vector<errors::Locale> &locales,
+                                                 const std::vector<bcp47::Locale> &locales,
                                                  const path &site_root) {
   LoadedLocales loaded;
-  for (const errors::Locale &locale : locales) {
-    const std::string folder = errors::to_string(locale);
+  for (const bcp47::Locale &locale : locales) {
+    const std::string folder = bcp47::to_string(locale);
     LocaleResources kit_files;
     if (kit != nullptr) {
       auto read = load_locale_resources(kit->locales_dir / folder, locale, site_root);
@@ -71,8 +71,8 @@ std::expected<LoadedLocales, Error> load_locales(const path &locales_dir, const 
 // The four file sets of a locale's bundle in override order: the default
 // locale's kit and site files, then, for another locale, its own.
 std::vector<const LocaleResources *> sources_of(const ByLocale<LocaleSources> &files,
-                                                const errors::Locale &locale,
-                                                const errors::Locale &default_locale) {
+                                                const bcp47::Locale &locale,
+                                                const bcp47::Locale &default_locale) {
   const LocaleSources &fallback = files.at(default_locale);
   std::vector<const LocaleResources *> sources{&fallback.kit, &fallback.site};
   if (locale != default_locale) {
@@ -86,9 +86,9 @@ std::vector<const LocaleResources *> sources_of(const ByLocale<LocaleSources> &f
 // Fills the catalogue's tables for one locale.
 std::optional<Error> add_locale(LocalizationCatalog &catalog, const ByLocale<LocaleSources> &files,
                                 const std::set<std::string, std::less<>> &kit_names,
-                                const errors::Locale &locale, const path &locales_dir,
+                                const bcp47::Locale &locale, const path &locales_dir,
                                 const KitMessages *kit) {
-  const errors::Locale &fallback = catalog.default_locale;
+  const bcp47::Locale &fallback = catalog.default_locale;
   if (!files.contains(locale)) {
     return Error::MissingResolvedLocale{locale};
   }
@@ -136,8 +136,7 @@ std::optional<Error> add_locale(LocalizationCatalog &catalog, const ByLocale<Loc
 
 std::expected<LocalizationCatalog, errors::LocalizationError>
 build_localization_catalog(const path &locales_dir, const KitMessages *kit,
-                           const std::vector<errors::Locale> &locales,
-                           errors::Locale default_locale,
+                           const std::vector<bcp47::Locale> &locales, bcp47::Locale default_locale,
                            std::optional<config::SiteTimeZone> time_zone, const path &site_root) {
   if (auto refused = check_top_folder(locales_dir, false)) {
     return std::unexpected(std::move(*refused));
@@ -153,7 +152,7 @@ build_localization_catalog(const path &locales_dir, const KitMessages *kit,
   }
   LocalizationCatalog catalog{std::move(time_zone), std::move(default_locale), {}, {}, {}, {}, {}};
   catalog.sources = std::make_shared<const ByLocale<LocaleSources>>(std::move(loaded->files));
-  for (const errors::Locale &locale : locales) {
+  for (const bcp47::Locale &locale : locales) {
     if (auto refused =
             add_locale(catalog, *catalog.sources, loaded->kit_names, locale, locales_dir, kit)) {
       return std::unexpected(std::move(*refused));

@@ -24,7 +24,7 @@
 namespace zarvo::localization {
 
 // Every map keyed by locale follows the configuration's order of locales.
-template <class T> using ByLocale = std::map<errors::Locale, T>;
+template <class T> using ByLocale = std::map<bcp47::Locale, T>;
 
 // The kit's and the site's files of one locale.
 struct LocaleSources {
@@ -35,7 +35,7 @@ struct LocaleSources {
 struct LocalizationCatalog {
   // site.time_zone, for the dates and times of messages; absent without it.
   std::optional<config::SiteTimeZone> time_zone;
-  errors::Locale default_locale;
+  bcp47::Locale default_locale;
   // Every configured locale's files, which the declarations point into.
   std::shared_ptr<const ByLocale<LocaleSources>> sources;
   // The default locale's kit and site files, then the locale's own (kit,
@@ -53,8 +53,8 @@ struct LocalizationCatalog {
 
 // The locale that provides `entry` of `locale`: the locale itself or the
 // default locale.
-inline const errors::Locale &provider_of(const LocalizationCatalog &catalog,
-                                         const errors::Locale &locale, const CatalogEntry &entry) {
+inline const bcp47::Locale &provider_of(const LocalizationCatalog &catalog,
+                                        const bcp47::Locale &locale, const CatalogEntry &entry) {
   return entry.from_default_locale ? catalog.default_locale : locale;
 }
 
@@ -73,9 +73,10 @@ struct KitMessages {
 // the root-override rule (a site name with the kit's prefix must be one the
 // kit declares for some locale), the locale's Fluent language identifier
 // and the bundle's set-up.
-std::expected<LocalizationCatalog, errors::LocalizationError> build_localization_catalog(
-    const std::filesystem::path &locales_dir, const KitMessages *kit,
-    const std::vector<errors::Locale> &locales, errors::Locale default_locale,
-    std::optional<config::SiteTimeZone> time_zone, const std::filesystem::path &site_root);
+std::expected<LocalizationCatalog, errors::LocalizationError>
+build_localization_catalog(const std::filesystem::path &locales_dir, const KitMessages *kit,
+                           const std::vector<bcp47::Locale> &locales, bcp47::Locale default_locale,
+                           std::optional<config::SiteTimeZone> time_zone,
+                           const std::filesystem::path &site_root);
 
 } // namespace zarvo::localization

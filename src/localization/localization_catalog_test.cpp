@@ -18,7 +18,7 @@ using testing::locale;
 
 using testing::de;
 using testing::en;
-const errors::Locale fr = locale("fr");
+const bcp47::Locale fr = locale("fr");
 
 using testing::format;
 

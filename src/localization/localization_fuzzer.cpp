@@ -16,7 +16,7 @@ using namespace zarvo::localization;
 
 namespace {
 
-const errors::Locale english{"en", std::nullopt, std::nullopt, {}};
+const bcp47::Locale english{"en", std::nullopt, std::nullopt, {}};
 
 void check(bool holds) {
   if (!holds) {

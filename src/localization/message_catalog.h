@@ -33,11 +33,11 @@ public:
   // lacks it, formatted without an attribute; `number` is its one argument
   // when given.
   virtual std::expected<std::string, MessageFailure>
-  format_localized_message(const config::Locale &locale, std::string_view id,
+  format_localized_message(const bcp47::Locale &locale, std::string_view id,
                            std::optional<std::uint64_t> number) const = 0;
 
   // Where `locale` itself defines `id`, if it does.
-  virtual std::optional<MessageDefinition> find_definition(const config::Locale &locale,
+  virtual std::optional<MessageDefinition> find_definition(const bcp47::Locale &locale,
                                                            std::string_view id) const = 0;
 };
 

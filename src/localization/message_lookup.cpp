@@ -10,11 +10,11 @@ namespace {
 
 using Failure = std::unexpected<std::string>;
 
-std::string undefined(std::string_view id, const errors::Locale &locale) {
-  return "message " + std::string(id) + " is not defined for locale " + errors::to_string(locale);
+std::string undefined(std::string_view id, const bcp47::Locale &locale) {
+  return "message " + std::string(id) + " is not defined for locale " + bcp47::to_string(locale);
 }
 
-const CatalogEntry *find_entry(const LocalizationCatalog &catalog, const errors::Locale &locale,
+const CatalogEntry *find_entry(const LocalizationCatalog &catalog, const bcp47::Locale &locale,
                                std::string_view id) {
   const auto in_locale = catalog.messages.find(locale);
   if (in_locale == catalog.messages.end()) {
@@ -107,7 +107,7 @@ std::expected<fluent::Arguments, std::string> fluent_arguments(const PartUsage &
 // One part formatted by the bundle of `locale`: its text, the formatter's
 // errors joined by "; ", or nothing when the bundle lacks the part.
 std::optional<std::expected<std::string, std::string>>
-format_fluent_pattern(const LocalizationCatalog &catalog, const errors::Locale &locale,
+format_fluent_pattern(const LocalizationCatalog &catalog, const bcp47::Locale &locale,
                       std::string_view id, std::optional<std::string_view> attribute,
                       const fluent::Arguments &arguments) {
   // Every configured locale has a bundle; a gap is a broken invariant.
@@ -137,11 +137,11 @@ format_fluent_pattern(const LocalizationCatalog &catalog, const errors::Locale &
 } // namespace
 
 std::expected<std::string, std::string>
-format_localized_message(const LocalizationCatalog &catalog, const errors::Locale &locale,
+format_localized_message(const LocalizationCatalog &catalog, const bcp47::Locale &locale,
                          std::string_view id, std::optional<std::string_view> attribute,
                          const MessageArguments &arguments) {
-  const errors::Locale &fallback = catalog.default_locale;
-  const errors::Locale *found_in = &locale;
+  const bcp47::Locale &fallback = catalog.default_locale;
+  const bcp47::Locale *found_in = &locale;
   const CatalogEntry *entry = find_entry(catalog, locale, id);
   if (entry == nullptr) {
     return Failure(undefined(id, locale));
@@ -169,7 +169,7 @@ format_localized_message(const LocalizationCatalog &catalog, const errors::Local
   if (!converted) {
     return Failure(converted.error());
   }
-  const errors::Locale &provider = provider_of(catalog, *found_in, *entry);
+  const bcp47::Locale &provider = provider_of(catalog, *found_in, *entry);
   if (auto formatted = format_fluent_pattern(catalog, provider, id, attribute, *converted)) {
     return std::move(*formatted);
   }
@@ -179,11 +179,11 @@ format_localized_message(const LocalizationCatalog &catalog, const errors::Local
   if (auto formatted = format_fluent_pattern(catalog, fallback, id, attribute, *converted)) {
     return std::move(*formatted);
   }
-  return Failure(undefined(id, locale) + " or fallback locale " + errors::to_string(fallback));
+  return Failure(undefined(id, locale) + " or fallback locale " + bcp47::to_string(fallback));
 }
 
 std::expected<std::vector<std::string>, std::string>
-format_message_with_number(const LocalizationCatalog &catalog, const errors::Locale &locale,
+format_message_with_number(const LocalizationCatalog &catalog, const bcp47::Locale &locale,
                            std::string_view marker_id, std::uint64_t highest_number) {
   std::vector<std::string> markers;
   for (std::uint64_t number = 1; number <= highest_number; ++number) {

@@ -33,14 +33,14 @@ using MessageArguments = std::map<std::string, MessageArgument, std::less<>>;
 // double exactly, plural selectors after rounding to three fraction
 // digits. IDs are compared byte for byte; a term is never formatted.
 std::expected<std::string, std::string>
-format_localized_message(const LocalizationCatalog &catalog, const errors::Locale &locale,
+format_localized_message(const LocalizationCatalog &catalog, const bcp47::Locale &locale,
                          std::string_view id, std::optional<std::string_view> attribute,
                          const MessageArguments &arguments);
 
 // The margin-footnote markers 1 to `highest_number` (none for 0): message
 // `marker_id` with the one argument `number`, or the first failure.
 std::expected<std::vector<std::string>, std::string>
-format_message_with_number(const LocalizationCatalog &catalog, const errors::Locale &locale,
+format_message_with_number(const LocalizationCatalog &catalog, const bcp47::Locale &locale,
                            std::string_view marker_id, std::uint64_t highest_number);
 
 } // namespace zarvo::localization

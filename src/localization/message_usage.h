@@ -4,7 +4,7 @@
 // cannot be formatted at all.
 #pragma once
 
-#include "src/errors/locale.h"
+#include "lib/bcp47/bcp47.h"
 #include "src/localization/temporal/format_style.h"
 
 #include <compare>

@@ -91,7 +91,7 @@ const fluent::Pattern *find_part(FluentEntryIndex &index, const fluent::Resource
 
 class UsageWalk {
 public:
-  UsageWalk(const LocaleDeclarations &declarations, const errors::Locale &locale,
+  UsageWalk(const LocaleDeclarations &declarations, const bcp47::Locale &locale,
             UsageCollector &collector, FluentEntryIndex &index)
       : declarations_(declarations), locale_(locale), collector_(collector), index_(index) {}
 
@@ -205,7 +205,7 @@ private:
   }
 
   const LocaleDeclarations &declarations_;
-  const errors::Locale &locale_;
+  const bcp47::Locale &locale_;
   UsageCollector &collector_;
   FluentEntryIndex &index_;
 };
@@ -254,14 +254,14 @@ std::span<const fluent::Entry *const> FluentEntryIndex::named(const fluent::Reso
 }
 
 PartCheck check_plural_number_selectors(const LocaleDeclarations &declarations,
-                                        const errors::Locale &locale, std::string_view id,
+                                        const bcp47::Locale &locale, std::string_view id,
                                         std::optional<std::string_view> attribute) {
   FluentEntryIndex index;
   return check_plural_number_selectors(declarations, locale, id, attribute, index);
 }
 
 PartCheck check_plural_number_selectors(const LocaleDeclarations &declarations,
-                                        const errors::Locale &locale, std::string_view id,
+                                        const bcp47::Locale &locale, std::string_view id,
                                         std::optional<std::string_view> attribute,
                                         FluentEntryIndex &index) {
   UsageCollector collector;

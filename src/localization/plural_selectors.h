@@ -18,7 +18,7 @@
 namespace zarvo::localization {
 
 // The declarations used in each locale, as the catalogue holds them.
-using LocaleDeclarations = std::map<errors::Locale, DeclarationTable>;
+using LocaleDeclarations = std::map<bcp47::Locale, DeclarationTable>;
 
 // The messages and terms of Fluent files by name, each file indexed on its
 // first use: searching a whole file for every part made a large file
@@ -47,11 +47,11 @@ private:
 // through non-default NUMBER() and the place of that declaration. Missing
 // messages, terms and attributes contribute nothing.
 PartCheck check_plural_number_selectors(const LocaleDeclarations &declarations,
-                                        const errors::Locale &locale, std::string_view id,
+                                        const bcp47::Locale &locale, std::string_view id,
                                         std::optional<std::string_view> attribute);
 // The same, finding parts through `index`, which may be shared by many calls.
 PartCheck check_plural_number_selectors(const LocaleDeclarations &declarations,
-                                        const errors::Locale &locale, std::string_view id,
+                                        const bcp47::Locale &locale, std::string_view id,
                                         std::optional<std::string_view> attribute,
                                         FluentEntryIndex &index);
 

@@ -1,31 +1,25 @@
 #include "src/markdown/error.h"
 
-#include "src/diagnostics/quoted.h"
+#include "lib/quoted_form/quoted_form.h"
 
 namespace zarvo::markdown {
 namespace {
 
-using diagnostics::quoted_text;
-
 struct TextOf {
   std::string operator()(const TexRender &e) const {
-    return "could not render " + e.mode + " TeX " + diagnostics::quoted_text(e.tex) + ": " +
-           e.message;
+    return "could not render " + e.mode + " TeX " + quoted_form::text(e.tex) + ": " + e.message;
   }
   std::string operator()(const AssetReference &e) const {
-    return "could not resolve Markdown asset " + diagnostics::quoted_text(e.reference) + ": " +
-           e.reason;
+    return "could not resolve Markdown asset " + quoted_form::text(e.reference) + ": " + e.reason;
   }
   std::string operator()(const PageReference &e) const {
-    return "could not resolve Markdown page " + diagnostics::quoted_text(e.reference) + ": " +
-           e.reason;
+    return "could not resolve Markdown page " + quoted_form::text(e.reference) + ": " + e.reason;
   }
   std::string operator()(const FenceLanguage &e) const {
-    return "could not highlight fenced code as " + diagnostics::quoted_text(e.language) + ": " +
-           e.reason;
+    return "could not highlight fenced code as " + quoted_form::text(e.language) + ": " + e.reason;
   }
   std::string operator()(const UndefinedFootnote &e) const {
-    return "footnote reference " + diagnostics::quoted_text(e.label) + " has no definition";
+    return "footnote reference " + quoted_form::text(e.label) + " has no definition";
   }
   std::string operator()(const MarginFootnotes &e) const {
     return "could not render margin footnotes: " + e.message;

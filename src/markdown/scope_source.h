@@ -16,8 +16,8 @@ class ScopeSource {
 public:
   virtual ~ScopeSource() = default;
 
-  virtual std::unique_ptr<const PageScope> asset_scope(const config::Locale &locale) const = 0;
-  virtual std::unique_ptr<const PageScope> page_scope(const config::Locale &locale) const = 0;
+  virtual std::unique_ptr<const PageScope> asset_scope(const bcp47::Locale &locale) const = 0;
+  virtual std::unique_ptr<const PageScope> page_scope(const bcp47::Locale &locale) const = 0;
 };
 
 // The two scopes of one locale, held for one render.
@@ -26,7 +26,7 @@ struct LocaleScopes {
   std::unique_ptr<const PageScope> pages;
 
   // Null parts when there is no source.
-  static LocaleScopes of(const ScopeSource *source, const config::Locale &locale) {
+  static LocaleScopes of(const ScopeSource *source, const bcp47::Locale &locale) {
     if (source == nullptr) {
       return {};
     }

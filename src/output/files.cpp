@@ -38,22 +38,34 @@ detail::FilledFolder filled_folder(detail::OutputTree &tree, const OutputPath &p
 
 } // namespace
 
-std::expected<void, OutputError> check_output_target_links(const fs::path &root,
-                                                           const OutputPath &path) {
+std::expected<std::optional<fs::path>, OutputError>
+first_link_below(const fs::path &root, const std::vector<std::string_view> &names) {
   fs::path step = root;
-  for (const std::string_view name : path.components()) {
+  for (const std::string_view name : names) {
     step /= name;
     std::error_code error;
     const fs::file_status status = fs::symlink_status(step, error);
     if (status.type() == fs::file_type::not_found) {
-      return {};
+      return std::nullopt;
     }
     if (error) {
       return std::unexpected(io_error(step, error));
     }
     if (status.type() == fs::file_type::symlink) {
-      return std::unexpected(OutputError::OutputTargetSymlink{step});
+      return step;
     }
+  }
+  return std::nullopt;
+}
+
+std::expected<void, OutputError> check_output_target_links(const fs::path &root,
+                                                           const OutputPath &path) {
+  auto link = first_link_below(root, path.components());
+  if (!link) {
+    return std::unexpected(std::move(link.error()));
+  }
+  if (*link) {
+    return std::unexpected(OutputError::OutputTargetSymlink{std::move(**link)});
   }
   return {};
 }

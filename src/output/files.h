@@ -9,9 +9,18 @@
 
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace zarvo::output {
+
+// The first step below `root`, taking the components of `names` in turn with
+// the last included, that is a symbolic link; nothing when none is, or when
+// a step that does not exist ends the walk first, since nothing can exist
+// below it. Io names a step whose metadata cannot be read.
+std::expected<std::optional<std::filesystem::path>, errors::OutputError>
+first_link_below(const std::filesystem::path &root, const std::vector<std::string_view> &names);
 
 // For each component of `path` in turn below `root`, the last included:
 // nothing there ends the check successfully, a link gives

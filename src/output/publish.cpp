@@ -55,20 +55,12 @@ std::array<const CopiedFileSet *, 3> in_order(const CopiedSets &sets) {
 // be links; the output folder itself is the last of them, so that a link
 // there is reported as one on the way.
 Result check_ancestors(const fs::path &site_root, const std::vector<std::string_view> &names) {
-  fs::path step = site_root;
-  for (const std::string_view name : names) {
-    step /= name;
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(step, error);
-    if (status.type() == fs::file_type::not_found) {
-      return {};
-    }
-    if (error) {
-      return std::unexpected(io_error(step, error));
-    }
-    if (status.type() == fs::file_type::symlink) {
-      return std::unexpected(OutputError::OutputAncestorSymlink{step});
-    }
+  auto link = first_link_below(site_root, names);
+  if (!link) {
+    return std::unexpected(std::move(link.error()));
+  }
+  if (*link) {
+    return std::unexpected(OutputError::OutputAncestorSymlink{std::move(**link)});
   }
   return {};
 }

@@ -32,7 +32,7 @@ void append_sitemaps(PlannedDocuments &documents,
 void append_feeds(PlannedDocuments &documents, const site::feed::ResolvedFeeds &feeds);
 
 // Which documents of a locale and name to take; empty: all of them.
-using GeneratedFilter = std::function<bool(const config::Locale &, const std::string &)>;
+using GeneratedFilter = std::function<bool(const bcp47::Locale &, const std::string &)>;
 
 void append_search_indexes(PlannedDocuments &documents,
                            const site::search::ResolvedSearchIndexes &indexes,

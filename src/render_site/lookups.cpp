@@ -8,8 +8,8 @@ const output::OutputPath *lookup_planned_output(const output::OutputPlan &plan,
 }
 
 std::optional<config::TextDirection>
-lookup_locale_direction(const std::map<config::Locale, config::TextDirection> &locales,
-                        const config::Locale &locale) {
+lookup_locale_direction(const std::map<bcp47::Locale, config::TextDirection> &locales,
+                        const bcp47::Locale &locale) {
   const auto found = locales.find(locale);
   if (found == locales.end()) {
     return std::nullopt;

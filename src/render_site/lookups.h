@@ -23,8 +23,8 @@ const output::OutputPath *lookup_planned_output(const output::OutputPlan &plan,
 // The configured direction of `locale`, or none for a locale that is not
 // configured.
 std::optional<config::TextDirection>
-lookup_locale_direction(const std::map<config::Locale, config::TextDirection> &locales,
-                        const config::Locale &locale);
+lookup_locale_direction(const std::map<bcp47::Locale, config::TextDirection> &locales,
+                        const bcp47::Locale &locale);
 
 // "rtl" for a locale configured right-to-left, "ltr" for every other.
 std::string direction_text(const std::optional<config::TextDirection> &direction);

@@ -64,15 +64,14 @@ public:
 private:
   std::shared_ptr<const templates::SiteFunctionInputs> engine_inputs() const;
   Result<void> check_templates(const templates::TemplateEnvironment &environment) const;
-  templates::RenderContextInput context(const config::Locale &locale,
-                                        const output::OutputPath &path,
+  templates::RenderContextInput context(const bcp47::Locale &locale, const output::OutputPath &path,
                                         const std::string &root) const;
-  std::vector<site::series::SeriesMembershipView> memberships(const config::Locale &locale,
+  std::vector<site::series::SeriesMembershipView> memberships(const bcp47::Locale &locale,
                                                               const files::PageId &page,
                                                               const asset::UrlInputs &urls) const;
   Result<bool> stale(const files::FileTime &time, const output::OutputPath &path) const;
   Result<void> render_page(const site::PageTask &task);
-  site::ListingPages listing_pages(const config::Locale &locale) const;
+  site::ListingPages listing_pages(const bcp47::Locale &locale) const;
   const vexa::Value &term_list(const site::taxonomy::TaxonomyTask &task,
                                const asset::UrlInputs &urls);
   const vexa::Value &series_view(const site::series::SeriesTask &task,
@@ -94,19 +93,19 @@ private:
   std::shared_ptr<const asset::AssetIntegrityValues> integrity_;
   std::optional<templates::TemplateEnvironment> environment_;
   // The converted terms list by locale, taxonomy name and root prefix.
-  std::map<std::tuple<config::Locale, std::string, std::string>, vexa::Value> term_lists_;
+  std::map<std::tuple<bcp47::Locale, std::string, std::string>, vexa::Value> term_lists_;
   // The converted Series views by locale, Series ID (none for a locale's
   // index) and root prefix.
-  std::map<std::tuple<config::Locale, std::optional<std::string>, std::string>, vexa::Value>
+  std::map<std::tuple<bcp47::Locale, std::optional<std::string>, std::string>, vexa::Value>
       series_views_;
   // The data trees and the kit's extra table as every task's context shows
   // them, converted once.
   vexa::Value data_;
-  std::map<config::Locale, vexa::Value> locale_data_;
+  std::map<bcp47::Locale, vexa::Value> locale_data_;
   std::optional<vexa::Value> kit_extra_;
 };
 
-site::ListingPages SiteRender::listing_pages(const config::Locale &locale) const {
+site::ListingPages SiteRender::listing_pages(const bcp47::Locale &locale) const {
   return {site::entry_of(*model_.pages.catalog, locale),
           site::entry_of(*model_.pages.output_index, locale)};
 }
@@ -161,13 +160,13 @@ Result<void> SiteRender::check_templates(const templates::TemplateEnvironment &e
   return model_.series ? check_references(model_.series->template_references) : Result<void>{};
 }
 
-templates::RenderContextInput SiteRender::context(const config::Locale &locale,
+templates::RenderContextInput SiteRender::context(const bcp47::Locale &locale,
                                                   const output::OutputPath &path,
                                                   const std::string &root) const {
   templates::RenderContextInput input;
   input.site_url = asset::site_base_url(origin_, base_path_);
   input.kit_extra = kit_extra_;
-  input.locale_code = errors::to_string(locale);
+  input.locale_code = bcp47::to_string(locale);
   input.direction = direction_text(lookup_locale_direction(model_.configured_locales, locale));
   input.data = data_;
   if (const auto locale_data = locale_data_.find(locale); locale_data != locale_data_.end()) {
@@ -183,7 +182,7 @@ templates::RenderContextInput SiteRender::context(const config::Locale &locale,
 }
 
 std::vector<site::series::SeriesMembershipView>
-SiteRender::memberships(const config::Locale &locale, const files::PageId &page,
+SiteRender::memberships(const bcp47::Locale &locale, const files::PageId &page,
                         const asset::UrlInputs &urls) const {
   if (!model_.series) {
     return {};
@@ -359,7 +358,7 @@ Result<void> SiteRender::render_series(const site::series::SeriesTask &task) {
 // may name a file that no earlier build wrote; a new name breaks nothing,
 // and an index whose name stays is left, like the feeds, to a full build.
 GeneratedFilter SiteRender::linked_versioned_indexes() const {
-  return [this](const config::Locale &locale, const std::string &name) {
+  return [this](const bcp47::Locale &locale, const std::string &name) {
     const auto definition = inputs_.config.search.find(name);
     return definition != inputs_.config.search.end() && definition->second.versioned &&
            environment_->function_context.linked_search_indexes->contains(locale, name);

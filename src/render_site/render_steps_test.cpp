@@ -19,8 +19,8 @@ output::OutputPath path(const std::string &text) {
   return *output::validate_output_path(text);
 }
 
-config::Locale locale(const char *tag) {
-  return *config::parse_locale(tag);
+bcp47::Locale locale(const char *tag) {
+  return *bcp47::parse(tag);
 }
 
 TEST(RenderLookups, PlannedOutputIsThePlansOwnText) {
@@ -34,7 +34,7 @@ TEST(RenderLookups, PlannedOutputIsThePlansOwnText) {
 }
 
 TEST(RenderLookups, Direction) {
-  const std::map<config::Locale, config::TextDirection> locales{
+  const std::map<bcp47::Locale, config::TextDirection> locales{
       {locale("en"), config::TextDirection::ltr}, {locale("ar"), config::TextDirection::rtl}};
   EXPECT_EQ(direction_text(lookup_locale_direction(locales, locale("ar"))), "rtl");
   EXPECT_EQ(direction_text(lookup_locale_direction(locales, locale("en"))), "ltr");

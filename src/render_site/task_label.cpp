@@ -4,13 +4,13 @@ namespace zarvo::render_site {
 namespace {
 
 // " (<locale>) to <path>", the end of every label.
-std::string locale_and_path(const config::Locale &locale, const output::OutputPath &path) {
-  return " (" + errors::to_string(locale) + ") to " + path.text();
+std::string locale_and_path(const bcp47::Locale &locale, const output::OutputPath &path) {
+  return " (" + bcp47::to_string(locale) + ") to " + path.text();
 }
 
 } // namespace
 
-std::string page_task_label(const files::PageId &page, const config::Locale &locale,
+std::string page_task_label(const files::PageId &page, const bcp47::Locale &locale,
                             const output::OutputPath &path,
                             std::optional<std::uint64_t> page_number) {
   if (page_number) {
@@ -20,12 +20,12 @@ std::string page_task_label(const files::PageId &page, const config::Locale &loc
   return "page " + page.spelling() + locale_and_path(locale, path);
 }
 
-std::string taxonomy_task_label(std::string_view taxonomy, const config::Locale &locale,
+std::string taxonomy_task_label(std::string_view taxonomy, const bcp47::Locale &locale,
                                 const output::OutputPath &path) {
   return "taxonomy " + std::string(taxonomy) + locale_and_path(locale, path);
 }
 
-std::string series_task_label(const config::Locale &locale, const output::OutputPath &path) {
+std::string series_task_label(const bcp47::Locale &locale, const output::OutputPath &path) {
   return "Series" + locale_and_path(locale, path);
 }
 

@@ -16,13 +16,13 @@
 namespace zarvo::render_site {
 
 // `page_number` is the pagination page of a listing's task, none otherwise.
-std::string page_task_label(const files::PageId &page, const config::Locale &locale,
+std::string page_task_label(const files::PageId &page, const bcp47::Locale &locale,
                             const output::OutputPath &path,
                             std::optional<std::uint64_t> page_number);
 
-std::string taxonomy_task_label(std::string_view taxonomy, const config::Locale &locale,
+std::string taxonomy_task_label(std::string_view taxonomy, const bcp47::Locale &locale,
                                 const output::OutputPath &path);
 
-std::string series_task_label(const config::Locale &locale, const output::OutputPath &path);
+std::string series_task_label(const bcp47::Locale &locale, const output::OutputPath &path);
 
 } // namespace zarvo::render_site

@@ -1,7 +1,7 @@
 #include "src/template/convert_error.h"
 
+#include "lib/quoted_form/quoted_form.h"
 #include "lib/utf8/white_space.h"
-#include "src/diagnostics/quoted.h"
 #include "src/template/source_syntax/scanner.h"
 
 namespace zarvo::templates {
@@ -81,16 +81,16 @@ TemplateError convert_template_error(std::string_view stage, std::string_view te
                                      bool site_origin_configured) {
   if (const auto *missing = std::get_if<vexa::errors::MissingParent>(&error.kind)) {
     if (const diagnostics::DiagnosticSource *source = known_source(sources, missing->current)) {
-      return errors::TemplateDiagnostic{
-          "template inheritance",
-          rendering_of(task_label),
-          missing->current,
-          "parent template " + diagnostics::quoted_text(missing->parent) + " was not found",
-          *source,
-          "referenced parent template here",
-          parent_span(source->text, missing->parent),
-          std::nullopt,
-          {}};
+      return errors::TemplateDiagnostic{"template inheritance",
+                                        rendering_of(task_label),
+                                        missing->current,
+                                        "parent template " + quoted_form::text(missing->parent) +
+                                            " was not found",
+                                        *source,
+                                        "referenced parent template here",
+                                        parent_span(source->text, missing->parent),
+                                        std::nullopt,
+                                        {}};
     }
   } else if (const vexa::ReportError *report = report_of(error)) {
     if (const diagnostics::DiagnosticSource *source = known_source(sources, report->filename)) {

@@ -40,9 +40,9 @@ std::unique_ptr<icu::PluralRules> make_plural_rules(const icu::Locale &locale) {
   return U_SUCCESS(status) ? std::move(rules) : nullptr;
 }
 
-icu::Locale make_locale(const LanguageId &id) {
+icu::Locale make_locale(const bcp47::Locale &id) {
   UErrorCode status = U_ZERO_ERROR;
-  icu::Locale locale = icu::Locale::forLanguageTag(id.to_string(), status);
+  icu::Locale locale = icu::Locale::forLanguageTag(bcp47::to_string(id), status);
   return U_SUCCESS(status) ? locale : icu::Locale::getRoot();
 }
 
@@ -84,7 +84,7 @@ struct LocaleServices::Impl {
   }
 };
 
-LocaleServices::LocaleServices(const LanguageId &locale) : impl_(std::make_unique<Impl>()) {
+LocaleServices::LocaleServices(const bcp47::Locale &locale) : impl_(std::make_unique<Impl>()) {
   impl_->locale = make_locale(locale);
   impl_->rules = make_plural_rules(impl_->locale);
 }

@@ -1,7 +1,7 @@
 // The plural rules and number formatting of one locale, from ICU.
 #pragma once
 
-#include "lib/fluent/language_id.h"
+#include "lib/bcp47/bcp47.h"
 #include "lib/fluent/value.h"
 
 #include <memory>
@@ -14,7 +14,7 @@ namespace fluent::detail {
 /// number formatters are made on first use of each set of options and kept.
 class LocaleServices {
 public:
-  explicit LocaleServices(const LanguageId &locale);
+  explicit LocaleServices(const bcp47::Locale &locale);
   ~LocaleServices();
   LocaleServices(const LocaleServices &) = delete;
   LocaleServices &operator=(const LocaleServices &) = delete;

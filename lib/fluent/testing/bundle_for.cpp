@@ -10,7 +10,7 @@
 namespace fluent::testing {
 
 Bundle bundle_for(std::string_view locale, const std::vector<std::string_view> &sources) {
-  auto id = parse_language_id(locale);
+  auto id = bcp47::parse(locale);
   if (!id)
     throw std::invalid_argument(id.error().message);
   Bundle bundle(*id);

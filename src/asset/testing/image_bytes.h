@@ -2,15 +2,15 @@
 // readers, and the locales that catalogue tests use.
 #pragma once
 
-#include "src/errors/locale.h"
+#include "lib/bcp47/bcp47.h"
 
 #include <cstdint>
 #include <string>
 
 namespace zarvo::asset::testing {
 
-inline const errors::Locale en{"en", {}, {}, {}};
-inline const errors::Locale fr{"fr", {}, {}, {}};
+inline const bcp47::Locale en{"en", {}, {}, {}};
+inline const bcp47::Locale fr{"fr", {}, {}, {}};
 
 inline std::string be32(std::uint32_t v) {
   return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),

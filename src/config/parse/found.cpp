@@ -1,9 +1,8 @@
 #include "src/config/parse/found.h"
 
 #include "lib/float_text/float_text.h"
-#include "lib/utf8/utf8.h"
+#include "lib/quoted_form/quoted_form.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace zarvo::config {
@@ -30,48 +29,10 @@ std::string describe_float(double value) {
   return text;
 }
 
-std::string quote_found_text(std::string_view text) {
-  std::string out = "\"";
-  for (std::size_t pos = 0; pos < text.size();) {
-    const utf8::Decoded step = utf8::decode(text, pos);
-    const char32_t c = step.scalar;
-    switch (c) {
-    case U'"':
-      out += "\\\"";
-      break;
-    case U'\\':
-      out += "\\\\";
-      break;
-    case U'\t':
-      out += "\\t";
-      break;
-    case U'\r':
-      out += "\\r";
-      break;
-    case U'\n':
-      out += "\\n";
-      break;
-    case U'\0':
-      out += "\\0";
-      break;
-    default:
-      if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
-        char hex[16];
-        const auto end = std::to_chars(hex, hex + sizeof hex, static_cast<std::uint32_t>(c), 16);
-        out += "\\u{" + std::string(hex, end.ptr) + "}";
-      } else {
-        utf8::append(out, c);
-      }
-    }
-    pos += step.length;
-  }
-  return out + "\"";
-}
-
 std::string describe_found(const toml::Value &value) {
   switch (value.kind()) {
   case toml::Kind::string:
-    return "string " + quote_found_text(value.as_string());
+    return "string " + quoted_form::controls_only(value.as_string());
   case toml::Kind::integer:
     return describe_integer(value.as_integer());
   case toml::Kind::floating:

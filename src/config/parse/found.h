@@ -10,10 +10,10 @@
 
 namespace zarvo::config {
 
-// What a value is, as messages show it: string "x" (escaped as
-// quote_found_text does), integer `5`, integer `N` as i128 / as u128 for
-// integers outside the 64-bit ranges, floating point `2.0`, boolean `true`,
-// sequence, or map (for tables and for date-times alike).
+// What a value is, as messages show it: string "x" (quoted with only its
+// control characters escaped, quoted_form::controls_only), integer `5`, integer `N` as i128 / as
+// u128 for integers outside the 64-bit ranges, floating point `2.0`, boolean `true`, sequence, or
+// map (for tables and for date-times alike).
 std::string describe_found(const toml::Value &value);
 
 // The integer part of describe_found: integer `N`, or integer `N` as i128 /
@@ -24,13 +24,6 @@ std::string describe_integer(const toml::Integer &value);
 // as the same double, with ".0" when it has no fractional digits; NaN, inf
 // and -inf for the values without digits.
 std::string describe_float(double value);
-
-// `text` between double quotes; a double quote or backslash inside gets a
-// backslash, tab, carriage return, line feed and NUL are written \t, \r, \n
-// and \0, other control characters \u{hex}. Unlike the quoted form of names
-// (diagnostics::quoted_text), characters that are merely unprintable or combining
-// stand as they are: only control characters are escaped.
-std::string quote_found_text(std::string_view text);
 
 // A list of names for "expected ..." texts: "`a`" for one, "`a` or `b`"
 // for two, "one of `a`, `b`, `c`" for three or more.

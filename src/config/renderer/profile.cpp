@@ -1,6 +1,6 @@
 #include "src/config/renderer/profile.h"
 
-#include "src/config/renderer/debug_quote.h"
+#include "lib/quoted_form/quoted_form.h"
 
 namespace zarvo::config {
 namespace {
@@ -27,8 +27,8 @@ std::string describe_svg(const SvgResult &svg) {
 
 std::string describe_file(std::string_view variant, const std::string &extension,
                           const std::string &media_type) {
-  return std::string(variant) + " { extension: " + config::debug_quote(extension) +
-         ", media_type: " + config::debug_quote(media_type) + " }";
+  return std::string(variant) + " { extension: " + quoted_form::text(extension) +
+         ", media_type: " + quoted_form::text(media_type) + " }";
 }
 
 } // namespace
@@ -84,9 +84,9 @@ std::string describe_renderer_result(const RendererResult &result) {
                           return describe_file("Image", image.extension, image.media_type);
                         },
                         [](const PictureResult &picture) {
-                          return "Picture { extension: " + config::debug_quote(picture.extension) +
+                          return "Picture { extension: " + quoted_form::text(picture.extension) +
                                  ", svg: " + (picture.svg ? "true" : "false") +
-                                 ", media_type: " + config::debug_quote(picture.media_type) + " }";
+                                 ", media_type: " + quoted_form::text(picture.media_type) + " }";
                         },
                         [](const LinkResult &link) {
                           return describe_file("Link", link.extension, link.media_type);

@@ -1,23 +1,14 @@
 // Answers of the content-loading variants.
 #include "src/diagnostics/path_display.h"
-#include "src/errors/detail/answers.h"
+#include "src/errors/detail/answer_builders.h"
 
 namespace zarvo::errors::detail {
 namespace {
 
 using diagnostics::display_path;
 
-Answers message_only(std::string message) {
-  return {std::move(message), {}, {}, {}, {}, {}, {}};
-}
-
-diagnostics::Label label_at(std::string text, diagnostics::Span span) {
-  return {std::move(text), span, false};
-}
-
-std::string path_struct(std::string_view name, const std::filesystem::path &path) {
-  return DebugStruct(name).field("path", path).finish();
-}
+using builders::label_at;
+using builders::message_only;
 
 } // namespace
 
@@ -114,11 +105,11 @@ std::string debug_variant(const MissingLocaleContent &v) {
 }
 
 std::string debug_variant(const ContentNotDirectory &v) {
-  return path_struct("ContentNotDirectory", v.path);
+  return path_form("ContentNotDirectory", v.path);
 }
 
 std::string debug_variant(const UnexpectedContentRoot &v) {
-  return path_struct("UnexpectedContentRoot", v.path);
+  return path_form("UnexpectedContentRoot", v.path);
 }
 
 std::string debug_variant(const Io &v) {
@@ -130,11 +121,11 @@ std::string debug_variant(const Walk &v) {
 }
 
 std::string debug_variant(const NonUtf8Path &v) {
-  return path_struct("NonUtf8Path", v.path);
+  return path_form("NonUtf8Path", v.path);
 }
 
 std::string debug_variant(const ContentSymlink &v) {
-  return path_struct("ContentSymlink", v.path);
+  return path_form("ContentSymlink", v.path);
 }
 
 std::string debug_variant(const OutsideContent &v) {

@@ -1,22 +1,15 @@
 // Answers of the Localization variant: the wrapped error's own message,
 // code, help, source, label, first declaration and cause.
 #include "src/diagnostics/path_display.h"
-#include "src/errors/detail/answers.h"
+#include "src/errors/detail/answer_builders.h"
 
 namespace zarvo::errors::detail {
 namespace {
 
 using diagnostics::display_path;
 
-Answers message_only(std::string message) {
-  return {std::move(message), {}, {}, {}, {}, {}, {}};
-}
-
-Answers with_cause(std::string message, const diagnostics::Diagnostic &cause) {
-  Answers a = message_only(std::move(message));
-  a.cause = &cause;
-  return a;
-}
+using builders::message_only;
+using builders::with_cause;
 
 // A Fluent source with one label at the failing declaration.
 Answers in_source(std::string message, std::string code,

@@ -1,11 +1,11 @@
 // Answers of the site-model variants.
-#include "src/diagnostics/quoted.h"
+#include "lib/quoted_form/quoted_form.h"
 #include "src/errors/detail/answers.h"
 
 namespace zarvo::errors::detail {
 
 Answers answer(const DuplicateCollectionMembership &r) {
-  return {"collection " + diagnostics::quoted_text(r.collection) + " is declared more than once",
+  return {"collection " + quoted_form::text(r.collection) + " is declared more than once",
           "zarvo::collection::duplicate_membership",
           std::nullopt,
           r.source_code.get(),

@@ -1,16 +1,14 @@
 // Answers of the variants that page loading and the configured Markdown
 // message checks raise.
 #include "src/diagnostics/path_display.h"
-#include "src/errors/detail/answers.h"
+#include "src/errors/detail/answer_builders.h"
 
 namespace zarvo::errors::detail {
 namespace {
 
 using diagnostics::display_path;
 
-diagnostics::Label label_at(std::string text, diagnostics::Span span) {
-  return {std::move(text), span, false};
-}
+using builders::label_at;
 
 // A record that shows its own source with one label and its origins.
 template <class Source, class Origins>

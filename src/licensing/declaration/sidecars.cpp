@@ -3,8 +3,8 @@
 #include "src/asset/kit_inventory.h"
 #include "src/files/diagnostic_source.h"
 #include "src/files/file_time.h"
-#include "src/files/path_display.h"
 #include "src/files/read_text.h"
+#include "src/files/relative_path.h"
 #include "src/files/walk.h"
 
 #include "lib/utf8/white_space.h"

@@ -2,7 +2,7 @@
 
 #include "src/diagnostics/invariant.h"
 #include "src/diagnostics/path_display.h"
-#include "src/files/path_display.h"
+#include "src/files/relative_path.h"
 #include "src/licensing/declaration/expression.h"
 #include "src/licensing/declaration/sidecars.h"
 

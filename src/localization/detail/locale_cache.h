@@ -3,7 +3,7 @@
 // locales are few, so the caches need no limit.
 #pragma once
 
-#include "src/errors/locale.h"
+#include "lib/bcp47/bcp47.h"
 
 #include <expected>
 #include <map>
@@ -14,7 +14,7 @@ namespace zarvo::localization::detail {
 // std::expected) when absent; a failed build stores nothing, so the next
 // call tries again.
 template <class T, class Build>
-auto cached_for(std::map<errors::Locale, T> &cache, const errors::Locale &locale, Build build)
+auto cached_for(std::map<bcp47::Locale, T> &cache, const bcp47::Locale &locale, Build build)
     -> std::expected<const T *, typename decltype(build())::error_type> {
   auto found = cache.find(locale);
   if (found == cache.end()) {

@@ -1,7 +1,7 @@
 #include "src/localization/ftl/resource_checks.h"
 
 #include "src/diagnostics/path_display.h"
-#include "src/files/path_display.h"
+#include "src/files/relative_path.h"
 #include "src/localization/ftl/detail/declarations.h"
 
 #include "lib/fluent/parse.h"

@@ -20,7 +20,7 @@ struct DecimalFormatters {
   number::LocalizedNumberFormatter ungrouped;
 };
 
-using FormatterCache = std::map<errors::Locale, DecimalFormatters>;
+using FormatterCache = std::map<bcp47::Locale, DecimalFormatters>;
 
 // A formatter is usable when it can write a number; ICU reports data
 // problems only when formatting.
@@ -31,8 +31,8 @@ UErrorCode probe(const number::LocalizedNumberFormatter &formatter) {
   return status;
 }
 
-std::expected<DecimalFormatters, NumberFormatError> build_formatters(const errors::Locale &locale) {
-  const std::string text = errors::to_string(locale);
+std::expected<DecimalFormatters, NumberFormatError> build_formatters(const bcp47::Locale &locale) {
+  const std::string text = bcp47::to_string(locale);
   UErrorCode status = U_ZERO_ERROR;
   const icu::Locale icu_locale = icu::Locale::forLanguageTag(text, status);
   if (U_FAILURE(status) || icu_locale.isBogus()) {
@@ -99,7 +99,7 @@ ExactDecimal shown_decimal(const ExactDecimal &decimal, const NumberFormatOption
   return shown;
 }
 
-std::expected<std::string, NumberFormatError> format_decimal(const errors::Locale &locale,
+std::expected<std::string, NumberFormatError> format_decimal(const bcp47::Locale &locale,
                                                              const ExactDecimal &decimal,
                                                              const NumberFormatOptions &options) {
   thread_local FormatterCache cache;

@@ -4,7 +4,7 @@
 // digits and minus sign.
 #pragma once
 
-#include "src/errors/locale.h"
+#include "lib/bcp47/bcp47.h"
 #include "src/localization/number/exact_decimal.h"
 #include "src/localization/number/number_format_options.h"
 
@@ -22,7 +22,7 @@ namespace zarvo::localization {
 // on its first use in the calling thread and kept until the thread ends;
 // a failed build stores nothing. The only failure is DataUnavailable: the
 // locale's text is not an ICU locale or ICU cannot build its formatters.
-std::expected<std::string, NumberFormatError> format_decimal(const errors::Locale &locale,
+std::expected<std::string, NumberFormatError> format_decimal(const bcp47::Locale &locale,
                                                              const ExactDecimal &decimal,
                                                              const NumberFormatOptions &options);
 

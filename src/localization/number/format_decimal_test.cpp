@@ -9,7 +9,7 @@
 namespace zarvo::localization {
 namespace {
 
-errors::Locale locale(std::string language, std::optional<std::string> region = {}) {
+bcp47::Locale locale(std::string language, std::optional<std::string> region = {}) {
   return {std::move(language), std::nullopt, std::move(region), {}};
 }
 
@@ -76,7 +76,7 @@ TEST(FormatDecimal, PadsBeyondTheFractionDigitsIcuAllows) {
 }
 
 TEST(FormatDecimal, FollowsTheLocalesGroupingAndSymbols) {
-  const auto text = [](errors::Locale where, std::int64_t value, bool grouping = true) {
+  const auto text = [](bcp47::Locale where, std::int64_t value, bool grouping = true) {
     return format_decimal(where, decimal_from_integer(value), {0, 3, grouping}).value();
   };
   // Spanish groups only from five integer digits on.

@@ -1,8 +1,8 @@
 #include "src/localization/resources/locale_resources.h"
 
 #include "src/diagnostics/path_display.h"
-#include "src/files/path_display.h"
 #include "src/files/read_text.h"
+#include "src/files/relative_path.h"
 #include "src/files/source_names.h"
 #include "src/files/walk.h"
 #include "src/localization/ftl/resource_checks.h"
@@ -78,7 +78,7 @@ diagnostics::DiagnosticSource source_of(const MessageOrigin &origin,
 }
 
 Error duplicate(const FluentDeclaration &second, const MessageOrigin &origin,
-                const MessageOrigin &first, const errors::Locale &locale) {
+                const MessageOrigin &first, const bcp47::Locale &locale) {
   return errors::DuplicateDiagnostic{second.id,
                                      locale,
                                      source_of(origin, "Fluent"),
@@ -87,7 +87,7 @@ Error duplicate(const FluentDeclaration &second, const MessageOrigin &origin,
 }
 
 // Reads one file and enters its declarations.
-Loaded<void> load_file(const path &file, const errors::Locale &locale, const path &site_root,
+Loaded<void> load_file(const path &file, const bcp47::Locale &locale, const path &site_root,
                        LocaleResources &resources) {
   auto text = files::read_utf8_file(file);
   if (!text) {
@@ -122,7 +122,7 @@ Loaded<void> load_file(const path &file, const errors::Locale &locale, const pat
 } // namespace
 
 std::expected<LocaleResources, errors::LocalizationError>
-load_locale_resources(const path &directory, const errors::Locale &locale, const path &site_root) {
+load_locale_resources(const path &directory, const bcp47::Locale &locale, const path &site_root) {
   auto exists = folder_exists(directory);
   if (!exists || !*exists) {
     return exists ? Loaded<LocaleResources>{} : std::unexpected(std::move(exists.error()));

@@ -60,7 +60,7 @@ struct LocaleResources {
 // names the folder in the duplicate message; paths are shown relative to
 // `site_root`.
 std::expected<LocaleResources, errors::LocalizationError>
-load_locale_resources(const std::filesystem::path &directory, const errors::Locale &locale,
+load_locale_resources(const std::filesystem::path &directory, const bcp47::Locale &locale,
                       const std::filesystem::path &site_root);
 
 } // namespace zarvo::localization

@@ -14,7 +14,7 @@ namespace {
 using files::testing::TempTree;
 using std::filesystem::path;
 
-const errors::Locale english{"en", std::nullopt, std::nullopt, {}};
+const bcp47::Locale english{"en", std::nullopt, std::nullopt, {}};
 
 class LocaleResourcesTest : public ::testing::Test {
 protected:

@@ -72,8 +72,8 @@ std::expected<Formatter, UErrorCode> checked(icu::DateFormat *made) {
   return formatter;
 }
 
-std::expected<DateTimeFormatterSet, std::string> build_set(const errors::Locale &locale) {
-  std::string text = errors::to_string(locale);
+std::expected<DateTimeFormatterSet, std::string> build_set(const bcp47::Locale &locale) {
+  std::string text = bcp47::to_string(locale);
   UErrorCode status = U_ZERO_ERROR;
   icu::Locale where = icu::Locale::forLanguageTag(text, status);
   if (U_FAILURE(status) || where.isBogus()) {
@@ -122,13 +122,13 @@ std::string write(const icu::DateFormat &formatter, UDate when) {
 // from the locale's set; the value is read first so that a bad one builds
 // nothing.
 template <class Value, class Pick>
-std::expected<std::string, std::string> format_with(const errors::Locale &locale,
+std::expected<std::string, std::string> format_with(const bcp47::Locale &locale,
                                                     const std::expected<Value, std::string> &value,
                                                     Pick pick) {
   if (!value) {
     return std::unexpected(value.error());
   }
-  thread_local std::map<errors::Locale, DateTimeFormatterSet> cache;
+  thread_local std::map<bcp47::Locale, DateTimeFormatterSet> cache;
   const auto set = detail::cached_for(cache, locale, [&] { return build_set(locale); });
   if (!set) {
     return std::unexpected(set.error());
@@ -142,7 +142,7 @@ std::expected<std::string, std::string> format_with(const errors::Locale &locale
 
 } // namespace
 
-std::expected<std::string, std::string> format_localized_date(const errors::Locale &locale,
+std::expected<std::string, std::string> format_localized_date(const bcp47::Locale &locale,
                                                               const config::SiteTimeZone *zone,
                                                               std::string_view value,
                                                               FormatStyle style) {
@@ -153,7 +153,7 @@ std::expected<std::string, std::string> format_localized_date(const errors::Loca
   });
 }
 
-std::expected<std::string, std::string> format_localized_time(const errors::Locale &locale,
+std::expected<std::string, std::string> format_localized_time(const bcp47::Locale &locale,
                                                               const config::SiteTimeZone *zone,
                                                               std::string_view value,
                                                               FormatStyle style) {
@@ -165,7 +165,7 @@ std::expected<std::string, std::string> format_localized_time(const errors::Loca
 }
 
 std::expected<std::string, std::string>
-format_localized_datetime(const errors::Locale &locale, const config::SiteTimeZone *zone,
+format_localized_datetime(const bcp47::Locale &locale, const config::SiteTimeZone *zone,
                           std::string_view value, FormatStyle date_style, FormatStyle time_style) {
   return format_with(locale, parse_time_value(zone, value), [&](const DateTimeFormatterSet &set) {
     return formatter_in(set.date_time[index(date_style)][index(time_style)], set,

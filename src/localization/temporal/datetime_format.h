@@ -4,8 +4,8 @@
 // builds a formatter.
 #pragma once
 
+#include "lib/bcp47/bcp47.h"
 #include "src/config/time_zone.h"
-#include "src/errors/locale.h"
 #include "src/localization/temporal/format_style.h"
 
 #include <expected>
@@ -17,14 +17,14 @@ namespace zarvo::localization {
 // The date of `value` (a calendar date or an instant; see
 // parse_date_value): year, month and day at the style's length, in the
 // locale's default calendar.
-std::expected<std::string, std::string> format_localized_date(const errors::Locale &locale,
+std::expected<std::string, std::string> format_localized_date(const bcp47::Locale &locale,
                                                               const config::SiteTimeZone *zone,
                                                               std::string_view value,
                                                               FormatStyle style);
 
 // The time of day that the site's clock shows at the instant `value`: hours
 // and minutes for Short, with seconds for Medium and Long; no zone shown.
-std::expected<std::string, std::string> format_localized_time(const errors::Locale &locale,
+std::expected<std::string, std::string> format_localized_time(const bcp47::Locale &locale,
                                                               const config::SiteTimeZone *zone,
                                                               std::string_view value,
                                                               FormatStyle style);
@@ -33,7 +33,7 @@ std::expected<std::string, std::string> format_localized_time(const errors::Loca
 // style's length, the time to the minute for a Short time style and to the
 // second otherwise.
 std::expected<std::string, std::string>
-format_localized_datetime(const errors::Locale &locale, const config::SiteTimeZone *zone,
+format_localized_datetime(const bcp47::Locale &locale, const config::SiteTimeZone *zone,
                           std::string_view value, FormatStyle date_style, FormatStyle time_style);
 
 // Every failure above is a message of date_value.h, unchanged, or, when

@@ -7,7 +7,7 @@
 namespace zarvo::localization {
 namespace {
 
-errors::Locale locale(std::string language, std::optional<std::string> region = {}) {
+bcp47::Locale locale(std::string language, std::optional<std::string> region = {}) {
   return {std::move(language), std::nullopt, std::move(region), {}};
 }
 
@@ -24,7 +24,7 @@ std::string plain_spaces(std::string text) {
   return text;
 }
 
-std::string date(const errors::Locale &where, std::string_view value, FormatStyle style) {
+std::string date(const bcp47::Locale &where, std::string_view value, FormatStyle style) {
   auto text = format_localized_date(where, &berlin(), value, style);
   return plain_spaces(text ? *text : text.error());
 }

@@ -4,11 +4,11 @@
 
 namespace zarvo::localization::testing {
 
-errors::Locale locale(std::string language, std::optional<std::string> region) {
+bcp47::Locale locale(std::string language, std::optional<std::string> region) {
   return {std::move(language), std::nullopt, std::move(region), {}};
 }
 
-CatalogSite::CatalogSite(std::vector<errors::Locale> locales) : locales_(std::move(locales)) {}
+CatalogSite::CatalogSite(std::vector<bcp47::Locale> locales) : locales_(std::move(locales)) {}
 
 std::expected<LocalizationCatalog, errors::LocalizationError> CatalogSite::build() const {
   return build_localization_catalog(tree_ / "locales", kit_ ? &*kit_ : nullptr, locales_,
@@ -37,7 +37,7 @@ std::string CatalogSite::failure() const {
   return message;
 }
 
-std::string format(const LocalizationCatalog &catalog, const errors::Locale &where,
+std::string format(const LocalizationCatalog &catalog, const bcp47::Locale &where,
                    std::string_view id, const MessageArguments &arguments,
                    std::optional<std::string_view> attribute) {
   auto text = format_localized_message(catalog, where, id, attribute, arguments);

@@ -13,22 +13,22 @@
 
 namespace zarvo::localization::testing {
 
-errors::Locale locale(std::string language, std::optional<std::string> region = {});
+bcp47::Locale locale(std::string language, std::optional<std::string> region = {});
 
 // The locales that most catalogue tests name.
-inline const errors::Locale en = locale("en");
-inline const errors::Locale de = locale("de");
+inline const bcp47::Locale en = locale("en");
+inline const bcp47::Locale de = locale("de");
 
 // The text of message `id` (or its `attribute`) in `where`, or "error: " and
 // the failure.
-std::string format(const LocalizationCatalog &catalog, const errors::Locale &where,
+std::string format(const LocalizationCatalog &catalog, const bcp47::Locale &where,
                    std::string_view id, const MessageArguments &arguments = {},
                    std::optional<std::string_view> attribute = std::nullopt);
 
 class CatalogSite {
 public:
   // A site configured with `locales`, the first being the default.
-  explicit CatalogSite(std::vector<errors::Locale> locales = {locale("en")});
+  explicit CatalogSite(std::vector<bcp47::Locale> locales = {locale("en")});
 
   // Writes a Fluent file below the site root (for example
   // "locales/en/main.ftl").
@@ -48,7 +48,7 @@ public:
 
 private:
   files::testing::TempTree tree_;
-  std::vector<errors::Locale> locales_;
+  std::vector<bcp47::Locale> locales_;
   std::optional<KitMessages> kit_;
   std::optional<config::SiteTimeZone> zone_;
 };

@@ -1,9 +1,9 @@
 #include "src/markdown/margin_footnotes/plan.h"
 
-#include "src/diagnostics/quoted.h"
+#include "lib/quoted_form/quoted_form.h"
 #include "src/markdown/directive/line.h"
+#include "src/markdown/markdown_diagnostic.h"
 #include "src/markdown/passes/footnote_scan.h"
-#include "src/markdown/source_error.h"
 
 #include <algorithm>
 #include <optional>
@@ -38,21 +38,20 @@ struct Failure {
 };
 
 Failure undefined_reference(const Reference &r) {
-  return {"margin footnote reference " + diagnostics::quoted_text(r.label) + " has no definition",
-          r.range, "reference without a matching definition",
+  return {"margin footnote reference " + quoted_form::text(r.label) + " has no definition", r.range,
+          "reference without a matching definition",
           "add one [^label]: definition, or remove this reference", std::nullopt};
 }
 
 Failure unreferenced_definition(const std::string &label, SourceRange range) {
-  return {"margin footnote definition " + diagnostics::quoted_text(label) + " is not referenced",
-          range, "definition without a matching reference",
+  return {"margin footnote definition " + quoted_form::text(label) + " is not referenced", range,
+          "definition without a matching reference",
           "add a [^label] reference in an ordinary paragraph or heading, or remove this definition",
           std::nullopt};
 }
 
 Failure duplicate_definition(const std::string &label, SourceRange range, SourceRange first) {
-  return {"margin footnote definition " + diagnostics::quoted_text(label) +
-              " is declared more than once",
+  return {"margin footnote definition " + quoted_form::text(label) + " is declared more than once",
           range, "duplicate definition", "keep one definition for each footnote label", first};
 }
 

@@ -1,6 +1,6 @@
 #include "src/renderer/runner/workspace_session.h"
 
-#include "src/config/renderer/debug_quote.h"
+#include "lib/quoted_form/quoted_form.h"
 #include "src/files/hold.h"
 #include "src/files/remove_tree.h"
 #include "src/renderer/detail/file_io.h"
@@ -37,8 +37,10 @@ std::minstd_rand &thread_random() {
   return random;
 }
 
+// A path in a message shows an ill-formed sequence as U+FFFD; quoted, that is
+// an escape like every other character that cannot be shown as it is.
 std::string with_path(const std::string &error, const std::filesystem::path &path) {
-  return error + " at path " + config::debug_quote(path.string());
+  return error + " at path " + quoted_form::of(path.native());
 }
 
 std::expected<std::filesystem::path, std::string> session_base() {

@@ -1,5 +1,5 @@
 #include "src/files/layout.h"
-#include "src/files/path_display.h"
+#include "src/files/relative_path.h"
 #include "src/server/watch/source_change.h"
 
 #include <array>

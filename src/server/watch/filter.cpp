@@ -1,7 +1,7 @@
 #include "src/server/watch/source_change.h"
 
 #include "src/files/layout.h"
-#include "src/files/path_display.h"
+#include "src/files/relative_path.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 namespace zarvo::site {
 
 MemberSourceTimes newest_member_source_time(const PageSourceTimes &times,
-                                            const config::Locale &locale,
+                                            const bcp47::Locale &locale,
                                             std::span<const files::PageId> pages) {
   const auto locale_times = times.find(locale);
   if (locale_times == times.end()) {
@@ -26,7 +26,7 @@ MemberSourceTimes newest_member_source_time(const PageSourceTimes &times,
 LocalePrefixes make_locale_prefixes(const config::I18nConfig &i18n) {
   LocalePrefixes prefixes;
   for (const auto &[locale, direction] : i18n.locales) {
-    prefixes.emplace(locale, locale == i18n.default_locale ? "" : errors::to_string(locale));
+    prefixes.emplace(locale, locale == i18n.default_locale ? "" : bcp47::to_string(locale));
   }
   return prefixes;
 }

@@ -41,7 +41,7 @@ inline std::optional<SourceTime> later_time(const std::optional<SourceTime> &a,
 
 // The source time of every page task by locale and page number; none for a
 // page without a task. A pagination page shares the entry of its listing.
-using PageSourceTimes = std::map<config::Locale, NumberedPages<std::optional<SourceTime>>>;
+using PageSourceTimes = std::map<bcp47::Locale, NumberedPages<std::optional<SourceTime>>>;
 
 // The newest source time of `pages` in `locale`.
 struct MemberSourceTimes {
@@ -49,17 +49,17 @@ struct MemberSourceTimes {
   bool complete = true;             // every page has a task
 };
 MemberSourceTimes newest_member_source_time(const PageSourceTimes &times,
-                                            const config::Locale &locale,
+                                            const bcp47::Locale &locale,
                                             std::span<const files::PageId> pages);
 
 // Every configured locale with the newest input that all of its documents
 // depend on (site data, its own data, its and the default locale's Fluent
 // resources, copied assets); none when it has no such input.
-using LocaleInputTimes = std::map<config::Locale, std::optional<SourceTime>>;
+using LocaleInputTimes = std::map<bcp47::Locale, std::optional<SourceTime>>;
 
 // Where the outputs of each configured locale live: "" for the default
 // locale, the locale's BCP 47 text for every other.
-using LocalePrefixes = std::map<config::Locale, std::string>;
+using LocalePrefixes = std::map<bcp47::Locale, std::string>;
 
 LocalePrefixes make_locale_prefixes(const config::I18nConfig &i18n);
 

@@ -2,7 +2,7 @@
 
 namespace zarvo::site {
 
-const ResolvedPage *lookup_page(const ResolvedPageCatalog &catalog, const config::Locale &locale,
+const ResolvedPage *lookup_page(const ResolvedPageCatalog &catalog, const bcp47::Locale &locale,
                                 std::string_view spelling) {
   const auto pages = catalog.find(locale);
   if (pages == catalog.end()) {
@@ -11,7 +11,7 @@ const ResolvedPage *lookup_page(const ResolvedPageCatalog &catalog, const config
   return pages->second.find(spelling);
 }
 
-std::optional<LinkedPage> CatalogPageLookup::lookup_page(const config::Locale &locale,
+std::optional<LinkedPage> CatalogPageLookup::lookup_page(const bcp47::Locale &locale,
                                                          std::string_view spelling) const {
   const ResolvedPage *page = site::lookup_page(catalog_, locale, spelling);
   if (!page) {

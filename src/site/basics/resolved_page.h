@@ -91,17 +91,17 @@ struct ResolvedPage {
 using ResolvedPageList = std::deque<ResolvedPage>;
 using ResolvedLocalePages = NumberedPages<ResolvedPage, ResolvedPageList>;
 // Every page of every locale (a locale without pages has an empty list).
-using ResolvedPageCatalog = std::map<config::Locale, ResolvedLocalePages>;
+using ResolvedPageCatalog = std::map<bcp47::Locale, ResolvedLocalePages>;
 
 // The record of `id` in `locale`, or null.
-const ResolvedPage *lookup_page(const ResolvedPageCatalog &catalog, const config::Locale &locale,
+const ResolvedPage *lookup_page(const ResolvedPageCatalog &catalog, const bcp47::Locale &locale,
                                 std::string_view spelling);
 
 // The catalogue as member_page_link reads it: a page's title and draft flag.
 class CatalogPageLookup final : public ResolvedPageLookup {
 public:
   explicit CatalogPageLookup(const ResolvedPageCatalog &catalog) : catalog_(catalog) {}
-  std::optional<LinkedPage> lookup_page(const config::Locale &locale,
+  std::optional<LinkedPage> lookup_page(const bcp47::Locale &locale,
                                         std::string_view spelling) const override;
 
 private:

@@ -10,9 +10,9 @@ struct LocaleCollator::Impl {
   std::unique_ptr<icu::Collator> collator;
 };
 
-LocaleCollator::LocaleCollator(const config::Locale &locale) {
+LocaleCollator::LocaleCollator(const bcp47::Locale &locale) {
   UErrorCode status = U_ZERO_ERROR;
-  const icu::Locale icu_locale = icu::Locale::forLanguageTag(errors::to_string(locale), status);
+  const icu::Locale icu_locale = icu::Locale::forLanguageTag(bcp47::to_string(locale), status);
   if (U_FAILURE(status)) {
     return;
   }

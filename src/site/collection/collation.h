@@ -13,7 +13,7 @@ namespace zarvo::site {
 
 class LocaleCollator {
 public:
-  explicit LocaleCollator(const config::Locale &locale);
+  explicit LocaleCollator(const bcp47::Locale &locale);
   ~LocaleCollator();
   LocaleCollator(LocaleCollator &&) noexcept;
   LocaleCollator &operator=(LocaleCollator &&) noexcept;

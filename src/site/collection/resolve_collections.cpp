@@ -195,7 +195,7 @@ resolve_locale_collections(const PageMap &pages, const config::CollectionMap &de
 }
 
 std::expected<ResolvedCollections, errors::SiteError>
-resolve_collections(const std::map<config::Locale, PageMap> &pages,
+resolve_collections(const std::map<bcp47::Locale, PageMap> &pages,
                     const config::CollectionMap &definitions) {
   ResolvedCollections resolved;
   for (const auto &[locale, locale_pages] : pages) {

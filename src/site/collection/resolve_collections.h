@@ -26,7 +26,7 @@ resolve_locale_collections(const PageMap &pages, const config::CollectionMap &de
 // Every locale of `pages` in locale order; the first failing locale stops
 // the walk with the Collection variant.
 std::expected<ResolvedCollections, errors::SiteError>
-resolve_collections(const std::map<config::Locale, PageMap> &pages,
+resolve_collections(const std::map<bcp47::Locale, PageMap> &pages,
                     const config::CollectionMap &definitions);
 
 // The sorts-before test of one collection's members: the order's key (an

@@ -24,6 +24,6 @@ ResolvedCollection make_resolved_collection(std::string name, std::vector<files:
 
 // One locale's collections by name; every configured collection is there.
 using LocaleCollections = std::map<std::string, ResolvedCollection>;
-using ResolvedCollections = std::map<config::Locale, LocaleCollections>;
+using ResolvedCollections = std::map<bcp47::Locale, LocaleCollections>;
 
 } // namespace zarvo::site

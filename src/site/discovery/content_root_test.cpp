@@ -14,9 +14,9 @@ using files::testing::TempTree;
 
 config::I18nConfig i18n(std::initializer_list<const char *> tags, const char *default_tag) {
   config::I18nConfig config;
-  config.default_locale = *config::parse_locale(default_tag);
+  config.default_locale = *bcp47::parse(default_tag);
   for (const char *tag : tags) {
-    config.locales.emplace(*config::parse_locale(tag), config::TextDirection::ltr);
+    config.locales.emplace(*bcp47::parse(tag), config::TextDirection::ltr);
   }
   return config;
 }

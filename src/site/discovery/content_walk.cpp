@@ -1,6 +1,6 @@
 #include "src/site/discovery/content_walk.h"
 
-#include "src/files/path_display.h"
+#include "src/files/relative_path.h"
 #include "src/files/source_names.h"
 
 namespace zarvo::site {

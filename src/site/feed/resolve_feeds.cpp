@@ -35,7 +35,7 @@ bool comes_first(const FeedEntry &a, const FeedEntry &b) {
 struct FeedScope {
   const std::string &name;
   const config::FeedDefinition &definition;
-  const config::Locale &locale;
+  const bcp47::Locale &locale;
 };
 
 std::unexpected<FeedError> fail(auto failure) {
@@ -81,7 +81,7 @@ FeedError missing_entry_metadata_error(const FeedScope &feed, const files::PageI
 
 FeedError missing_empty_metadata_error(const FeedScope &feed, std::string_view field) {
   const std::string name(field);
-  const std::string locale = errors::to_string(feed.locale);
+  const std::string locale = bcp47::to_string(feed.locale);
   return {FeedError::MissingEmptyMetadata{
       feed.name, feed.locale, name, feed.definition.source, feed.definition.name_span,
       "add `" + name + "` to [feeds." + feed.name + "] so an empty " + locale +
@@ -226,7 +226,7 @@ Result<ResolvedFeed> resolve_feed(const FeedInputs &inputs, const FeedScope &fee
   output::OutputPath path =
       route_below(entry_of(inputs.locale_prefixes, feed.locale), definition.path.text(),
                   "locale prefix and checked feed path remain a checked output path");
-  AtomFeed atom{errors::to_string(feed.locale), {}, {}, {}, {}, {}, {}};
+  AtomFeed atom{bcp47::to_string(feed.locale), {}, {}, {}, {}, {}, {}};
   auto title = localize_feed_text(inputs.messages, feed, "title_key", definition.title_key,
                                   definition.title_key_span);
   if (!title) {

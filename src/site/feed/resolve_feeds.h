@@ -19,7 +19,7 @@
 namespace zarvo::site::feed {
 
 struct FeedInputs {
-  const std::map<config::Locale, PageMap> &pages;
+  const std::map<bcp47::Locale, PageMap> &pages;
   const ResolvedCollections &collections;
   const config::FeedMap &feeds;
   const LocalePrefixes &locale_prefixes;
@@ -38,7 +38,7 @@ struct ResolvedFeed {
 };
 
 // By locale, then by feed name; every feed is in every locale of the pages.
-using ResolvedFeeds = std::map<config::Locale, std::map<std::string, ResolvedFeed>>;
+using ResolvedFeeds = std::map<bcp47::Locale, std::map<std::string, ResolvedFeed>>;
 
 // Empty without feeds (even without an origin). The first failure ends it:
 // a missing origin, a title or subtitle that does not format, a member

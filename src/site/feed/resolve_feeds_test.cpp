@@ -12,8 +12,8 @@ using diagnostics::SharedSource;
 const SharedSource config_source = std::make_shared<const DiagnosticSource>(
     "[feeds.blog]\npath = \"feed.xml\"\n", "zarvo.toml", "TOML");
 
-config::Locale locale(const char *tag) {
-  return *config::parse_locale(tag);
+bcp47::Locale locale(const char *tag) {
+  return *bcp47::parse(tag);
 }
 
 // Formats message "title" as "Blog", "bell" with a bell character, and
@@ -21,7 +21,7 @@ config::Locale locale(const char *tag) {
 class FakeMessages final : public localization::MessageCatalog {
 public:
   std::expected<std::string, localization::MessageFailure>
-  format_localized_message(const config::Locale &, std::string_view id,
+  format_localized_message(const bcp47::Locale &, std::string_view id,
                            std::optional<std::uint64_t>) const override {
     if (id == "title") {
       return "Blog";
@@ -32,7 +32,7 @@ public:
     return std::unexpected(
         localization::MessageFailure{"message " + std::string(id) + " is not defined"});
   }
-  std::optional<localization::MessageDefinition> find_definition(const config::Locale &,
+  std::optional<localization::MessageDefinition> find_definition(const bcp47::Locale &,
                                                                  std::string_view) const override {
     return std::nullopt;
   }
@@ -54,7 +54,7 @@ PageDefinition post(const std::string &id, std::int64_t published, std::uint32_t
 
 class ResolveFeeds : public ::testing::Test {
 public:
-  void add(const config::Locale &where, PageDefinition page) {
+  void add(const bcp47::Locale &where, PageDefinition page) {
     collections_[where]["blog"].members.push_back(page.page_id);
     testing::add_page(pages_[where], std::move(page));
   }
@@ -82,15 +82,15 @@ public:
   }
 
   // The document of the feed in `where`, which must resolve.
-  std::string document(const config::Locale &where) {
+  std::string document(const bcp47::Locale &where) {
     auto feeds = resolve();
     EXPECT_TRUE(feeds.has_value());
     return feeds ? feeds->at(where).at("blog").document : std::string();
   }
 
-  config::Locale en = locale("en");
-  config::Locale fr = locale("fr");
-  std::map<config::Locale, PageMap> pages_;
+  bcp47::Locale en = locale("en");
+  bcp47::Locale fr = locale("fr");
+  std::map<bcp47::Locale, PageMap> pages_;
   ResolvedCollections collections_;
   config::FeedMap feeds_;
   LocalePrefixes prefixes_{{en, ""}};

@@ -7,7 +7,7 @@ const output::OutputPath *rendered_output(const PageOutputs &outputs, std::strin
   return found ? found->get() : nullptr;
 }
 
-std::optional<PageLinkView> member_page_link(const config::Locale &locale, const files::PageId &id,
+std::optional<PageLinkView> member_page_link(const bcp47::Locale &locale, const files::PageId &id,
                                              const ResolvedPageLookup &pages,
                                              const PageOutputs &outputs,
                                              const asset::UrlInputs &urls) {

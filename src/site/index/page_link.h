@@ -35,7 +35,7 @@ class ResolvedPageLookup {
 public:
   virtual ~ResolvedPageLookup() = default;
   // The record of the page spelled `spelling` in `locale`, if there is one.
-  virtual std::optional<LinkedPage> lookup_page(const config::Locale &locale,
+  virtual std::optional<LinkedPage> lookup_page(const bcp47::Locale &locale,
                                                 std::string_view spelling) const = 0;
 };
 
@@ -49,7 +49,7 @@ const output::OutputPath *rendered_output(const PageOutputs &outputs, std::strin
 
 // The link of page `id` of `locale`, or nothing when it has no resolved
 // record, no planned output path or no title.
-std::optional<PageLinkView> member_page_link(const config::Locale &locale, const files::PageId &id,
+std::optional<PageLinkView> member_page_link(const bcp47::Locale &locale, const files::PageId &id,
                                              const ResolvedPageLookup &pages,
                                              const PageOutputs &outputs,
                                              const asset::UrlInputs &urls);

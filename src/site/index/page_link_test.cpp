@@ -13,7 +13,7 @@ files::PageId linked_id(std::string_view spelling) {
 class FakePages final : public ResolvedPageLookup {
 public:
   std::map<std::string, LinkedPage, std::less<>> pages;
-  std::optional<LinkedPage> lookup_page(const config::Locale &,
+  std::optional<LinkedPage> lookup_page(const bcp47::Locale &,
                                         std::string_view spelling) const override {
     const auto found = pages.find(spelling);
     return found == pages.end() ? std::nullopt : std::optional(found->second);
@@ -21,7 +21,7 @@ public:
 };
 
 TEST(MemberPageLink, NeedsARecordAPlannedPathAndATitle) {
-  const config::Locale en{"en", std::nullopt, std::nullopt, {}};
+  const bcp47::Locale en{"en", std::nullopt, std::nullopt, {}};
   FakePages pages;
   pages.pages["guide/a"] = {"Intro", true};
   pages.pages["guide/untitled"] = {std::nullopt, false};

@@ -72,13 +72,13 @@ struct PageCatalog {
   std::vector<PageRenderTask> page_tasks;
   std::filesystem::path assets_path;            // content/assets, whether or not it exists
   std::vector<files::WalkEntry> assets_listing; // its walk, the folder first; empty without it
-  std::map<config::Locale, PageMap> pages;
+  std::map<bcp47::Locale, PageMap> pages;
   // The drafts a build without drafts leaves out, with their page files as
   // diagnostics name them.
   ExcludedDrafts excluded_drafts;
-  std::map<config::Locale, SiblingLists> sibling_lists;
+  std::map<bcp47::Locale, SiblingLists> sibling_lists;
   // Each locale's walk of its folder, the folder first.
-  std::map<config::Locale, std::vector<files::WalkEntry>> locale_listings;
+  std::map<bcp47::Locale, std::vector<files::WalkEntry>> locale_listings;
   // The declared content and renderer source files of every page, drafts
   // left out of the build included: they are not published as assets.
   files::PathSet claimed_files;

@@ -7,7 +7,7 @@ std::vector<LocaleFolder> locale_folders(const std::filesystem::path &content_ro
   std::vector<LocaleFolder> folders;
   folders.reserve(i18n.locales.size());
   for (const auto &[locale, direction] : i18n.locales) {
-    std::string tag = errors::to_string(locale);
+    std::string tag = bcp47::to_string(locale);
     std::string segment = locale == i18n.default_locale ? std::string() : tag;
     std::filesystem::path path = content_root / tag;
     folders.push_back({locale, std::move(tag), std::move(path), std::move(segment)});

@@ -11,7 +11,7 @@
 namespace zarvo::site {
 
 struct LocaleFolder {
-  config::Locale locale;
+  bcp47::Locale locale;
   std::string tag;            // the canonical text, as in content/<tag>
   std::filesystem::path path; // the content root joined with the tag
   std::string segment;        // empty for the default locale, else the tag

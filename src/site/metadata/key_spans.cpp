@@ -1,6 +1,6 @@
 #include "src/site/metadata/key_spans.h"
 
-#include "src/diagnostics/quoted.h"
+#include "lib/quoted_form/quoted_form.h"
 #include "src/files/text_lines.h"
 
 #include <algorithm>
@@ -27,7 +27,7 @@ std::string_view trimmed(std::string_view line) {
 std::optional<toml::Span> key_at_line_start(const files::TextLine &line, std::string_view key) {
   const std::size_t indent = std::min(line.text.find_first_not_of(white_space), line.text.size());
   const std::string_view rest = line.text.substr(indent);
-  const std::array<std::string, 3> spellings{std::string(key), diagnostics::quoted_text(key),
+  const std::array<std::string, 3> spellings{std::string(key), quoted_form::text(key),
                                              "'" + std::string(key) + "'"};
   for (const std::string &spelling : spellings) {
     if (!rest.starts_with(spelling)) {

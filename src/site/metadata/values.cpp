@@ -1,8 +1,8 @@
 #include "src/site/metadata/values.h"
 
+#include "lib/quoted_form/quoted_form.h"
 #include "src/config/failure.h"
 #include "src/config/names.h"
-#include "src/diagnostics/quoted.h"
 #include "src/site/metadata/key_spans.h"
 #include "src/site/metadata/local_datetime.h"
 #include "src/site/metadata/requirements.h"
@@ -68,7 +68,7 @@ check_extra_keys(const toml::Value &value, const DefinitionText &file, toml::Spa
       if (!config::is_simple_identifier(member.key)) {
         return std::unexpected(
             invalid_setting(file, quote_field_name(file.text, fallback, member.key),
-                            "field `extra` contains key " + diagnostics::quoted_text(member.key) +
+                            "field `extra` contains key " + quoted_form::text(member.key) +
                                 "; extra keys must be simple template identifiers"));
       }
       if (auto checked = check_extra_keys(member.value, file, fallback); !checked) {

@@ -13,7 +13,7 @@ namespace zarvo::site {
 
 // One record per configured locale, by locale. Every record borrows from
 // `content` and `prefixes`, which must outlive it; `kit` may be null.
-std::map<config::Locale, asset::LocaleAssetSources>
+std::map<bcp47::Locale, asset::LocaleAssetSources>
 gather_locale_asset_inputs(const std::filesystem::path &content_root, const PageCatalog &content,
                            const LocalePrefixes &prefixes, const asset::KitAssetInventory *kit);
 

@@ -32,7 +32,7 @@ namespace {
 
 std::expected<localization::LocalizationCatalog, errors::SiteError>
 build_catalog(const SiteModelInputs &inputs) {
-  std::vector<config::Locale> locales;
+  std::vector<bcp47::Locale> locales;
   for (const auto &[locale, direction] : inputs.config.i18n.locales) {
     locales.push_back(locale);
   }

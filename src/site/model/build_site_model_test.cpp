@@ -33,7 +33,7 @@ protected:
   static std::vector<std::string> task_outputs(const SiteModel &model) {
     std::vector<std::string> outputs;
     for (const PageTask &task : model.page_tasks) {
-      outputs.push_back(errors::to_string(task.task.locale) + ":" + task.task.output_path->text());
+      outputs.push_back(bcp47::to_string(task.task.locale) + ":" + task.task.output_path->text());
     }
     return outputs;
   }

@@ -28,7 +28,7 @@ struct GeneratedDocumentInputs {
   const config::SiteConfig &config;
   const std::filesystem::path &config_file; // zarvo.toml, where sitemap claims point
   const std::filesystem::path &site_root;
-  const std::map<config::Locale, PageMap> &pages;
+  const std::map<bcp47::Locale, PageMap> &pages;
   const ResolvedCollections &collections;
   const localization::LocalizationCatalog &localization;
   PreparedPages &prepared; // the search sections move into the indexes

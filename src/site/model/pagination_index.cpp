@@ -7,7 +7,7 @@ namespace {
 
 // The key views the text of the page's own route, which the page keeps
 // alive for as long as the index holds it.
-void add(PaginationIndex &index, const config::Locale &locale, const output::SharedOutputPath &path,
+void add(PaginationIndex &index, const bcp47::Locale &locale, const output::SharedOutputPath &path,
          const SharedPaginationPage &page) {
   if (!page) {
     return;

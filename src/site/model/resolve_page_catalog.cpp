@@ -85,7 +85,7 @@ ResolvedPage resolve_page(PageDefinition &page, PreparedPageMarkdown &prepared,
 
 } // namespace
 
-PageOutputIndex make_page_output_index(const std::map<config::Locale, PageMap> &pages) {
+PageOutputIndex make_page_output_index(const std::map<bcp47::Locale, PageMap> &pages) {
   PageOutputIndex index;
   for (const auto &[locale, map] : pages) {
     PageOutputs &outputs = index[locale];
@@ -98,7 +98,7 @@ PageOutputIndex make_page_output_index(const std::map<config::Locale, PageMap> &
   return index;
 }
 
-ResolvedPages resolve_page_catalog(std::map<config::Locale, PageMap> pages, PreparedPages prepared,
+ResolvedPages resolve_page_catalog(std::map<bcp47::Locale, PageMap> pages, PreparedPages prepared,
                                    PageTranslations translations,
                                    std::shared_ptr<const PageOutputIndex> output_index,
                                    std::shared_ptr<const ExcludedDrafts> excluded_drafts,

@@ -25,7 +25,7 @@ struct ResolvedPages {
 
 // The output path of every loaded page that renders; the build makes it
 // once, before page preparation checks the pages' links.
-PageOutputIndex make_page_output_index(const std::map<config::Locale, PageMap> &pages);
+PageOutputIndex make_page_output_index(const std::map<bcp47::Locale, PageMap> &pages);
 
 // The last step of the model: every loaded page moved into its render-time
 // form, with absolute URLs (of the page and of its translations) when
@@ -33,7 +33,7 @@ PageOutputIndex make_page_output_index(const std::map<config::Locale, PageMap> &
 // Markdown. Every locale of `pages` is in the catalogue, also without
 // pages; `output_index` and `excluded_drafts` are handed through. Cannot
 // fail.
-ResolvedPages resolve_page_catalog(std::map<config::Locale, PageMap> pages, PreparedPages prepared,
+ResolvedPages resolve_page_catalog(std::map<bcp47::Locale, PageMap> pages, PreparedPages prepared,
                                    PageTranslations translations,
                                    std::shared_ptr<const PageOutputIndex> output_index,
                                    std::shared_ptr<const ExcludedDrafts> excluded_drafts,

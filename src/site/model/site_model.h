@@ -75,7 +75,7 @@ struct SiteModelInputs {
 
 // One locale's folders with the ordered rendered pages of each: the
 // further index of content loading, carried over unchanged.
-using PageIndex = std::map<config::Locale, SiblingLists>;
+using PageIndex = std::map<bcp47::Locale, SiblingLists>;
 
 // The read-only result. The shared members never change once the model is
 // built; template functions keep handles to them.
@@ -89,8 +89,8 @@ struct SiteModel {
   // The sitemap documents; absent without [sitemap] or site.origin.
   std::optional<std::vector<output::RenderedDocument>> sitemaps;
   data::SiteData data; // the shared tree and each locale's own
-  config::Locale default_locale;
-  std::map<config::Locale, config::TextDirection> configured_locales;
+  bcp47::Locale default_locale;
+  std::map<bcp47::Locale, config::TextDirection> configured_locales;
   ResolvedPages pages;
   std::shared_ptr<const PageIndex> page_index;
   std::shared_ptr<const taxonomy::ResolvedTaxonomies> taxonomies;

@@ -6,12 +6,12 @@ namespace zarvo::site {
 namespace {
 
 template <class Map>
-std::optional<SourceTime> time_in(const Map &map, const config::Locale &locale) {
+std::optional<SourceTime> time_in(const Map &map, const bcp47::Locale &locale) {
   const auto found = map.find(locale);
   return found == map.end() ? std::nullopt : std::optional<SourceTime>(found->second);
 }
 
-std::optional<SourceTime> data_time(const data::SiteData &data, const config::Locale &locale) {
+std::optional<SourceTime> data_time(const data::SiteData &data, const bcp47::Locale &locale) {
   const auto found = data.locales.find(locale);
   return found == data.locales.end() ? std::nullopt : found->second.newest_modified;
 }
@@ -37,7 +37,7 @@ void raise_to_assets(std::vector<PageTask> &tasks, const std::optional<SourceTim
 }
 
 LocaleInputTimes make_locale_input_times(
-    const std::map<config::Locale, config::TextDirection> &locales, const data::SiteData &data,
+    const std::map<bcp47::Locale, config::TextDirection> &locales, const data::SiteData &data,
     const localization::LocalizationCatalog &catalog, const std::optional<SourceTime> &assets) {
   const std::optional<SourceTime> defaults =
       time_in(catalog.newest_modified, catalog.default_locale);

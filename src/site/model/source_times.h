@@ -29,7 +29,7 @@ void raise_to_assets(std::vector<PageTask> &tasks, const std::optional<SourceTim
 // Every configured locale's newest input: shared data, its own data, its
 // Fluent resources (with the default locale's), the copied assets.
 LocaleInputTimes make_locale_input_times(
-    const std::map<config::Locale, config::TextDirection> &locales, const data::SiteData &data,
+    const std::map<bcp47::Locale, config::TextDirection> &locales, const data::SiteData &data,
     const localization::LocalizationCatalog &catalog, const std::optional<SourceTime> &assets);
 
 } // namespace zarvo::site

@@ -12,9 +12,9 @@ struct GroupPage {
 
   const PageDefinition &page() const { return pages->pages[number]; }
 };
-using Group = std::map<config::Locale, GroupPage>;
+using Group = std::map<bcp47::Locale, GroupPage>;
 
-errors::SiteError duplicate(const std::string &id, const config::Locale &locale,
+errors::SiteError duplicate(const std::string &id, const bcp47::Locale &locale,
                             const PageDefinition &first, const PageDefinition &later) {
   errors::DuplicateTranslation record{id, locale, *later.source, later.translation_id->span, {}};
   record.first.push_back({*first.source, first.translation_id->span});
@@ -23,7 +23,7 @@ errors::SiteError duplicate(const std::string &id, const config::Locale &locale,
 
 // Every page that declares `translationid`, by ID, then locale.
 std::expected<std::map<std::string, Group>, errors::SiteError>
-group_pages(const std::map<config::Locale, PageMap> &pages) {
+group_pages(const std::map<bcp47::Locale, PageMap> &pages) {
   std::map<std::string, Group> groups;
   for (const auto &[locale, map] : pages) {
     for (PageNumber number = 0; number < map.pages.size(); ++number) {
@@ -48,7 +48,7 @@ Translations group_entries(const Group &group) {
   for (const auto &[locale, member] : group) {
     const PageDefinition &page = member.page();
     if (page.output_path) {
-      entries.emplace(errors::to_string(locale),
+      entries.emplace(bcp47::to_string(locale),
                       TranslationEntry{.id = page.page_id, .path = page.output_path});
     }
   }
@@ -58,7 +58,7 @@ Translations group_entries(const Group &group) {
 } // namespace
 
 std::expected<PageTranslations, errors::SiteError>
-resolve_translations(const std::map<config::Locale, PageMap> &pages) {
+resolve_translations(const std::map<bcp47::Locale, PageMap> &pages) {
   auto groups = group_pages(pages);
   if (!groups) {
     return std::unexpected(std::move(groups.error()));
@@ -72,7 +72,7 @@ resolve_translations(const std::map<config::Locale, PageMap> &pages) {
     const Translations entries = group_entries(group);
     for (const auto &[locale, member] : group) {
       Translations own = entries;
-      own.erase(errors::to_string(locale));
+      own.erase(bcp47::to_string(locale));
       translations[locale].pages[member.number] = std::move(own);
     }
   }

@@ -13,13 +13,13 @@
 namespace zarvo::site {
 
 // Each page's counterparts in other locales by locale and page number.
-using PageTranslations = std::map<config::Locale, NumberedPages<Translations>>;
+using PageTranslations = std::map<bcp47::Locale, NumberedPages<Translations>>;
 
 // Visits the locales in order and their pages in page ID order; the first
 // page of a locale that repeats a translation ID fails with
 // DuplicateTranslation, the earlier page being the first declaration. A
 // counterpart that does not render (no output path) is listed nowhere.
 std::expected<PageTranslations, errors::SiteError>
-resolve_translations(const std::map<config::Locale, PageMap> &pages);
+resolve_translations(const std::map<bcp47::Locale, PageMap> &pages);
 
 } // namespace zarvo::site

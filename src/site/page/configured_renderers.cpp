@@ -1,6 +1,6 @@
 #include "src/site/page/configured_renderers.h"
 
-#include "src/markdown/source_error.h"
+#include "src/markdown/markdown_diagnostic.h"
 #include "src/site/page/renderer_request_run.h"
 
 namespace zarvo::site {
@@ -52,7 +52,7 @@ ConfiguredPageRenderers::request_checks(const PageDefinition &page) const {
 
 std::expected<PreparedRendererOutput, errors::SiteError>
 ConfiguredPageRenderers::run(const markdown::RendererRequest &request, std::string_view text,
-                             const PageDefinition &page, const config::Locale &locale,
+                             const PageDefinition &page, const bcp47::Locale &locale,
                              const diagnostics::SharedSource &content_source) const {
   const auto *content = content_of_analysed_text(page, text);
   const std::string_view output_path =

@@ -26,7 +26,7 @@ public:
 
   std::expected<PreparedRendererOutput, errors::SiteError>
   run(const markdown::RendererRequest &request, std::string_view text, const PageDefinition &page,
-      const config::Locale &locale, const diagnostics::SharedSource &content_source) const override;
+      const bcp47::Locale &locale, const diagnostics::SharedSource &content_source) const override;
 
 private:
   const config::RendererConfig &renderers_;

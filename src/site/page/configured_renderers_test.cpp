@@ -1,6 +1,6 @@
 #include "src/site/page/configured_renderers.h"
 
-#include "src/markdown/source_error.h"
+#include "src/markdown/markdown_diagnostic.h"
 #include "src/markdown/testing/parse.h"
 
 #include "src/files/testing/test_tree.h"
@@ -28,7 +28,7 @@ TEST(ConfiguredPageRenderers, FindTheContentOfAnAnalysedText) {
   EXPECT_EQ(content_of_analysed_text(page, "        \nTexT\n   \n"), nullptr);
 }
 
-const config::Locale en{"en", {}, {}, {}};
+const bcp47::Locale en{"en", {}, {}, {}};
 
 TEST(ConfiguredPageRenderers, CheckAndRunTheRequestsOfAPage) {
   renderer::testing::ignore_broken_pipes();
@@ -94,7 +94,7 @@ TEST(ConfiguredPageRenderers, ResourcesRecordTheLocaleOfTheirPage) {
   const auto requests = renderers.request_checks(page).check_requests(*found);
   ASSERT_TRUE(requests) << requests.error().message;
 
-  const config::Locale de{"de", {}, {}, {}};
+  const bcp47::Locale de{"de", {}, {}, {}};
   const auto ran = renderers.run(requests->front(), text, page, de, nullptr);
   ASSERT_TRUE(ran) << ran.error().message();
   ASSERT_EQ(ran->resources.size(), 1u);

@@ -32,7 +32,7 @@ struct PageLoadContext {
   const std::filesystem::path &content_root;  // renderer sources stay below it
   const std::filesystem::path &locale_folder; // declared contents stay below it
   const files::SiteLayout &site_layout;       // files are named relative to its root
-  const config::Locale &locale;
+  const bcp47::Locale &locale;
   std::string_view locale_prefix; // the output folder: "" for the default locale
   const ChildDirectoryNames &child_directory_names;
   const DescriptorMap &descriptors;

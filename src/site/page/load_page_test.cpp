@@ -66,7 +66,7 @@ TEST_F(Loader, OutputPathsFollowTheLocaleAndSuffix) {
     ASSERT_TRUE(page) << describe(page);
     ASSERT_TRUE(page->output_path);
     EXPECT_EQ(page->output_path->text(), c.expected);
-    EXPECT_EQ(page->render_task->locale, *config::parse_locale(c.locale));
+    EXPECT_EQ(page->render_task->locale, *bcp47::parse(c.locale));
   }
   auto unportable = load("con.page", renders);
   ASSERT_FALSE(unportable);

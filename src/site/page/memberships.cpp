@@ -1,9 +1,9 @@
 // The collections, Series and authors of a page.
 #include "src/site/page/field_rules.h"
 
+#include "lib/quoted_form/quoted_form.h"
 #include "src/config/failure.h"
 #include "src/config/names.h"
-#include "src/diagnostics/quoted.h"
 
 namespace zarvo::site {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 using Failure = std::unexpected<errors::SiteError>;
 
 std::string not_configured(const std::string &id, const config::SeriesConfig &series) {
-  std::string message = "series " + diagnostics::quoted_text(id) + " is not configured; ";
+  std::string message = "series " + quoted_form::text(id) + " is not configured; ";
   if (series.definitions.empty()) {
     return message + "no Series definitions are configured";
   }

@@ -3,10 +3,10 @@
 // footnotes name.
 #include "src/site/page/detail/steps.h"
 
+#include "lib/quoted_form/quoted_form.h"
 #include "src/config/failure.h"
 #include "src/config/names.h"
 #include "src/diagnostics/path_display.h"
-#include "src/diagnostics/quoted.h"
 #include "src/errors/page_diagnostics.h"
 #include "src/markdown/event_list.h"
 #include "src/markdown/headings/headings.h"
@@ -56,10 +56,9 @@ load_content_entry(const PageLoad &load, const config::Named<config::Spanned<std
   const DefinitionText &file = load.page.text;
   if (!config::is_simple_identifier(name)) {
     const diagnostics::Span span = find_key_span(file.text, name, config::to_span(declared.span));
-    return Failure(
-        errors::build_page_diagnostic_from_string(file.shown, file.text, span,
-                                                  "content name " + diagnostics::quoted_text(name) +
-                                                      " must be a simple template identifier"));
+    return Failure(errors::build_page_diagnostic_from_string(
+        file.shown, file.text, span,
+        "content name " + quoted_form::text(name) + " must be a simple template identifier"));
   }
   auto resolved = site::page_content::resolve_content_file_path(load.context.locale_folder,
                                                                 load.document.path, declared.value);
@@ -76,7 +75,7 @@ load_content_entry(const PageLoad &load, const config::Named<config::Spanned<std
                                        files::error_text(read.error().error)));
   }
   claim_file(*resolved, read->modified, definition, newest);
-  auto loaded = site::page_content::content_from_text(*resolved, std::move(read->text),
+  auto loaded = site::page_content::load_content_file(*resolved, std::move(read->text),
                                                       load.context.site_layout.root);
   if (!loaded) {
     return Failure(std::move(loaded.error()));
@@ -94,13 +93,13 @@ std::expected<void, errors::SiteError> collect_headings(const Effective<TocTable
   const std::string &name = toc.table.content;
   const std::string page = debug_form(definition.page_id);
   if (!definition.markdown_content_names.contains(name)) {
-    return Failure(invalid_at(toc.origin, "toc.content " + diagnostics::quoted_text(name) +
+    return Failure(invalid_at(toc.origin, "toc.content " + quoted_form::text(name) +
                                               " must name a declared Markdown file on page " +
                                               page));
   }
   const site::page_content::DeclaredContent &declared = definition.declared_contents.at(name);
   if (!declared.value.is_string()) {
-    return Failure(invalid_at(toc.origin, "toc.content " + diagnostics::quoted_text(name) +
+    return Failure(invalid_at(toc.origin, "toc.content " + quoted_form::text(name) +
                                               " must be one unsegmented Markdown document on "
                                               "page " +
                                               page));
@@ -118,7 +117,7 @@ std::expected<void, errors::SiteError> plan_footnotes(const PageLoad &load,
   const site::page_content::MarkdownSource *source = definition.markdown_content(name);
   if (source == nullptr) {
     return Failure(invalid_at(footnotes.origin,
-                              "footnotes.content " + diagnostics::quoted_text(name) +
+                              "footnotes.content " + quoted_form::text(name) +
                                   " must name a declared unsegmented Markdown file on page " +
                                   debug_form(definition.page_id)));
   }

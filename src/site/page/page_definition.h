@@ -52,7 +52,7 @@ struct PageDirectory {
 // without a pagination page).
 struct PageRenderTask {
   files::PageId page_id;
-  config::Locale locale;
+  bcp47::Locale locale;
   TemplateSelection template_selection;
   output::SharedOutputPath output_path; // never null
   diagnostics::Span suffix_span;        // (0, 0) when the page sets no suffix

@@ -1,9 +1,9 @@
 #include "src/site/page/page_document.h"
 
-#include "src/diagnostics/quoted.h"
+#include "lib/quoted_form/quoted_form.h"
 #include "src/errors/page_diagnostics.h"
 #include "src/files/diagnostic_source.h"
-#include "src/files/path_display.h"
+#include "src/files/relative_path.h"
 
 #include "lib/toml/parse.h"
 
@@ -63,7 +63,7 @@ diagnostics::Span find_key_span(std::string_view text, std::string_view key,
   // concatenation of a literal and a temporary.
   std::string apostrophes = "'";
   apostrophes.append(key).append("'");
-  const std::string spellings[] = {std::string(key), diagnostics::quoted_text(key),
+  const std::string spellings[] = {std::string(key), quoted_form::text(key),
                                    std::move(apostrophes)};
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t feed = text.find('\n', start);

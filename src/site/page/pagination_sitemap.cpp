@@ -1,9 +1,9 @@
 // The pagination and the sitemap membership of a page.
 #include "src/site/page/field_rules.h"
 
+#include "lib/quoted_form/quoted_form.h"
 #include "src/config/failure.h"
 #include "src/config/names.h"
-#include "src/diagnostics/quoted.h"
 #include "src/output/output_path.h"
 
 namespace zarvo::site {
@@ -24,12 +24,12 @@ std::expected<void, errors::SiteError> check_collection(const config::Spanned<st
                                                         const PageReading &page) {
   if (!config::is_simple_identifier(name.value)) {
     return Failure(invalid_setting(page.text, name.span,
-                                   "collection name " + diagnostics::quoted_text(name.value) +
+                                   "collection name " + quoted_form::text(name.value) +
                                        " must be a simple template identifier"));
   }
   if (!collections.contains(name.value)) {
     return Failure(invalid_setting(page.text, name.span,
-                                   "pagination collection " + diagnostics::quoted_text(name.value) +
+                                   "pagination collection " + quoted_form::text(name.value) +
                                        " is not configured; add a [collections." + name.value +
                                        "] table to zarvo.toml"));
   }

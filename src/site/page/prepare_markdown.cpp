@@ -4,7 +4,7 @@
 #include "src/markdown/component/plan.h"
 #include "src/markdown/directive/raw_html_ranges.h"
 #include "src/markdown/margin_footnotes/plan.h"
-#include "src/markdown/source_error.h"
+#include "src/markdown/markdown_diagnostic.h"
 
 #include <algorithm>
 #include <memory>

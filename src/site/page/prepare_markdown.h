@@ -41,7 +41,7 @@ public:
   // own, which its resources' requests record.
   virtual std::expected<PreparedRendererOutput, errors::SiteError>
   run(const markdown::RendererRequest &request, std::string_view text, const PageDefinition &page,
-      const config::Locale &locale, const diagnostics::SharedSource &content_source) const = 0;
+      const bcp47::Locale &locale, const diagnostics::SharedSource &content_source) const = 0;
 };
 
 // The renderers of a build without the external renderer subsystem: every
@@ -55,7 +55,7 @@ struct PagePreparationContext {
   const markdown::PageScope *asset_scope = nullptr;
   const markdown::PageScope *page_scope = nullptr;
   const PageRenderers &renderers;
-  config::Locale locale;
+  bcp47::Locale locale;
   bool collect_search_sections = false;
   bool licensing_required = false;
   bool allow_external_renderers = false;

@@ -33,7 +33,7 @@ public:
   }
   std::expected<PreparedRendererOutput, errors::SiteError>
   run(const markdown::RendererRequest &request, std::string_view text, const PageDefinition &,
-      const config::Locale &, const diagnostics::SharedSource &) const override {
+      const bcp47::Locale &, const diagnostics::SharedSource &) const override {
     const std::string body(text.substr(request.body.start, request.body.end - request.body.start));
     PreparedRendererOutput output{"<b>" + request.profile + ":" + body + "</b>", {}};
     output.resources.push_back({"zarvo-renderers/" + body, body, "text/plain", {}, nullptr});

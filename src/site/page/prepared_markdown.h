@@ -64,7 +64,7 @@ struct RendererResourceRequest {
   std::uint64_t position = 0;
   diagnostics::SharedSource source_code; // that content, shared by its requests
   diagnostics::Span span;
-  config::Locale locale;
+  bcp47::Locale locale;
   std::string kind;  // "image" or "link"
   std::string label; // what attributions show
 };
@@ -98,6 +98,6 @@ struct PreparedPageMarkdown {
 
 // What page preparation made of each page's Markdown, by locale and page
 // number: every page of a locale has its record.
-using PreparedPages = std::map<config::Locale, NumberedPages<PreparedPageMarkdown>>;
+using PreparedPages = std::map<bcp47::Locale, NumberedPages<PreparedPageMarkdown>>;
 
 } // namespace zarvo::site

@@ -30,12 +30,12 @@ std::string PageLookupError::text() const {
       kind);
 }
 
-std::expected<config::Locale, PageLookupError>
-resolve_reference_locale(const PageOutputIndex &rendered, const config::Locale &current,
+std::expected<bcp47::Locale, PageLookupError>
+resolve_reference_locale(const PageOutputIndex &rendered, const bcp47::Locale &current,
                          std::optional<std::string_view> locale) {
-  config::Locale chosen = current;
+  bcp47::Locale chosen = current;
   if (locale) {
-    auto parsed = config::parse_locale(*locale);
+    auto parsed = bcp47::parse(*locale);
     if (!parsed) {
       return std::unexpected(
           PageLookupError{PageLookupError::LocaleNotConfigured{std::string(*locale)}});
@@ -44,7 +44,7 @@ resolve_reference_locale(const PageOutputIndex &rendered, const config::Locale &
   }
   if (!rendered.contains(chosen)) {
     return std::unexpected(
-        PageLookupError{PageLookupError::LocaleNotConfigured{config::canonical_spelling(chosen)}});
+        PageLookupError{PageLookupError::LocaleNotConfigured{bcp47::to_string(chosen)}});
   }
   return chosen;
 }
@@ -66,7 +66,7 @@ resolve_page_reference(const PageReferenceScope &scope, std::string_view page_id
     std::string url = asset::site_url(scope.base_path, files::portable_path_string(found->text()));
     return ResolvedPageReference{std::move(id), found->text(), std::move(url), std::move(*chosen)};
   }
-  std::string locale_text = config::canonical_spelling(*chosen);
+  std::string locale_text = bcp47::to_string(*chosen);
   if (const auto drafts = scope.excluded_drafts.find(*chosen);
       drafts != scope.excluded_drafts.end()) {
     if (const auto draft = drafts->second.find(id.spelling()); draft != drafts->second.end()) {

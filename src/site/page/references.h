@@ -20,17 +20,17 @@ namespace zarvo::site {
 
 // Every locale's pages (a locale without pages too): what page references
 // resolve against. Built once, from the loaded pages, for the whole build.
-using PageOutputIndex = std::map<config::Locale, PageOutputs>;
+using PageOutputIndex = std::map<bcp47::Locale, PageOutputs>;
 
 // Each locale's drafts left out of the build, with the page file that
 // declares `draft = true` as diagnostics name it.
 using ExcludedDrafts =
-    std::map<config::Locale, std::map<files::PageId, std::filesystem::path, PageIdOrder>>;
+    std::map<bcp47::Locale, std::map<files::PageId, std::filesystem::path, PageIdOrder>>;
 
 // What a reference is resolved against.
 struct PageReferenceScope {
-  std::string_view base_path;   // put in front of every URL
-  const config::Locale &locale; // the current page's
+  std::string_view base_path;  // put in front of every URL
+  const bcp47::Locale &locale; // the current page's
   const PageOutputIndex &rendered;
   const ExcludedDrafts &excluded_drafts;
 };
@@ -39,7 +39,7 @@ struct ResolvedPageReference {
   files::PageId id;
   std::string output_path;
   std::string url; // site_url of the output path
-  config::Locale locale;
+  bcp47::Locale locale;
 };
 
 // Why a reference does not resolve; `text` gives what users see.
@@ -71,8 +71,8 @@ resolve_page_reference(const PageReferenceScope &scope, std::string_view page_id
                        std::optional<std::string_view> locale);
 
 // The locale a reference is looked up in.
-std::expected<config::Locale, PageLookupError>
-resolve_reference_locale(const PageOutputIndex &rendered, const config::Locale &current,
+std::expected<bcp47::Locale, PageLookupError>
+resolve_reference_locale(const PageOutputIndex &rendered, const bcp47::Locale &current,
                          std::optional<std::string_view> locale);
 
 } // namespace zarvo::site

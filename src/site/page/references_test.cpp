@@ -26,12 +26,12 @@ protected:
     if (!resolved) {
       return resolved.error().text();
     }
-    return resolved->url + " (" + config::canonical_spelling(resolved->locale) + ", " +
+    return resolved->url + " (" + bcp47::to_string(resolved->locale) + ", " +
            resolved->id.path().string() + ")";
   }
 
-  config::Locale en_ = *config::parse_locale("en");
-  config::Locale de_ = *config::parse_locale("de");
+  bcp47::Locale en_ = *bcp47::parse("en");
+  bcp47::Locale de_ = *bcp47::parse("de");
   PageOutputIndex rendered_;
   ExcludedDrafts drafts_;
 };

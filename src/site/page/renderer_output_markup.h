@@ -25,7 +25,7 @@ namespace zarvo::site {
 struct RendererRequestPlace {
   std::string_view base_path;        // put before every resource URL
   std::string_view page_output_path; // the page's output path text
-  const config::Locale &locale;
+  const bcp47::Locale &locale;
   std::string_view content_name;
   // The content's own text under its path, shared by its resource records.
   diagnostics::SharedSource content_source;

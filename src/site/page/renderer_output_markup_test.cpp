@@ -23,7 +23,7 @@ config::RendererProfile with_result(config::RendererResult result) {
 
 class OutputMarkup : public ::testing::Test {
 protected:
-  const config::Locale locale{"en", {}, {}, {}};
+  const bcp47::Locale locale{"en", {}, {}, {}};
   const diagnostics::SharedSource source = std::make_shared<const diagnostics::DiagnosticSource>(
       diagnostics::DiagnosticSource{"text", "content/a.md", std::nullopt});
   RendererRequestPlace place{"/docs/", "guide/index.html", locale, "body", source};

@@ -42,7 +42,7 @@ protected:
   TempTree folder;
   renderer::RendererContext context = renderer::testing::context_in(folder.root());
   renderer::RendererSourceMap sources;
-  const config::Locale locale{"en", {}, {}, {}};
+  const bcp47::Locale locale{"en", {}, {}, {}};
   RendererRequestPlace place{"/", "index.html", locale, "body", nullptr};
   std::vector<RendererResourceFile> resources;
 };

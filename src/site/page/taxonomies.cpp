@@ -1,9 +1,9 @@
 // The taxonomy terms of a page.
 #include "src/site/page/field_rules.h"
 
+#include "lib/quoted_form/quoted_form.h"
 #include "src/config/failure.h"
 #include "src/config/names.h"
-#include "src/diagnostics/quoted.h"
 #include "src/output/output_path.h"
 
 namespace zarvo::site {
@@ -38,13 +38,12 @@ check_assignment(const config::Named<RawTextList> &entry, const config::Taxonomy
   const config::Spanned<std::string> &name = entry.name;
   if (!config::is_simple_identifier(name.value)) {
     return Failure(invalid_setting(page.text, name.span,
-                                   "taxonomy name " + diagnostics::quoted_text(name.value) +
+                                   "taxonomy name " + quoted_form::text(name.value) +
                                        " must be a simple template identifier"));
   }
   if (!taxonomies.contains(name.value)) {
-    return Failure(
-        invalid_setting(page.text, name.span,
-                        "taxonomy " + diagnostics::quoted_text(name.value) + " is not configured"));
+    return Failure(invalid_setting(
+        page.text, name.span, "taxonomy " + quoted_form::text(name.value) + " is not configured"));
   }
   if (entry.value.value.empty()) {
     return Failure(invalid_setting(page.text, name.span,

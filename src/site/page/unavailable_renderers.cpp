@@ -26,7 +26,7 @@ public:
   }
   std::expected<PreparedRendererOutput, errors::SiteError>
   run(const markdown::RendererRequest &, std::string_view, const PageDefinition &,
-      const config::Locale &, const diagnostics::SharedSource &) const override {
+      const bcp47::Locale &, const diagnostics::SharedSource &) const override {
     // The checks refuse every request before one can run.
     std::abort();
   }

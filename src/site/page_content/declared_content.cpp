@@ -1,8 +1,8 @@
 #include "src/site/page_content/declared_content.h"
 
 #include "src/files/diagnostic_source.h"
-#include "src/files/path_display.h"
 #include "src/files/read_text.h"
+#include "src/files/relative_path.h"
 #include "src/files/source_names.h"
 #include "src/site/page_content/segments.h"
 #include "src/structured/parse.h"
@@ -52,17 +52,7 @@ errors::ContentError build_content_diagnostic(const std::filesystem::path &path,
 }
 
 std::expected<DeclaredContent, errors::ContentError>
-load_content_file(const std::filesystem::path &resolved, const std::filesystem::path &site_root) {
-  auto text = files::read_utf8_file(resolved);
-  if (!text) {
-    return ContentFailure(errors::ContentError{
-        errors::ContentRead{resolved, diagnostics::SystemError(text.error())}});
-  }
-  return content_from_text(resolved, std::move(*text), site_root);
-}
-
-std::expected<DeclaredContent, errors::ContentError>
-content_from_text(const std::filesystem::path &resolved, std::string text,
+load_content_file(const std::filesystem::path &resolved, std::string text,
                   const std::filesystem::path &site_root) {
   if (const auto format = structured::structured_format_of(resolved.filename())) {
     auto value = structured::parse_structured_text(*format, text);

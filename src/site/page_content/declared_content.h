@@ -37,18 +37,15 @@ struct DeclaredContent {
   std::optional<MarkdownSource> markdown; // present exactly for a .md file
 };
 
-// Reads the file at `resolved` once, whole, as UTF-8 (ContentRead on any
-// failure) and turns it into its content: "json" and "toml" extensions
-// (exactly) as structured text, anything else as text, segmented or whole.
-// A structured text or a segment identifier that does not parse gives the
-// ContentDiagnostic of build_content_diagnostic. `site_root` names the file
-// in diagnostics and in the Markdown source.
+// Turns `text`, the whole UTF-8 text of the file at `resolved`, into its
+// content: "json" and "toml" extensions (exactly) as structured text,
+// anything else as text, segmented or whole. A structured text or a segment
+// identifier that does not parse gives the ContentDiagnostic of
+// build_content_diagnostic. `site_root` names the file in diagnostics and in
+// the Markdown source. The text comes from read_declared_content_file, which
+// opens the file once for the page's check, time and text.
 std::expected<DeclaredContent, errors::ContentError>
-load_content_file(const std::filesystem::path &resolved, const std::filesystem::path &site_root);
-
-// load_content_file for a file whose text is read already.
-std::expected<DeclaredContent, errors::ContentError>
-content_from_text(const std::filesystem::path &resolved, std::string text,
+load_content_file(const std::filesystem::path &resolved, std::string text,
                   const std::filesystem::path &site_root);
 
 // A declared content file as its page claims it: its modification time and

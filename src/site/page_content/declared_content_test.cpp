@@ -28,7 +28,7 @@ protected:
   // is one, or the failure as reported.
   std::string load(const std::filesystem::path &relative, std::string_view text) {
     const std::filesystem::path path = tree_.file(relative, text);
-    auto content = load_content_file(path, tree_.root());
+    auto content = load_content_file(path, std::string(text), tree_.root());
     if (!content) {
       errors::SiteError error(std::move(content.error()));
       return diagnostics::render_report(error, false);
@@ -88,17 +88,6 @@ TEST_F(DeclaredContentFile, InvalidContentPointsIntoTheFile) {
             "3 | <!-- segment: x-y -->\n"
             "  | ^^^^^^^^^^^^^^^^^^^^^ segment identifier x-y is not a valid dotted TOML key\n"
             "  |");
-}
-
-TEST_F(DeclaredContentFile, UnreadableTextIsAReadFailure) {
-  const std::filesystem::path path = tree_.file("content/en/bad.md", "\xFF");
-  auto content = load_content_file(path, tree_.root());
-  ASSERT_FALSE(content);
-  const auto *read = std::get_if<errors::ContentRead>(&content.error().failure);
-  ASSERT_NE(read, nullptr);
-  EXPECT_EQ(read->path, path);
-  EXPECT_EQ(read->source.error(), std::errc::illegal_byte_sequence);
-  EXPECT_FALSE(load_content_file(tree_ / "content/en/missing.md", tree_.root()));
 }
 
 // One opening of the file must tell what the check and the read, each

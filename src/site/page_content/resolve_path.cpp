@@ -1,7 +1,7 @@
 #include "src/site/page_content/resolve_path.h"
 
 #include "src/files/path_components.h"
-#include "src/files/path_display.h"
+#include "src/files/relative_path.h"
 
 #include <vector>
 

@@ -41,7 +41,7 @@ using SharedPaginationPage = std::shared_ptr<const PaginationPage>;
 // Every task's pagination page by the task's locale and output path text.
 // The text is a view of the page's own entry in its routes, which the page
 // keeps alive as long as the index holds it.
-using PaginationIndex = std::map<std::pair<config::Locale, std::string_view>, SharedPaginationPage>;
+using PaginationIndex = std::map<std::pair<bcp47::Locale, std::string_view>, SharedPaginationPage>;
 
 // The page count of a listing of `items` members, `per_page` on each page:
 // at least 1, so that a listing without members still renders.

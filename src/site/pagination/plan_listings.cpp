@@ -66,7 +66,7 @@ void plan_listing(PageTask &task, const Listing &listing, const PageSourceTimes 
 } // namespace
 
 PageSourceTimes make_page_source_times(const std::vector<PageTask> &tasks,
-                                       const std::map<config::Locale, PageMap> &pages) {
+                                       const std::map<bcp47::Locale, PageMap> &pages) {
   PageSourceTimes times;
   for (const auto &[locale, map] : pages) {
     times.emplace(locale,
@@ -110,8 +110,7 @@ output::OutputPath derive_pagination_route(const files::PageId &id,
   return std::move(*path);
 }
 
-void plan_page_listings(std::vector<PageTask> &tasks,
-                        const std::map<config::Locale, PageMap> &pages,
+void plan_page_listings(std::vector<PageTask> &tasks, const std::map<bcp47::Locale, PageMap> &pages,
                         const ResolvedCollections &collections) {
   const PageSourceTimes times = make_page_source_times(tasks, pages);
   std::vector<PageTask> later;

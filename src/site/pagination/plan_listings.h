@@ -16,7 +16,7 @@ namespace zarvo::site {
 
 // The source time of every page task by its locale and page number.
 PageSourceTimes make_page_source_times(const std::vector<PageTask> &tasks,
-                                       const std::map<config::Locale, PageMap> &pages);
+                                       const std::map<bcp47::Locale, PageMap> &pages);
 
 // The output path of page `number` (from 2) of the listing `id` written at
 // `output`: blog/index.html (an index page) gives blog/<segment>/2.html,
@@ -29,8 +29,7 @@ output::OutputPath derive_pagination_route(const files::PageId &id,
 // order): gives each listing its page 1, raises its source time to its
 // members', appends the tasks of its later pages, and sorts all tasks into
 // task order. Cannot fail for pages that passed loading.
-void plan_page_listings(std::vector<PageTask> &tasks,
-                        const std::map<config::Locale, PageMap> &pages,
+void plan_page_listings(std::vector<PageTask> &tasks, const std::map<bcp47::Locale, PageMap> &pages,
                         const ResolvedCollections &collections);
 
 } // namespace zarvo::site

@@ -1,14 +1,14 @@
 #include "src/site/policy/collections.h"
 
+#include "lib/quoted_form/quoted_form.h"
 #include "src/config/failure.h"
 #include "src/config/names.h"
-#include "src/diagnostics/quoted.h"
 
 namespace zarvo::site {
 namespace {
 
 std::string not_configured(const std::string &name, const config::CollectionMap &collections) {
-  std::string message = "collection " + diagnostics::quoted_text(name) + " is not configured; ";
+  std::string message = "collection " + quoted_form::text(name) + " is not configured; ";
   if (collections.empty()) {
     return message + "add a [collections." + name + "] table to zarvo.toml";
   }
@@ -43,8 +43,7 @@ check_configured_names(std::span<const config::Spanned<std::string>> names,
   for (const config::Spanned<std::string> &name : names) {
     if (!config::is_simple_identifier(name.value)) {
       return std::unexpected(invalid_setting(file, name.span,
-                                             "collection name " +
-                                                 diagnostics::quoted_text(name.value) +
+                                             "collection name " + quoted_form::text(name.value) +
                                                  " must be a simple template identifier"));
     }
     if (!collections.contains(name.value)) {

@@ -1,8 +1,8 @@
 #include "src/site/policy/content_settings.h"
 
+#include "lib/quoted_form/quoted_form.h"
 #include "src/config/failure.h"
 #include "src/config/names.h"
-#include "src/diagnostics/quoted.h"
 #include "src/site/metadata/key_spans.h"
 
 #include <algorithm>
@@ -87,7 +87,7 @@ std::expected<void, errors::SiteError> refuse_unknown_keys(const toml::Table &ta
     if (std::ranges::find(known, member.key) == known.end()) {
       return Failure(setting.invalid_key(member.key, "unknown " + std::string(words.field) +
                                                          " field " +
-                                                         diagnostics::quoted_text(member.key)));
+                                                         quoted_form::text(member.key)));
     }
   }
   return {};

@@ -7,7 +7,7 @@ namespace {
 class SitePageScope final : public markdown::PageScope {
 public:
   SitePageScope(asset::AssetContext assets, std::shared_ptr<const PageOutputIndex> rendered,
-                  std::shared_ptr<const ExcludedDrafts> drafts)
+                std::shared_ptr<const ExcludedDrafts> drafts)
       : assets_(std::move(assets)), rendered_(std::move(rendered)), drafts_(std::move(drafts)) {}
 
   std::expected<markdown::ResolvedAsset, std::string>
@@ -44,12 +44,12 @@ private:
 } // namespace
 
 std::unique_ptr<const markdown::PageScope>
-SiteScopeSource::asset_scope(const config::Locale &locale) const {
+SiteScopeSource::asset_scope(const bcp47::Locale &locale) const {
   return page_scope(locale);
 }
 
 std::unique_ptr<const markdown::PageScope>
-SiteScopeSource::page_scope(const config::Locale &locale) const {
+SiteScopeSource::page_scope(const bcp47::Locale &locale) const {
   asset::AssetContext assets = assets_;
   assets.locale = locale;
   return std::make_unique<SitePageScope>(std::move(assets), rendered_, drafts_);

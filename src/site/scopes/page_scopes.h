@@ -29,10 +29,9 @@ public:
       : assets_(std::move(assets)), rendered_(std::move(rendered)), drafts_(std::move(drafts)) {}
 
   std::unique_ptr<const markdown::PageScope>
-  asset_scope(const config::Locale &locale) const override;
+  asset_scope(const bcp47::Locale &locale) const override;
   // "page:" targets of `locale` (or of the locale a reference names).
-  std::unique_ptr<const markdown::PageScope>
-  page_scope(const config::Locale &locale) const override;
+  std::unique_ptr<const markdown::PageScope> page_scope(const bcp47::Locale &locale) const override;
 
 private:
   asset::AssetContext assets_;

@@ -74,7 +74,7 @@ std::unexpected<SearchError> output_path_error(const std::string &name,
 // The documents of one locale, keyed by page, each built once.
 using LocaleDocuments = std::map<files::PageId, SearchDocument, PageIdOrder>;
 
-LocaleDocuments build_locale_documents(const SearchInputs &inputs, const config::Locale &locale,
+LocaleDocuments build_locale_documents(const SearchInputs &inputs, const bcp47::Locale &locale,
                                        const std::map<std::string, SearchMembers> &indexes) {
   const auto prepared = inputs.prepared.find(locale);
   const SearchMembers pages = locale_selection(indexes);
@@ -90,7 +90,7 @@ LocaleDocuments build_locale_documents(const SearchInputs &inputs, const config:
 }
 
 std::expected<ResolvedSearchIndex, SearchError>
-build_index(const SearchInputs &inputs, const config::Locale &locale, const std::string &name,
+build_index(const SearchInputs &inputs, const bcp47::Locale &locale, const std::string &name,
             const SearchMembers &members, const LocaleDocuments &documents) {
   const config::SearchDefinition &definition = inputs.search.at(name);
   if (!definition.source) {
@@ -101,7 +101,7 @@ build_index(const SearchInputs &inputs, const config::Locale &locale, const std:
   for (const files::PageId &member : members) {
     listed.push_back(&entry_of(documents, member));
   }
-  auto json = write_search_index_json(errors::to_string(locale), listed);
+  auto json = write_search_index_json(bcp47::to_string(locale), listed);
   if (!json) {
     return std::unexpected(SearchError{SearchError::Serialize{
         name, std::make_shared<const diagnostics::MessageDiagnostic>(std::move(json.error()))}});

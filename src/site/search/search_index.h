@@ -19,7 +19,7 @@
 namespace zarvo::site::search {
 
 struct SearchInputs {
-  const std::map<config::Locale, PageMap> &pages;
+  const std::map<bcp47::Locale, PageMap> &pages;
   PreparedPages &prepared; // its search sections move into the documents
   const SearchSelection &selection;
   const config::SearchMap &search;
@@ -38,7 +38,7 @@ struct ResolvedSearchIndex {
 };
 
 // By locale, then index name; every index is in every locale of the pages.
-using ResolvedSearchIndexes = std::map<config::Locale, std::map<std::string, ResolvedSearchIndex>>;
+using ResolvedSearchIndexes = std::map<bcp47::Locale, std::map<std::string, ResolvedSearchIndex>>;
 
 // Empty without [search]. Each locale builds one document per selected
 // page, shared by every index that lists it.

@@ -16,8 +16,8 @@ using diagnostics::SharedSource;
 const SharedSource config_source = std::make_shared<const DiagnosticSource>(
     "[search.docs]\npath = \"search/index.json\"\n", "zarvo.toml", "TOML");
 
-config::Locale locale(const char *tag) {
-  return *config::parse_locale(tag);
+bcp47::Locale locale(const char *tag) {
+  return *bcp47::parse(tag);
 }
 
 TEST(SearchIndexJson, WritesCompactDocumentsWithEscapesAndNulls) {
@@ -64,8 +64,7 @@ TEST(SearchIndexJson, TextThatIsNotUtf8CannotBeWritten) {
 class BuildSearchIndexes : public ::testing::Test {
 public:
   // A page of `where` in the collections `in`, with one section.
-  void page(const config::Locale &where, const std::string &id,
-            const std::vector<std::string> &in) {
+  void page(const bcp47::Locale &where, const std::string &id, const std::vector<std::string> &in) {
     PageDefinition definition{.page_id = files::PageId(*files::make_logical_path(id))};
     definition.metadata.title = SpannedText{"Title " + id, {}};
     definition.output_path = std::make_shared<const output::OutputPath>(
@@ -112,10 +111,10 @@ public:
         {pages_, prepared, selection, search_, prefixes_, site_, taxonomies_});
   }
 
-  config::Locale en = locale("en");
-  config::Locale fr = locale("fr");
-  std::map<config::Locale, PageMap> pages_;
-  std::map<config::Locale, std::map<std::string, PreparedPageMarkdown>> prepared_;
+  bcp47::Locale en = locale("en");
+  bcp47::Locale fr = locale("fr");
+  std::map<bcp47::Locale, PageMap> pages_;
+  std::map<bcp47::Locale, std::map<std::string, PreparedPageMarkdown>> prepared_;
   ResolvedCollections collections_;
   config::SearchMap search_;
   LocalePrefixes prefixes_{{en, ""}, {fr, "fr"}};

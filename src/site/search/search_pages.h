@@ -22,7 +22,7 @@ namespace zarvo::site::search {
 // Pages by the bytes of their IDs' spelling, each once.
 using SearchMembers = std::set<files::PageId, PageIdOrder>;
 // Per locale and index name the members of the index's collections.
-using SearchSelection = std::map<config::Locale, std::map<std::string, SearchMembers>>;
+using SearchSelection = std::map<bcp47::Locale, std::map<std::string, SearchMembers>>;
 
 struct SearchDocument {
   std::string id;

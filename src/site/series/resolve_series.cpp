@@ -8,10 +8,9 @@ namespace zarvo::site::series {
 namespace detail {
 
 std::expected<std::string, errors::SeriesError>
-format_series_message(const localization::LocalizationCatalog &catalog,
-                      const config::Locale &locale, std::string_view subject,
-                      std::string_view message_id, const diagnostics::SharedSource &source,
-                      diagnostics::Span span) {
+format_series_message(const localization::LocalizationCatalog &catalog, const bcp47::Locale &locale,
+                      std::string_view subject, std::string_view message_id,
+                      const diagnostics::SharedSource &source, diagnostics::Span span) {
   auto text = localization::format_localized_message(catalog, locale, message_id, std::nullopt, {});
   if (text) {
     return std::move(*text);
@@ -52,7 +51,7 @@ check_route_collisions(const config::SeriesConfig &config) {
 } // namespace detail
 
 std::expected<SeriesCatalog, errors::SiteError>
-resolve_series(const std::map<config::Locale, PageMap> &pages, const config::SeriesConfig *config,
+resolve_series(const std::map<bcp47::Locale, PageMap> &pages, const config::SeriesConfig *config,
                const LocalePrefixes &prefixes,
                const localization::LocalizationCatalog &localization) {
   SeriesCatalog catalog;

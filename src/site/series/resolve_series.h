@@ -23,7 +23,7 @@ namespace zarvo::site::series {
 // tasks, sorted by locale, then output path. The first failure is the
 // build's Series error.
 std::expected<SeriesCatalog, errors::SiteError>
-resolve_series(const std::map<config::Locale, PageMap> &pages, const config::SeriesConfig *config,
+resolve_series(const std::map<bcp47::Locale, PageMap> &pages, const config::SeriesConfig *config,
                const LocalePrefixes &prefixes,
                const localization::LocalizationCatalog &localization);
 

@@ -54,7 +54,7 @@ struct SeriesTask {
   files::TemplateName template_name;
   std::optional<std::string> series_id;
   SourceTime source_time; // set once page preparation is done
-  config::Locale locale;
+  bcp47::Locale locale;
   // Where the output claim points in zarvo.toml: the `path` value, or the
   // `per_page` value for a listing's later pages.
   diagnostics::SharedSource source_code;
@@ -68,13 +68,13 @@ struct SeriesCatalog {
   // index_template, then listing_template; empty without [series].
   std::vector<TemplateReference> template_references;
   // One entry per locale of the page catalogue.
-  std::map<config::Locale, LocaleSeries> locales;
+  std::map<bcp47::Locale, LocaleSeries> locales;
   std::set<std::string> configured_ids;
   bool configured = false; // [series] is present
 };
 
 // The locale's Series, or null when it has none.
-const LocaleSeries *lookup_locale_series(const std::map<config::Locale, LocaleSeries> &locales,
-                                         const config::Locale &locale);
+const LocaleSeries *lookup_locale_series(const std::map<bcp47::Locale, LocaleSeries> &locales,
+                                         const bcp47::Locale &locale);
 
 } // namespace zarvo::site::series

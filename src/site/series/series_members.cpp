@@ -1,4 +1,4 @@
-#include "src/errors/locale.h"
+#include "lib/bcp47/bcp47.h"
 #include "src/site/basics/invariant.h"
 #include "src/site/basics/model_basics.h"
 #include "src/site/series/detail/series_steps.h"
@@ -37,7 +37,7 @@ std::expected<void, errors::SeriesError> record_page(const PageDefinition &page,
 
 // Sorts by position (stably) and refuses a position used twice.
 std::expected<void, errors::SeriesError> order_members(const std::string &series,
-                                                       const config::Locale &locale,
+                                                       const bcp47::Locale &locale,
                                                        std::vector<Member> &members) {
   std::ranges::stable_sort(members, {}, [](const Member &m) { return m.membership->position; });
   const auto same = std::ranges::adjacent_find(members, [](const Member &a, const Member &b) {
@@ -59,7 +59,7 @@ std::expected<void, errors::SeriesError> order_members(const std::string &series
 
 std::expected<ResolvedSeries, errors::SeriesError>
 resolve_one(const std::string &id, std::vector<Member> &members, const config::SeriesConfig &config,
-            const config::Locale &locale, std::string_view prefix,
+            const bcp47::Locale &locale, std::string_view prefix,
             const localization::LocalizationCatalog &catalog) {
   if (auto ordered = order_members(id, locale, members); !ordered) {
     return std::unexpected(std::move(ordered.error()));
@@ -94,7 +94,7 @@ resolve_one(const std::string &id, std::vector<Member> &members, const config::S
 
 std::expected<void, errors::SeriesError>
 index_texts(LocaleSeries &locale_series, const config::SeriesConfig &config,
-            const config::Locale &locale, const localization::LocalizationCatalog &catalog) {
+            const bcp47::Locale &locale, const localization::LocalizationCatalog &catalog) {
   auto title = format_series_message(catalog, locale, "index", config.index_title_key,
                                      config.source, config.index_title_key_span);
   if (!title) {
@@ -117,7 +117,7 @@ index_texts(LocaleSeries &locale_series, const config::SeriesConfig &config,
 
 std::expected<LocaleSeries, errors::SeriesError>
 resolve_locale_series(const PageMap &pages, const config::SeriesConfig &config,
-                      const config::Locale &locale, std::string_view prefix,
+                      const bcp47::Locale &locale, std::string_view prefix,
                       const localization::LocalizationCatalog &catalog) {
   LocaleSeries locale_series{{},
                              std::nullopt,

@@ -7,7 +7,7 @@
 namespace zarvo::site::series {
 namespace {
 
-SeriesTask index_task(const config::Locale &locale, const LocaleSeries &locale_series,
+SeriesTask index_task(const bcp47::Locale &locale, const LocaleSeries &locale_series,
                       const config::SeriesConfig &config) {
   return {.output_path = output::share_output_path(locale_series.index_route),
           .template_name = config.index_template,
@@ -20,7 +20,7 @@ SeriesTask index_task(const config::Locale &locale, const LocaleSeries &locale_s
           .in_sitemap = config.sitemap};
 }
 
-void append_listing(std::vector<SeriesTask> &tasks, const config::Locale &locale,
+void append_listing(std::vector<SeriesTask> &tasks, const bcp47::Locale &locale,
                     const ResolvedSeries &series, const config::SeriesConfig &config) {
   const std::uint64_t count = listing_page_count(series.members.size(), config.per_page);
   auto routes = std::make_shared<PaginationRoutes>();
@@ -66,7 +66,7 @@ void series_pager_route(PaginationRoutes &routes, std::uint64_t number) {
 
 namespace detail {
 
-std::vector<SeriesTask> plan_series_tasks(const std::map<config::Locale, LocaleSeries> &locales,
+std::vector<SeriesTask> plan_series_tasks(const std::map<bcp47::Locale, LocaleSeries> &locales,
                                           const config::SeriesConfig &config) {
   std::vector<SeriesTask> tasks;
   for (const auto &[locale, locale_series] : locales) {

@@ -30,7 +30,7 @@ protected:
     tree_->file("locales/en/site.ftl", messages);
     tree_->folder("locales/de");
     load();
-    std::vector<config::Locale> locales;
+    std::vector<bcp47::Locale> locales;
     for (const auto &[locale, direction] : config_->i18n.locales) {
       locales.push_back(locale);
     }

@@ -6,8 +6,8 @@ namespace {
 
 // The newest member time of every Series and of every locale.
 struct SeriesTimes {
-  std::map<std::pair<config::Locale, std::string>, SourceTime> series;
-  std::map<config::Locale, SourceTime> locales;
+  std::map<std::pair<bcp47::Locale, std::string>, SourceTime> series;
+  std::map<bcp47::Locale, SourceTime> locales;
 };
 
 SeriesTimes newest_member_times(const SeriesCatalog &catalog, const PageSourceTimes &page_times) {

@@ -21,7 +21,7 @@ SeriesSummaryView summary_of(const ResolvedSeries &series, const asset::UrlInput
 
 // Titles in the locale's collation (bytes where it finds them equal), then
 // IDs by their bytes.
-void sort_summaries(std::vector<SeriesSummaryView> &summaries, const config::Locale &locale) {
+void sort_summaries(std::vector<SeriesSummaryView> &summaries, const bcp47::Locale &locale) {
   const LocaleCollator collator(locale);
   std::ranges::stable_sort(summaries, [&](const SeriesSummaryView &a, const SeriesSummaryView &b) {
     const std::strong_ordering titles = collator.compare(a.title, b.title);
@@ -29,7 +29,7 @@ void sort_summaries(std::vector<SeriesSummaryView> &summaries, const config::Loc
   });
 }
 
-std::optional<PageLinkView> neighbour(const config::Locale &locale, const ResolvedSeries &series,
+std::optional<PageLinkView> neighbour(const bcp47::Locale &locale, const ResolvedSeries &series,
                                       std::size_t index, const MemberLinkInputs &links,
                                       const asset::UrlInputs &urls) {
   if (index >= series.members.size()) {
@@ -40,7 +40,7 @@ std::optional<PageLinkView> neighbour(const config::Locale &locale, const Resolv
 
 SeriesMembershipView membership_view(const ResolvedSeries &series,
                                      const SeriesMembership &membership,
-                                     const config::Locale &locale, const files::PageId &page,
+                                     const bcp47::Locale &locale, const files::PageId &page,
                                      const MemberLinkInputs &links, const asset::UrlInputs &urls) {
   const auto found = series.member_index.find(page);
   if (found == series.member_index.end()) {
@@ -63,14 +63,14 @@ SeriesMembershipView membership_view(const ResolvedSeries &series,
 
 } // namespace
 
-const LocaleSeries *lookup_locale_series(const std::map<config::Locale, LocaleSeries> &locales,
-                                         const config::Locale &locale) {
+const LocaleSeries *lookup_locale_series(const std::map<bcp47::Locale, LocaleSeries> &locales,
+                                         const bcp47::Locale &locale) {
   const auto found = locales.find(locale);
   return found == locales.end() ? nullptr : &found->second;
 }
 
-std::optional<SeriesView> build_series_view(const std::map<config::Locale, LocaleSeries> &locales,
-                                            const config::Locale &locale, std::string_view id,
+std::optional<SeriesView> build_series_view(const std::map<bcp47::Locale, LocaleSeries> &locales,
+                                            const bcp47::Locale &locale, std::string_view id,
                                             const asset::UrlInputs &urls) {
   const LocaleSeries *locale_series = lookup_locale_series(locales, locale);
   if (!locale_series) {
@@ -97,8 +97,8 @@ std::optional<SeriesView> build_series_view(const std::map<config::Locale, Local
   return view;
 }
 
-std::optional<SeriesView> build_series_views(const std::map<config::Locale, LocaleSeries> &locales,
-                                             const config::Locale &locale,
+std::optional<SeriesView> build_series_views(const std::map<bcp47::Locale, LocaleSeries> &locales,
+                                             const bcp47::Locale &locale,
                                              const asset::UrlInputs &urls) {
   const LocaleSeries *locale_series = lookup_locale_series(locales, locale);
   if (!locale_series) {
@@ -123,7 +123,7 @@ std::optional<SeriesView> build_series_views(const std::map<config::Locale, Loca
 }
 
 std::vector<SeriesMembershipView> build_series_member_views(const LocaleSeries &locale_series,
-                                                            const config::Locale &locale,
+                                                            const bcp47::Locale &locale,
                                                             const files::PageId &page,
                                                             const MemberLinkInputs &links,
                                                             const asset::UrlInputs &urls) {

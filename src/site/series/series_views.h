@@ -56,14 +56,14 @@ struct SeriesMembershipView {
 
 // The view of Series `id` in `locale`; none when the locale has no Series
 // or the Series no member there.
-std::optional<SeriesView> build_series_view(const std::map<config::Locale, LocaleSeries> &locales,
-                                            const config::Locale &locale, std::string_view id,
+std::optional<SeriesView> build_series_view(const std::map<bcp47::Locale, LocaleSeries> &locales,
+                                            const bcp47::Locale &locale, std::string_view id,
                                             const asset::UrlInputs &urls);
 
 // The Series index view of `locale`, its Series ordered by title in the
 // locale's collation, then by ID; none when the locale has no Series.
-std::optional<SeriesView> build_series_views(const std::map<config::Locale, LocaleSeries> &locales,
-                                             const config::Locale &locale,
+std::optional<SeriesView> build_series_views(const std::map<bcp47::Locale, LocaleSeries> &locales,
+                                             const bcp47::Locale &locale,
                                              const asset::UrlInputs &urls);
 
 // What the neighbour links of membership views are made of.
@@ -75,7 +75,7 @@ struct MemberLinkInputs {
 // The membership views of page `page`, one per membership in the order the
 // page declares them; empty when it joins no Series.
 std::vector<SeriesMembershipView> build_series_member_views(const LocaleSeries &locale_series,
-                                                            const config::Locale &locale,
+                                                            const bcp47::Locale &locale,
                                                             const files::PageId &page,
                                                             const MemberLinkInputs &links,
                                                             const asset::UrlInputs &urls);

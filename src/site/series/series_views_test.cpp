@@ -49,8 +49,8 @@ protected:
     outputs_ = site::testing::numbered_pages(std::move(outputs));
   }
 
-  const config::Locale en_ = *config::parse_locale("en");
-  std::map<config::Locale, LocaleSeries> locales_;
+  const bcp47::Locale en_ = *bcp47::parse("en");
+  std::map<bcp47::Locale, LocaleSeries> locales_;
   ResolvedPageCatalog catalog_;
   PageOutputs outputs_;
 };
@@ -69,7 +69,7 @@ TEST_F(SeriesViews, TheIndexListsSeriesByCollatedTitleThenId) {
   EXPECT_EQ(view->series[1].url, "/docs/series/b/index.html");
   EXPECT_EQ(view->series[1].relative_url, "../series/b/index.html");
   EXPECT_EQ(view->series[1].absolute_url, "https://example.org/docs/series/b/index.html");
-  EXPECT_FALSE(build_series_views(locales_, *config::parse_locale("de"), {"/", nullptr}));
+  EXPECT_FALSE(build_series_views(locales_, *bcp47::parse("de"), {"/", nullptr}));
 }
 
 TEST_F(SeriesViews, OneSeriesListsItsMembersAndNothingWithoutMembers) {

@@ -18,10 +18,10 @@ struct Version {
   std::string path;
   std::string url;
 };
-using TranslationGroups = std::map<std::string, std::map<config::Locale, Version>>;
+using TranslationGroups = std::map<std::string, std::map<bcp47::Locale, Version>>;
 // The alternates of every grouped page by locale and output path text.
 using AlternatesMap =
-    std::map<std::pair<config::Locale, std::string>, std::vector<SitemapAlternate>>;
+    std::map<std::pair<bcp47::Locale, std::string>, std::vector<SitemapAlternate>>;
 
 class SitemapBuild {
 public:
@@ -86,7 +86,7 @@ Result<AlternatesMap> SitemapBuild::collect_alternates() const {
     }
     std::vector<SitemapAlternate> list;
     for (const auto &[locale, version] : versions) {
-      list.push_back({errors::to_string(locale), version.url});
+      list.push_back({bcp47::to_string(locale), version.url});
     }
     for (const auto &[locale, version] : versions) {
       alternates.emplace(std::pair{locale, version.path}, list);

@@ -29,7 +29,7 @@ struct SitemapInputs {
   diagnostics::SharedSource source; // zarvo.toml, where the claims point
   const config::SiteOrigin &origin;
   std::string_view base_path;
-  const std::map<config::Locale, PageMap> &pages; // for translation IDs
+  const std::map<bcp47::Locale, PageMap> &pages; // for translation IDs
   const std::vector<PageTask> &page_tasks;
   const std::vector<taxonomy::TaxonomyTask> &taxonomy_tasks;
   const std::vector<series::SeriesTask> &series_tasks;

@@ -28,7 +28,7 @@ public:
   // A page of `tag` written at `output`; `translation` its translation ID.
   PageTask &page(const char *tag, const std::string &id, const std::string &output,
                  std::optional<std::string> translation = std::nullopt) {
-    const config::Locale locale = *config::parse_locale(tag);
+    const bcp47::Locale locale = *bcp47::parse(tag);
     PageDefinition definition{.page_id = files::PageId(*files::make_logical_path(id))};
     if (translation) {
       definition.translation_id = SpannedText{*translation, {}};
@@ -102,7 +102,7 @@ public:
 
   config::SitemapConfig config_{{0, 9}, false, true};
   config::SiteOrigin origin_{{}, "https://example.org/"};
-  std::map<config::Locale, PageMap> pages_;
+  std::map<bcp47::Locale, PageMap> pages_;
   std::vector<PageTask> page_tasks_;
   std::vector<taxonomy::TaxonomyTask> taxonomy_tasks_;
   std::vector<series::SeriesTask> series_tasks_;

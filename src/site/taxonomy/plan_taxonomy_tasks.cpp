@@ -7,7 +7,7 @@ namespace {
 // What every task of one locale and taxonomy shares.
 struct TaxonomyPlan {
   const ResolvedTaxonomy &taxonomy;
-  const config::Locale &locale;
+  const bcp47::Locale &locale;
   output::OutputPath root;
   std::shared_ptr<const TermRouteIndex> term_routes;
   SharedCounterpartTable counterparts;
@@ -108,7 +108,7 @@ void append_term_tasks(const TaxonomyPlan &plan, const TaxonomyTerm &term, Sourc
   }
 }
 
-TaxonomyPlan plan_of(const ResolvedTaxonomies &taxonomies, const config::Locale &locale,
+TaxonomyPlan plan_of(const ResolvedTaxonomies &taxonomies, const bcp47::Locale &locale,
                      const ResolvedTaxonomy &taxonomy, const LocaleInputTimes &input_times) {
   output::OutputPath root =
       taxonomy_root(entry_of(taxonomies.locale_prefixes, locale), taxonomy.path);

@@ -192,7 +192,7 @@ PageTerms page_terms_of(const PageMap &pages, const LocaleTaxonomies &taxonomies
 } // namespace
 
 std::expected<ResolvedTaxonomies, errors::SiteError>
-resolve_taxonomies(const std::map<config::Locale, PageMap> &pages,
+resolve_taxonomies(const std::map<bcp47::Locale, PageMap> &pages,
                    const ResolvedCollections &collections, const config::TaxonomyMap &definitions,
                    LocalePrefixes prefixes) {
   ResolvedTaxonomies resolved;

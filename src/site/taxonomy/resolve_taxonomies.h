@@ -20,7 +20,7 @@ namespace zarvo::site::taxonomy {
 // first failure is the build's Taxonomy error. `prefixes` holds every
 // locale of `pages`.
 std::expected<ResolvedTaxonomies, errors::SiteError>
-resolve_taxonomies(const std::map<config::Locale, PageMap> &pages,
+resolve_taxonomies(const std::map<bcp47::Locale, PageMap> &pages,
                    const ResolvedCollections &collections, const config::TaxonomyMap &definitions,
                    LocalePrefixes prefixes);
 
@@ -28,7 +28,7 @@ resolve_taxonomies(const std::map<config::Locale, PageMap> &pages,
 // must be a term of its locale's taxonomy (byte equality), and no term of
 // one taxonomy and locale may belong to two groups.
 std::expected<TermCounterparts, errors::TaxonomyError>
-resolve_term_counterparts(const std::map<config::Locale, LocaleTaxonomies> &taxonomies,
+resolve_term_counterparts(const std::map<bcp47::Locale, LocaleTaxonomies> &taxonomies,
                           const config::TaxonomyMap &definitions, const LocalePrefixes &prefixes);
 
 } // namespace zarvo::site::taxonomy

@@ -53,13 +53,13 @@ struct TermCounterpart {
 };
 
 // One term's counterparts: every other locale of its group.
-using CounterpartMap = std::map<config::Locale, TermCounterpart>;
+using CounterpartMap = std::map<bcp47::Locale, TermCounterpart>;
 // One taxonomy's counterparts in one locale, by term text; only terms that
 // belong to a counterpart group appear.
 using CounterpartTable = std::map<std::string, CounterpartMap>;
 using SharedCounterpartTable = std::shared_ptr<const CounterpartTable>;
 // By locale, then taxonomy name.
-using TermCounterparts = std::map<config::Locale, std::map<std::string, SharedCounterpartTable>>;
+using TermCounterparts = std::map<bcp47::Locale, std::map<std::string, SharedCounterpartTable>>;
 
 // One locale's taxonomies by name.
 using LocaleTaxonomies = std::map<std::string, ResolvedTaxonomy>;
@@ -73,8 +73,8 @@ struct ResolvedTaxonomies {
   // Each taxonomy's index template, then its term template, by name.
   std::vector<TemplateReference> template_references;
   // One entry per locale of the page catalogue, each with every taxonomy.
-  std::map<config::Locale, LocaleTaxonomies> taxonomies;
-  std::map<config::Locale, PageTerms> page_terms;
+  std::map<bcp47::Locale, LocaleTaxonomies> taxonomies;
+  std::map<bcp47::Locale, PageTerms> page_terms;
   LocalePrefixes locale_prefixes;
   TermCounterparts term_counterparts;
 };

@@ -28,7 +28,7 @@ struct TaxonomyTask {
   // per term made memory grow with the square of the terms.
   std::shared_ptr<const std::vector<TermView>> taxonomy_terms;
   SourceTime source_time;
-  config::Locale locale;
+  bcp47::Locale locale;
   // What the output claim points at: the `path` setting for an index page,
   // the term's first declaration for a term's page 1, `per_page` after.
   SourceOrigin origin;

@@ -18,7 +18,7 @@ void build_term_views(TermView &view, const output::OutputPath &route,
   for (const auto &[locale, counterpart] : found->second) {
     asset::UrlForms counterpart_forms = url_forms(urls, counterpart.route.portable_text());
     view.counterparts.insert_or_assign(
-        errors::to_string(locale),
+        bcp47::to_string(locale),
         TermCounterpartView{.name = counterpart.term,
                             .url = std::move(counterpart_forms.url),
                             .relative_url = std::move(counterpart_forms.relative_url),
@@ -63,7 +63,7 @@ TaxonomyView build_taxonomy_view(const ResolvedTaxonomy &taxonomy, const output:
 }
 
 TaxonomyView build_locale_taxonomy_view(const ResolvedTaxonomies &taxonomies,
-                                        const config::Locale &locale,
+                                        const bcp47::Locale &locale,
                                         const ResolvedTaxonomy &taxonomy,
                                         const asset::UrlInputs &urls) {
   const output::OutputPath root =
@@ -74,7 +74,7 @@ TaxonomyView build_locale_taxonomy_view(const ResolvedTaxonomies &taxonomies,
 }
 
 std::vector<TaxonomyView> build_taxonomy_views(const ResolvedTaxonomies &taxonomies,
-                                               const config::Locale &locale,
+                                               const bcp47::Locale &locale,
                                                const asset::UrlInputs &urls) {
   std::vector<TaxonomyView> views;
   const auto found = taxonomies.taxonomies.find(locale);
@@ -88,8 +88,8 @@ std::vector<TaxonomyView> build_taxonomy_views(const ResolvedTaxonomies &taxonom
   return views;
 }
 
-PageTaxonomyView build_page_taxonomy_views(const std::map<config::Locale, PageTerms> &page_terms,
-                                           const config::Locale &locale, const files::PageId &page,
+PageTaxonomyView build_page_taxonomy_views(const std::map<bcp47::Locale, PageTerms> &page_terms,
+                                           const bcp47::Locale &locale, const files::PageId &page,
                                            const asset::UrlInputs &urls) {
   PageTaxonomyView view;
   const auto locale_terms = page_terms.find(locale);

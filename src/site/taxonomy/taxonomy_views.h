@@ -72,14 +72,14 @@ TaxonomyView build_taxonomy_view(const ResolvedTaxonomy &taxonomy, const output:
 // The view of `taxonomy` of `locale`: rooted at the locale's output prefix
 // joined with the taxonomy's path, with its terms' counterparts from there.
 TaxonomyView build_locale_taxonomy_view(const ResolvedTaxonomies &taxonomies,
-                                        const config::Locale &locale,
+                                        const bcp47::Locale &locale,
                                         const ResolvedTaxonomy &taxonomy,
                                         const asset::UrlInputs &urls);
 
 // The views of every taxonomy of `locale`, by name; empty when the locale
 // has none.
 std::vector<TaxonomyView> build_taxonomy_views(const ResolvedTaxonomies &taxonomies,
-                                               const config::Locale &locale,
+                                               const bcp47::Locale &locale,
                                                const asset::UrlInputs &urls);
 
 // Sets the URLs of `view` from `route` (the term's first listing page) and
@@ -88,8 +88,8 @@ void build_term_views(TermView &view, const output::OutputPath &route,
                       const CounterpartTable &counterparts, const asset::UrlInputs &urls);
 
 // The terms of page `page` of `locale`; empty when it carries none.
-PageTaxonomyView build_page_taxonomy_views(const std::map<config::Locale, PageTerms> &page_terms,
-                                           const config::Locale &locale, const files::PageId &page,
+PageTaxonomyView build_page_taxonomy_views(const std::map<bcp47::Locale, PageTerms> &page_terms,
+                                           const bcp47::Locale &locale, const files::PageId &page,
                                            const asset::UrlInputs &urls);
 
 } // namespace zarvo::site::taxonomy

@@ -10,7 +10,7 @@ using Error = errors::TaxonomyError;
 
 struct GroupEntry {
   std::string term;
-  config::Locale locale;
+  bcp47::Locale locale;
   output::OutputPath route;
 };
 
@@ -23,7 +23,7 @@ bool has_term(const ResolvedTaxonomy &taxonomy, std::string_view term) {
 // making, by locale.
 class GroupLinker {
 public:
-  GroupLinker(const std::map<config::Locale, LocaleTaxonomies> &taxonomies, const std::string &name,
+  GroupLinker(const std::map<bcp47::Locale, LocaleTaxonomies> &taxonomies, const std::string &name,
               const config::TaxonomyDefinition &definition, const LocalePrefixes &prefixes)
       : taxonomies_(taxonomies), name_(name), definition_(definition), prefixes_(prefixes) {
     if (!definition.source) {
@@ -32,7 +32,7 @@ public:
   }
 
   std::optional<Error> link(const std::string &group,
-                            const std::map<config::Locale, config::CounterpartTerm> &terms) {
+                            const std::map<bcp47::Locale, config::CounterpartTerm> &terms) {
     std::vector<GroupEntry> entries;
     for (const auto &[locale, declared] : terms) {
       auto entry = claim(group, locale, declared);
@@ -54,27 +54,27 @@ public:
   }
 
   // The finished table of `locale`, empty when no group mentions it.
-  SharedCounterpartTable take(const config::Locale &locale) {
+  SharedCounterpartTable take(const bcp47::Locale &locale) {
     auto table = pending_.extract(locale);
     return std::make_shared<const CounterpartTable>(table ? std::move(table.mapped())
                                                           : CounterpartTable{});
   }
 
 private:
-  std::expected<GroupEntry, Error> claim(const std::string &group, const config::Locale &locale,
+  std::expected<GroupEntry, Error> claim(const std::string &group, const bcp47::Locale &locale,
                                          const config::CounterpartTerm &declared) {
     const ResolvedTaxonomy &taxonomy = entry_of(entry_of(taxonomies_, locale), name_);
     const diagnostics::SharedSource &source = definition_.source;
     if (!has_term(taxonomy, declared.term)) {
       return std::unexpected(Error{Error::MissingCounterpartTerm{
-          name_, group, errors::to_string(locale), declared.term, source, declared.span}});
+          name_, group, bcp47::to_string(locale), declared.term, source, declared.span}});
     }
     const auto [first, fresh] =
         claimed_.try_emplace({locale, declared.term}, SourceOrigin{source, declared.span});
     if (!fresh) {
       return std::unexpected(Error{Error::DuplicateCounterpartTerm{
           name_,
-          errors::to_string(locale),
+          bcp47::to_string(locale),
           declared.term,
           source,
           declared.span,
@@ -84,18 +84,18 @@ private:
     return GroupEntry{declared.term, locale, term_listing_route(root, declared.term, 1)};
   }
 
-  const std::map<config::Locale, LocaleTaxonomies> &taxonomies_;
+  const std::map<bcp47::Locale, LocaleTaxonomies> &taxonomies_;
   const std::string &name_;
   const config::TaxonomyDefinition &definition_;
   const LocalePrefixes &prefixes_;
-  std::map<std::pair<config::Locale, std::string>, SourceOrigin> claimed_;
-  std::map<config::Locale, CounterpartTable> pending_;
+  std::map<std::pair<bcp47::Locale, std::string>, SourceOrigin> claimed_;
+  std::map<bcp47::Locale, CounterpartTable> pending_;
 };
 
 } // namespace
 
 std::expected<TermCounterparts, errors::TaxonomyError>
-resolve_term_counterparts(const std::map<config::Locale, LocaleTaxonomies> &taxonomies,
+resolve_term_counterparts(const std::map<bcp47::Locale, LocaleTaxonomies> &taxonomies,
                           const config::TaxonomyMap &definitions, const LocalePrefixes &prefixes) {
   TermCounterparts result;
   for (const auto &[name, definition] : definitions) {

@@ -2,7 +2,7 @@
 
 #include "src/files/logical_path.h"
 #include "src/localization/message_lookup.h"
-#include "src/markdown/source_error.h"
+#include "src/markdown/markdown_diagnostic.h"
 #include "src/template/markdown/component_paths.h"
 #include "vexa/include/value/map.h"
 
@@ -45,10 +45,10 @@ std::optional<std::string_view> context_text(const vexa::Context &context, std::
 
 // The task's authored page: none for tasks without one, an error when the
 // context does not name a page of the catalogue.
-std::expected<std::pair<config::Locale, const site::ResolvedPage *>, std::string>
+std::expected<std::pair<bcp47::Locale, const site::ResolvedPage *>, std::string>
 current_page(const TaskMarkdownInputs &inputs, const vexa::Context &context) {
   const auto code = context_text(context, "locale", "code");
-  const auto locale = config::parse_locale(code.value_or(""));
+  const auto locale = bcp47::parse(code.value_or(""));
   if (!code || !locale) {
     return std::unexpected("Zarvo render context has an invalid locale");
   }

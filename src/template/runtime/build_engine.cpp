@@ -1,5 +1,5 @@
 #include "src/diagnostics/path_display.h"
-#include "src/files/path_display.h"
+#include "src/files/relative_path.h"
 #include "src/template/runtime/detail/setup_steps.h"
 #include "src/template/runtime/detail/try.h"
 #include "vexa/include/registry/finalize.h"

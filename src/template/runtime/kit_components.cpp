@@ -1,10 +1,10 @@
 // The kit's component namespace: kit components are named "<kit>.…", root
 // components stay outside that namespace, every declared public component
 // exists, and root templates call only the public ones.
+#include "lib/quoted_form/quoted_form.h"
 #include "lib/utf8/utf8.h"
 #include "lib/utf8/white_space.h"
 #include "src/diagnostics/path_display.h"
-#include "src/diagnostics/quoted.h"
 #include "src/template/runtime/detail/setup_steps.h"
 #include "src/template/source_syntax/scanner.h"
 
@@ -75,13 +75,13 @@ bool declared_public(const KitTemplates &kit, std::string_view name) {
 std::optional<TemplateError> check_kit_components(const CheckedTemplateSources &checked,
                                                   const KitTemplates &kit) {
   const std::string space = kit.name + ".";
-  const std::string quoted_space = diagnostics::quoted_text(space);
+  const std::string quoted_space = quoted_form::text(space);
   std::set<std::string, std::less<>> defined;
   for (const auto &[name, source] : checked.sources) {
     const bool from_kit = checked.from_kit.at(name);
     for (const NameSpan &component : scan_template_source(source.text)) {
       const bool inside = component.name.starts_with(space);
-      const std::string quoted = diagnostics::quoted_text(component.name);
+      const std::string quoted = quoted_form::text(component.name);
       if (from_kit && !inside) {
         return namespace_error(name, source, component,
                                "kit component " + quoted +
@@ -105,7 +105,7 @@ std::optional<TemplateError> check_kit_components(const CheckedTemplateSources &
           "component",
           "",
           diagnostics::display_path(kit.manifest_path),
-          "declared public kit component " + diagnostics::quoted_text(declared.name) +
+          "declared public kit component " + quoted_form::text(declared.name) +
               " is not defined by this kit",
           *kit.manifest_source,
           "public component declaration here",
@@ -123,7 +123,7 @@ std::optional<TemplateError> check_kit_components(const CheckedTemplateSources &
           !declared_public(kit, call.name)) {
         return namespace_error(
             name, source, call,
-            "kit component " + diagnostics::quoted_text(call.name) +
+            "kit component " + quoted_form::text(call.name) +
                 " is private and cannot be called by a root template",
             "call a manifest-declared public kit component, or customize a public kit template");
       }

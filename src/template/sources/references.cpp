@@ -1,8 +1,8 @@
 #include "src/template/sources/references.h"
 
 #include "src/files/diagnostic_source.h"
-#include "src/files/path_display.h"
 #include "src/files/read_text.h"
+#include "src/files/relative_path.h"
 #include "src/files/source_names.h"
 #include "src/template/sources/detail/text_checks.h"
 

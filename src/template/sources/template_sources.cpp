@@ -1,7 +1,7 @@
 #include "src/template/sources/template_sources.h"
 
 #include "src/diagnostics/path_display.h"
-#include "src/files/path_display.h"
+#include "src/files/relative_path.h"
 #include "src/files/source_names.h"
 #include "src/files/walk.h"
 

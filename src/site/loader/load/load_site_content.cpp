@@ -22,7 +22,7 @@ bool task_order(const PageRenderTask &a, const PageRenderTask &b) {
 // A loaded locale's pages, drafts, sibling lists and walk into the
 // catalogue.
 void file_locale(LocaleContent locale, LocalePages pages, PageCatalog &catalog) {
-  const config::Locale &key = locale.folder.locale;
+  const bcp47::Locale &key = locale.folder.locale;
   catalog.sibling_lists.emplace(key, build_sibling_lists(pages.pages));
   catalog.pages.emplace(key, std::move(pages.pages));
   catalog.excluded_drafts.emplace(key, std::move(pages.excluded_drafts));

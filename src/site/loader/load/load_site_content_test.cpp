@@ -15,9 +15,9 @@ using files::testing::TempTree;
 class SiteContent : public ::testing::Test {
 protected:
   SiteContent() {
-    i18n_.default_locale = *config::parse_locale("en");
+    i18n_.default_locale = *bcp47::parse("en");
     for (const char *tag : {"en", "de"}) {
-      i18n_.locales.emplace(*config::parse_locale(tag), config::TextDirection::ltr);
+      i18n_.locales.emplace(*bcp47::parse(tag), config::TextDirection::ltr);
     }
   }
 
@@ -49,7 +49,7 @@ TEST_F(SiteContent, LoadsAssetsAndEveryLocale) {
   EXPECT_EQ(catalog->assets_listing.size(), 2u);
   std::vector<std::string> locales;
   for (const auto &[locale, entries] : catalog->locale_listings) {
-    locales.push_back(errors::to_string(locale) + ":" + std::to_string(entries.size()));
+    locales.push_back(bcp47::to_string(locale) + ":" + std::to_string(entries.size()));
   }
   EXPECT_EQ(locales, (std::vector<std::string>{"de:2", "en:3"}));
 }

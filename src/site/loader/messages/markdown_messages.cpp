@@ -43,7 +43,7 @@ configured_message_error(const config::ConfiguredMessage &setting, std::string_v
 
 errors::SiteError failing_locale(const MarkdownMessageInputs &inputs,
                                  const config::ConfiguredMessage &setting, std::string_view name,
-                                 std::string_view requirement, const config::Locale &locale,
+                                 std::string_view requirement, const bcp47::Locale &locale,
                                  const std::string &reason) {
   auto definition = inputs.catalog->find_definition(locale, setting.id);
   if (!definition) {
@@ -51,7 +51,7 @@ errors::SiteError failing_locale(const MarkdownMessageInputs &inputs,
   }
   return configured_message_error(setting, name,
                                   std::string(requirement) + " for locale " +
-                                      config::canonical_spelling(locale) + ": " + reason,
+                                      bcp47::to_string(locale) + ": " + reason,
                                   std::move(definition));
 }
 
@@ -74,7 +74,7 @@ std::optional<std::uint64_t> highest_note(const PageMap &pages) {
 
 std::expected<void, errors::SiteError> check_marker(const MarkdownMessageInputs &inputs,
                                                     const config::ConfiguredMessage &setting) {
-  std::map<config::Locale, std::uint64_t> needed;
+  std::map<bcp47::Locale, std::uint64_t> needed;
   for (const auto &[locale, pages] : inputs.pages) {
     if (const auto highest = highest_note(pages)) {
       needed.emplace(locale, *highest);

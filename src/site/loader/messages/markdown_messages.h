@@ -21,7 +21,7 @@ struct MarkdownMessageInputs {
   // Null while the build has no localization catalogue: then only the
   // check that needs no formatting runs.
   const localization::MessageCatalog *catalog;
-  const std::map<config::Locale, PageMap> &pages;
+  const std::map<bcp47::Locale, PageMap> &pages;
   bool draft_uses_margin_footnotes; // an excluded draft would render them
 };
 

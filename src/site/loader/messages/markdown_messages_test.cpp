@@ -6,8 +6,8 @@
 namespace zarvo::site {
 namespace {
 
-config::Locale locale(const char *tag) {
-  return *config::parse_locale(tag);
+bcp47::Locale locale(const char *tag) {
+  return *bcp47::parse(tag);
 }
 
 // Messages by "locale:id"; every call is recorded.
@@ -17,9 +17,9 @@ public:
   mutable std::vector<std::string> calls;
 
   std::expected<std::string, localization::MessageFailure>
-  format_localized_message(const config::Locale &where, std::string_view id,
+  format_localized_message(const bcp47::Locale &where, std::string_view id,
                            std::optional<std::uint64_t> number) const override {
-    const std::string key = config::canonical_spelling(where) + ":" + std::string(id);
+    const std::string key = bcp47::to_string(where) + ":" + std::string(id);
     calls.push_back(number ? key + "#" + std::to_string(*number) : key);
     const auto found = messages.find(key);
     if (found == messages.end()) {
@@ -29,8 +29,8 @@ public:
   }
 
   std::optional<localization::MessageDefinition>
-  find_definition(const config::Locale &where, std::string_view id) const override {
-    if (config::canonical_spelling(where) != "en") {
+  find_definition(const bcp47::Locale &where, std::string_view id) const override {
+    if (bcp47::to_string(where) != "en") {
       return std::nullopt;
     }
     return localization::MessageDefinition{
@@ -84,7 +84,7 @@ protected:
   diagnostics::DiagnosticSource toml_{"[markdown]\n", "zarvo.toml", "TOML"};
   config::MarkdownConfig markdown_;
   config::I18nConfig i18n_;
-  std::map<config::Locale, PageMap> pages_;
+  std::map<bcp47::Locale, PageMap> pages_;
   FakeCatalog catalog_;
 };
 

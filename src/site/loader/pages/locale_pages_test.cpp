@@ -60,7 +60,7 @@ protected:
 std::vector<std::string> task_names(const PageCatalog &catalog) {
   std::vector<std::string> names;
   for (const PageRenderTask &task : catalog.page_tasks) {
-    names.push_back(config::canonical_spelling(task.locale) + ":" + task.page_id.spelling());
+    names.push_back(bcp47::to_string(task.locale) + ":" + task.page_id.spelling());
   }
   return names;
 }
@@ -74,7 +74,7 @@ TEST_F(PageDiscovery, TasksComeByLocaleThenPageId) {
   ASSERT_TRUE(catalog) << outcome();
   EXPECT_EQ(task_names(*catalog),
             (std::vector<std::string>{"de:blog/post", "en:a", "en:blog/post"}));
-  const PageMap &en = catalog->pages.at(*config::parse_locale("en"));
+  const PageMap &en = catalog->pages.at(*bcp47::parse("en"));
   EXPECT_EQ(en.pages.size(), 3u);
   EXPECT_FALSE(en.find(files::PageId(*files::parse_logical_path("notes")))->output_path);
   EXPECT_FALSE(en.pages.front().render_task) << "tasks leave the pages";
@@ -86,7 +86,7 @@ TEST_F(PageDiscovery, PagesAreNumberedInPageIdOrder) {
   files({{"en/a/b.page", renders}, {"en/a-b.page", renders}, {"en/a.page", renders}});
   auto catalog = load();
   ASSERT_TRUE(catalog) << outcome();
-  const PageMap &en = catalog->pages.at(*config::parse_locale("en"));
+  const PageMap &en = catalog->pages.at(*bcp47::parse("en"));
   ASSERT_EQ(en.pages.size(), 3u);
   EXPECT_EQ(en.pages[0].page_id.spelling(), "a");
   EXPECT_EQ(en.pages[1].page_id.spelling(), "a-b");
@@ -109,7 +109,7 @@ TEST_F(PageDiscovery, ManyTasksSortTheSameWay) {
   ASSERT_EQ(names.size(), 60u);
   EXPECT_TRUE(std::ranges::is_sorted(names));
   // The walk's order and page ID order differ in many places at once.
-  const PageMap &en = catalog->pages.at(*config::parse_locale("en"));
+  const PageMap &en = catalog->pages.at(*bcp47::parse("en"));
   ASSERT_EQ(en.pages.size(), 30u);
   for (std::size_t i = 0; i < en.pages.size(); ++i) {
     if (i > 0) {
@@ -129,14 +129,14 @@ TEST_F(PageDiscovery, SiblingListsHoldRenderedWeightedPages) {
          {"en/solo/index.page", renders}});
   auto catalog = load();
   ASSERT_TRUE(catalog) << outcome();
-  const SiblingLists &lists = catalog->sibling_lists.at(*config::parse_locale("en"));
+  const SiblingLists &lists = catalog->sibling_lists.at(*bcp47::parse("en"));
   ASSERT_EQ(lists.size(), 1u) << "a folder with only an unweighted index has no list";
   std::vector<std::string> members;
   for (const files::PageId &id : lists.at("docs").members) {
     members.push_back(id.spelling());
   }
   EXPECT_EQ(members, (std::vector<std::string>{"docs/a", "docs/c", "docs/b"}));
-  EXPECT_TRUE(catalog->sibling_lists.at(*config::parse_locale("de")).empty());
+  EXPECT_TRUE(catalog->sibling_lists.at(*bcp47::parse("de")).empty());
 }
 
 TEST_F(PageDiscovery, DraftsAreLeftOutButKeepTheirFiles) {
@@ -148,7 +148,7 @@ TEST_F(PageDiscovery, DraftsAreLeftOutButKeepTheirFiles) {
          {"en/blog/post.md", "y"}});
   auto catalog = load();
   ASSERT_TRUE(catalog) << outcome();
-  const config::Locale en = *config::parse_locale("en");
+  const bcp47::Locale en = *bcp47::parse("en");
   EXPECT_EQ(catalog->pages.at(en).find(files::PageId(*files::parse_logical_path("blog/draft"))),
             nullptr);
   EXPECT_EQ(
@@ -168,9 +168,9 @@ TEST_F(PageDiscovery, ADraftLoadedWithDraftsKnowsIt) {
   files({{"en/draft.page", "draft = true\n"}});
   auto catalog = load(true);
   ASSERT_TRUE(catalog) << outcome(true);
-  const PageMap &en = catalog->pages.at(*config::parse_locale("en"));
+  const PageMap &en = catalog->pages.at(*bcp47::parse("en"));
   EXPECT_TRUE(en.find(files::PageId(*files::parse_logical_path("draft")))->draft);
-  EXPECT_TRUE(catalog->excluded_drafts.at(*config::parse_locale("en")).empty());
+  EXPECT_TRUE(catalog->excluded_drafts.at(*bcp47::parse("en")).empty());
 }
 
 // The loader takes the page file's time from the reading of its text; it

@@ -1,7 +1,7 @@
 #include "src/site/loader/pages/page_preview.h"
 
+#include "lib/quoted_form/quoted_form.h"
 #include "src/config/failure.h"
-#include "src/diagnostics/quoted.h"
 #include "src/errors/page_diagnostics.h"
 #include "src/site/page/field_rules.h"
 #include "src/site/page/raw_page.h"
@@ -63,7 +63,7 @@ draft_claimed_files(PagePreview &preview, const PageDocument &page, const DraftF
         // This one failure names the page by its walked path.
         return Failure(errors::build_page_diagnostic_from_string(
             page.path, page.source->text, config::to_span(content->span()),
-            "declared content file " + diagnostics::quoted_text(entry.key) + " must be a string"));
+            "declared content file " + quoted_form::text(entry.key) + " must be a string"));
       }
       auto resolved = site::page_content::resolve_content_file_path(
           folders.locale_folder, page.path, entry.value.as_string());

@@ -78,7 +78,7 @@ protected:
     catalog_ = std::move(*catalog);
   }
 
-  static config::Locale locale(const char *tag) { return *config::parse_locale(tag); }
+  static bcp47::Locale locale(const char *tag) { return *bcp47::parse(tag); }
 
   std::unique_ptr<files::testing::TempTree> tree_ = std::make_unique<files::testing::TempTree>();
   files::SiteLayout layout_ = files::resolve_site_layout(tree_->root());

@@ -48,7 +48,7 @@ protected:
       return std::unexpected(std::move(descriptors.error()));
     }
     const SubfolderLists children = list_subfolders(*entries);
-    const config::Locale locale = *config::parse_locale(locale_tag);
+    const bcp47::Locale locale = *bcp47::parse(locale_tag);
     const bool is_default = locale == config_.i18n.default_locale;
     files::SourceFolderCache folders; // one per load, as the loader holds one per pass
     const PageLoadContext context{

@@ -18,10 +18,9 @@ namespace zarvo::site::series::detail {
 // The text of `message_id` in `locale`, or the Localization error of
 // `subject` (a Series ID, or "index") at `span` of zarvo.toml.
 std::expected<std::string, errors::SeriesError>
-format_series_message(const localization::LocalizationCatalog &catalog,
-                      const config::Locale &locale, std::string_view subject,
-                      std::string_view message_id, const diagnostics::SharedSource &source,
-                      diagnostics::Span span);
+format_series_message(const localization::LocalizationCatalog &catalog, const bcp47::Locale &locale,
+                      std::string_view subject, std::string_view message_id,
+                      const diagnostics::SharedSource &source, diagnostics::Span span);
 
 // The first two definitions whose routes share a portable key.
 std::expected<void, errors::SeriesError> check_route_collisions(const config::SeriesConfig &config);
@@ -30,11 +29,11 @@ std::expected<void, errors::SeriesError> check_route_collisions(const config::Se
 // member among `pages`.
 std::expected<LocaleSeries, errors::SeriesError>
 resolve_locale_series(const PageMap &pages, const config::SeriesConfig &config,
-                      const config::Locale &locale, std::string_view prefix,
+                      const bcp47::Locale &locale, std::string_view prefix,
                       const localization::LocalizationCatalog &catalog);
 
 // Every Series page of every locale, sorted by locale, then output path.
-std::vector<SeriesTask> plan_series_tasks(const std::map<config::Locale, LocaleSeries> &locales,
+std::vector<SeriesTask> plan_series_tasks(const std::map<bcp47::Locale, LocaleSeries> &locales,
                                           const config::SeriesConfig &config);
 
 } // namespace zarvo::site::series::detail

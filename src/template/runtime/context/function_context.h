@@ -33,8 +33,8 @@ using MarkdownRenderInputs = markdown::MarkdownRenderSettings;
 struct SiteFunctionInputs {
   // Lent by rendering for its whole run; never null while a task renders.
   const site::SiteModel *model = nullptr;
-  config::SiteSettings site;           // base path, origin and time zone
-  std::vector<config::Locale> locales; // the configured locales
+  config::SiteSettings site;          // base path, origin and time zone
+  std::vector<bcp47::Locale> locales; // the configured locales
   // The highlighting stylesheet, present exactly when [markdown.highlighting]
   // is configured.
   std::optional<std::string> highlight_stylesheet;
@@ -53,7 +53,7 @@ struct SiteFunctionInputs {
 // file it names.
 class LinkedSearchIndexes {
 public:
-  void add(const config::Locale &locale, std::string_view name) {
+  void add(const bcp47::Locale &locale, std::string_view name) {
     const std::lock_guard lock(mutex_);
     auto &names = names_[locale];
     if (!names.contains(name)) {
@@ -61,7 +61,7 @@ public:
     }
   }
 
-  bool contains(const config::Locale &locale, std::string_view name) const {
+  bool contains(const bcp47::Locale &locale, std::string_view name) const {
     const std::lock_guard lock(mutex_);
     const auto found = names_.find(locale);
     return found != names_.end() && found->second.contains(name);
@@ -69,7 +69,7 @@ public:
 
 private:
   mutable std::mutex mutex_;
-  std::map<config::Locale, std::set<std::string, std::less<>>> names_;
+  std::map<bcp47::Locale, std::set<std::string, std::less<>>> names_;
 };
 
 struct TemplateFunctionContext {

@@ -1,6 +1,6 @@
 #include "src/template/runtime/detail/render_once.h"
 
-#include "src/diagnostics/quoted.h"
+#include "lib/quoted_form/quoted_form.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@ namespace {
 // "<kind> source "x" was not rendered with markdown(content="x")", or
 // "... was rendered more than once with ...".
 std::string describe_markdown_render_count(const MarkdownRenderEntry &entry) {
-  const std::string quoted = diagnostics::quoted_text(entry.content);
+  const std::string quoted = quoted_form::text(entry.content);
   const char *how = entry.render_count == 0 ? " was not rendered with markdown(content="
                                             : " was rendered more than once with markdown(content=";
   return std::string(kind_name(entry.kind)) + " source " + quoted + how + quoted + ")";

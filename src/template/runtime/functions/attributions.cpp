@@ -17,7 +17,7 @@ namespace {
 // One renderer request behind a licensed resource, as attributions show it.
 struct AttributionRequest {
   output::OutputPath page;  // the output path of the page holding the request
-  config::Locale locale;    // that page's locale
+  bcp47::Locale locale;     // that page's locale
   std::string input;        // the declared Markdown content holding the request
   std::string kind;         // "image" or "link"
   std::string text;         // its label
@@ -116,7 +116,7 @@ vexa::Value row_value(vexa::Value artifact, const licensing::LicensingRecord &re
 
 vexa::Value source_value(const AttributionRequest &request, const asset::UrlInputs &urls) {
   const vexa::Value page = url_forms_view(asset::url_forms(urls, request.page.portable_text()), 1)
-                               .text("locale", config::canonical_spelling(request.locale))
+                               .text("locale", bcp47::to_string(request.locale))
                                .finish();
   return ViewMap(4)
       .set("page", page)

@@ -1,7 +1,7 @@
 // collections(locale=...), collection(name=..., locale=...) and
 // pagination_links(): a locale's collections with their members, and the
 // links to every page of the paginated listing being rendered.
-#include "src/diagnostics/quoted.h"
+#include "lib/quoted_form/quoted_form.h"
 #include "src/site/pagination/pagination_view.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/call_failure.h"
@@ -97,7 +97,7 @@ FunctionResult collection_function(const TemplateFunctionContext &context, vexa:
       return collection_view_value(found->second);
     }
   }
-  return fail("collection " + diagnostics::quoted_text(*name) + " was not found; " +
+  return fail("collection " + quoted_form::text(*name) + " was not found; " +
               available_names_error("no collections are configured", "collections",
                                     locale_collection_names(*collections)));
 }

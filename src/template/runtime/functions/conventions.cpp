@@ -70,12 +70,12 @@ std::expected<std::string, vexa::Error> runtime_string_field(const vexa::VmState
   return std::string(value->as_string());
 }
 
-std::expected<config::Locale, vexa::Error> current_render_locale(const vexa::VmState &state) {
+std::expected<bcp47::Locale, vexa::Error> current_render_locale(const vexa::VmState &state) {
   auto text = runtime_string_field(state, "locale");
   if (!text) {
     return std::unexpected(std::move(text).error());
   }
-  auto locale = config::parse_locale(*text);
+  auto locale = bcp47::parse(*text);
   if (!locale) {
     return std::unexpected(vexa::make_msg_error("Zarvo render context has an invalid locale code"));
   }
@@ -97,16 +97,16 @@ runtime_page_id(const vexa::VmState &state) {
   return files::PageId(std::move(*path));
 }
 
-std::expected<config::Locale, vexa::Error>
-resolve_locale_argument(std::span<const config::Locale> configured, const vexa::VmState &state,
+std::expected<bcp47::Locale, vexa::Error>
+resolve_locale_argument(std::span<const bcp47::Locale> configured, const vexa::VmState &state,
                         std::optional<std::string_view> locale) {
   auto current = current_render_locale(state);
   if (!current) {
     return current;
   }
-  config::Locale chosen = std::move(*current);
+  bcp47::Locale chosen = std::move(*current);
   if (locale) {
-    auto parsed = config::parse_locale(*locale);
+    auto parsed = bcp47::parse(*locale);
     if (!parsed) {
       return std::unexpected(
           vexa::make_msg_error("locale " + std::string(*locale) + " is not configured"));
@@ -114,8 +114,8 @@ resolve_locale_argument(std::span<const config::Locale> configured, const vexa::
     chosen = std::move(*parsed);
   }
   if (std::ranges::find(configured, chosen) == configured.end()) {
-    return std::unexpected(vexa::make_msg_error("locale " + config::canonical_spelling(chosen) +
-                                                " is not configured"));
+    return std::unexpected(
+        vexa::make_msg_error("locale " + bcp47::to_string(chosen) + " is not configured"));
   }
   return chosen;
 }

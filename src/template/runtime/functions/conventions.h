@@ -45,7 +45,7 @@ std::expected<std::string, vexa::Error> runtime_string_field(const vexa::VmState
 
 // The task's locale; "Zarvo render context has an invalid locale code" when
 // its text is no language identifier.
-std::expected<config::Locale, vexa::Error> current_render_locale(const vexa::VmState &state);
+std::expected<bcp47::Locale, vexa::Error> current_render_locale(const vexa::VmState &state);
 
 // The current page, or nothing for tasks without one (taxonomy and Series
 // pages); "Zarvo internal render context has an invalid page ID" when the
@@ -55,8 +55,8 @@ runtime_page_id(const vexa::VmState &state);
 
 // The locale named by `locale` (else the render locale), which must be one
 // of `configured`: "locale <X> is not configured" otherwise.
-std::expected<config::Locale, vexa::Error>
-resolve_locale_argument(std::span<const config::Locale> configured, const vexa::VmState &state,
+std::expected<bcp47::Locale, vexa::Error>
+resolve_locale_argument(std::span<const bcp47::Locale> configured, const vexa::VmState &state,
                         std::optional<std::string_view> locale);
 
 // The clause after "... was not found; ": `none` for no names, else

@@ -86,7 +86,7 @@ TEST(RuntimeFields, ReadTheHiddenRenderState) {
 }
 
 TEST(ResolveLocaleArgument, TakesAConfiguredLocale) {
-  const std::vector<config::Locale> configured = {{"en", {}, {}, {}}, {"de", {}, {}, {}}};
+  const std::vector<bcp47::Locale> configured = {{"en", {}, {}, {}}, {"de", {}, {}, {}}};
   const auto state = caller(runtime_value(Runtime{}));
   EXPECT_EQ(resolve_locale_argument(configured, state.state(), std::nullopt)->language, "en");
   EXPECT_EQ(resolve_locale_argument(configured, state.state(), "de")->language, "de");

@@ -1,7 +1,7 @@
 // feed(name=..., locale=...) and search(name=..., locale=...): the links of
 // the site's Atom feeds and JSON search indexes in a locale.
+#include "lib/quoted_form/quoted_form.h"
 #include "src/asset/site_urls.h"
-#include "src/diagnostics/quoted.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/conventions.h"
 #include "src/template/runtime/functions/site_functions.h"
@@ -51,7 +51,7 @@ vexa::Value link_value(const site::search::ResolvedSearchIndex &index,
 // template was given.
 template <class Link>
 FunctionResult find_link(const TemplateFunctionContext &context, const LinkFunction &texts,
-                         const std::map<config::Locale, std::map<std::string, Link>> *links,
+                         const std::map<bcp47::Locale, std::map<std::string, Link>> *links,
                          const vexa::Kwargs &kwargs, const vexa::VmState &state,
                          LinkedSearchIndexes *linked = nullptr) {
   ZARVO_CHECK(check_template_kwargs(texts.name, kwargs, {"name", "locale"}));
@@ -74,7 +74,7 @@ FunctionResult find_link(const TemplateFunctionContext &context, const LinkFunct
     }
   }
   return std::unexpected(vexa::make_msg_error(
-      std::string(texts.not_found_prefix) + diagnostics::quoted_text(*name) + " was not found; " +
+      std::string(texts.not_found_prefix) + quoted_form::text(*name) + " was not found; " +
       available_names_error(texts.none_configured, texts.kind, names_of(known))));
 }
 

@@ -34,7 +34,7 @@ struct StyleArgument {
 // the render locale and the styles (each "medium" when absent).
 template <std::size_t N> struct TemporalCall {
   std::string_view value;
-  config::Locale locale;
+  bcp47::Locale locale;
   std::array<FormatStyle, N> styles;
 };
 

@@ -1,7 +1,7 @@
 #include "src/template/runtime/functions/markdown_callables.h"
 
 #include "lib/commonmark/html.h"
-#include "src/diagnostics/quoted.h"
+#include "lib/quoted_form/quoted_form.h"
 #include "src/localization/message_lookup.h"
 #include "src/markdown/margin_footnotes/render.h"
 #include "src/template/markdown/task_inputs.h"
@@ -19,7 +19,7 @@ using markdown::LocaleScopes;
 
 // The task's authored page; `none_message` when the task has none.
 std::expected<const site::ResolvedPage *, vexa::Error>
-current_page(const TemplateFunctionContext &context, const config::Locale &locale,
+current_page(const TemplateFunctionContext &context, const bcp47::Locale &locale,
              const vexa::VmState &state) {
   ZARVO_TRY(id, runtime_page_id(state));
   if (!*id) {
@@ -37,7 +37,7 @@ current_page(const TemplateFunctionContext &context, const config::Locale &local
 
 // The localized aria-label of table scroll regions, when one is configured.
 std::expected<std::optional<std::string>, vexa::Error>
-format_table_scroll_message(const TemplateFunctionContext &context, const config::Locale &locale) {
+format_table_scroll_message(const TemplateFunctionContext &context, const bcp47::Locale &locale) {
   const std::optional<std::string> &id = context.inputs->table_scroll_message;
   if (!id) {
     return std::nullopt;
@@ -97,7 +97,7 @@ render_markdown_html(std::string_view text, const MarkdownRenderInputs &settings
 // Renders a declared content now, with the page's plan for its margin
 // footnotes when it carries them.
 FunctionResult render_content(const MarkdownCallableData &data, const site::ResolvedPage &page,
-                              const config::Locale &locale, std::string_view name,
+                              const bcp47::Locale &locale, std::string_view name,
                               const PageMarkdownContent &content, const std::string *label) {
   const LocaleScopes scopes = LocaleScopes::of(data.context.inputs->scopes.get(), locale);
   markdown::PassInputs passes{.asset_scope = scopes.assets.get(),
@@ -158,7 +158,7 @@ FunctionResult markdown_function(const MarkdownCallableData &data, vexa::Kwargs 
   }
   const PageMarkdownContent content = find_page_markdown_content(**page, *name);
   if (content.text == nullptr) {
-    return fail("Markdown content " + diagnostics::quoted_text(*name) +
+    return fail("Markdown content " + quoted_form::text(*name) +
                 " is not declared on the current page; use a declared unsegmented .md content "
                 "name");
   }

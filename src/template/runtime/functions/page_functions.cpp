@@ -12,7 +12,7 @@
 namespace zarvo::templates {
 
 std::expected<site::ResolvedPageReference, site::PageLookupError>
-resolve_page_reference(const TemplateFunctionContext &context, const config::Locale &current,
+resolve_page_reference(const TemplateFunctionContext &context, const bcp47::Locale &current,
                        std::string_view id, std::optional<std::string_view> locale) {
   static const site::PageOutputIndex no_pages;
   static const site::ExcludedDrafts no_drafts;
@@ -25,7 +25,7 @@ resolve_page_reference(const TemplateFunctionContext &context, const config::Loc
 }
 
 std::expected<site::ResolvedPageReference, vexa::Error>
-resolve_page_id(const TemplateFunctionContext &context, const config::Locale &current,
+resolve_page_id(const TemplateFunctionContext &context, const bcp47::Locale &current,
                 std::string_view id, std::optional<std::string_view> locale) {
   auto reference = resolve_page_reference(context, current, id, locale);
   if (!reference) {

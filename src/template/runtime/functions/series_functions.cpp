@@ -1,8 +1,8 @@
 // series(id=..., locale=...) and series_has_members(id=..., locale=...):
 // one Series of a locale, the locale's Series index, and whether a
 // configured Series has members in a locale.
+#include "lib/quoted_form/quoted_form.h"
 #include "src/config/names.h"
-#include "src/diagnostics/quoted.h"
 #include "src/site/series/series_views.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/call_failure.h"
@@ -33,7 +33,7 @@ std::expected<std::string, vexa::Error> configured_id(const SeriesCatalog &serie
     return fail(std::move(parsed).error());
   }
   if (!series.configured_ids.contains(*parsed)) {
-    return fail("series " + diagnostics::quoted_text(*parsed) + " is not configured");
+    return fail("series " + quoted_form::text(*parsed) + " is not configured");
   }
   return std::move(*parsed);
 }
@@ -72,8 +72,8 @@ FunctionResult series_function(const TemplateFunctionContext &context, vexa::Kwa
     ZARVO_TRY(id, configured_id(**series, **id_text));
     auto view = site::series::build_series_view(locales, *locale, *id, urls);
     if (!view) {
-      return fail("series " + diagnostics::quoted_text(*id) + " has no members for locale " +
-                  config::canonical_spelling(*locale) +
+      return fail("series " + quoted_form::text(*id) + " has no members for locale " +
+                  bcp47::to_string(*locale) +
                   "; use series_has_members() before an optional lookup");
     }
     return series_view_value(*view);

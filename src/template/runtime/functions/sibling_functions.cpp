@@ -1,8 +1,8 @@
 // siblings(id=..., locale=...), sibling_neighbors() and
 // collection_neighbors(name=...): the pages around a page in its folder's
 // sibling order or in a collection's order.
+#include "lib/quoted_form/quoted_form.h"
 #include "src/asset/site_urls.h"
-#include "src/diagnostics/quoted.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/call_failure.h"
 #include "src/template/runtime/functions/conventions.h"
@@ -17,7 +17,7 @@ constexpr std::string_view needs_page = "this operation requires an authored pag
 
 // The entry of `name` in the `locale` map of `maps`, or null.
 template <class Maps>
-auto nested_entry(const Maps *maps, const config::Locale &locale, std::string_view name) -> const
+auto nested_entry(const Maps *maps, const bcp47::Locale &locale, std::string_view name) -> const
     typename Maps::mapped_type::mapped_type * {
   if (maps == nullptr) {
     return nullptr;
@@ -31,7 +31,7 @@ auto nested_entry(const Maps *maps, const config::Locale &locale, std::string_vi
 }
 
 const site::SiblingList *sibling_list(const TemplateFunctionContext &context,
-                                      const config::Locale &locale, std::string_view dir) {
+                                      const bcp47::Locale &locale, std::string_view dir) {
   return nested_entry(context.inputs->model->page_index.get(), locale, dir);
 }
 
@@ -50,7 +50,7 @@ std::vector<files::PageId> directory_siblings(const site::SiblingList *list,
 }
 
 // The PageView of a neighbour, or none.
-FunctionResult neighbor_value(const TemplateFunctionContext &context, const config::Locale &locale,
+FunctionResult neighbor_value(const TemplateFunctionContext &context, const bcp47::Locale &locale,
                               const std::optional<files::PageId> &neighbor, std::string_view root) {
   if (!neighbor) {
     return vexa::Value::none();
@@ -71,7 +71,7 @@ FunctionResult neighbor_value(const TemplateFunctionContext &context, const conf
 }
 
 FunctionResult neighbors_view_value(const TemplateFunctionContext &context,
-                                    const config::Locale &locale, const site::Neighbors &neighbors,
+                                    const bcp47::Locale &locale, const site::Neighbors &neighbors,
                                     std::string_view root) {
   ZARVO_TRY(before, neighbor_value(context, locale, neighbors.previous, root));
   ZARVO_TRY(after, neighbor_value(context, locale, neighbors.next, root));
@@ -144,7 +144,7 @@ FunctionResult collection_neighbors_function(const TemplateFunctionContext &cont
   }
   const site::ResolvedCollection *collection = nested_entry(all, *locale, *name);
   if (collection == nullptr) {
-    return fail("collection " + diagnostics::quoted_text(*name) + " was not found; " +
+    return fail("collection " + quoted_form::text(*name) + " was not found; " +
                 available_names_error("no collections are configured", "collections",
                                       locale_collection_names(collections)));
   }
@@ -153,7 +153,7 @@ FunctionResult collection_neighbors_function(const TemplateFunctionContext &cont
       site::ordered_neighbors(collection->members, collection->positions, page->spelling());
   if (!neighbors) {
     return fail("page " + files::debug_form(*page) + " is not a member of collection " +
-                diagnostics::quoted_text(*name) +
+                quoted_form::text(*name) +
                 "; add it to the collection before requesting its "
                 "neighbors");
   }

@@ -31,7 +31,7 @@ struct SiblingSite {
     site::PageOutputIndex rendered;
     rendered[en] = site::testing::numbered_pages(std::move(outputs));
     auto lists =
-        std::make_shared<std::map<config::Locale, std::map<std::string, site::SiblingList>>>();
+        std::make_shared<std::map<bcp47::Locale, std::map<std::string, site::SiblingList>>>();
     (*lists)[en]["guide"] =
         site::make_sibling_list({page_id("guide/a"), page_id("guide/b"), page_id("guide/c")});
     site::ResolvedCollections collections;

@@ -66,10 +66,10 @@ FunctionResult page_exists_function(const TemplateFunctionContext &context, vexa
 // build's rendered pages and left-out drafts; the second form reports the
 // failure's text as a Msg error.
 std::expected<site::ResolvedPageReference, site::PageLookupError>
-resolve_page_reference(const TemplateFunctionContext &context, const config::Locale &current,
+resolve_page_reference(const TemplateFunctionContext &context, const bcp47::Locale &current,
                        std::string_view id, std::optional<std::string_view> locale);
 std::expected<site::ResolvedPageReference, vexa::Error>
-resolve_page_id(const TemplateFunctionContext &context, const config::Locale &current,
+resolve_page_id(const TemplateFunctionContext &context, const bcp47::Locale &current,
                 std::string_view id, std::optional<std::string_view> locale);
 
 // A page's sibling IDs, and the pages around the current one in its

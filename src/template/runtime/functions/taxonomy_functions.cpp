@@ -1,8 +1,8 @@
 // taxonomies(locale=...) and taxonomy(name=..., locale=...): a locale's
 // taxonomies with their terms, as on a taxonomy index page but without a
 // current term.
+#include "lib/quoted_form/quoted_form.h"
 #include "src/config/names.h"
-#include "src/diagnostics/quoted.h"
 #include "src/site/basics/invariant.h"
 #include "src/site/taxonomy/taxonomy_views.h"
 #include "src/template/runtime/detail/try.h"
@@ -17,7 +17,7 @@ namespace {
 using site::taxonomy::ResolvedTaxonomies;
 
 struct TaxonomyCall {
-  config::Locale locale;
+  bcp47::Locale locale;
   std::string root;
 };
 
@@ -36,7 +36,7 @@ asset::UrlInputs url_inputs(const config::SiteSettings &site, std::string_view r
 }
 
 const site::taxonomy::LocaleTaxonomies *locale_taxonomies(const TemplateFunctionContext &context,
-                                                          const config::Locale &locale) {
+                                                          const bcp47::Locale &locale) {
   const ResolvedTaxonomies *all = context.inputs->model->taxonomies.get();
   if (all == nullptr) {
     return nullptr;
@@ -70,7 +70,7 @@ FunctionResult taxonomy_function(const TemplateFunctionContext &context, vexa::K
   ZARVO_TRY(name, required_string_kwarg(kwargs, "name"));
   ZARVO_TRY(call, read_call(context, kwargs, state));
   if (!config::is_simple_identifier(*name)) {
-    return std::unexpected(vexa::make_msg_error("taxonomy name " + diagnostics::quoted_text(*name) +
+    return std::unexpected(vexa::make_msg_error("taxonomy name " + quoted_form::text(*name) +
                                                 " must be a simple template identifier"));
   }
   const site::taxonomy::LocaleTaxonomies *taxonomies = locale_taxonomies(context, call->locale);
@@ -82,7 +82,7 @@ FunctionResult taxonomy_function(const TemplateFunctionContext &context, vexa::K
     }
   }
   return std::unexpected(vexa::make_msg_error(
-      "taxonomy " + diagnostics::quoted_text(*name) + " was not found; " +
+      "taxonomy " + quoted_form::text(*name) + " was not found; " +
       available_names_error("no taxonomies are configured", "taxonomies", names_of(taxonomies))));
 }
 

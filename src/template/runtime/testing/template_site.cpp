@@ -16,7 +16,7 @@ TemplateSite::TemplateSite()
     : model_(std::make_shared<site::SiteModel>()), inputs_(std::make_shared<SiteFunctionInputs>()) {
   inputs_->model = model_.get();
   tree_.folder("templates");
-  inputs_->locales = {config::Locale{"en", {}, {}, {}}};
+  inputs_->locales = {bcp47::Locale{"en", {}, {}, {}}};
 }
 
 void TemplateSite::add_template(std::string_view name, std::string_view text) {

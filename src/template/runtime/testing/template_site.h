@@ -11,12 +11,12 @@
 
 namespace zarvo::templates::testing {
 
-inline config::Locale locale(std::string_view tag) {
-  return *config::parse_locale(tag);
+inline bcp47::Locale locale(std::string_view tag) {
+  return *bcp47::parse(tag);
 }
 // The locales that most template tests name.
-inline const config::Locale en = locale("en");
-inline const config::Locale de = locale("de");
+inline const bcp47::Locale en = locale("en");
+inline const bcp47::Locale de = locale("de");
 inline files::PageId page_id(std::string_view spelling) {
   return files::PageId(*files::parse_logical_path(spelling));
 }

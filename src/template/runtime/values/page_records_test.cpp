@@ -18,7 +18,7 @@ TEST(PageRecords, RecordsOfASharedCatalogueViewItsTexts) {
   page.content.emplace("body", structured::StructuredValue(source));
   auto catalog = std::make_shared<site::ResolvedPageCatalog>();
   const files::PageId id = page.id;
-  (*catalog)[*config::parse_locale("en")] =
+  (*catalog)[*bcp47::parse("en")] =
       site::testing::numbered_pages<site::ResolvedPage, site::ResolvedPageList>(
           {{id, std::move(page)}});
   const std::string_view held =

@@ -1,7 +1,7 @@
-// The diagnostic of one Markdown failure, as the site error carries it. A
-// MarkdownError carries spans but no file; the step that reports it supplies
-// the path and the text, and build_markdown_diagnostic
-// (src/markdown/source_error.h) turns both into a SourceError:
+// The diagnostic of one Markdown failure, as the site error and the template
+// error carry it. A MarkdownError carries spans but no file; the step that
+// reports it supplies the path and the text, and build_markdown_diagnostic
+// (src/markdown/markdown_diagnostic.h) turns both into a SourceError:
 //
 //   invalid Markdown <kind> in <path>
 //     code: zarvo::markdown::invalid

@@ -1,7 +1,7 @@
 #include "src/files/diagnostic_source.h"
 #include "src/files/layout.h"
 #include "src/files/path_components.h"
-#include "src/files/path_display.h"
+#include "src/files/relative_path.h"
 #include "src/files/testing/short_path_texts.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace {
 
 using std::filesystem::path;
 
-TEST(PathDisplay, RelativeToRoot) {
+TEST(RelativePath, ToRoot) {
   const struct {
     const char *root;
     const char *input;
@@ -66,7 +66,7 @@ std::optional<std::string> rest_by_components(std::string_view root, std::string
 
 // Every short root against every short path: roots written in every way,
 // and paths that go on past them or stop short.
-TEST(PathDisplay, RelativeTextFollowsComponentsForEveryShortPath) {
+TEST(RelativePath, TextFollowsComponentsForEveryShortPath) {
   const std::vector<std::string> texts = files::testing::short_path_texts();
   for (const std::string &root : texts) {
     for (const std::string &text : texts) {

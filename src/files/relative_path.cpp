@@ -1,4 +1,4 @@
-#include "src/files/path_display.h"
+#include "src/files/relative_path.h"
 
 #include "src/files/path_components.h"
 

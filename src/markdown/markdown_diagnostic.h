@@ -1,9 +1,9 @@
 // The builder of a Markdown failure's diagnostic: a MarkdownError and the
 // text it was found in become the SourceError that the site error carries
-// (src/errors/markdown_source_error.h).
+// (src/errors/source_error.h).
 #pragma once
 
-#include "src/errors/markdown_source_error.h"
+#include "src/errors/source_error.h"
 #include "src/markdown/error.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "src/markdown/source_error.h"
+#include "src/markdown/markdown_diagnostic.h"
 
 #include "src/diagnostics/report.h"
 
