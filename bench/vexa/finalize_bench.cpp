@@ -2,8 +2,8 @@
 // long line of layouts does once per build: every template walks its chain
 // of parents, its include graph and the lineage of its blocks, so each step
 // of a walk looks templates and working tables up by name.
-#include "vexa/src/registry/finalize.h"
-#include "vexa/src/vexa/create_engine.h"
+#include "vexa/include/registry/finalize.h"
+#include "vexa/include/vexa/create_engine.h"
 
 #include <benchmark/benchmark.h>
 

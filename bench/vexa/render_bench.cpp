@@ -2,11 +2,11 @@
 // blocks and super(), includes, a component, and a 1,000-item loop with
 // filters, tests and conditions. Reports renders and bytes per second, the
 // allocations of one render, and the allocations of copying Values (none).
-#include "vexa/src/registry/finalize.h"
+#include "vexa/include/registry/finalize.h"
+#include "vexa/include/value/map.h"
+#include "vexa/include/vexa/create_engine.h"
+#include "vexa/include/vm/render.h"
 #include "vexa/src/testing/count_allocations.h"
-#include "vexa/src/value/map.h"
-#include "vexa/src/vexa/create_engine.h"
-#include "vexa/src/vm/render.h"
 
 #include <benchmark/benchmark.h>
 

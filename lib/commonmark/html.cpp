@@ -1,5 +1,7 @@
 #include "lib/commonmark/html.h"
 
+#include "lib/html/escape.h"
+
 #include <optional>
 
 namespace commonmark {
@@ -66,7 +68,7 @@ void HtmlWriter::attribute(std::string_view name, std::string_view value, std::s
   out_ += name;
   out_ += "=\"";
   out_ += prefix;
-  escape_html(out_, value);
+  html::append_escaped(out_, value, html::Escape::DoubleQuote);
   out_ += '"';
 }
 
@@ -110,7 +112,7 @@ void HtmlWriter::alt_text(const Event &e) {
   case Kind::rule:
     break;
   default:
-    escape_html(out_, e.text);
+    html::append_escaped(out_, e.text, html::Escape::DoubleQuote);
     break;
   }
 }
@@ -157,7 +159,7 @@ void HtmlWriter::start(const Event &e) {
   case Tag::footnote_definition:
     newline_if_needed();
     out_ += "<div class=\"footnote-definition\" id=\"";
-    escape_html(out_, e.text);
+    html::append_escaped(out_, e.text, html::Escape::DoubleQuote);
     out_ += "\"><sup class=\"footnote-definition-label\">" +
             std::to_string(footnote_number(e.text)) + "</sup>";
     break;
@@ -234,18 +236,18 @@ void HtmlWriter::end(const Event &e) {
 void HtmlWriter::leaf(const Event &e) {
   switch (e.kind) {
   case Kind::text:
-    escape_html(out_, e.text);
+    html::append_escaped(out_, e.text, html::Escape::DoubleQuote);
     break;
   case Kind::code:
     out_ += "<code>";
-    escape_html(out_, e.text);
+    html::append_escaped(out_, e.text, html::Escape::DoubleQuote);
     out_ += "</code>";
     break;
   case Kind::inline_math:
   case Kind::display_math:
     out_ += e.kind == Kind::inline_math ? "<span class=\"math math-inline\">"
                                         : "<span class=\"math math-display\">";
-    escape_html(out_, e.text);
+    html::append_escaped(out_, e.text, html::Escape::DoubleQuote);
     out_ += "</span>";
     break;
   case Kind::html:
@@ -254,7 +256,7 @@ void HtmlWriter::leaf(const Event &e) {
     break;
   case Kind::footnote_reference:
     out_ += "<sup class=\"footnote-reference\"><a href=\"#";
-    escape_html(out_, e.text);
+    html::append_escaped(out_, e.text, html::Escape::DoubleQuote);
     out_ += "\">" + std::to_string(footnote_number(e.text)) + "</a></sup>";
     break;
   case Kind::soft_break:

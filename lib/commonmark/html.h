@@ -42,9 +42,6 @@ private:
 /// Appends the HTML of a whole event list.
 void write_html(std::string &out, std::span<const Event> events);
 
-/// Appends `text` with &, <, > and " escaped. An apostrophe stays as it is,
-/// as in the HTML that the CommonMark examples expect.
-void escape_html(std::string &out, std::string_view text);
 /// Appends a URL for an href or src attribute: bytes outside the URL-safe
 /// set percent-encoded, existing %XX kept, & and ' escaped for HTML.
 void escape_href(std::string &out, std::string_view url);

@@ -1,11 +1,9 @@
 // The HTML writer: whole lists, single events with a fresh writer each, and
-// the escaping of text and URLs.
+// the escaping of URLs.
 #include "lib/commonmark/html.h"
 #include "lib/commonmark/parse.h"
 
 #include <gtest/gtest.h>
-
-#include <random>
 
 namespace commonmark {
 namespace {
@@ -71,7 +69,7 @@ TEST(HtmlWriter, ImageDescriptionIsPlainAltText) {
             "<p><img src=\"/h\" alt=\"a b c d f\" title=\"T\" /></p>\n");
 }
 
-TEST(HtmlWriter, EscapesTextAndUrls) {
+TEST(HtmlWriter, EscapesUrls) {
   struct Case {
     const char *url;
     const char *href;
@@ -86,37 +84,6 @@ TEST(HtmlWriter, EscapesTextAndUrls) {
     std::string out;
     escape_href(out, c.url);
     EXPECT_EQ(out, c.href) << c.url;
-  }
-  std::string out;
-  escape_html(out, "a<b>&\"c'");
-  EXPECT_EQ(out, "a&lt;b&gt;&amp;&quot;c'");
-}
-
-// Text is searched for what to escape sixteen bytes at a time where the
-// processor allows; the result must be that of escaping byte by byte, with
-// the escapes anywhere in a block or in the tail after the last block.
-TEST(HtmlWriter, EscapingAgreesWithByteByByte) {
-  auto escaped_one_by_one = [](std::string_view text) {
-    std::string out;
-    for (char c : text)
-      out += c == '&'   ? "&amp;"
-             : c == '<' ? "&lt;"
-             : c == '>' ? "&gt;"
-             : c == '"' ? "&quot;"
-                        : std::string(1, c);
-    return out;
-  };
-  std::mt19937 random(11);
-  const std::string_view alphabet("&<>\"'a \n\0\xC3\xA9", 11);
-  for (int round = 0; round < 3000; ++round) {
-    std::string text(random() % 60, 'x');
-    std::size_t odds = 1 + random() % 30;
-    for (char &c : text)
-      if (random() % odds == 0)
-        c = alphabet[random() % alphabet.size()];
-    std::string out = "kept:";
-    escape_html(out, text);
-    ASSERT_EQ(out, "kept:" + escaped_one_by_one(text)) << text;
   }
 }
 

@@ -36,7 +36,7 @@ void HtmlWriter::add(std::string_view text, const Style &light, const Style &dar
   if (text.empty())
     return;
   if (is_blank(text) && !shows_on_blank(light) && !shows_on_blank(dark)) {
-    html::append_escaped_text(out_, text); // inside whatever span is open
+    html::append_escaped(out_, text, html::Escape::Text); // inside whatever span is open
     return;
   }
   scratch_.clear();
@@ -61,7 +61,7 @@ void HtmlWriter::add(std::string_view text, const Style &light, const Style &dar
     if (!scratch_.empty())
       open_span(scratch_);
   }
-  html::append_escaped_text(out_, text);
+  html::append_escaped(out_, text, html::Escape::Text);
 }
 
 void HtmlWriter::add_plain(std::string_view text) {

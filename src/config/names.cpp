@@ -3,9 +3,8 @@
 #include "lib/ascii/ascii.h"
 #include "lib/quoted_form/quoted_form.h"
 #include "lib/utf8/utf8.h"
+#include "lib/utf8/white_space.h"
 #include "src/output/output_path.h"
-
-#include <unicode/uchar.h>
 
 namespace zarvo::config {
 namespace {
@@ -73,14 +72,7 @@ bool text_set_contains(const std::set<std::string, std::less<>> &set, std::strin
 }
 
 bool is_blank(std::string_view text) {
-  for (std::size_t pos = 0; pos < text.size();) {
-    const utf8::Decoded step = utf8::decode(text, pos);
-    if (!u_isUWhiteSpace(static_cast<UChar32>(step.scalar))) {
-      return false;
-    }
-    pos += step.length;
-  }
-  return true;
+  return utf8::trim_start_white_space(text).empty();
 }
 
 } // namespace zarvo::config

@@ -10,7 +10,7 @@
 #include "src/errors/hold.h"
 #include "src/errors/origins.h"
 #include "src/errors/source_error.h"
-#include "vexa/src/errors/error.h"
+#include "vexa/include/errors/error.h"
 
 #include <filesystem>
 #include <memory>

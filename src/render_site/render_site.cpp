@@ -50,12 +50,12 @@ public:
       : inputs_(inputs), model_(inputs.model), documents_{sink, inputs.model.output_plan},
         base_path_(inputs.config.site.base_path),
         origin_(inputs.config.site.origin ? &*inputs.config.site.origin : nullptr),
-        data_(templates::structured_value(model_.data.shared.value)) {
+        data_(templates::serialize_to_value(model_.data.shared.value)) {
     for (const auto &[locale, tree] : model_.data.locales) {
-      locale_data_.emplace(locale, templates::structured_value(tree.value));
+      locale_data_.emplace(locale, templates::serialize_to_value(tree.value));
     }
     if (inputs_.kit_extra) {
-      kit_extra_ = templates::structured_value(*inputs_.kit_extra);
+      kit_extra_ = templates::serialize_to_value(*inputs_.kit_extra);
     }
   }
 

@@ -4,7 +4,7 @@
 #include "src/render_site/task_label.h"
 #include "src/render_site/template_check.h"
 
-#include "vexa/src/vexa/create_engine.h"
+#include "vexa/include/vexa/create_engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "src/render_site/template_check.h"
 
-#include "vexa/src/registry/lookup.h"
+#include "vexa/include/registry/lookup.h"
 
 namespace zarvo::render_site {
 namespace {

@@ -6,7 +6,7 @@
 #include "src/errors/site_error.h"
 #include "src/files/logical_path.h"
 
-#include "vexa/src/registry/registry.h"
+#include "vexa/include/registry/registry.h"
 
 #include <expected>
 #include <set>

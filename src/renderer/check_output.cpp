@@ -1,9 +1,8 @@
 #include "src/renderer/check_output.h"
 
 #include "lib/digest/digest.h"
-#include "src/renderer/detail/white_space.h"
-
 #include "lib/utf8/utf8.h"
+#include "lib/utf8/white_space.h"
 
 namespace zarvo::renderer {
 namespace {
@@ -83,7 +82,7 @@ check_renderer_output(const config::RendererProfile &profile, config::RendererOu
   if (!text) {
     return fail(std::move(text.error()));
   }
-  if (detail::trim_white_space(*text).empty()) {
+  if (utf8::trim_white_space(*text).empty()) {
     return fail("renderer returned empty embedded output");
   }
   return EmbeddedOutput{std::move(*text)};

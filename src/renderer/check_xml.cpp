@@ -3,6 +3,7 @@
 #include "src/renderer/check_output.h"
 #include "src/renderer/detail/xml_events.h"
 
+#include "lib/html/escape.h"
 #include "lib/utf8/utf8.h"
 
 #include <algorithm>
@@ -15,39 +16,6 @@ using detail::XmlEventKind;
 
 bool is_xml_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-void append_escaped_class(std::string &out, std::string_view text) {
-  for (const char c : text) {
-    switch (c) {
-    case '&':
-      out += "&amp;";
-      break;
-    case '<':
-      out += "&lt;";
-      break;
-    case '>':
-      out += "&gt;";
-      break;
-    case '"':
-      out += "&quot;";
-      break;
-    case '\'':
-      out += "&apos;";
-      break;
-    case '\t':
-      out += "&#9;";
-      break;
-    case '\n':
-      out += "&#10;";
-      break;
-    case '\r':
-      out += "&#13;";
-      break;
-    default:
-      out += c;
-    }
-  }
 }
 
 // A value that stood between apostrophes may hold a double quote, which
@@ -79,8 +47,9 @@ std::expected<std::string, std::string> rebuild_tag(const XmlEvent &event, std::
       if (!old) {
         return std::unexpected(old.error());
       }
-      append_escaped_class(tag, old->empty() ? std::string(class_text)
-                                             : *old + " " + std::string(class_text));
+      html::append_escaped(
+          tag, old->empty() ? std::string(class_text) : *old + " " + std::string(class_text),
+          html::Escape::XmlAttribute);
       had_class = true;
     } else {
       append_raw_value(tag, value);
@@ -89,7 +58,7 @@ std::expected<std::string, std::string> rebuild_tag(const XmlEvent &event, std::
   }
   if (!had_class) {
     tag += " class=\"";
-    append_escaped_class(tag, class_text);
+    html::append_escaped(tag, class_text, html::Escape::XmlAttribute);
     tag += '"';
   }
   tag += event.kind == XmlEventKind::empty ? "/>" : ">";

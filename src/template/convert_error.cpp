@@ -1,14 +1,14 @@
 #include "src/template/convert_error.h"
 
 #include "lib/quoted_form/quoted_form.h"
+#include "lib/utf8/white_space.h"
 #include "src/template/source_syntax/scanner.h"
-#include "vexa/src/text/white_space.h"
 
 namespace zarvo::templates {
 namespace {
 
 using errors::TemplateError;
-using vexa::text::trim_start_white_space;
+using utf8::trim_start_white_space;
 
 // The source of the template `name` names, when it is one of the site's.
 const diagnostics::DiagnosticSource *known_source(const TemplateSources &sources,
@@ -29,7 +29,7 @@ diagnostics::Span parent_span(std::string_view text, std::string_view parent) {
        open = text.find("{%", open + 2)) {
     const std::string_view rest = skip_whitespace_control(text.substr(open + 2));
     if (!rest.starts_with("extends") || rest.size() == 7 ||
-        !vexa::text::is_white_space(static_cast<unsigned char>(rest[7]))) {
+        !utf8::is_white_space(static_cast<unsigned char>(rest[7]))) {
       continue;
     }
     const std::size_t keyword = static_cast<std::size_t>(rest.data() - text.data());

@@ -1,8 +1,8 @@
 #include "src/template/convert_error.h"
 
-#include "vexa/src/registry/finalize.h"
-#include "vexa/src/vexa/create_engine.h"
-#include "vexa/src/vm/render.h"
+#include "vexa/include/registry/finalize.h"
+#include "vexa/include/vexa/create_engine.h"
+#include "vexa/include/vm/render.h"
 
 #include <gtest/gtest.h>
 

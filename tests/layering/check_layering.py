@@ -10,7 +10,11 @@ layer. A header of the tree is included by its path from the root, in
 quotes: an include written from the including file's folder or in angle
 brackets is a fault, and so is a quoted include that names no file of the
 tree, which the check cannot place. Benchmarks (bench/) stand above every
-area.
+area. Code outside vexa/ includes only the engine's public headers, in
+vexa/include/; its own benchmarks, in bench/vexa, may include the rest. A
+folder of public headers (vexa/include/value) stands where the folder of
+vexa/src that defines what they declare (vexa/src/value) stands, in the
+order of folders and as the owner of a detail namespace.
 
 A table under a "### " heading of that section that names a folder in
 backticks orders that folder's sub-folders the same way, bottom first;
@@ -78,6 +82,12 @@ ROOT_ENTRY = "(root)"
 AREAS, OTHER = object(), object()
 TEST_SUFFIXES = ("_test.cpp", "_fuzzer.cpp")
 FUZZER_ENTRY = re.compile(r"\bint\s+LLVMFuzzerTestOneInput\s*\(")
+# The engine's public face: the only headers of vexa/ that code outside it
+# includes. Its own benchmarks, in bench/vexa, measure its insides too.
+PUBLIC_HEADERS = {"vexa": "vexa/include"}
+# Each folder of public headers stands, in the order of the folders, where
+# the folder that defines what they declare stands.
+PUBLIC_FACES = {"vexa/include": "vexa/src"}
 
 
 def area_of(path):
@@ -397,18 +407,27 @@ def row_faults(rules, table, below):
     return faults
 
 
+def placed(path):
+    """Where a file stands among the folders: a public header of vexa/include
+    in the folder of vexa/src that defines what it declares."""
+    for public, inside in PUBLIC_FACES.items():
+        if within(path, public):
+            return inside + path[len(public) :]
+    return path
+
+
 def folder_faults(includes, rules, table):
     """Faults against the order of one folder's sub-folders."""
     order = rules.folders[table]
-    below = [path for path in includes if within(path, table)]
-    faults = row_faults(rules, table, below)
+    below = [path for path in includes if within(placed(path), table)]
+    faults = row_faults(rules, table, [placed(path) for path in below])
     graph = IncludeGraph()
     for path in below:
         if is_test_only(path):
             continue
-        entry = folder_entry(path, table)
+        entry = folder_entry(placed(path), table)
         for line, target in includes[path]:
-            to = folder_entry(target, table) if within(target, table) else None
+            to = folder_entry(placed(target), table) if within(placed(target), table) else None
             if to is None or to == entry or entry not in order or to not in order:
                 continue
             graph.add(entry, to, path, line)
@@ -436,10 +455,11 @@ def untabled_cycle_faults(includes, rules):
         if is_test_only(path) or area_of(path) is None:
             continue
         for line, target in found:
-            common = os.path.commonpath([os.path.dirname(path), os.path.dirname(target)])
+            at, to_file = placed(path), placed(target)
+            common = os.path.commonpath([os.path.dirname(at), os.path.dirname(to_file)])
             if common in ("", "src") or common in rules.folders:
                 continue
-            entry, to = folder_entry(path, common), folder_entry(target, common)
+            entry, to = folder_entry(at, common), folder_entry(to_file, common)
             # A detail/ folder and the files beside it make one part together.
             if entry != to and {entry, to} != {ROOT_ENTRY, "detail"}:
                 graphs[common].add(entry, to, path, line)
@@ -452,9 +472,10 @@ def untabled_cycle_faults(includes, rules):
 def folder_namespaces(path):
     """(namespace, folder) of the folders holding a file, from its home down.
 
-    Code in the file may be in any of these namespaces. A src/ folder directly
-    in a home (vexa/src) adds no name; detail/ and testing/ folders add none
-    either, their namespaces being allowed below any of the others.
+    Code in the file may be in any of these namespaces. A src/ or include/
+    folder directly in a home (vexa/src, vexa/include) adds no name; detail/
+    and testing/ folders add none either, their namespaces being allowed
+    below any of the others.
     """
     home = home_of(path)
     namespace, _ = home_names(home)
@@ -465,7 +486,7 @@ def folder_namespaces(path):
         folder += "/" + name
         if name in ("detail", "testing"):
             break
-        if index == 0 and name == "src":
+        if index == 0 and name in ("src", "include"):
             continue
         namespace = namespace + (name,)
         chain.append((namespace, folder))
@@ -553,18 +574,21 @@ def namespace_faults(names, homes):
 class DetailOwners:
     """Which folders a detail namespace belongs to.
 
-    A detail namespace belongs to the folder its name stands for; one named
-    for no folder, to the folders of the files that open it (a namespace
-    against its folder, reported as such).
+    A detail namespace belongs to the folders its name stands for: one, or
+    two where a folder of public headers (vexa/include/value) is the face
+    of the folder that defines what they declare (vexa/src/value). One named
+    for no folder belongs to the folders of the files that open it (a
+    namespace against its folder, reported as such).
     """
 
     def __init__(self, names):
-        self.folder_of = {}
+        self.folder_of = collections.defaultdict(set)
         self.known = set()
         self.opened_in = collections.defaultdict(set)
         for path, (blocks, _) in names.items():
             if home_of(path):
-                self.folder_of.update(folder_namespaces(path))
+                for namespace, folder in folder_namespaces(path):
+                    self.folder_of[namespace].add(folder)
             for block in blocks:
                 self.known.update(block.name[:depth] for depth in range(1, len(block.name) + 1))
                 if "detail" in block.name:
@@ -573,11 +597,10 @@ class DetailOwners:
 
     def outsider(self, path, detail):
         """The owner to name when a path lies outside a detail namespace's folders, else None."""
-        named_for = self.folder_of.get(detail[:-1])
-        owners = {named_for} if named_for else self.opened_in[detail]
+        owners = self.folder_of.get(detail[:-1]) or self.opened_in[detail]
         if any(within(path, owner) for owner in owners):
             return None
-        return named_for or " and ".join(sorted(self.opened_in[detail]))
+        return " and ".join(sorted(owners))
 
 
 def detail_faults(names, skip):
@@ -736,6 +759,23 @@ def target_name_faults(targets, root, homes):
     return faults
 
 
+
+
+def public_header_faults(includes):
+    """Includes from outside vexa/ of a header of vexa/ outside its public headers."""
+    faults = []
+    for path, found in includes.items():
+        for line, target in found:
+            for home, public in PUBLIC_HEADERS.items():
+                inside = within(path, home) or within(path, "bench/" + os.path.basename(home))
+                if not inside and within(target, home) and not within(target, public):
+                    faults.append(
+                        f"{path}:{line}: includes {target}, inside {home}: code outside it"
+                        f" includes only its public headers, in {public}/"
+                    )
+    return faults
+
+
 def bench_folder_faults(root, homes):
     """Folders of bench/ named for no home."""
     folder = os.path.join(root, "bench")
@@ -766,6 +806,7 @@ def include_faults(rules, includes):
     faults = [] if rules.layers else ["HACKING.md:1: no table of layers under ## Layers"]
     faults += layer_faults(includes, rules)
     faults += private_include_faults(includes)
+    faults += public_header_faults(includes)
     cycles = cycle_faults(graph, "the areas")
     if not cycles:
         print("The areas include one another in no cycle.")

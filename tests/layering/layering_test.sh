@@ -10,7 +10,8 @@ rm -rf "$work"
 mkdir -p "$work/lib/text" "$work/lib/json" "$work/vexa/src/value" "$work/vexa/src/vm" \
   "$work/src/files/detail" "$work/src/config" "$work/src/model" "$work/src/template" \
   "$work/src/site/basics" "$work/src/site/loader" "$work/src/site/feed" "$work/src/site/series" \
-  "$work/src/site/testing" "$work/src/files/walk" "$work/bench/site" "$work/bench/json"
+  "$work/src/site/testing" "$work/src/files/walk" "$work/bench/site" "$work/bench/json" \
+  "$work/bench/vexa"
 cat >"$work/HACKING.md" <<'TABLE'
 # Hacking
 
@@ -63,6 +64,12 @@ printf '#pragma once\nnamespace vexa {\nstruct Value {};\nnamespace value::detai
   >"$work/vexa/src/value/value.h"
 printf '#pragma once\n#include "vexa/src/value/value.h"\nnamespace vexa::vm {\nint run();\n}\n' \
   >"$work/vexa/src/vm/vm.h"
+# The engine's public headers: the only ones of vexa/ that code outside it
+# includes, but for its own benchmarks. A folder of them is the face of the
+# folder of vexa/src of its name, and shares its detail namespace.
+mkdir -p "$work/vexa/include/value"
+printf '#pragma once\n#include "vexa/src/value/value.h"\nnamespace vexa {\nint shared() { return value::detail::share(); }\n}\n' \
+  >"$work/vexa/include/value/value.h"
 printf '#pragma once\nnamespace zarvo::files::detail {\nint split();\n}\n' >"$work/src/files/detail/split.h"
 printf '#include "src/files/detail/split.h"\n#include "lib/text/text.h"\n' >"$work/src/files/read.h"
 # A detail/ folder and the files beside it may include one another; a
@@ -92,7 +99,7 @@ printf '#include "src/config/load.h"\n#include "src/files/read.h"\n' >"$work/src
 echo '#pragma once' >"$work/src/model/model.h"
 printf '#include "src/model/model.h"\n#include "src/files/read.h"\n' >"$work/src/model/model.cpp"
 printf '#pragma once\nnamespace zarvo::templates {\nint view();\n}\n' >"$work/src/template/view.h"
-echo '#include "src/template/view.h"' >"$work/src/template/view.cpp"
+printf '#include "src/template/view.h"\n#include "vexa/include/value/value.h"\n' >"$work/src/template/view.cpp"
 printf '#pragma once\nnamespace zarvo::site {\nstruct Basics {};\n}\n' >"$work/src/site/basics/basics.h"
 printf '#pragma once\n#include "src/site/basics/basics.h"\n' >"$work/src/site/loader/loader.h"
 printf '#pragma once\n#include "src/site/loader/loader.h"\nnamespace zarvo::site::feed {\nint write();\n}\n' \
@@ -130,6 +137,8 @@ namespace zarvo::site {
 int pages() { return feed::write() + testing::fixture(); }
 } // namespace zarvo::site
 CODE
+printf '#include "vexa/src/value/value.h"\nnamespace vexa {\nint steps();\n}\n' \
+  >"$work/bench/vexa/steps_bench.cpp"
 printf '#include "lib/json/json.h"\nnamespace json_bench {\nint run() { return json::parse(); }\n}\n' \
   >"$work/bench/json/json_bench.cpp"
 printf 'zarvo_benchmark(zarvo_site_pages_bench\n  SOURCES pages_bench.cpp)\n' >"$work/bench/site/CMakeLists.txt"
@@ -177,6 +186,8 @@ while IFS='|' read -r file line expected; do
 done <<'CASES'
 src/files/read.cpp|#include "src/config/load.h"|src/files/read.cpp:16: src/files (layer 2) includes src/config/load.h of src/config (layer 3), above it
 src/config/load.cpp|#include "src/model/model.h"|src/config/load.cpp:3: src/config (layer 3) includes src/model/model.h of src/model (layer 3), beside it
+src/template/view.cpp|#include "vexa/src/value/value.h"|src/template/view.cpp:3: includes vexa/src/value/value.h, inside vexa: code outside it includes only its public headers, in vexa/include/
+bench/site/pages_bench.cpp|#include "vexa/src/value/value.h"|bench/site/pages_bench.cpp:6: includes vexa/src/value/value.h, inside vexa: code outside it includes only its public headers, in vexa/include/
 src/config/load.cpp|#include "src/files/detail/split.h"|src/config/load.cpp:3: includes src/files/detail/split.h, in the detail/ folder of src/files
 src/site/site.cpp|#include "src/site/series/detail/steps.h"|src/site/site.cpp:6: includes src/site/series/detail/steps.h, in the detail/ folder of src/site/series
 src/model/model.cpp|#include "lib/json/json.h"|src/model/model.cpp:3: zarvo_model includes lib/json/json.h of json, which it does not link
@@ -191,7 +202,9 @@ src/config/load.cpp|int n = zarvo::files::detail::split();|src/config/load.cpp:3
 src/config/load.cpp|namespace zarvo::config { int m = files::detail::split(); }|src/config/load.cpp:3: names zarvo::files::detail, the detail namespace of src/files, from outside it
 src/config/load.cpp|using namespace zarvo::files::detail;|src/config/load.cpp:3: names zarvo::files::detail, the detail namespace of src/files, from outside it
 src/config/load.cpp|int w = text::detail::width();|src/config/load.cpp:3: names text::detail, the detail namespace of lib/text, from outside it
-src/config/load.cpp|int v = vexa::value::detail::share();|src/config/load.cpp:3: names vexa::value::detail, the detail namespace of vexa/src/value, from outside it
+src/config/load.cpp|int v = vexa::value::detail::share();|src/config/load.cpp:3: names vexa::value::detail, the detail namespace of vexa/include/value and vexa/src/value, from outside it
+vexa/include/value/value.h|#include "vexa/src/vm/vm.h"|vexa/include/value/value.h:6: vexa/src/value (layer 1) includes vexa/src/vm/vm.h of vexa/src/vm (layer 2), above it
+vexa/src/vm/vm.h|int w = vexa::value::detail::share();|vexa/src/vm/vm.h:6: names vexa::value::detail, the detail namespace of vexa/include/value and vexa/src/value, from outside it
 src/config/load.cpp|using namespace zarvo::files; int u = detail::split();|src/config/load.cpp:3: names zarvo::files::detail, the detail namespace of src/files, from outside it
 src/config/load.cpp|namespace zarvo::config { using namespace files; int u = detail::split(); }|src/config/load.cpp:3: names zarvo::files::detail, the detail namespace of src/files, from outside it
 src/config/load.cpp|namespace f = zarvo::files; int a = f::detail::split();|src/config/load.cpp:3: names zarvo::files::detail, the detail namespace of src/files, from outside it

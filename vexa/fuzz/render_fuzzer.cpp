@@ -2,10 +2,10 @@
 // of fixed ones (a base with blocks, a partial, a component), finalised and
 // rendered against a context of every kind of value; whatever error comes
 // out is rendered to text.
-#include "vexa/src/registry/finalize.h"
-#include "vexa/src/value/map.h"
-#include "vexa/src/vexa/create_engine.h"
-#include "vexa/src/vm/render.h"
+#include "vexa/include/registry/finalize.h"
+#include "vexa/include/value/map.h"
+#include "vexa/include/vexa/create_engine.h"
+#include "vexa/include/vm/render.h"
 
 #include <cstddef>
 #include <cstdint>

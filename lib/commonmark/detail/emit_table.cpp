@@ -1,7 +1,7 @@
 #include "lib/commonmark/detail/emit_table.h"
 
+#include "lib/ascii/find_any.h"
 #include "lib/commonmark/detail/event_append.h"
-#include "lib/commonmark/detail/find_any.h"
 #include "lib/commonmark/detail/inline_parser.h"
 #include "lib/commonmark/detail/inline_source.h"
 #include "lib/commonmark/detail/table_row.h"
@@ -52,8 +52,8 @@ void TableEmitter::cell(std::size_t start, std::size_t end, Alignment alignment,
   pieces_.clear();
   std::size_t from = start;
   std::string_view upto_end = source_.substr(0, end);
-  for (std::size_t p = find_any<'\\'>(upto_end, start); p + 1 < end;
-       p = find_any<'\\'>(upto_end, p + 1)) {
+  for (std::size_t p = ascii::find_any<'\\'>(upto_end, start); p + 1 < end;
+       p = ascii::find_any<'\\'>(upto_end, p + 1)) {
     if (source_[p + 1] == '|') {
       pieces_.push_back({from, p, p, false});
       from = p + 1;

@@ -1,8 +1,8 @@
 #include "lib/commonmark/detail/escape.h"
 
 #include "lib/ascii/ascii.h"
+#include "lib/ascii/find_any.h"
 #include "lib/commonmark/detail/chars.h"
-#include "lib/commonmark/detail/find_any.h"
 #include "lib/entities/entities.h"
 #include "lib/utf8/utf8.h"
 
@@ -59,8 +59,8 @@ std::string unescape(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   std::size_t from = 0;
-  for (std::size_t i = find_any<'\\', '&', '\0'>(s, 0); i < s.size();
-       i = find_any<'\\', '&', '\0'>(s, from)) {
+  for (std::size_t i = ascii::find_any<'\\', '&', '\0'>(s, 0); i < s.size();
+       i = ascii::find_any<'\\', '&', '\0'>(s, from)) {
     out.append(s.substr(from, i - from));
     from = i + 1;
     if (s[i] == '\\' && i + 1 < s.size() && is_ascii_punctuation(s[i + 1])) {

@@ -1,6 +1,6 @@
 #include "lib/commonmark/detail/stop_bytes.h"
 
-#include "lib/commonmark/detail/find_any.h"
+#include "lib/ascii/find_any.h"
 
 namespace commonmark::detail {
 namespace {
@@ -26,7 +26,8 @@ StopBytes::StopBytes(const Options &options)
 // passes over a '~' or '$' whose extension is off.
 std::size_t StopBytes::find(std::string_view text, std::size_t from) const {
   for (;; ++from) {
-    from = find_any<'\n', '\0', '\\', '`', '*', '_', '~', '[', ']', '!', '<', '&', '$'>(text, from);
+    from = ascii::find_any<'\n', '\0', '\\', '`', '*', '_', '~', '[', ']', '!', '<', '&', '$'>(
+        text, from);
     if (from == text.size() || contains(text[from]))
       return from;
   }

@@ -1,7 +1,7 @@
 #include "lib/commonmark/detail/table_row.h"
 
+#include "lib/ascii/find_any.h"
 #include "lib/commonmark/detail/chars.h"
-#include "lib/commonmark/detail/find_any.h"
 
 namespace commonmark::detail {
 namespace {
@@ -45,8 +45,8 @@ void split_row(std::string_view row, std::vector<CellSpan> &cells) {
   std::size_t cell_start = start;
   bool trailing_pipe = false;
   std::string_view content = row.substr(0, end);
-  for (std::size_t i = find_any<'\\', '|'>(content, start); i < end;
-       i = find_any<'\\', '|'>(content, i + 1)) {
+  for (std::size_t i = ascii::find_any<'\\', '|'>(content, start); i < end;
+       i = ascii::find_any<'\\', '|'>(content, i + 1)) {
     if (row[i] == '\\') {
       i += i + 1 < end ? 1 : 0; // the escaped byte is cell content
       continue;

@@ -289,10 +289,10 @@ void append_escaped(std::string &out, std::string_view text) {
   static constexpr std::string_view no_break_space = "\xC2\xA0";
   for (std::size_t at; (at = text.find(no_break_space)) != std::string_view::npos;
        text.remove_prefix(at + no_break_space.size())) {
-    html::append_escaped_text(out, text.substr(0, at));
+    html::append_escaped(out, text.substr(0, at), html::Escape::Text);
     out += "&#xA0;";
   }
-  html::append_escaped_text(out, text);
+  html::append_escaped(out, text, html::Escape::Text);
 }
 
 void write_formula(std::string &out, const Nodes &nodes, std::string_view tex,

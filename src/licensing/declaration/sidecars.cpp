@@ -6,7 +6,8 @@
 #include "src/files/read_text.h"
 #include "src/files/relative_path.h"
 #include "src/files/walk.h"
-#include "src/files/white_space.h"
+
+#include "lib/utf8/white_space.h"
 
 #include <algorithm>
 
@@ -142,8 +143,8 @@ SidecarValues parse_sidecar(std::string_view text) {
     const std::size_t end = std::min(text.find('\n', line_start), text.size());
     const std::string_view line = text.substr(line_start, end - line_start);
     if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
-      const std::string_view key = files::trim_white_space(line.substr(0, colon));
-      const std::string_view value = files::trim_white_space(line.substr(colon + 1));
+      const std::string_view key = utf8::trim_white_space(line.substr(0, colon));
+      const std::string_view value = utf8::trim_white_space(line.substr(colon + 1));
       std::vector<DeclaredValue> *list = key == "SPDX-FileCopyrightText"    ? &values.copyrights
                                          : key == "SPDX-License-Identifier" ? &values.licenses
                                          : key == "SPDX-FileComment"        ? &values.comments

@@ -1,7 +1,7 @@
 #include "src/markdown/analysis/analysis.h"
 
+#include "lib/utf8/white_space.h"
 #include "src/markdown/analysis/word_count.h"
-#include "src/markdown/detail/unicode.h"
 #include "src/markdown/directive/line.h"
 #include "src/markdown/event_list.h"
 #include "src/markdown/highlighting/highlight_code.h"
@@ -56,7 +56,7 @@ private:
   void sections(const Event &e);
 
   void word_separator() {
-    if (!word_text_.empty() && !detail::ends_with_white_space(word_text_)) {
+    if (!word_text_.empty() && !utf8::ends_with_white_space(word_text_)) {
       word_text_ += ' ';
     }
   }
@@ -86,7 +86,7 @@ private:
 };
 
 void Walk::finish_section() {
-  const std::string_view trimmed = detail::trim_white_space(section_text_);
+  const std::string_view trimmed = utf8::trim_white_space(section_text_);
   if (!trimmed.empty()) {
     sections_.push_back({std::move(fragment_), std::string(trimmed)});
   }

@@ -3,7 +3,8 @@
 #include "src/markdown/component/detail/steps.h"
 
 #include "lib/ascii/ascii.h"
-#include "src/markdown/detail/unicode.h"
+#include "lib/utf8/utf8.h"
+#include "lib/utf8/white_space.h"
 
 #include "lib/toml/parse.h"
 
@@ -26,7 +27,7 @@ bool is_word_char(char c) {
 // Whether `rest` (the text from a white-space character on) begins, once
 // trimmed, with a bare word followed by "=".
 bool starts_next_argument(std::string_view rest) {
-  rest = markdown::detail::trim_white_space(rest);
+  rest = utf8::trim_white_space(rest);
   if (rest.empty() || !is_word_start(rest.front())) {
     return false;
   }
@@ -34,7 +35,7 @@ bool starts_next_argument(std::string_view rest) {
   while (n < rest.size() && is_word_char(rest[n])) {
     ++n;
   }
-  return markdown::detail::trim_white_space(rest.substr(n)).starts_with('=');
+  return utf8::trim_white_space(rest.substr(n)).starts_with('=');
 }
 
 // The argument text with a comma in place of each white-space character
@@ -60,8 +61,7 @@ std::string separate_arguments(std::string_view text) {
     } else if (bytes == "\"" || bytes == "'") {
       quote = bytes[0];
       out.append(bytes);
-    } else if (markdown::detail::is_white_space(c.scalar) &&
-               starts_next_argument(text.substr(pos))) {
+    } else if (utf8::is_white_space(c.scalar) && starts_next_argument(text.substr(pos))) {
       out.push_back(',');
     } else {
       out.append(bytes);

@@ -1,7 +1,8 @@
 #include "src/markdown/component/plan.h"
 
+#include "lib/utf8/utf8.h"
+#include "lib/utf8/white_space.h"
 #include "src/markdown/component/detail/steps.h"
-#include "src/markdown/detail/unicode.h"
 #include "src/markdown/directive/line.h"
 #include "src/markdown/directive/raw_html_ranges.h"
 #include "src/markdown/directive/text_lines.h"
@@ -11,8 +12,6 @@
 
 namespace zarvo::markdown {
 namespace {
-
-using detail::trim_white_space;
 
 constexpr std::string_view kNoClosingFence =
     "Markdown block component directive has no closing fence";
@@ -29,7 +28,7 @@ std::string_view content_of(std::string_view text, const TextLine &line) {
 std::optional<std::pair<std::size_t, std::size_t>> first_white_space(std::string_view header) {
   for (std::size_t pos = 0; pos < header.size();) {
     const utf8::Decoded c = utf8::decode(header, pos);
-    if (detail::is_white_space(c.scalar)) {
+    if (utf8::is_white_space(c.scalar)) {
       return std::pair{pos, c.length};
     }
     pos += c.length;
@@ -99,7 +98,7 @@ std::expected<void, MarkdownError> ComponentReader::read_header() {
   component_.name = std::string(header);
   if (const auto space = first_white_space(header)) {
     component_.name = std::string(header.substr(0, space->first));
-    arguments = trim_white_space(header.substr(space->first + space->second));
+    arguments = utf8::trim_white_space(header.substr(space->first + space->second));
   }
   if (component_.name.empty() || component_.name.find_first_of("/\\") != std::string::npos) {
     return failure(component_.header, "component name must be a Vexa component name");
@@ -140,7 +139,7 @@ bool ComponentReader::body_defines_footnotes() const {
     if (fences.inside(content) || fences.opens(content) || is_indented_code_line(content)) {
       continue;
     }
-    const std::string_view rest = trim_white_space(content);
+    const std::string_view rest = utf8::trim_white_space(content);
     if (rest.starts_with("[^") && rest.find("]:") != std::string_view::npos) {
       return true;
     }
@@ -151,7 +150,7 @@ bool ComponentReader::body_defines_footnotes() const {
 std::expected<void, MarkdownError> ComponentReader::check_body(const EventList &body_events) const {
   const SourceRange span = component_.body;
   const std::string_view body = body_text();
-  if (trim_white_space(body).empty()) {
+  if (utf8::trim_white_space(body).empty()) {
     return failure(span, "Markdown block components require an authored Markdown body");
   }
   if (body_defines_footnotes()) {

@@ -19,18 +19,11 @@ template <class Each> void for_each_character(std::string_view text, Each each) 
   }
 }
 
-bool is_white_space(char32_t c);
 // General Category Mn, Mc or Me.
 bool is_combining_mark(char32_t c);
 // An ASCII letter or digit, or a character with the Alphabetic property or of
 // General Category Nd, Nl or No.
 bool is_alphanumeric(char32_t c);
-
-// `text` without leading and trailing White_Space characters.
-std::string_view trim_white_space(std::string_view text);
-
-// True when `text` ends with a White_Space character.
-bool ends_with_white_space(std::string_view text);
 
 // The full Unicode lowercase mapping of `text` (root locale, so a final
 // capital sigma becomes a final small sigma).

@@ -3,7 +3,7 @@
 #include "lib/ascii/ascii.h"
 #include "lib/toml/parse.h"
 #include "lib/utf8/utf8.h"
-#include "src/markdown/detail/unicode.h"
+#include "lib/utf8/white_space.h"
 
 namespace zarvo::markdown {
 namespace {
@@ -80,7 +80,7 @@ std::optional<std::size_t> HeaderReader::value_end(std::size_t v) const {
   std::size_t end = v;
   while (end < header_.size()) {
     const utf8::Decoded c = utf8::decode(header_, end);
-    if (detail::is_white_space(c.scalar)) {
+    if (utf8::is_white_space(c.scalar)) {
       break;
     }
     end += c.length;

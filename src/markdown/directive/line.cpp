@@ -1,6 +1,6 @@
 #include "src/markdown/directive/line.h"
 
-#include "src/markdown/detail/unicode.h"
+#include "lib/utf8/white_space.h"
 
 #include <vector>
 
@@ -73,7 +73,7 @@ std::optional<DirectiveBody> split_directive_lines(std::string_view text) {
   }
   const Line &last = lines.back();
   const std::size_t m = leading_colons(last.content);
-  if (m == 0 || m < opening.colons || !detail::trim_white_space(last.content.substr(m)).empty()) {
+  if (m == 0 || m < opening.colons || !utf8::trim_white_space(last.content.substr(m)).empty()) {
     return std::nullopt;
   }
   const std::size_t body_start = lines.front().start + lines.front().length;
@@ -95,7 +95,7 @@ ClosingFence match_closing_code_fence(std::string_view line, char fence) {
   if (run == 0) {
     return {false, 0};
   }
-  return {detail::trim_white_space(line.substr(spaces + run)).empty(), run};
+  return {utf8::trim_white_space(line.substr(spaces + run)).empty(), run};
 }
 
 } // namespace zarvo::markdown

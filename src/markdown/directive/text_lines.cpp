@@ -1,6 +1,6 @@
 #include "src/markdown/directive/text_lines.h"
 
-#include "src/markdown/detail/unicode.h"
+#include "lib/utf8/white_space.h"
 #include "src/markdown/directive/line.h"
 
 namespace zarvo::markdown {
@@ -73,7 +73,7 @@ bool is_indented_code_line(std::string_view line) {
 
 bool is_closing_colon_fence(std::string_view line, std::size_t colons) {
   const std::size_t run = leading_run(line, 0, ':');
-  return run > 0 && run >= colons && detail::trim_white_space(line.substr(run)).empty();
+  return run > 0 && run >= colons && utf8::trim_white_space(line.substr(run)).empty();
 }
 
 } // namespace zarvo::markdown

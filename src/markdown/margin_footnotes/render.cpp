@@ -73,7 +73,7 @@ void write_margin_footnote_toggle(std::string &out, std::uint64_t ordinal,
   out += "<input class=\"zarvo-footnote-toggle\" id=\"";
   out += element_id("toggle", ordinal);
   out += "\" type=\"checkbox\" aria-label=\"";
-  html::append_escaped_attribute(out, message);
+  html::append_escaped(out, message, html::Escape::Attribute);
   out += "\" aria-controls=\"" + note + "\" aria-describedby=\"" + note + "\">";
 }
 

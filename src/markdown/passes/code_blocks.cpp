@@ -56,7 +56,7 @@ EventList wrap_tables_for_scrolling(EventList events, std::string_view message) 
   }
   std::string open = "<div class=\"zarvo-table-scroll\" tabindex=\"0\" role=\"region\" "
                      "aria-label=\"";
-  html::append_escaped_attribute(open, message);
+  html::append_escaped(open, message, html::Escape::Attribute);
   open += "\">";
   // Widened in place, from the back, so that a long page is not copied.
   std::size_t from = events.size();

@@ -1,7 +1,7 @@
 #include "src/markdown/passes/footnote_scan.h"
 
 #include "lib/utf8/utf8.h"
-#include "src/markdown/detail/unicode.h"
+#include "lib/utf8/white_space.h"
 
 #include <algorithm>
 
@@ -42,7 +42,7 @@ void scan_character(FootnoteScanState &state, std::string_view character, char32
         found.push_back({state.label, state.start, offset + 1});
       }
       state.phase = Phase::idle;
-    } else if (scalar == '[' || detail::is_white_space(scalar)) {
+    } else if (scalar == '[' || utf8::is_white_space(scalar)) {
       state.phase = Phase::idle;
     } else {
       state.label += character;

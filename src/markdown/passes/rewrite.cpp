@@ -84,7 +84,7 @@ std::string task_checkbox_html(bool checked, const std::optional<std::string> &l
   }
   if (label) {
     html += " aria-label=\"";
-    html::append_escaped_attribute(html, *label);
+    html::append_escaped(html, *label, html::Escape::Attribute);
     html += '"';
   }
   html += '>';

@@ -1,7 +1,7 @@
 #include "src/markdown/picture/picture.h"
 
 #include "lib/html/escape.h"
-#include "src/markdown/detail/unicode.h"
+#include "lib/utf8/white_space.h"
 #include "src/markdown/directive/line.h"
 #include "src/markdown/picture/checks.h"
 
@@ -15,7 +15,7 @@ using commonmark::Tag;
 std::expected<PictureDirective, MarkdownError> check_fields(PictureFields fields, SourceRange block,
                                                             std::size_t span_base,
                                                             const PageScope *asset_scope) {
-  if (fields.caption && detail::trim_white_space(fields.caption->value).empty()) {
+  if (fields.caption && utf8::trim_white_space(fields.caption->value).empty()) {
     const toml::Span span = fields.caption->span;
     return std::unexpected(picture_error(PictureFault::empty_caption,
                                          "Markdown picture caption must not be empty",
@@ -69,7 +69,7 @@ std::expected<PictureDirective, MarkdownError> check_fields(PictureFields fields
 void append_class(std::string &html, const std::optional<std::string> &class_names) {
   if (class_names) {
     html += " class=\"";
-    html::append_escaped_attribute(html, *class_names);
+    html::append_escaped(html, *class_names, html::Escape::Attribute);
     html += '"';
   }
 }
@@ -116,20 +116,20 @@ std::string write_picture_html(std::string_view light_url, std::string_view dark
   html += "<picture";
   append_class(html, class_names);
   html += "><source media=\"(prefers-color-scheme: dark)\" srcset=\"";
-  html::append_escaped_attribute(html, dark_url);
+  html::append_escaped(html, dark_url, html::Escape::Attribute);
   html += "\"><img src=\"";
-  html::append_escaped_attribute(html, light_url);
+  html::append_escaped(html, light_url, html::Escape::Attribute);
   html += '"';
   if (dimensions) {
     html += " width=\"" + std::to_string(dimensions->width) + "\" height=\"" +
             std::to_string(dimensions->height) + '"';
   }
   html += " alt=\"";
-  html::append_escaped_attribute(html, alt);
+  html::append_escaped(html, alt, html::Escape::Attribute);
   html += "\"></picture>";
   if (caption) {
     html += "\n<figcaption>";
-    html::append_escaped_text(html, *caption);
+    html::append_escaped(html, *caption, html::Escape::Text);
     html += "</figcaption>\n</figure>";
   }
   html += '\n';

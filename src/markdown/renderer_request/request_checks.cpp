@@ -1,6 +1,6 @@
 #include "src/markdown/renderer_request/request_checks.h"
 
-#include "src/markdown/detail/unicode.h"
+#include "lib/utf8/white_space.h"
 #include "src/markdown/picture/checks.h"
 
 #include <algorithm>
@@ -135,7 +135,7 @@ std::optional<DirectiveError> check_picture_options(const RawRendererRequest &re
   if (!caption) {
     return caption.error();
   }
-  if (detail::trim_white_space(**caption).empty()) {
+  if (utf8::trim_white_space(**caption).empty()) {
     return error_at("picture caption must not be empty", option_span(request, "caption"));
   }
   return std::nullopt;

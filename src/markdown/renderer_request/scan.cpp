@@ -1,7 +1,7 @@
 #include "src/markdown/renderer_request/scan.h"
 
 #include "lib/utf8/utf8.h"
-#include "src/markdown/detail/unicode.h"
+#include "lib/utf8/white_space.h"
 #include "src/markdown/directive/line.h"
 #include "src/markdown/directive/raw_html_ranges.h"
 #include "src/markdown/directive/text_lines.h"
@@ -102,7 +102,7 @@ std::expected<std::size_t, DirectiveError> Scanner::block_request(const TextLine
   if (!close) {
     return fail("Markdown renderer directive is missing its closing ]", line.start, line.end);
   }
-  if (!detail::trim_white_space(content.substr(*close + 1)).empty()) {
+  if (!utf8::trim_white_space(content.substr(*close + 1)).empty()) {
     return fail("Markdown renderer directive header must end before the line break", line.start,
                 line.end);
   }

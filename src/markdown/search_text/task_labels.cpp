@@ -1,5 +1,6 @@
 #include "src/markdown/search_text/task_labels.h"
 
+#include "lib/utf8/white_space.h"
 #include "src/markdown/detail/unicode.h"
 #include "src/markdown/search_text/plain_text.h"
 
@@ -28,7 +29,7 @@ std::optional<std::string> normalise_label(const std::string &label) {
     }
   };
   detail::for_each_character(label, [&](char32_t c, std::size_t pos, std::size_t) {
-    if (detail::is_white_space(c)) {
+    if (utf8::is_white_space(c)) {
       end_word(pos);
     } else if (!in_word) {
       word_start = pos;

@@ -3,9 +3,9 @@
 #include "lib/digest/digest.h"
 #include "src/renderer/check_output.h"
 #include "src/renderer/detail/file_io.h"
-#include "src/renderer/detail/white_space.h"
 
 #include "lib/utf8/utf8.h"
+#include "lib/utf8/white_space.h"
 
 #include <chrono>
 #include <cstdio>
@@ -58,7 +58,7 @@ RendererCacheLookup read_renderer_cache_entry(const std::filesystem::path &folde
     }
     return CacheFailed{"could not read renderer cache: " + detail::error_text(line.error())};
   }
-  if (detail::trim_white_space(*line) != check_line(profile.result, *bin)) {
+  if (utf8::trim_white_space(*line) != check_line(profile.result, *bin)) {
     return CacheMiss{};
   }
   auto output = check_renderer_output(profile, form, std::move(*bin));

@@ -1,8 +1,7 @@
 #include "src/renderer/runner/exit_error.h"
 
-#include "src/renderer/detail/white_space.h"
-
 #include "lib/utf8/utf8.h"
+#include "lib/utf8/white_space.h"
 
 #include <cstdio>
 #include <cstring>
@@ -37,7 +36,7 @@ bool exited_successfully(int status) {
 RendererFailure format_renderer_exit_error(int status, std::string_view diagnostics) {
   RendererFailure failure{"renderer exited with " + exit_status_text(status), std::nullopt};
   std::string text = utf8::to_lossy(diagnostics.substr(0, 8192));
-  if (!detail::trim_white_space(text).empty()) {
+  if (!utf8::trim_white_space(text).empty()) {
     failure.diagnostics = std::move(text);
   }
   return failure;

@@ -9,7 +9,7 @@ std::string inject_reload_script(std::string_view document, std::string_view bas
   const std::string url = std::string(base_path) + std::string(reload_script_path) +
                           "?generation=" + std::to_string(generation);
   std::string tag = "<script defer src=\"";
-  html::append_escaped_attribute(tag, url);
+  html::append_escaped(tag, url, html::Escape::Attribute);
   tag += "\"></script>";
   const std::size_t at = std::min(document.find("</head>"), document.size());
   std::string out;

@@ -1,7 +1,8 @@
 #include "src/site/feed/atom_document.h"
 
 #include "src/site/feed/rfc3339.h"
-#include "src/site/feed/xml_text.h"
+
+#include "lib/html/escape.h"
 
 namespace zarvo::site::feed {
 namespace {
@@ -14,7 +15,7 @@ constexpr std::string_view opening = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>
 void escaped_line(std::string &out, std::string_view before, std::string_view text,
                   std::string_view after) {
   out.append(before);
-  escape_xml_text(out, text);
+  html::append_escaped(out, text, html::Escape::Xml);
   out.append(after).push_back('\n');
 }
 
@@ -49,7 +50,7 @@ std::string write_atom_feed(const AtomFeed &feed) {
   std::string out;
   out.reserve(opening.size());
   out.append(opening);
-  escape_xml_text(out, feed.language);
+  html::append_escaped(out, feed.language, html::Escape::Xml);
   out.append("\">\n");
   escaped_line(out, "  <title type=\"text\">", feed.title, "</title>");
   if (feed.subtitle) {

@@ -6,24 +6,6 @@
 namespace zarvo::site::feed {
 namespace {
 
-TEST(XmlText, EscapesTheFivePredefinedEntitiesAndCountsTheirLength) {
-  struct Case {
-    std::string text;
-    std::string escaped;
-  } cases[] = {
-      {"Tom & Jerry's <show>", "Tom &amp; Jerry&apos;s &lt;show&gt;"},
-      {"a=\"1\"&b=2", "a=&quot;1&quot;&amp;b=2"},
-      {"Grüße / \t", "Grüße / \t"},
-      {"", ""},
-  };
-  for (const Case &c : cases) {
-    std::string out = "x";
-    escape_xml_text(out, c.text);
-    EXPECT_EQ(out, "x" + c.escaped);
-    EXPECT_EQ(escaped_xml_length(c.text), c.escaped.size()) << c.text;
-  }
-}
-
 TEST(XmlText, FindsTheFirstCharacterThatXml10Forbids) {
   struct Case {
     std::string text;

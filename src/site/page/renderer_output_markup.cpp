@@ -96,18 +96,18 @@ struct ResourceRecords {
 
 std::string img_markup(const std::string &url, std::string_view alt) {
   std::string html = "<img src=\"";
-  html::append_escaped_attribute(html, url);
+  html::append_escaped(html, url, html::Escape::Attribute);
   html += "\" alt=\"";
-  html::append_escaped_attribute(html, alt);
+  html::append_escaped(html, alt, html::Escape::Attribute);
   html += "\">";
   return html;
 }
 
 std::string link_markup(const std::string &url, std::string_view label) {
   std::string html = "<a href=\"";
-  html::append_escaped_attribute(html, url);
+  html::append_escaped(html, url, html::Escape::Attribute);
   html += "\">";
-  html::append_escaped_attribute(html, label);
+  html::append_escaped(html, label, html::Escape::Attribute);
   html += "</a>";
   return html;
 }

@@ -1,8 +1,8 @@
 #include "src/site/page_content/segments.h"
 
 #include "lib/ascii/ascii.h"
+#include "lib/utf8/white_space.h"
 #include "src/files/text_lines.h"
-#include "src/files/white_space.h"
 #include "src/structured/key_tree.h"
 
 #include <map>
@@ -31,7 +31,7 @@ std::string joined_and_trimmed(const std::vector<std::string_view> &lines) {
     }
     text += lines[i];
   }
-  return std::string(files::trim_white_space(text));
+  return std::string(utf8::trim_white_space(text));
 }
 
 std::map<std::string, Gathered> gather_segments(const std::vector<files::TextLine> &lines) {
@@ -101,18 +101,18 @@ StructuredValue segment_value(std::vector<std::string> texts) {
 } // namespace
 
 std::optional<std::string_view> segment_marker_id(std::string_view line) {
-  const std::string_view trimmed = files::trim_white_space(line);
+  const std::string_view trimmed = utf8::trim_white_space(line);
   if (!trimmed.starts_with(comment_open) ||
       trimmed.size() < comment_open.size() + comment_close.size() ||
       !trimmed.ends_with(comment_close)) {
     return std::nullopt;
   }
-  const std::string_view inner = files::trim_white_space(trimmed.substr(
+  const std::string_view inner = utf8::trim_white_space(trimmed.substr(
       comment_open.size(), trimmed.size() - comment_open.size() - comment_close.size()));
   if (!inner.starts_with(marker_prefix)) {
     return std::nullopt;
   }
-  return files::trim_white_space(inner.substr(marker_prefix.size()));
+  return utf8::trim_white_space(inner.substr(marker_prefix.size()));
 }
 
 std::optional<std::expected<StructuredValue, SegmentFailure>> read_segments(std::string_view text) {

@@ -1,12 +1,9 @@
 #include "src/site/sitemap/sitemap_entry.h"
 
-#include "src/site/feed/xml_text.h"
+#include "lib/html/escape.h"
 
 namespace zarvo::site::sitemap {
 namespace {
-
-using feed::escape_xml_text;
-using feed::escaped_xml_length;
 
 constexpr std::string_view declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 constexpr std::string_view urlset_open =
@@ -32,18 +29,18 @@ constexpr std::string_view child_close = "</loc></sitemap>\n";
 
 void write_entry(std::string &out, const SitemapEntry &entry) {
   out.append(url_open);
-  escape_xml_text(out, entry.loc);
+  html::append_escaped(out, entry.loc, html::Escape::Xml);
   out.append(loc_close);
   if (entry.lastmod) {
     out.append(lastmod_open);
-    escape_xml_text(out, *entry.lastmod);
+    html::append_escaped(out, *entry.lastmod, html::Escape::Xml);
     out.append(lastmod_close);
   }
   for (const SitemapAlternate &alternate : entry.alternates) {
     out.append(link_open);
-    escape_xml_text(out, alternate.hreflang);
+    html::append_escaped(out, alternate.hreflang, html::Escape::Xml);
     out.append(link_middle);
-    escape_xml_text(out, alternate.href);
+    html::append_escaped(out, alternate.href, html::Escape::Xml);
     out.append(link_close);
   }
   out.append(url_close);
@@ -57,14 +54,16 @@ std::size_t urlset_overhead(bool hreflang) {
 }
 
 std::size_t sitemap_entry_length(const SitemapEntry &entry) {
-  std::size_t length =
-      url_open.size() + escaped_xml_length(entry.loc) + loc_close.size() + url_close.size();
+  std::size_t length = url_open.size() + html::escaped_length(entry.loc, html::Escape::Xml) +
+                       loc_close.size() + url_close.size();
   if (entry.lastmod) {
-    length += lastmod_open.size() + escaped_xml_length(*entry.lastmod) + lastmod_close.size();
+    length += lastmod_open.size() + html::escaped_length(*entry.lastmod, html::Escape::Xml) +
+              lastmod_close.size();
   }
   for (const SitemapAlternate &alternate : entry.alternates) {
-    length += link_open.size() + escaped_xml_length(alternate.hreflang) + link_middle.size() +
-              escaped_xml_length(alternate.href) + link_close.size();
+    length += link_open.size() + html::escaped_length(alternate.hreflang, html::Escape::Xml) +
+              link_middle.size() + html::escaped_length(alternate.href, html::Escape::Xml) +
+              link_close.size();
   }
   return length;
 }
@@ -83,7 +82,7 @@ std::string write_sitemap_urlset(const SitemapSet &set, bool hreflang) {
 std::size_t sitemap_index_length(const std::vector<std::string> &child_urls) {
   std::size_t length = declaration.size() + index_open.size() + index_close.size();
   for (const std::string &url : child_urls) {
-    length += child_open.size() + escaped_xml_length(url) + child_close.size();
+    length += child_open.size() + html::escaped_length(url, html::Escape::Xml) + child_close.size();
   }
   return length;
 }
@@ -94,7 +93,7 @@ std::string write_sitemap_index(const std::vector<std::string> &child_urls) {
   out.append(declaration).append(index_open);
   for (const std::string &url : child_urls) {
     out.append(child_open);
-    escape_xml_text(out, url);
+    html::append_escaped(out, url, html::Escape::Xml);
     out.append(child_close);
   }
   out.append(index_close);

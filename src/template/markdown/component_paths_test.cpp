@@ -3,7 +3,7 @@
 #include "src/markdown/margin_footnotes/render.h"
 #include "src/markdown/testing/fake_scope.h"
 #include "src/markdown/testing/parse.h"
-#include "vexa/src/testing/render_fixture.h"
+#include "vexa/include/testing/render_fixture.h"
 
 #include <gtest/gtest.h>
 

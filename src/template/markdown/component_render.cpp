@@ -1,9 +1,9 @@
 #include "src/template/markdown/component_render.h"
 
 #include "src/template/body_markers.h"
-#include "vexa/src/registry/lookup.h"
-#include "vexa/src/value/ser.h"
-#include "vexa/src/vm/components.h"
+#include "vexa/include/registry/lookup.h"
+#include "vexa/include/value/ser.h"
+#include "vexa/include/vm/render.h"
 
 namespace zarvo::templates {
 namespace {

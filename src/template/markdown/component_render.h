@@ -7,8 +7,8 @@
 
 #include "src/markdown/component/plan.h"
 #include "src/markdown/error.h"
-#include "vexa/src/errors/error.h"
-#include "vexa/src/value/context.h"
+#include "vexa/include/errors/error.h"
+#include "vexa/include/value/context.h"
 
 #include <cstddef>
 #include <expected>

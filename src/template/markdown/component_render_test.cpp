@@ -1,6 +1,6 @@
 #include "src/template/markdown/component_render.h"
 
-#include "vexa/src/testing/render_fixture.h"
+#include "vexa/include/testing/render_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "src/localization/message_lookup.h"
 #include "src/markdown/markdown_diagnostic.h"
 #include "src/template/markdown/component_paths.h"
-#include "vexa/src/vm/indexing.h"
+#include "vexa/include/value/map.h"
 
 #include <algorithm>
 
@@ -33,7 +33,10 @@ std::optional<std::string_view> context_text(const vexa::Context &context, std::
   if (found == context.end()) {
     return std::nullopt;
   }
-  const vexa::Value *value = vexa::get_field(found->second, field);
+  if (!found->second.is(vexa::ValueKind::Map)) {
+    return std::nullopt;
+  }
+  const vexa::Value *value = found->second.as_map().find(field);
   if (value == nullptr || !value->is(vexa::ValueKind::String)) {
     return std::nullopt;
   }

@@ -14,7 +14,7 @@
 #include "src/markdown/settings.h"
 #include "src/site/basics/resolved_page.h"
 #include "src/template/convert_error.h"
-#include "vexa/src/value/context.h"
+#include "vexa/include/value/context.h"
 
 #include <expected>
 #include <map>

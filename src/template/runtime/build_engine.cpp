@@ -2,8 +2,8 @@
 #include "src/files/relative_path.h"
 #include "src/template/runtime/detail/setup_steps.h"
 #include "src/template/runtime/detail/try.h"
-#include "vexa/src/registry/finalize.h"
-#include "vexa/src/vexa/create_engine.h"
+#include "vexa/include/registry/finalize.h"
+#include "vexa/include/vexa/create_engine.h"
 
 namespace zarvo::templates {
 namespace {

@@ -1,6 +1,6 @@
 #include "src/template/runtime/testing/template_site.h"
 
-#include "vexa/src/vexa/create_engine.h"
+#include "vexa/include/vexa/create_engine.h"
 
 #include <gtest/gtest.h>
 

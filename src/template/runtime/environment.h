@@ -6,7 +6,7 @@
 #include "src/template/convert_error.h"
 #include "src/template/runtime/context/function_context.h"
 #include "src/template/sources/kit_templates.h"
-#include "vexa/src/registry/registry.h"
+#include "vexa/include/registry/registry.h"
 
 #include <expected>
 #include <filesystem>

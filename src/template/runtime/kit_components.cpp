@@ -3,10 +3,10 @@
 // exists, and root templates call only the public ones.
 #include "lib/quoted_form/quoted_form.h"
 #include "lib/utf8/utf8.h"
+#include "lib/utf8/white_space.h"
 #include "src/diagnostics/path_display.h"
 #include "src/template/runtime/detail/setup_steps.h"
 #include "src/template/source_syntax/scanner.h"
-#include "vexa/src/text/white_space.h"
 
 namespace zarvo::templates::runtime::detail {
 namespace {
@@ -47,7 +47,7 @@ std::vector<NameSpan> component_calls(std::string_view text) {
         std::size_t end = pos + 1;
         while (end < tag->inner.size()) {
           const utf8::Decoded next = utf8::decode(tag->inner, end);
-          if (vexa::text::is_white_space(next.scalar) || next.scalar == '(' || next.scalar == '/' ||
+          if (utf8::is_white_space(next.scalar) || next.scalar == '(' || next.scalar == '/' ||
               next.scalar == '>') {
             break;
           }

@@ -2,8 +2,8 @@
 #include "src/template/runtime/values/structured.h"
 #include "src/template/runtime/values/views.h"
 
-#include "vexa/src/testing/render_fixture.h"
-#include "vexa/src/value/context.h"
+#include "vexa/include/testing/render_fixture.h"
+#include "vexa/include/value/context.h"
 
 #include <gtest/gtest.h>
 
@@ -57,15 +57,17 @@ TEST(RenderContext, RuntimeMapTellsTheFunctionsTheirTask) {
 TEST(RenderContext, SiteUrlKitExtraAndDataAreConverted) {
   RenderContextInput input = taxonomy_task();
   input.site_url = "https://example.org/docs";
-  const structured::StructuredValue extra(json::Value::Object{{"accent", "teal"}, {"columns", 2}});
+  const structured::StructuredValue extra(
+      json::Value::Object{{"accent", "teal"}, {"columns", 2}, {"ratio", 2.0}});
   const structured::StructuredValue data(json::Value::Object{
       {"menu", json::Value::Array{"a", -1, 1.5, nullptr, structured::StructuredValue(true)}}});
-  input.kit_extra = structured_value(extra);
-  input.data = structured_value(data);
+  input.kit_extra = serialize_to_value(extra);
+  input.data = serialize_to_value(data);
   EXPECT_EQ(render(input, {},
-                   "{{ site.url }}|{{ kit.extra.accent }}{{ kit.extra.columns + 1 }}|"
+                   "{{ site.url }}|{{ kit.extra.accent }}{{ kit.extra.columns + 1 }}"
+                   "{{ kit.extra.ratio }}|"
                    "{% for x in data.menu %}{{ x }};{% endfor %}{{ data.menu[3] is none }}"),
-            "https://example.org/docs|teal3|a;-1;1.5;;true;true");
+            "https://example.org/docs|teal32.0|a;-1;1.5;;true;true");
 }
 
 TEST(RenderContext, PageTaskShowsTheRecordWithItsTermsAndSeries) {

@@ -2,8 +2,8 @@
 
 #include "src/template/markdown/task_inputs.h"
 #include "src/template/runtime/detail/render_once.h"
-#include "vexa/src/value/context.h"
-#include "vexa/src/vm/render.h"
+#include "vexa/include/value/context.h"
+#include "vexa/include/vm/render.h"
 
 namespace zarvo::templates {
 namespace {

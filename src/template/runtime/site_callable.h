@@ -3,7 +3,7 @@
 // the Markdown callables the Markdown inputs) and runs one plain body.
 #pragma once
 
-#include "vexa/src/args/callable.h"
+#include "vexa/include/args/callable.h"
 
 #include <memory>
 #include <utility>

@@ -2,7 +2,7 @@
 
 #include "lib/ascii/ascii.h"
 #include "lib/utf8/utf8.h"
-#include "vexa/src/text/white_space.h"
+#include "lib/utf8/white_space.h"
 
 #include <unicode/uchar.h>
 
@@ -11,8 +11,8 @@
 namespace zarvo::templates {
 namespace {
 
-using vexa::text::is_white_space;
-using vexa::text::trim_start_white_space;
+using utf8::is_white_space;
+using utf8::trim_start_white_space;
 
 struct Delimiters {
   std::string_view open;

@@ -1,6 +1,6 @@
-#include "vexa/src/args/kwargs.h"
+#include "vexa/include/args/kwargs.h"
 
-#include "vexa/src/value/map.h"
+#include "vexa/include/value/map.h"
 
 #include <cmath>
 #include <limits>

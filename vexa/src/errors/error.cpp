@@ -1,4 +1,4 @@
-#include "vexa/src/errors/error.h"
+#include "vexa/include/errors/error.h"
 
 #include "lib/quoted_form/quoted_form.h"
 #include "vexa/src/text/utf8.h"
@@ -105,10 +105,6 @@ Error make_joined_reports_error(std::vector<ReportError> reports) {
     text += render_report(report);
   }
   return Error{errors::Msg{std::move(text), std::move(reports)}, nullptr};
-}
-
-Error io_error_to_error(std::error_code code) {
-  return Error{errors::Io{classify_io_error(code)}, std::make_shared<TextCause>(code.message())};
 }
 
 Error utf8_error_to_error(std::string_view bytes) {

@@ -1,4 +1,4 @@
-#include "vexa/src/errors/error.h"
+#include "vexa/include/errors/error.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +45,6 @@ TEST(ErrorDisplay, SyntaxErrorRendersItsReport) {
 }
 
 TEST(ErrorSources, KeepTheUnderlyingFailure) {
-  const Error io = io_error_to_error(std::make_error_code(std::errc::broken_pipe));
-  EXPECT_EQ(io.display(), "Io error while writing rendered value to output: BrokenPipe");
-  ASSERT_TRUE(io.source);
   const Error utf8 = utf8_error_to_error("ok\xFF");
   EXPECT_TRUE(utf8.is<errors::Utf8Conversion>());
   ASSERT_TRUE(utf8.source);

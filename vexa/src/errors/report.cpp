@@ -1,4 +1,4 @@
-#include "vexa/src/errors/report.h"
+#include "vexa/include/errors/report.h"
 
 #include "lib/utf8/utf8.h"
 

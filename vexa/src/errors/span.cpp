@@ -1,4 +1,4 @@
-#include "vexa/src/errors/span.h"
+#include "vexa/include/errors/span.h"
 
 namespace vexa {
 

@@ -1,7 +1,7 @@
 // The engine's 37 built-in filters, in registration order.
 #pragma once
 
-#include "vexa/src/args/callable.h"
+#include "vexa/src/args/builtin_callable.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // upper, lower, capitalize, title.
 #include "lib/utf8/utf8.h"
+#include "lib/utf8/white_space.h"
 #include "vexa/src/filters/detail/case_mapping.h"
 #include "vexa/src/filters/text_filters.h"
-#include "vexa/src/text/white_space.h"
 
 namespace vexa::filters {
 namespace {
@@ -20,7 +20,7 @@ bool is_separator(char32_t c) {
   if (c < 0x80)
     return (c >= 0x09 && c <= 0x0D) || c == ' ' || (c >= 0x21 && c <= 0x2F) ||
            (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E);
-  return text::is_white_space(c);
+  return utf8::is_white_space(c);
 }
 
 std::string title_case(std::string_view text) {

@@ -2,7 +2,7 @@
 // visited in key order, so every result is the same from run to run.
 #pragma once
 
-#include "vexa/src/args/callable.h"
+#include "vexa/include/args/callable.h"
 
 namespace vexa::filters {
 

@@ -1,4 +1,5 @@
 // escape, escape_html, escape_xml, safe, str.
+#include "lib/html/escape.h"
 #include "vexa/src/filters/text_filters.h"
 #include "vexa/src/vm/state.h"
 
@@ -8,27 +9,7 @@ namespace {
 // The apostrophe takes XML's own entity, &apos;, where the HTML escape writes
 // &#39;; the other four are the same.
 void escape_xml_chars(std::string_view text, std::string &out) {
-  for (char c : text) {
-    switch (c) {
-    case '&':
-      out += "&amp;";
-      break;
-    case '<':
-      out += "&lt;";
-      break;
-    case '>':
-      out += "&gt;";
-      break;
-    case '"':
-      out += "&quot;";
-      break;
-    case '\'':
-      out += "&apos;";
-      break;
-    default:
-      out += c;
-    }
-  }
+  html::append_escaped(out, text, html::Escape::Xml);
 }
 
 Result escape_text(const Value &input, EscapeFn escape_fn) {

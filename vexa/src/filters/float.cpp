@@ -1,7 +1,7 @@
 // float.
+#include "lib/utf8/white_space.h"
 #include "vexa/src/filters/detail/parse_number.h"
 #include "vexa/src/filters/number_filters.h"
-#include "vexa/src/text/white_space.h"
 
 namespace vexa::filters {
 namespace {
@@ -29,7 +29,7 @@ Result float_filter(const Value &input, Kwargs, const VmState &) {
     return Value::from_f64(static_cast<double>(input.as_u128()));
   case ValueKind::String: {
     const std::string_view text =
-        text::trim_end_white_space(text::trim_start_white_space(input.as_string()));
+        utf8::trim_end_white_space(utf8::trim_start_white_space(input.as_string()));
     if (auto x = detail::parse_decimal_float(text))
       return Value::from_f64(*x);
     return std::unexpected(

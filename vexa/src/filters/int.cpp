@@ -1,8 +1,8 @@
 // int, and the float-to-int rule it shares.
 #include "lib/float_text/float_text.h"
+#include "lib/utf8/white_space.h"
 #include "vexa/src/filters/detail/parse_number.h"
 #include "vexa/src/filters/number_filters.h"
-#include "vexa/src/text/white_space.h"
 
 #include <cmath>
 
@@ -18,7 +18,7 @@ std::string_view strip_base_prefix(std::string_view text, __int128 base) {
 
 Result string_to_int(std::string_view input, __int128 base) {
   const std::string_view text =
-      strip_base_prefix(text::trim_end_white_space(text::trim_start_white_space(input)), base);
+      strip_base_prefix(utf8::trim_end_white_space(utf8::trim_start_white_space(input)), base);
   if (auto n = detail::parse_integer(text, static_cast<unsigned>(base)))
     return Value::from_i128(*n);
   if (!text.empty() && text.find('.') != std::string_view::npos)

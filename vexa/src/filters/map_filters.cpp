@@ -1,7 +1,7 @@
 // get, values, keys, pairs, group_by.
+#include "vexa/include/value/map.h"
 #include "vexa/src/filters/collection_filters.h"
 #include "vexa/src/filters/detail/attribute.h"
-#include "vexa/src/value/map.h"
 
 namespace vexa::filters {
 namespace {

@@ -1,7 +1,7 @@
 // The built-in filters for numbers and conversions, and `default`.
 #pragma once
 
-#include "vexa/src/args/callable.h"
+#include "vexa/include/args/callable.h"
 
 namespace vexa::filters {
 

@@ -1,6 +1,6 @@
 #include "vexa/src/filters/path.h"
 
-#include "vexa/src/value/map.h"
+#include "vexa/include/value/map.h"
 
 #include <charconv>
 

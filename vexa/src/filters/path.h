@@ -2,7 +2,7 @@
 // read their `attribute` and the program reads nested fields.
 #pragma once
 
-#include "vexa/src/value/value.h"
+#include "vexa/include/value/value.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #include "vexa/src/filters/path.h"
 
-#include "vexa/src/testing/render_fixture.h"
+#include "vexa/include/testing/render_fixture.h"
 
 #include <gtest/gtest.h>
 

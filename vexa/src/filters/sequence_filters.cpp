@@ -1,8 +1,8 @@
 // reverse, split, length.
 #include "lib/utf8/utf8.h"
+#include "vexa/include/value/map.h"
 #include "vexa/src/filters/collection_filters.h"
 #include "vexa/src/text/utf8.h"
-#include "vexa/src/value/map.h"
 #include "vexa/src/vm/indexing.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // result is a normal string, a safe one, or keeps the input's mark.
 #pragma once
 
-#include "vexa/src/args/callable.h"
+#include "vexa/include/args/callable.h"
 
 namespace vexa::filters {
 

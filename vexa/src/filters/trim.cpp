@@ -1,6 +1,6 @@
 // trim, trim_start, trim_end.
+#include "lib/utf8/white_space.h"
 #include "vexa/src/filters/text_filters.h"
-#include "vexa/src/text/white_space.h"
 
 namespace vexa::filters {
 namespace {
@@ -22,9 +22,9 @@ std::string_view trim_pattern(std::string_view text, std::string_view pattern, S
 
 std::string_view trim_white_space(std::string_view text, Sides sides) {
   if (sides.start)
-    text = text::trim_start_white_space(text);
+    text = utf8::trim_start_white_space(text);
   if (sides.end)
-    text = text::trim_end_white_space(text);
+    text = utf8::trim_end_white_space(text);
   return text;
 }
 

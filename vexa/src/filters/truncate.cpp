@@ -1,7 +1,7 @@
 // truncate, wordcount, newlines_to_br.
 #include "lib/utf8/utf8.h"
+#include "lib/utf8/white_space.h"
 #include "vexa/src/filters/text_filters.h"
-#include "vexa/src/text/white_space.h"
 
 namespace vexa::filters {
 
@@ -33,7 +33,7 @@ Result wordcount(const Value &input, Kwargs, const VmState &) {
   bool in_word = false;
   for (std::size_t pos = 0; pos < text->size();) {
     const utf8::Decoded d = utf8::decode(*text, pos);
-    const bool space = text::is_white_space(d.scalar);
+    const bool space = utf8::is_white_space(d.scalar);
     if (!space && !in_word)
       ++words;
     in_word = !space;

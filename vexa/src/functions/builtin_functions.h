@@ -1,7 +1,7 @@
 // The engine's two built-in functions, `range` and `throw`.
 #pragma once
 
-#include "vexa/src/args/callable.h"
+#include "vexa/src/args/builtin_callable.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 // parser and the compiler (component definitions keep their bodies).
 #pragma once
 
-#include "vexa/src/errors/span.h"
-#include "vexa/src/value/map_key.h"
-#include "vexa/src/value/value.h"
+#include "vexa/include/errors/span.h"
+#include "vexa/include/value/map_key.h"
+#include "vexa/include/value/value.h"
 
 #include <cstdint>
 #include <memory>

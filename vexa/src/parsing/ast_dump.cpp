@@ -1,7 +1,7 @@
 #include "vexa/src/parsing/ast_dump.h"
 
 #include "lib/quoted_form/quoted_form.h"
-#include "vexa/src/value/map_key.h"
+#include "vexa/include/value/map_key.h"
 
 namespace vexa::parsing {
 namespace {

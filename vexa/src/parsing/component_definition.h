@@ -1,8 +1,8 @@
 // Components declared in templates: typed parameters, defaults, metadata.
 #pragma once
 
+#include "vexa/include/value/value.h"
 #include "vexa/src/parsing/ast.h"
-#include "vexa/src/value/value.h"
 
 #include <cstdint>
 #include <map>

@@ -1,9 +1,9 @@
 // The instruction set of the template machine and the chunks that hold code.
 #pragma once
 
-#include "vexa/src/errors/span.h"
+#include "vexa/include/errors/span.h"
+#include "vexa/include/value/value.h"
 #include "vexa/src/parsing/span_list.h"
-#include "vexa/src/value/value.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "vexa/src/parsing/lexer.h"
 
 #include "lib/ascii/ascii.h"
-#include "vexa/src/text/white_space.h"
+#include "lib/utf8/white_space.h"
 
 #include <charconv>
 #include <cstring>
@@ -239,9 +239,9 @@ LexItem Lexer::lex_raw(const Position &start, bool open_dash, const KeywordMatch
     if (auto end_tag = match_keyword(at_tag + opener.size(), "endraw")) {
       std::string_view body = source_.substr(raw_tag.end, at_tag - raw_tag.end);
       if (raw_tag.trim)
-        body = text::trim_start_white_space(body);
+        body = utf8::trim_start_white_space(body);
       if (source_.substr(at_tag + opener.size()).starts_with('-'))
-        body = text::trim_end_white_space(body);
+        body = utf8::trim_end_white_space(body);
       advance(end_tag->end - pos_.offset);
       Token token = make(TokenKind::RawContent, start);
       token.first_flag = open_dash;

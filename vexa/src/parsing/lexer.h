@@ -1,7 +1,7 @@
 // The lexer: one template source to a stream of tokens with spans.
 #pragma once
 
-#include "vexa/src/errors/error.h"
+#include "vexa/include/errors/error.h"
 #include "vexa/src/parsing/token.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The template parser: one source to its syntax tree, or the first error.
 #pragma once
 
-#include "vexa/src/errors/error.h"
+#include "vexa/include/errors/error.h"
 #include "vexa/src/parsing/ast.h"
 #include "vexa/src/parsing/component_definition.h"
 #include "vexa/src/parsing/lexer.h"

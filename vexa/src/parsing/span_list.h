@@ -2,7 +2,7 @@
 // single span.
 #pragma once
 
-#include "vexa/src/errors/span.h"
+#include "vexa/include/errors/span.h"
 
 #include <cstddef>
 #include <cstdint>

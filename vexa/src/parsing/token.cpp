@@ -1,7 +1,7 @@
 #include "vexa/src/parsing/token.h"
 
 #include "lib/quoted_form/quoted_form.h"
-#include "vexa/src/value/value.h"
+#include "vexa/include/value/value.h"
 
 #include <array>
 

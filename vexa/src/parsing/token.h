@@ -1,7 +1,7 @@
 // Tokens of the template language.
 #pragma once
 
-#include "vexa/src/errors/span.h"
+#include "vexa/include/errors/span.h"
 
 #include <cstdint>
 #include <string>

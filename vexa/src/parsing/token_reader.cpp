@@ -1,6 +1,6 @@
 #include "vexa/src/parsing/token_reader.h"
 
-#include "vexa/src/text/white_space.h"
+#include "lib/utf8/white_space.h"
 
 namespace vexa {
 
@@ -43,10 +43,10 @@ LexItem TokenReader::next() {
   case TokenKind::RawContent: {
     std::string_view text = token.text();
     if (trim_next_start_)
-      text = text::trim_start_white_space(text);
+      text = utf8::trim_start_white_space(text);
     trim_next_start_ = token.kind == TokenKind::RawContent && token.second_flag;
     if (next_trims_end())
-      text = text::trim_end_white_space(text);
+      text = utf8::trim_end_white_space(text);
     token.kind = TokenKind::Content;
     token.set_text(text);
     return item;

@@ -1,6 +1,6 @@
-#include "vexa/src/registry/finalize.h"
+#include "vexa/include/registry/finalize.h"
 
-#include "vexa/src/registry/lookup.h"
+#include "vexa/include/registry/lookup.h"
 #include "vexa/src/template/inheritance.h"
 
 #include <algorithm>

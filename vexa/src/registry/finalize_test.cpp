@@ -1,7 +1,7 @@
-#include "vexa/src/registry/finalize.h"
+#include "vexa/include/registry/finalize.h"
 
-#include "vexa/src/testing/render_fixture.h"
-#include "vexa/src/vexa/create_engine.h"
+#include "vexa/include/testing/render_fixture.h"
+#include "vexa/include/vexa/create_engine.h"
 
 #include <gtest/gtest.h>
 

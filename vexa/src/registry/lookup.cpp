@@ -1,4 +1,4 @@
-#include "vexa/src/registry/lookup.h"
+#include "vexa/include/registry/lookup.h"
 
 #include <cassert>
 

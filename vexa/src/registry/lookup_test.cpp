@@ -1,6 +1,6 @@
-#include "vexa/src/registry/lookup.h"
+#include "vexa/include/registry/lookup.h"
 
-#include "vexa/src/vexa/create_engine.h"
+#include "vexa/include/vexa/create_engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "vexa/src/registry/registry.h"
+#include "vexa/include/registry/registry.h"
 
 #include "lib/html/escape.h"
 
@@ -15,7 +15,7 @@ void add_template(Vexa &registry, Template tpl) {
 }
 
 void escape_html_chars(std::string_view text, std::string &out) {
-  html::append_escaped_attribute(out, text);
+  html::append_escaped(out, text, html::Escape::Attribute);
 }
 
 } // namespace vexa

@@ -2,7 +2,7 @@
 // the relations between templates into, so that rendering needs no lookups.
 #pragma once
 
-#include "vexa/src/errors/error.h"
+#include "vexa/include/errors/error.h"
 #include "vexa/src/template/name_table.h"
 #include "vexa/src/template/template.h"
 

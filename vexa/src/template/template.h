@@ -1,7 +1,7 @@
 // A compiled template and `compile_template`, the one entry from text to it.
 #pragma once
 
-#include "vexa/src/errors/error.h"
+#include "vexa/include/errors/error.h"
 #include "vexa/src/parsing/compiler.h"
 #include "vexa/src/parsing/component_definition.h"
 #include "vexa/src/parsing/instructions.h"

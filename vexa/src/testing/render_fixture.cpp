@@ -1,9 +1,9 @@
-#include "vexa/src/testing/render_fixture.h"
+#include "vexa/include/testing/render_fixture.h"
 
-#include "vexa/src/registry/finalize.h"
-#include "vexa/src/vexa/create_engine.h"
+#include "vexa/include/registry/finalize.h"
+#include "vexa/include/vexa/create_engine.h"
+#include "vexa/include/vm/render.h"
 #include "vexa/src/vm/interpreter.h"
-#include "vexa/src/vm/render.h"
 
 #include <gtest/gtest.h>
 
@@ -72,5 +72,12 @@ void expect_renders(std::initializer_list<RenderCase> cases) {
 Context context_of(std::string_view map_expression) {
   return context_from_value(value_of(map_expression));
 }
+
+CallerState::CallerState(Context context)
+    : context_(std::move(context)), state_(std::make_unique<VmState>()) {
+  state_->context = &context_;
+}
+
+CallerState::~CallerState() = default;
 
 } // namespace vexa::testing

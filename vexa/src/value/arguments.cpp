@@ -1,6 +1,5 @@
-#include "vexa/src/value/arguments.h"
+#include "vexa/include/value/arguments.h"
 
-#include <cassert>
 #include <string>
 
 namespace vexa {
@@ -54,11 +53,6 @@ std::optional<__int128> integer_as_i128(const Value &value) {
   default:
     return std::nullopt;
   }
-}
-
-std::string_view string_value_text(const Value &value) {
-  assert(value.is(ValueKind::String));
-  return value.as_string();
 }
 
 bool contains_text(std::string_view needle, std::string_view haystack) {

@@ -1,4 +1,4 @@
-#include "vexa/src/value/arguments.h"
+#include "vexa/include/value/arguments.h"
 
 #include <gtest/gtest.h>
 

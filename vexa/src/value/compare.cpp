@@ -1,7 +1,7 @@
 #include "vexa/src/value/compare.h"
 
+#include "vexa/include/value/map.h"
 #include "vexa/src/value/detail/integer.h"
-#include "vexa/src/value/map.h"
 
 #include <cmath>
 #include <optional>

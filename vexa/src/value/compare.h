@@ -2,7 +2,7 @@
 // and filters.
 #pragma once
 
-#include "vexa/src/value/value.h"
+#include "vexa/include/value/value.h"
 
 namespace vexa {
 

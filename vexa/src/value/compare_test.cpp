@@ -1,6 +1,6 @@
 #include "vexa/src/value/compare.h"
 
-#include "vexa/src/value/map.h"
+#include "vexa/include/value/map.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "vexa/src/value/context.h"
+#include "vexa/include/value/context.h"
 
-#include "vexa/src/value/map.h"
+#include "vexa/include/value/map.h"
 
 namespace vexa {
 

@@ -1,9 +1,9 @@
 // Copying a Value never allocates: inline strings are copied, every other
 // payload (128-bit integers included) gains a reference. This test binary
 // counts every allocation through its own global operator new.
+#include "vexa/include/value/map.h"
+#include "vexa/include/value/value.h"
 #include "vexa/src/testing/count_allocations.h"
-#include "vexa/src/value/map.h"
-#include "vexa/src/value/value.h"
 
 #include <gtest/gtest.h>
 

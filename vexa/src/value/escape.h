@@ -2,8 +2,8 @@
 // the two helpers through which the machine and the filters apply it.
 #pragma once
 
-#include "vexa/src/errors/error.h"
-#include "vexa/src/value/value.h"
+#include "vexa/include/errors/error.h"
+#include "vexa/include/value/value.h"
 
 #include <expected>
 #include <string>

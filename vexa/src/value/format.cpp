@@ -1,6 +1,6 @@
 // The text form of values (`Value::format`).
-#include "vexa/src/value/map.h"
-#include "vexa/src/value/value.h"
+#include "vexa/include/value/map.h"
+#include "vexa/include/value/value.h"
 
 #include "lib/quoted_form/quoted_form.h"
 #include "lib/utf8/utf8.h"

@@ -1,4 +1,4 @@
-#include "vexa/src/value/map.h"
+#include "vexa/include/value/map.h"
 
 #include <algorithm>
 #include <bit>
@@ -126,13 +126,6 @@ void Map::sort() {
   std::inplace_merge(entries_.begin(), tail, entries_.end(), key_less);
   unsorted_from_ = all_sorted;
   rebuild_index(entries_.size());
-}
-
-Value make_map_value(std::vector<MapEntry> pairs) {
-  Map map(pairs.size());
-  for (MapEntry &pair : pairs)
-    map.insert(std::move(pair.key), std::move(pair.value));
-  return Value::from_map(std::move(map));
 }
 
 } // namespace vexa

@@ -1,8 +1,8 @@
-#include "vexa/src/value/map_key.h"
+#include "vexa/include/value/map_key.h"
 
+#include "vexa/include/value/value.h"
 #include "vexa/src/value/detail/integer.h"
 #include "vexa/src/value/detail/shared.h"
-#include "vexa/src/value/value.h"
 
 #include <cassert>
 #include <charconv>

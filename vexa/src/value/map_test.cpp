@@ -1,4 +1,4 @@
-#include "vexa/src/value/map.h"
+#include "vexa/include/value/map.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "vexa/src/value/ser.h"
+#include "vexa/include/value/ser.h"
 
 #include <cassert>
 
@@ -38,14 +38,6 @@ Value finish_serialized_map(SerializedMap map) {
 
 Value finish_serialized_struct(Map fields) {
   return Value::from_map(std::move(fields));
-}
-
-std::string SerializationError::display() const {
-  return "serialization failed: " + message;
-}
-
-SerializationError make_serialization_error(std::string message) {
-  return SerializationError{std::move(message)};
 }
 
 } // namespace vexa

@@ -1,7 +1,6 @@
-#include "vexa/src/value/ser.h"
+#include "vexa/include/value/ser.h"
 
 #include "vexa/src/value/compare.h"
-#include "vexa/src/value/structured.h"
 
 #include <gtest/gtest.h>
 
@@ -53,27 +52,6 @@ TEST(Serializer, StringsAreNormalAndInlineUpTo21Bytes) {
   EXPECT_TRUE(short_text.is_inline_string());
   EXPECT_FALSE(long_text.is_inline_string());
   EXPECT_EQ(long_text.string_kind(), StringKind::Normal);
-}
-
-TEST(Serializer, StructuredValues) {
-  using S = StructuredValue;
-  const S tree{S::Object{
-      {"a", S{std::uint64_t{3}}},
-      {"b", S{std::int64_t{-3}}},
-      {"c", S{3.0}},
-      {"d", S{std::monostate{}}},
-      {"e", S{S::Array{S{true}, S{std::string("x")}, S{S::Array{}}, S{S::Object{}}}}},
-  }};
-  const Value value = serialize_to_value(tree);
-  EXPECT_EQ(display_value(value),
-            R"({"a": 3, "b": -3, "c": 3.0, "d": , "e": [true, "x", [], {}]})");
-  const Map &map = value.as_map();
-  EXPECT_TRUE(map.find("a")->is(ValueKind::U64));
-  EXPECT_TRUE(map.find("b")->is(ValueKind::I64));
-  EXPECT_TRUE(map.find("c")->is(ValueKind::F64));
-  EXPECT_TRUE(values_equal(*map.find("a"), *map.find("c")));
-  EXPECT_EQ(display_value(serialize_map_to_value({{"y", S{1.5}}, {"x", S{std::string("t")}}})),
-            R"({"x": "t", "y": 1.5})");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-#include "vexa/src/value/value.h"
+#include "vexa/include/value/value.h"
 
+#include "vexa/include/value/map.h"
 #include "vexa/src/value/detail/shared.h"
-#include "vexa/src/value/map.h"
 
 #include <cassert>
 #include <cstring>

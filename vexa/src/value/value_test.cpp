@@ -1,7 +1,7 @@
-#include "vexa/src/value/value.h"
+#include "vexa/include/value/value.h"
 
+#include "vexa/include/value/map.h"
 #include "vexa/src/value/compare.h"
-#include "vexa/src/value/map.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "vexa/src/vexa/create_engine.h"
+#include "vexa/include/vexa/create_engine.h"
 
 #include "vexa/src/filters/builtin_filters.h"
 #include "vexa/src/functions/builtin_functions.h"
-#include "vexa/src/tests/builtin_tests.h"
+#include "vexa/src/predicates/builtin_predicates.h"
 
 namespace vexa {
 

@@ -1,5 +1,5 @@
 // Binding a component call's arguments to the declared parameters.
-#include "vexa/src/value/map.h"
+#include "vexa/include/value/map.h"
 #include "vexa/src/vm/components.h"
 #include "vexa/src/vm/variables.h"
 

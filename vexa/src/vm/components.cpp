@@ -1,8 +1,10 @@
 // Running components: in a run of their own, by instruction or by name.
 #include "vexa/src/vm/components.h"
 
+#include "vexa/include/vm/render.h"
+
+#include "vexa/include/value/map.h"
 #include "vexa/src/text/utf8.h"
-#include "vexa/src/value/map.h"
 #include "vexa/src/vm/interpreter.h"
 
 namespace vexa {

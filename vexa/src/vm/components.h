@@ -40,14 +40,6 @@ std::expected<std::string, Error> call_component(const RenderRun &run,
                                                  const TemplateComponent &component,
                                                  BoundArguments arguments, const VmState &caller);
 
-/// Renders an engine-wide component outside any template, autoescaped, with
-/// `body` (always bound, as a safe string) and implicit arguments found in
-/// `context` and then the engine-wide variables. ComponentNotFound when no
-/// template defines the name; a binding failure is a Msg error.
-std::expected<std::string, Error> render_component(const Vexa &registry, std::string_view name,
-                                                   const Context &arguments, const Context &context,
-                                                   std::string_view body);
-
 /// The definition and chunk of a component as a run sees it: engine-wide
 /// first, then the run template's own; null when neither knows the name.
 const TemplateComponent *find_component(const RenderRun &run, std::string_view name);

@@ -1,8 +1,8 @@
 #include "vexa/src/vm/for_loop.h"
 
 #include "lib/utf8/utf8.h"
+#include "vexa/include/value/map.h"
 #include "vexa/src/text/utf8.h"
-#include "vexa/src/value/map.h"
 
 #include <cassert>
 

@@ -2,7 +2,7 @@
 // variables and counters, and the variables `set` writes inside its body.
 #pragma once
 
-#include "vexa/src/value/value.h"
+#include "vexa/include/value/value.h"
 
 #include <cstdint>
 #include <optional>

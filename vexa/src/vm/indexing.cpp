@@ -1,8 +1,8 @@
 #include "vexa/src/vm/indexing.h"
 
 #include "lib/utf8/utf8.h"
-#include "vexa/src/value/arguments.h"
-#include "vexa/src/value/map.h"
+#include "vexa/include/value/arguments.h"
+#include "vexa/include/value/map.h"
 
 #include <algorithm>
 #include <limits>

@@ -3,8 +3,8 @@
 // machine reports at a source range.
 #pragma once
 
-#include "vexa/src/errors/error.h"
-#include "vexa/src/value/value.h"
+#include "vexa/include/errors/error.h"
+#include "vexa/include/value/value.h"
 
 #include <cstdint>
 #include <expected>

@@ -1,4 +1,4 @@
-#include "vexa/src/testing/render_fixture.h"
+#include "vexa/include/testing/render_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
-#include "vexa/src/testing/render_fixture.h"
+#include "vexa/include/testing/render_fixture.h"
 
-#include "vexa/src/vm/render.h"
+#include "vexa/include/vm/render.h"
+#include "vexa/src/vm/state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "vexa/src/vm/operators.h"
 
-#include "vexa/src/value/arguments.h"
+#include "vexa/include/value/arguments.h"
+#include "vexa/include/value/map.h"
 #include "vexa/src/value/compare.h"
-#include "vexa/src/value/map.h"
 
 #include <cmath>
 #include <variant>

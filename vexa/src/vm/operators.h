@@ -4,8 +4,8 @@
 // reports at the operands.
 #pragma once
 
-#include "vexa/src/errors/error.h"
-#include "vexa/src/value/value.h"
+#include "vexa/include/errors/error.h"
+#include "vexa/include/value/value.h"
 
 #include <expected>
 

@@ -1,6 +1,6 @@
-#include "vexa/src/vm/render.h"
+#include "vexa/include/vm/render.h"
 
-#include "vexa/src/registry/lookup.h"
+#include "vexa/include/registry/lookup.h"
 #include "vexa/src/text/utf8.h"
 #include "vexa/src/vm/interpreter.h"
 

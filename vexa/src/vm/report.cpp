@@ -1,6 +1,6 @@
 #include "vexa/src/vm/report.h"
 
-#include "vexa/src/registry/lookup.h"
+#include "vexa/include/registry/lookup.h"
 
 namespace vexa {
 

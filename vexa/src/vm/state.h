@@ -2,7 +2,7 @@
 // and `VmState`, everything it changes.
 #pragma once
 
-#include "vexa/src/registry/registry.h"
+#include "vexa/include/registry/registry.h"
 #include "vexa/src/vm/for_loop.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "vexa/src/vm/variables.h"
 
-#include "vexa/src/value/map.h"
+#include "vexa/include/value/map.h"
 #include "vexa/src/vm/report.h"
 
 #include <set>

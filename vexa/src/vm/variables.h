@@ -8,12 +8,6 @@
 
 namespace vexa {
 
-/// The value visible under `name`, undefined when no scope holds it: the
-/// loop frames from the innermost (loop counters of for loops, own
-/// variables, value and key variables), then `variables`, then the
-/// including run, then `context`, last the engine-wide variables.
-Value lookup_variable(const VmState &state, std::string_view name);
-
 /// `lookup_variable` on the state, then on each calling state while the
 /// result is undefined.
 Value lookup_variable_in_parents(const VmState &state, std::string_view name);

@@ -1,14 +1,13 @@
 #include "src/localization/ftl/detail/declarations.h"
 
 #include "lib/utf8/utf8.h"
-
-#include <unicode/uchar.h>
+#include "lib/utf8/white_space.h"
 
 namespace zarvo::localization::ftl::detail {
 namespace {
 
 bool is_white_space_at(std::string_view text, std::size_t at) {
-  return at < text.size() && u_isUWhiteSpace(static_cast<UChar32>(utf8::decode(text, at).scalar));
+  return at < text.size() && utf8::is_white_space(utf8::decode(text, at).scalar);
 }
 
 bool declares(std::string_view line, std::string_view id) {

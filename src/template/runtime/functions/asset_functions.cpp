@@ -9,7 +9,7 @@
 #include "src/template/runtime/functions/licensing_view.h"
 #include "src/template/runtime/functions/site_functions.h"
 #include "src/template/runtime/values/view_map.h"
-#include "vexa/src/value/arguments.h"
+#include "vexa/include/value/arguments.h"
 
 namespace zarvo::templates {
 namespace {

@@ -7,7 +7,7 @@
 #include "src/template/runtime/functions/licensing_view.h"
 #include "src/template/runtime/functions/site_functions.h"
 #include "src/template/runtime/values/view_map.h"
-#include "vexa/src/value/ser.h"
+#include "vexa/include/value/ser.h"
 
 #include <algorithm>
 

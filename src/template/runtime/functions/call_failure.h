@@ -1,7 +1,7 @@
 // The failure of a site function's call, as the engine reports it.
 #pragma once
 
-#include "vexa/src/errors/error.h"
+#include "vexa/include/errors/error.h"
 
 #include <expected>
 #include <string>

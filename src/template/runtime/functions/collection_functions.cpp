@@ -9,8 +9,8 @@
 #include "src/template/runtime/functions/site_functions.h"
 #include "src/template/runtime/values/page_record.h"
 #include "src/template/runtime/values/views.h"
-#include "vexa/src/value/map.h"
-#include "vexa/src/vm/variables.h"
+#include "vexa/include/args/callable.h"
+#include "vexa/include/value/map.h"
 
 namespace zarvo::templates {
 namespace {

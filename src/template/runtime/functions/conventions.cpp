@@ -1,7 +1,7 @@
 #include "src/template/runtime/functions/conventions.h"
 
-#include "vexa/src/value/map.h"
-#include "vexa/src/vm/variables.h"
+#include "vexa/include/args/callable.h"
+#include "vexa/include/value/map.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 
 #include "src/config/locale_id.h"
 #include "src/files/logical_path.h"
-#include "vexa/src/args/kwargs.h"
+#include "vexa/include/args/kwargs.h"
 
 #include <expected>
 #include <initializer_list>

@@ -1,8 +1,8 @@
 #include "src/template/runtime/functions/conventions.h"
 
 #include "src/template/runtime/testing/template_site.h"
-#include "vexa/src/value/map.h"
-#include "vexa/src/vm/state.h"
+#include "vexa/include/testing/render_fixture.h"
+#include "vexa/include/value/map.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +12,14 @@ namespace {
 using testing::Runtime;
 using testing::runtime_value;
 
-// A render state whose context holds `runtime` (or nothing).
-struct State {
-  explicit State(std::optional<vexa::Value> runtime) {
-    if (runtime) {
-      context.emplace("__zarvo_runtime", std::move(*runtime));
-    }
-    state.context = &context;
-  }
+// A caller's render state whose context holds `runtime` (or nothing).
+vexa::testing::CallerState caller(std::optional<vexa::Value> runtime) {
   vexa::Context context;
-  vexa::VmState state;
-};
+  if (runtime) {
+    context.emplace("__zarvo_runtime", std::move(*runtime));
+  }
+  return vexa::testing::CallerState(std::move(context));
+}
 
 vexa::Kwargs kwargs(std::initializer_list<std::pair<std::string_view, vexa::Value>> entries) {
   vexa::Map map;
@@ -63,39 +60,39 @@ TEST(RuntimeFields, ReadTheHiddenRenderState) {
   Runtime runtime;
   runtime.locale = "pt-BR";
   runtime.page_id = "guide/intro";
-  State full(runtime_value(runtime));
-  EXPECT_EQ(runtime_string_field(full.state, "root"), "./");
-  EXPECT_EQ(current_render_locale(full.state)->region, "BR");
-  EXPECT_EQ(runtime_page_id(full.state).value()->spelling(), "guide/intro");
+  const auto full = caller(runtime_value(runtime));
+  EXPECT_EQ(runtime_string_field(full.state(), "root"), "./");
+  EXPECT_EQ(current_render_locale(full.state())->region, "BR");
+  EXPECT_EQ(runtime_page_id(full.state()).value()->spelling(), "guide/intro");
 
   runtime.page_id.reset();
-  State taxonomy(runtime_value(runtime));
-  EXPECT_EQ(runtime_page_id(taxonomy.state), std::nullopt);
-  EXPECT_EQ(message(runtime_string_field(taxonomy.state, "page_id").error()),
+  const auto taxonomy = caller(runtime_value(runtime));
+  EXPECT_EQ(runtime_page_id(taxonomy.state()), std::nullopt);
+  EXPECT_EQ(message(runtime_string_field(taxonomy.state(), "page_id").error()),
             "Zarvo internal render context has no page_id");
 
-  State none(std::nullopt);
-  EXPECT_EQ(message(runtime_string_field(none.state, "root").error()),
+  const auto none = caller(std::nullopt);
+  EXPECT_EQ(message(runtime_string_field(none.state(), "root").error()),
             "Zarvo internal render context has no root");
-  EXPECT_EQ(runtime_page_id(none.state), std::nullopt);
+  EXPECT_EQ(runtime_page_id(none.state()), std::nullopt);
 
   runtime.locale = "not a locale";
   runtime.page_id = "../up";
-  State bad(runtime_value(runtime));
-  EXPECT_EQ(message(current_render_locale(bad.state).error()),
+  const auto bad = caller(runtime_value(runtime));
+  EXPECT_EQ(message(current_render_locale(bad.state()).error()),
             "Zarvo render context has an invalid locale code");
-  EXPECT_EQ(message(runtime_page_id(bad.state).error()),
+  EXPECT_EQ(message(runtime_page_id(bad.state()).error()),
             "Zarvo internal render context has an invalid page ID");
 }
 
 TEST(ResolveLocaleArgument, TakesAConfiguredLocale) {
   const std::vector<bcp47::Locale> configured = {{"en", {}, {}, {}}, {"de", {}, {}, {}}};
-  State state(runtime_value(Runtime{}));
-  EXPECT_EQ(resolve_locale_argument(configured, state.state, std::nullopt)->language, "en");
-  EXPECT_EQ(resolve_locale_argument(configured, state.state, "de")->language, "de");
-  EXPECT_EQ(message(resolve_locale_argument(configured, state.state, "xx-invalid!").error()),
+  const auto state = caller(runtime_value(Runtime{}));
+  EXPECT_EQ(resolve_locale_argument(configured, state.state(), std::nullopt)->language, "en");
+  EXPECT_EQ(resolve_locale_argument(configured, state.state(), "de")->language, "de");
+  EXPECT_EQ(message(resolve_locale_argument(configured, state.state(), "xx-invalid!").error()),
             "locale xx-invalid! is not configured");
-  EXPECT_EQ(message(resolve_locale_argument(configured, state.state, "fr_ca").error()),
+  EXPECT_EQ(message(resolve_locale_argument(configured, state.state(), "fr_ca").error()),
             "locale fr-CA is not configured");
 }
 

@@ -7,7 +7,7 @@
 #include "src/asset/site_urls.h"
 #include "src/config/site_settings.h"
 #include "src/licensing/licensing_record.h"
-#include "vexa/src/value/value.h"
+#include "vexa/include/value/value.h"
 
 #include <optional>
 #include <string>

@@ -8,7 +8,7 @@
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/call_failure.h"
 #include "src/template/runtime/functions/conventions.h"
-#include "vexa/src/value/arguments.h"
+#include "vexa/include/value/arguments.h"
 
 #include <algorithm>
 

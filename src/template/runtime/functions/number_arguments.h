@@ -3,8 +3,8 @@
 #pragma once
 
 #include "src/localization/number/exact_decimal.h"
-#include "vexa/src/errors/error.h"
-#include "vexa/src/value/value.h"
+#include "vexa/include/errors/error.h"
+#include "vexa/include/value/value.h"
 
 #include <cstdint>
 #include <expected>

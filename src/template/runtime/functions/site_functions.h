@@ -4,7 +4,7 @@
 #pragma once
 
 #include "src/template/runtime/context/function_context.h"
-#include "vexa/src/args/kwargs.h"
+#include "vexa/include/args/kwargs.h"
 
 #include <expected>
 #include <string>

@@ -9,7 +9,7 @@
 #include "src/template/runtime/functions/conventions.h"
 #include "src/template/runtime/functions/site_functions.h"
 #include "src/template/runtime/values/views.h"
-#include "vexa/src/value/ser.h"
+#include "vexa/include/value/ser.h"
 
 namespace zarvo::templates {
 namespace {

@@ -6,7 +6,7 @@
 #include "src/template/runtime/functions/conventions.h"
 #include "src/template/runtime/functions/number_arguments.h"
 #include "src/template/runtime/functions/site_functions.h"
-#include "vexa/src/value/map.h"
+#include "vexa/include/value/map.h"
 
 namespace zarvo::templates {
 namespace {

@@ -1,7 +1,7 @@
 #include "src/template/runtime/testing/template_site.h"
 
 #include "src/template/runtime/render_context.h"
-#include "vexa/src/vm/render.h"
+#include "vexa/include/vm/render.h"
 
 #include <gtest/gtest.h>
 

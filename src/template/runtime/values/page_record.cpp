@@ -19,15 +19,6 @@ vexa::Value heading_value(const markdown::PageHeading &heading) {
       .finish();
 }
 
-vexa::Value content_value(const std::map<std::string, structured::StructuredValue> &content,
-                          const std::shared_ptr<const void> &text_owner) {
-  ViewMap map(content.size());
-  for (const auto &[name, value] : content) {
-    map.set(name, structured_value(value, text_owner));
-  }
-  return map.finish();
-}
-
 } // namespace
 
 vexa::Value text_list_value(const std::vector<std::string> &texts) {
@@ -97,7 +88,7 @@ vexa::Value directory_view_value(const site::PageDirectory &directory) {
       .text_or_none("title", directory.title)
       .text_or_none("description", directory.description)
       .text_or_none("summary", directory.summary)
-      .set("extra", structured_value(directory.extra))
+      .set("extra", serialize_to_value(directory.extra))
       .finish();
 }
 
@@ -110,12 +101,12 @@ void write_page_context_fields(ViewMap &map, const site::ResolvedPage &page,
                                const std::shared_ptr<const void> &text_owner) {
   map.text_if_present("absolute_url", page.absolute_url)
       .set("authors", authors_value(page.authors))
-      .set("content", content_value(page.content, text_owner))
+      .set("content", serialize_map_to_value(page.content, text_owner))
       .text_or_none("description", page.description)
       .text("dir", page.dir)
       .set("directory", directory_view_value(page.directory))
       .set("draft", vexa::Value::from_bool(page.draft))
-      .set("extra", structured_value(page.extra))
+      .set("extra", serialize_to_value(page.extra))
       .text_or_none("filename", page.filename)
       .set("footnotes", footnotes_value(page.footnotes))
       .text("id", page.id.spelling())

@@ -1,16 +1,28 @@
 #include "src/template/runtime/values/structured.h"
 
-#include "vexa/src/value/map.h"
-#include "vexa/src/value/ser.h"
+#include "vexa/include/value/map.h"
+#include "vexa/include/value/ser.h"
 
 namespace zarvo::templates {
+namespace {
 
-vexa::Value structured_value(const structured::StructuredValue &value) {
-  return structured_value(value, nullptr);
+template <class Entries>
+vexa::Value serialize_entries(const Entries &entries, const std::shared_ptr<const void> &owner) {
+  vexa::Map map(entries.size());
+  for (const auto &[key, value] : entries) {
+    map.insert(vexa::serialize_map_key(key), serialize_to_value(value, owner));
+  }
+  return vexa::finish_serialized_struct(std::move(map));
 }
 
-vexa::Value structured_value(const structured::StructuredValue &value,
-                             const std::shared_ptr<const void> &owner) {
+} // namespace
+
+vexa::Value serialize_to_value(const structured::StructuredValue &value) {
+  return serialize_to_value(value, nullptr);
+}
+
+vexa::Value serialize_to_value(const structured::StructuredValue &value,
+                               const std::shared_ptr<const void> &owner) {
   switch (value.type()) {
   case json::Type::null:
     return vexa::Value::none();
@@ -31,19 +43,19 @@ vexa::Value structured_value(const structured::StructuredValue &value,
   case json::Type::array: {
     std::vector<vexa::Value> items = vexa::start_serialized_list(value.as_array().size());
     for (const structured::StructuredValue &item : value.as_array()) {
-      items.push_back(structured_value(item, owner));
+      items.push_back(serialize_to_value(item, owner));
     }
     return vexa::finish_serialized_list(std::move(items));
   }
-  case json::Type::object: {
-    vexa::Map map(value.as_object().size());
-    for (const json::Member &member : value.as_object()) {
-      map.insert(vexa::serialize_map_key(member.key), structured_value(member.value, owner));
-    }
-    return vexa::finish_serialized_struct(std::move(map));
-  }
+  case json::Type::object:
+    return serialize_entries(value.as_object(), owner);
   }
   return vexa::Value::none();
+}
+
+vexa::Value serialize_map_to_value(const std::map<std::string, structured::StructuredValue> &table,
+                                   const std::shared_ptr<const void> &owner) {
+  return serialize_entries(table, owner);
 }
 
 } // namespace zarvo::templates

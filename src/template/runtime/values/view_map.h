@@ -6,8 +6,8 @@
 // larger maps write their keys in key order.
 #pragma once
 
-#include "vexa/src/value/map.h"
-#include "vexa/src/value/ser.h"
+#include "vexa/include/value/map.h"
+#include "vexa/include/value/ser.h"
 
 #include <cstddef>
 #include <optional>

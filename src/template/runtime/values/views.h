@@ -9,7 +9,7 @@
 #include "src/site/series/series_views.h"
 #include "src/site/taxonomy/taxonomy_views.h"
 #include "src/template/runtime/values/page_records.h"
-#include "vexa/src/value/value.h"
+#include "vexa/include/value/value.h"
 
 #include <optional>
 

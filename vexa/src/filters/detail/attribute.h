@@ -1,7 +1,7 @@
 // The `attribute` of one element of `sort` and `group_by`.
 #pragma once
 
-#include "vexa/src/errors/error.h"
+#include "vexa/include/errors/error.h"
 #include "vexa/src/filters/path.h"
 
 #include <expected>

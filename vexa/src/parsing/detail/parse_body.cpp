@@ -1,7 +1,7 @@
 // Bodies: the loop that collects the nodes between a tag and its end keyword.
 #include "vexa/src/parsing/detail/parser.h"
 
-#include "vexa/src/text/white_space.h"
+#include "lib/utf8/white_space.h"
 
 namespace vexa::parsing::detail {
 namespace {
@@ -39,7 +39,7 @@ BodyResult Parser::collect_body(const EndTest &end) {
       const std::string_view text = token->text();
       if (text.empty())
         break;
-      const bool blank = text::is_all_white_space(text);
+      const bool blank = utf8::trim_start_white_space(text).empty();
       if (!blank && at_child_top_level())
         return std::unexpected(fail_at(std::string(child_top_level_message), token->span));
       only_whitespace = only_whitespace && blank;

@@ -2,7 +2,7 @@
 // literals fold into one constant.
 #include "vexa/src/parsing/detail/parser.h"
 
-#include "vexa/src/value/map.h"
+#include "vexa/include/value/map.h"
 
 namespace vexa::parsing::detail {
 namespace {

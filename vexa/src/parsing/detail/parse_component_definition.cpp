@@ -2,7 +2,7 @@
 #include "vexa/src/parsing/detail/parser.h"
 
 #include "lib/ascii/ascii.h"
-#include "vexa/src/value/map.h"
+#include "vexa/include/value/map.h"
 
 namespace vexa::parsing::detail {
 namespace {

@@ -1,5 +1,5 @@
 // Field reads, indexing, slicing and dotted paths.
-#include "vexa/src/value/arguments.h"
+#include "vexa/include/value/arguments.h"
 #include "vexa/src/vm/detail/machine.h"
 #include "vexa/src/vm/indexing.h"
 #include "vexa/src/vm/variables.h"

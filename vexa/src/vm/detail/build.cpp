@@ -1,5 +1,5 @@
 // Map and array literals, spreads, and the appends of list comprehensions.
-#include "vexa/src/value/map.h"
+#include "vexa/include/value/map.h"
 #include "vexa/src/vm/detail/machine.h"
 
 namespace vexa::vm::detail {

@@ -1,5 +1,5 @@
 // The four component-call instructions.
-#include "vexa/src/value/map.h"
+#include "vexa/include/value/map.h"
 #include "vexa/src/vm/components.h"
 #include "vexa/src/vm/detail/machine.h"
 

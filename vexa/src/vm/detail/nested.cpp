@@ -1,7 +1,7 @@
 // Blocks, super() and includes: nested runs started by an instruction.
 #include "vexa/src/vm/nested.h"
 
-#include "vexa/src/registry/lookup.h"
+#include "vexa/include/registry/lookup.h"
 #include "vexa/src/text/utf8.h"
 #include "vexa/src/vm/detail/machine.h"
 #include "vexa/src/vm/interpreter.h"
