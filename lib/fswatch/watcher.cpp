@@ -1,5 +1,7 @@
 #include "lib/fswatch/watcher.h"
 
+#include "lib/fswatch/detail/event_loop.h"
+#include "lib/fswatch/detail/tree.h"
 #include "lib/fswatch/detail/watcher_state.h"
 
 #include <cerrno>
@@ -9,24 +11,6 @@
 #include <unistd.h>
 
 namespace fswatch {
-namespace detail {
-
-WatcherState::~WatcherState() {
-  if (thread.joinable()) {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = write(wake_fd, &one, sizeof one);
-    thread.join();
-  }
-  if (inotify_fd >= 0) {
-    close(inotify_fd);
-  }
-  if (wake_fd >= 0) {
-    close(wake_fd);
-  }
-}
-
-} // namespace detail
-
 namespace {
 
 Error system_failure(const char *what) {

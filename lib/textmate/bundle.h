@@ -1,5 +1,4 @@
-// The built-in grammar and theme bundle as linked into the library, and
-// the decompression of its parts.
+// The decompression of the grammar and theme bundle's parts.
 #pragma once
 
 #include "lib/textmate/error.h"
@@ -9,10 +8,6 @@
 #include <string_view>
 
 namespace textmate {
-
-// The built-in bundle, its bodies each a zstd frame (made at build time
-// from the vendored data/bundle.zst).
-std::string_view builtin_bundle();
 
 // Unpacks a zstd stream into memory. A context that zstd cannot create or a
 // stream it refuses gives an Error of kind Decompress with zstd's error name.

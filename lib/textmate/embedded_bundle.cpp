@@ -1,7 +1,7 @@
 // Links the packed bundle (made from data/bundle.zst at build time) into the
 // library with the assembler's .incbin, so that the bytes never pass through
 // the C++ compiler.
-#include "lib/textmate/bundle.h"
+#include "lib/textmate/embedded_bundle.h"
 
 #ifndef ZARVO_TEXTMATE_BUNDLE_PATH
 #error "ZARVO_TEXTMATE_BUNDLE_PATH must name the packed bundle"

@@ -3,6 +3,7 @@
 #include "lib/textmate/bundle.h"
 #include "lib/textmate/detail/bundle_index.h"
 #include "lib/textmate/detail/grammar.h"
+#include "lib/textmate/embedded_bundle.h"
 #include "lib/textmate/theme.h"
 
 namespace textmate {

@@ -47,7 +47,7 @@ using RelatedList = std::vector<std::unique_ptr<const Diagnostic>>;
 // build fresh values on each call and keep ownership of what they point to.
 class Diagnostic {
 public:
-  virtual ~Diagnostic() = default;
+  virtual ~Diagnostic();
 
   // The one-line (occasionally multi-line) message.
   virtual std::string message() const = 0;
@@ -76,8 +76,8 @@ public:
   explicit MessageDiagnostic(std::string message, std::unique_ptr<Diagnostic> cause = nullptr)
       : message_(std::move(message)), cause_(std::move(cause)) {}
 
-  std::string message() const override { return message_; }
-  const Diagnostic *cause() const override { return cause_.get(); }
+  std::string message() const override;
+  const Diagnostic *cause() const override;
 
 private:
   std::string message_;

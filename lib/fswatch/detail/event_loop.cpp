@@ -1,4 +1,6 @@
-#include "lib/fswatch/detail/watcher_state.h"
+#include "lib/fswatch/detail/event_loop.h"
+
+#include "lib/fswatch/detail/tree.h"
 
 #include <array>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "lib/fswatch/detail/watcher_state.h"
+#include "lib/fswatch/detail/tree.h"
 
 #include <cerrno>
 #include <optional>

@@ -44,14 +44,14 @@ private:
 
   void step(int c);
 
-  // Text states (text_states.cpp).
+  // Text states.
   void data(int c);
   void text_only(int c, State less_than, bool references);
   void text_less_than(int c, State text, State end_tag_open);
   void text_end_tag_open(int c, State text, State end_tag_name);
   void text_end_tag_name(int c, State text);
 
-  // Script data states (script_states.cpp).
+  // Script data states.
   void script_less_than(int c);
   void script_escape_start(int c);
   void script_escape_start_dash(int c);
@@ -67,7 +67,7 @@ private:
   void script_escaped_other(int c);
   void script_double_escaped_other(int c);
 
-  // Tag states (tag_states.cpp).
+  // Tag states.
   void tag_open(int c);
   void end_tag_open(int c);
   void tag_name(int c);
@@ -80,7 +80,7 @@ private:
   void after_attribute_value_quoted(int c);
   void self_closing_start_tag(int c);
 
-  // Tags under construction (tag.cpp).
+  // Tags under construction.
   void start_tag_token(bool end);
   void start_attribute();
   void finish_attribute();
@@ -88,7 +88,7 @@ private:
   void emit_tag();
   bool appropriate_end_tag() const;
 
-  // Comment states (comment_states.cpp).
+  // Comment states.
   void markup_declaration_open();
   void bogus_comment(int c);
   void comment_start(int c);
@@ -105,7 +105,7 @@ private:
   void comment_end_of_input();
   void back_to_comment(std::string_view appended);
 
-  // DOCTYPE states (doctype_states.cpp).
+  // DOCTYPE states.
   void doctype(int c);
   void before_doctype_name(int c);
   void doctype_name(int c);
@@ -122,7 +122,7 @@ private:
   void emit_doctype(bool force_quirks);
   void doctype_end_of_input();
 
-  // Character references (character_reference.cpp).
+  // Character references.
   void character_reference(State return_to);
   bool named_character_reference();
   void numeric_character_reference();

@@ -1,7 +1,7 @@
 // The states of the WHATWG HTML tokenizer that this machine keeps. The
 // character reference states and the CDATA section states have no entry:
-// references are read in one step with bounded look-ahead (character
-// reference.cpp), and CDATA sections only exist in foreign content.
+// references are read in one step with bounded look-ahead, and CDATA
+// sections only exist in foreign content.
 #pragma once
 
 namespace html::detail {

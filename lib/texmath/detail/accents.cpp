@@ -1,8 +1,9 @@
 // Accents and the marks set over or under a base: lines, arrows and braces.
 // The wide accents and the lines use the combining marks and the horizontal
 // bar, which math fonts can stretch; the spacing forms (^, ~, U+203E) are not.
+#include "lib/texmath/detail/accents.h"
+
 #include "lib/texmath/detail/name_table.h"
-#include "lib/texmath/detail/tables.h"
 
 namespace texmath::detail {
 namespace {

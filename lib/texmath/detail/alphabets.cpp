@@ -1,11 +1,12 @@
 // The font commands' alphabets as Unicode mathematical alphanumeric symbols
 // (U+1D400 to U+1D7FF), with the letters that Unicode encoded earlier in the
 // Letterlike Symbols block standing in for the reserved holes.
+#include "lib/texmath/detail/alphabets.h"
+
 #include <array>
 #include <utility>
 
 #include "lib/ascii/ascii.h"
-#include "lib/texmath/detail/tables.h"
 
 namespace texmath::detail {
 namespace {

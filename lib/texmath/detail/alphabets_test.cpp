@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "lib/texmath/detail/tables.h"
+#include "lib/texmath/detail/alphabets.h"
 
 namespace texmath::detail {
 namespace {

@@ -1,6 +1,7 @@
 // Arrows, which TeX treats as relations.
+#include "lib/texmath/detail/arrows.h"
+
 #include "lib/texmath/detail/name_table.h"
-#include "lib/texmath/detail/tables.h"
 
 namespace texmath::detail {
 namespace {

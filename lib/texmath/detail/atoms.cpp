@@ -1,6 +1,6 @@
-// The nodes of single characters and symbol commands.
+#include "lib/texmath/detail/atoms.h"
+
 #include "lib/ascii/ascii.h"
-#include "lib/texmath/detail/parser.h"
 #include "lib/utf8/utf8.h"
 
 namespace texmath::detail {

@@ -1,7 +1,8 @@
 // The built-in commands that are not plain symbols: fractions, roots, text,
 // fonts, delimiters, environments, spacing and the other constructions.
+#include "lib/texmath/detail/commands.h"
+
 #include "lib/texmath/detail/name_table.h"
-#include "lib/texmath/detail/tables.h"
 
 namespace texmath::detail {
 namespace {

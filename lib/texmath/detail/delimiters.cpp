@@ -1,7 +1,8 @@
 // Delimiters: the characters and commands that \left, \right, \middle and
 // \big accept. Used on their own they are ordinary fixed-size fences.
+#include "lib/texmath/detail/delimiters.h"
+
 #include "lib/texmath/detail/name_table.h"
-#include "lib/texmath/detail/tables.h"
 
 namespace texmath::detail {
 namespace {

@@ -1,9 +1,8 @@
-// TeX dimensions as CSS lengths.
+#include "lib/texmath/detail/dimension.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
-
-#include "lib/texmath/detail/parser.h"
 
 namespace texmath::detail {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "lib/texmath/detail/parser.h"
+#include "lib/texmath/detail/dimension.h"
 
 namespace texmath::detail {
 namespace {

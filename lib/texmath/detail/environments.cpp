@@ -1,6 +1,7 @@
 // The environments of \begin ... \end: matrices, cases, alignments, arrays.
+#include "lib/texmath/detail/environments.h"
+
 #include "lib/texmath/detail/name_table.h"
-#include "lib/texmath/detail/tables.h"
 
 namespace texmath::detail {
 namespace {

@@ -1,7 +1,8 @@
 // Greek letters. Capitals are upright as in TeX; their \var forms are the
 // mathematical italic capitals.
+#include "lib/texmath/detail/greek.h"
+
 #include "lib/texmath/detail/name_table.h"
-#include "lib/texmath/detail/tables.h"
 
 namespace texmath::detail {
 namespace {

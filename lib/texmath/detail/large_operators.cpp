@@ -1,6 +1,7 @@
 // Large operators, integrals and the operator names (\sin, \lim).
+#include "lib/texmath/detail/large_operators.h"
+
 #include "lib/texmath/detail/name_table.h"
-#include "lib/texmath/detail/tables.h"
 
 namespace texmath::detail {
 namespace {

@@ -1,6 +1,5 @@
-// The recursive-descent parser from tokens to the formula tree. Its sources:
-// parser.cpp (lists, atoms, scripts, groups), parse_command.cpp (commands),
-// parse_table.cpp (environments and rows), parse_text.cpp (text mode).
+// The recursive-descent parser from tokens to the formula tree: math lists,
+// commands, environments and rows, text mode.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "lib/texmath/detail/accents.h"
+#include "lib/texmath/detail/alphabets.h"
+#include "lib/texmath/detail/commands.h"
 #include "lib/texmath/detail/lexer.h"
-#include "lib/texmath/detail/tables.h"
 #include "lib/texmath/texmath.h"
 
 // Evaluates an expected value into `name`, returning its error from the
@@ -70,7 +71,7 @@ private:
   /// The error for a token that cannot stand where it was found.
   std::unexpected<ParseError> unexpected_token(const Token &t) const;
 
-  // parser.cpp: math lists.
+  // Math lists.
   Result<Nodes> parse_list(Font font, bool bracket_ends = false);
   Result<void> parse_item(Nodes &out, Font font);
   Result<Node> parse_atom(Font font);
@@ -82,7 +83,7 @@ private:
   Result<Nodes> parse_optional_argument(Font font);
   Node parse_number(Font font);
 
-  // parse_command.cpp: commands and the constructions they make.
+  // Commands and the constructions they make.
   Result<Node> parse_command(const Token &t, Font font);
   Result<Node> run_command(const Command &command, const Token &t, Font font);
   Result<Node> parse_fraction(const Command &command, const Token &t, Font font);
@@ -95,7 +96,7 @@ private:
   Result<Node> parse_accent(const Accent &accent, const Token &t, Font font);
   Result<Node> parse_space(const Command &command, const Token &t);
 
-  // parse_table.cpp: environments, \substack and rows.
+  // Environments, \substack and rows.
   Result<Node> parse_environment(const Token &t, Font font);
   Result<std::string> parse_environment_name(const Token &owner);
   Result<void> parse_column_spec(Table &table);
@@ -103,7 +104,7 @@ private:
   Result<Table> parse_rows(Font font, bool in_environment);
   Result<void> skip_row_spacing();
 
-  // parse_text.cpp: text mode.
+  // Text mode.
   Result<Nodes> parse_text(const Token &t, TextStyle style);
   Result<std::string> read_dimension(const Token &owner, bool braced);
 
@@ -112,17 +113,6 @@ private:
   std::size_t depth_ = 0;
   std::size_t max_depth_;
 };
-
-/// The node of one character in math mode.
-Node character_node(char32_t c, Font font);
-/// The node of a symbol command.
-Node symbol_node(const Symbol &symbol);
-/// The node of a Greek letter in a font.
-Node greek_node(char32_t letter, bool upright, Font font);
-
-/// The CSS length of a TeX dimension ("3mu" gives "0.1667em"), or nothing
-/// when the text is not a number followed by a known unit.
-std::optional<std::string> css_length(std::string_view dimension);
 
 /// A node holding a sequence: the node itself when there is exactly one.
 Node as_node(Nodes nodes);

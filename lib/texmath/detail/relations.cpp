@@ -1,6 +1,7 @@
 // Relations, and the precomposed negations that \not gives.
+#include "lib/texmath/detail/relations.h"
+
 #include "lib/texmath/detail/name_table.h"
-#include "lib/texmath/detail/tables.h"
 
 namespace texmath::detail {
 namespace {

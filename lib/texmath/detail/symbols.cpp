@@ -1,6 +1,11 @@
 // Ordinary symbols and binary operators, and the search over every symbol table.
+#include "lib/texmath/detail/symbols.h"
+
+#include "lib/texmath/detail/arrows.h"
+#include "lib/texmath/detail/delimiters.h"
+#include "lib/texmath/detail/large_operators.h"
 #include "lib/texmath/detail/name_table.h"
-#include "lib/texmath/detail/tables.h"
+#include "lib/texmath/detail/relations.h"
 
 namespace texmath::detail {
 namespace {

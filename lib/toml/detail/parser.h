@@ -1,7 +1,5 @@
 // The TOML 1.1 parser: one pass over the bytes, building the tree as it
-// goes. Its methods are spread over parser*.cpp by topic: document structure
-// and keys, strings, numbers and date-times, arrays and inline tables.
-// Every method that can fail returns false after recording the first error.
+// goes. Every method that can fail returns false after recording the first error.
 #pragma once
 
 #include <cstdint>
@@ -43,7 +41,7 @@ private:
     return fail(std::move(message), Span{start, start + length});
   }
 
-  // Document structure (parser.cpp).
+  // Document structure.
   bool parse_expression();
   void skip_whitespace();
   bool skip_comment();
@@ -59,13 +57,13 @@ private:
   std::string describe_key(std::size_t segments) const;
   Span key_span(std::size_t segments) const;
 
-  // Strings (parser_strings.cpp). Each leaves the text in `string_`.
+  // Strings. Each leaves the text in `string_`.
   bool parse_string(char quote, bool multi_line);
   bool parse_escape(const char *&p);
   bool check_utf8(const char *p);
   std::string_view keep_buffer();
 
-  // Values (parser_values.cpp). Each returns the new node in `value_`.
+  // Values. Each returns the new node in `value_`.
   bool parse_value();
   bool parse_string_value();
   bool parse_array();
@@ -74,7 +72,7 @@ private:
   bool enter_nesting(std::uint32_t start);
   bool check_depth(std::uint32_t depth, Span at);
 
-  // Numbers and date-times (parser_numbers.cpp).
+  // Numbers and date-times.
   bool parse_number_or_date_time();
   bool parse_integer(std::string_view token, std::uint32_t start);
   bool parse_float(std::string_view token, std::uint32_t start);

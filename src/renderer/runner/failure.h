@@ -1,8 +1,10 @@
 // The failure of one renderer run.
 #pragma once
 
+#include <expected>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace zarvo::renderer {
 
@@ -14,5 +16,13 @@ struct RendererFailure {
 
   friend bool operator==(const RendererFailure &, const RendererFailure &) = default;
 };
+
+namespace runner::detail {
+
+inline std::unexpected<RendererFailure> failed(std::string message) {
+  return std::unexpected(RendererFailure{std::move(message), std::nullopt});
+}
+
+} // namespace runner::detail
 
 } // namespace zarvo::renderer

@@ -4,15 +4,16 @@
 
 #include "src/renderer/cache/cache_entry.h"
 #include "src/renderer/detail/file_io.h"
-#include "src/renderer/runner/detail_runs.h"
+#include "src/renderer/runner/stream_run.h"
+#include "src/renderer/runner/workspace_run.h"
+
+#include <functional>
 
 namespace zarvo::renderer {
 namespace runner::detail {
+namespace {
 
-std::unexpected<RendererFailure> failed(std::string message) {
-  return std::unexpected(RendererFailure{std::move(message), std::nullopt});
-}
-
+// The bytes to store for a checked output: its text or its bytes.
 std::string_view stored_bytes(const RendererOutput &output) {
   if (const auto *embedded = std::get_if<EmbeddedOutput>(&output)) {
     return embedded->text;
@@ -20,6 +21,8 @@ std::string_view stored_bytes(const RendererOutput &output) {
   return std::get<ResourceOutput>(output).bytes;
 }
 
+// The calling order around a program run: key, cache lookup (skipped when
+// refreshing), the run, the output check, the cache write.
 std::expected<RendererOutput, RendererFailure>
 run_through_cache(std::string_view protocol, const RunIdentity &run, const RendererRunInput &input,
                   const RendererContext &context,
@@ -50,6 +53,7 @@ run_through_cache(std::string_view protocol, const RunIdentity &run, const Rende
   return output;
 }
 
+} // namespace
 } // namespace runner::detail
 
 namespace {

@@ -1,9 +1,8 @@
-// The stream protocol: the input on the program's standard input, the
-// result on its standard output, its standard error kept for the failure.
+#include "src/renderer/runner/stream_run.h"
+
 #include "src/renderer/check_output.h"
 #include "src/renderer/detail/file_io.h"
 #include "src/renderer/runner/child_process.h"
-#include "src/renderer/runner/detail_runs.h"
 #include "src/renderer/runner/exit_error.h"
 #include "src/renderer/runner/pipe_reader.h"
 

@@ -1,12 +1,10 @@
-// The workspace protocol: the input staged below input/, the program run in
-// work/ with its placeholders replaced by these paths, and the one file it
-// must leave in output/ taken as the result.
+#include "src/renderer/runner/workspace_run.h"
+
 #include "src/renderer/check_output.h"
 #include "src/renderer/detail/file_io.h"
 #include "src/renderer/detail/relative_below.h"
 #include "src/renderer/renderer_sources.h"
 #include "src/renderer/runner/child_process.h"
-#include "src/renderer/runner/detail_runs.h"
 #include "src/renderer/runner/exit_error.h"
 #include "src/renderer/runner/pipe_reader.h"
 #include "src/renderer/runner/workspace_session.h"

@@ -1,4 +1,5 @@
 #include "src/server/watch/source_change.h"
+#include "src/server/watch/summary.h"
 
 #include "src/files/testing/test_tree.h"
 

@@ -1,4 +1,4 @@
-#include "src/server/watch/source_change.h"
+#include "src/server/watch/summary.h"
 
 #include "src/diagnostics/path_display.h"
 

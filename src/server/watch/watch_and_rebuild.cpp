@@ -4,6 +4,7 @@
 #include "src/server/errors.h"
 #include "src/server/generation.h"
 #include "src/server/watch/source_change.h"
+#include "src/server/watch/summary.h"
 
 #include <chrono>
 
