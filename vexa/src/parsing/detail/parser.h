@@ -46,7 +46,7 @@ public:
   std::expected<ParsedTemplate, Error> parse();
 
 private:
-  // Tokens (parser_tokens.cpp).
+  // Tokens (parser.cpp).
   TokenResult advance();
   std::expected<const Token *, Error> peek() const;
   const Token *current() const;
