@@ -1,6 +1,5 @@
-// Debug forms of the records.
+// Debug forms of the records that content and page loading put in a SiteError.
 #include "src/errors/content_records.h"
-#include "src/errors/model_records.h"
 
 namespace zarvo::errors {
 namespace {
@@ -40,15 +39,6 @@ std::string debug_form(const MissingMetadata &r) {
       .field("source_code", r.source_code)
       .field("span", r.span)
       .field("related", r.related)
-      .finish();
-}
-
-std::string debug_form(const DuplicateCollectionMembership &r) {
-  return DebugStruct("DuplicateCollectionMembership")
-      .field("collection", r.collection)
-      .field("source_code", r.source_code)
-      .field("span", r.span)
-      .field("first", r.first)
       .finish();
 }
 
