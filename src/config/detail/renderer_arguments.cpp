@@ -1,7 +1,7 @@
 // The placement step of a renderer profile's validation: direct argument
 // lists or a picture's light and dark lists, and the workspace placeholders
 // that may stand in them.
-#include "src/config/detail/renderer_profile_steps.h"
+#include "src/config/detail/renderer_arguments.h"
 
 #include <array>
 #include <map>
@@ -78,6 +78,29 @@ std::optional<std::string> stream_rule(const ProfileUnderCheck &profile, std::st
   return std::nullopt;
 }
 
+// One argument list: placeholders only as whole arguments, and the
+// protocol's rules on which placeholders appear how often.
+Checked<std::vector<std::string>> validate_argument_placeholders(const ProfileUnderCheck &profile,
+                                                                 std::string_view label,
+                                                                 const RawArguments &arguments) {
+  auto counts = count_placeholders(profile, label, arguments);
+  if (!counts) {
+    return std::unexpected(std::move(counts.error()));
+  }
+  const auto broken = profile.protocol == RendererProtocol::workspace
+                          ? workspace_rule(profile, label, *counts)
+                          : stream_rule(profile, label, *counts);
+  if (broken) {
+    return config_failure(*broken, arguments.span);
+  }
+  std::vector<std::string> texts;
+  texts.reserve(arguments.value.size());
+  for (const auto &argument : arguments.value) {
+    texts.push_back(argument.value);
+  }
+  return texts;
+}
+
 Checked<config::PlacementArguments> validate_picture(const ProfileUnderCheck &profile,
                                                      std::string_view label,
                                                      const Spanned<RawPlacement> &placement) {
@@ -106,27 +129,6 @@ Checked<config::PlacementArguments> validate_picture(const ProfileUnderCheck &pr
 }
 
 } // namespace
-
-Checked<std::vector<std::string>> validate_argument_placeholders(const ProfileUnderCheck &profile,
-                                                                 std::string_view label,
-                                                                 const RawArguments &arguments) {
-  auto counts = count_placeholders(profile, label, arguments);
-  if (!counts) {
-    return std::unexpected(std::move(counts.error()));
-  }
-  const auto broken = profile.protocol == RendererProtocol::workspace
-                          ? workspace_rule(profile, label, *counts)
-                          : stream_rule(profile, label, *counts);
-  if (broken) {
-    return config_failure(*broken, arguments.span);
-  }
-  std::vector<std::string> texts;
-  texts.reserve(arguments.value.size());
-  for (const auto &argument : arguments.value) {
-    texts.push_back(argument.value);
-  }
-  return texts;
-}
 
 Checked<config::PlacementArguments>
 validate_renderer_placements(const ProfileUnderCheck &profile, std::string_view label,

@@ -1,7 +1,8 @@
 // The result step of a renderer profile's validation: which resource and
 // SVG output options each result kind needs or forbids.
+#include "src/config/detail/renderer_results.h"
+
 #include "lib/ascii/ascii.h"
-#include "src/config/detail/renderer_profile_steps.h"
 #include "src/config/renderer/media_type.h"
 
 #include <algorithm>
@@ -69,13 +70,7 @@ Checked<config::RendererResult> validate_svg_result(std::string_view name, const
   return svg;
 }
 
-} // namespace
-
-bool is_ascii_alphanumeric(std::string_view text) {
-  return !text.empty() &&
-         std::ranges::all_of(text, [](char c) { return ascii::is_alphanumeric(c); });
-}
-
+// Image and link results: media type and extension, no SVG output forms.
 Checked<config::RendererResult>
 validate_resource_profile(std::string_view name, const RawProfile &raw, bool image_type_required) {
   const std::string tail = " renderer profile " + std::string(name);
@@ -109,6 +104,13 @@ validate_resource_profile(std::string_view name, const RawProfile &raw, bool ima
     return config::ImageResult{raw.extension->value, std::move(*media_type)};
   }
   return config::LinkResult{raw.extension->value, std::move(*media_type)};
+}
+
+} // namespace
+
+bool is_ascii_alphanumeric(std::string_view text) {
+  return !text.empty() &&
+         std::ranges::all_of(text, [](char c) { return ascii::is_alphanumeric(c); });
 }
 
 Checked<config::RendererResult> validate_renderer_result(std::string_view name,
