@@ -1,4 +1,6 @@
-// The steps of component planning, each usable on its own.
+// Where block directives may stand: at the top level of the document, on a
+// line of their own. Directive-like lines are found on the raw lines first
+// (after list and quote markers), then located in the parse.
 #pragma once
 
 #include "src/markdown/component/plan.h"
@@ -14,10 +16,5 @@ namespace zarvo::markdown::component::detail {
 // text's plain parse `plain_events` places it.
 std::expected<void, MarkdownError> check_directive_placement(std::string_view text,
                                                              const EventList &plain_events);
-
-// The arguments of a header's argument text (after the name, trimmed),
-// read as the body of a TOML inline table; `header` is the span of errors.
-std::expected<ComponentArguments, MarkdownError> read_component_arguments(std::string_view text,
-                                                                          SourceRange header);
 
 } // namespace zarvo::markdown::component::detail

@@ -1,6 +1,6 @@
 // Component arguments: "key = value" pairs separated by white space, read
 // by turning them into the body of a TOML inline table.
-#include "src/markdown/component/detail/steps.h"
+#include "src/markdown/component/detail/arguments.h"
 
 #include "lib/ascii/ascii.h"
 #include "lib/utf8/utf8.h"

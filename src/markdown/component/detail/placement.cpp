@@ -1,7 +1,7 @@
 // Where block directives may stand: at the top level of the document, on a
 // line of their own. Directive-like lines are found on the raw lines first
 // (after list and quote markers), then located in the parse.
-#include "src/markdown/component/detail/steps.h"
+#include "src/markdown/component/detail/placement.h"
 
 #include "lib/ascii/ascii.h"
 #include "src/markdown/directive/line.h"
