@@ -1,6 +1,9 @@
+#include "src/template/runtime/environment.h"
+
 #include "src/diagnostics/path_display.h"
 #include "src/files/relative_path.h"
-#include "src/template/runtime/detail/setup_steps.h"
+#include "src/template/runtime/detail/kit_components.h"
+#include "src/template/runtime/detail/register.h"
 #include "src/template/runtime/detail/try.h"
 #include "vexa/include/registry/finalize.h"
 #include "vexa/include/vexa/create_engine.h"

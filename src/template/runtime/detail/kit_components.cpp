@@ -1,11 +1,12 @@
 // The kit's component namespace: kit components are named "<kit>.…", root
 // components stay outside that namespace, every declared public component
 // exists, and root templates call only the public ones.
+#include "src/template/runtime/detail/kit_components.h"
+
 #include "lib/quoted_form/quoted_form.h"
 #include "lib/utf8/utf8.h"
 #include "lib/utf8/white_space.h"
 #include "src/diagnostics/path_display.h"
-#include "src/template/runtime/detail/setup_steps.h"
 #include "src/template/source_syntax/scanner.h"
 
 namespace zarvo::templates::runtime::detail {

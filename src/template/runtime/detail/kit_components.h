@@ -1,17 +1,16 @@
-// The steps of the engine set-up.
+// The kit's component namespace: kit components are named "<kit>.…", root
+// components stay outside that namespace, every declared public component
+// exists, and root templates call only the public ones.
 #pragma once
 
 #include "src/template/runtime/environment.h"
 #include "src/template/sources/references.h"
 
 #include <optional>
+#include <set>
+#include <string>
 
 namespace zarvo::templates::runtime::detail {
-
-// Registers the site functions and filters, each with its own copy of the
-// context.
-void register_site_callables(vexa::Vexa &engine, const TemplateFunctionContext &context,
-                             const MarkdownRenderInputs &markdown_inputs);
 
 // The kit's component namespace rules over the compiled set of templates:
 // kit components inside the namespace, root components outside it, every
