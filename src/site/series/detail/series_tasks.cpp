@@ -1,11 +1,25 @@
+#include "src/site/series/detail/series_tasks.h"
+
 #include "src/site/basics/invariant.h"
-#include "src/site/series/detail/series_steps.h"
-#include "src/site/series/resolve_series.h"
+#include "src/site/basics/model_basics.h"
 
 #include <algorithm>
 
 namespace zarvo::site::series {
 namespace {
+
+// Page `number` (from 2) of a listing whose first page is `routes[0]`:
+// parent/page/<number>.html, appended to `routes`.
+void series_pager_route(PaginationRoutes &routes, std::uint64_t number) {
+  const std::string &first = routes.front()->text();
+  const auto slash = first.rfind('/');
+  if (slash == std::string::npos) {
+    invariant_broken("Series listing has a parent");
+  }
+  const std::string route = first.substr(0, slash) + "/page/" + std::to_string(number) + ".html";
+  routes.push_back(
+      output::share_output_path(route_below("", route, "fixed Series pager path remains safe")));
+}
 
 SeriesTask index_task(const bcp47::Locale &locale, const LocaleSeries &locale_series,
                       const config::SeriesConfig &config) {
@@ -52,17 +66,6 @@ void append_listing(std::vector<SeriesTask> &tasks, const bcp47::Locale &locale,
 }
 
 } // namespace
-
-void series_pager_route(PaginationRoutes &routes, std::uint64_t number) {
-  const std::string &first = routes.front()->text();
-  const auto slash = first.rfind('/');
-  if (slash == std::string::npos) {
-    invariant_broken("Series listing has a parent");
-  }
-  const std::string route = first.substr(0, slash) + "/page/" + std::to_string(number) + ".html";
-  routes.push_back(
-      output::share_output_path(route_below("", route, "fixed Series pager path remains safe")));
-}
 
 namespace detail {
 

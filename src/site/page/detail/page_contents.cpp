@@ -1,7 +1,7 @@
 // Steps 12 to 15 of loading a page: its renderer sources, its declared
 // contents, and the Markdown that its table of contents and margin
 // footnotes name.
-#include "src/site/page/detail/steps.h"
+#include "src/site/page/detail/page_contents.h"
 
 #include "lib/quoted_form/quoted_form.h"
 #include "src/config/failure.h"

@@ -1,3 +1,5 @@
+#include "src/site/model/site_model.h"
+
 #include "src/asset/kit_inventory.h"
 #include "src/kit/load.h"
 #include "src/licensing/license_texts.h"
@@ -15,14 +17,15 @@
 #include "src/site/model/pagination_index.h"
 #include "src/site/model/renderer_resources.h"
 #include "src/site/model/resolve_page_catalog.h"
-#include "src/site/model/site_model.h"
 #include "src/site/model/source_times.h"
 #include "src/site/model/translations.h"
 #include "src/site/page/prepare_markdown.h"
+#include "src/site/page/unavailable_renderers.h"
 #include "src/site/pagination/plan_listings.h"
 #include "src/site/scopes/page_scopes.h"
 #include "src/site/search/search_pages.h"
 #include "src/site/series/resolve_series.h"
+#include "src/site/series/series_times.h"
 #include "src/site/taxonomy/resolve_taxonomies.h"
 
 #include <set>

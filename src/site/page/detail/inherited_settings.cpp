@@ -1,6 +1,6 @@
 // Steps 6 to 9 of loading a page: the settings that a page writes or
 // inherits from the nearest directory descriptor that sets them.
-#include "src/site/page/detail/steps.h"
+#include "src/site/page/detail/inherited_settings.h"
 
 #include "src/config/failure.h"
 #include "src/errors/page_diagnostics.h"

@@ -1,6 +1,6 @@
 // Steps 20 and 21 of loading a page: where it renders to, and its folder as
 // templates see it.
-#include "src/site/page/detail/steps.h"
+#include "src/site/page/detail/page_output.h"
 
 #include "src/files/logical_path.h"
 #include "src/files/path_components.h"

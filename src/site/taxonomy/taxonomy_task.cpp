@@ -1,5 +1,6 @@
-#include "src/site/basics/invariant.h"
 #include "src/site/taxonomy/taxonomy_task.h"
+
+#include "src/site/basics/invariant.h"
 
 namespace zarvo::site::taxonomy {
 namespace {

@@ -1,12 +1,31 @@
+#include "src/site/series/detail/series_members.h"
+
 #include "lib/bcp47/bcp47.h"
+#include "src/localization/message_lookup.h"
 #include "src/site/basics/invariant.h"
 #include "src/site/basics/model_basics.h"
-#include "src/site/series/detail/series_steps.h"
 
 #include <algorithm>
 
 namespace zarvo::site::series::detail {
 namespace {
+
+// The text of `message_id` in `locale`, or the Localization error of
+// `subject` (a Series ID, or "index") at `span` of zarvo.toml.
+std::expected<std::string, errors::SeriesError>
+format_series_message(const localization::LocalizationCatalog &catalog, const bcp47::Locale &locale,
+                      std::string_view subject, std::string_view message_id,
+                      const diagnostics::SharedSource &source, diagnostics::Span span) {
+  auto text = localization::format_localized_message(catalog, locale, message_id, std::nullopt, {});
+  if (text) {
+    return std::move(*text);
+  }
+  if (!source) {
+    invariant_broken("Series configuration sources are attached before resolution");
+  }
+  return std::unexpected(errors::SeriesError{errors::SeriesError::Localization{
+      std::string(subject), source, span, std::move(text.error())}});
+}
 
 // One member of a Series in encounter order.
 struct Member {
