@@ -1,6 +1,8 @@
 // Debug form of the failure of loading a declared content file.
 #include "src/errors/content_error.h"
 
+#include "src/errors/debug_form.h"
+
 namespace zarvo::errors {
 
 std::string debug_form(const ContentError &error) {
