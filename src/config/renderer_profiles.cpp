@@ -1,6 +1,7 @@
 #include "src/config/renderer_profiles.h"
 
-#include "src/config/detail/renderer_profile_steps.h"
+#include "src/config/detail/renderer_arguments.h"
+#include "src/config/detail/renderer_results.h"
 #include "src/config/names.h"
 
 namespace zarvo::config {

@@ -1,6 +1,12 @@
 #include "src/errors/site_error.h"
 
-#include "src/errors/detail/answers.h"
+#include "src/errors/detail/area_answers.h"
+#include "src/errors/detail/content_answers.h"
+#include "src/errors/detail/generated_answers.h"
+#include "src/errors/detail/localization_answers.h"
+#include "src/errors/detail/model_answers.h"
+#include "src/errors/detail/page_answers.h"
+#include "src/errors/detail/template_answers.h"
 
 namespace zarvo::errors {
 namespace {

@@ -3,6 +3,7 @@
 #include "lib/digest/digest.h"
 #include "lib/utf8/utf8.h"
 #include "lib/utf8/white_space.h"
+#include "src/renderer/check_xml.h"
 
 namespace zarvo::renderer {
 namespace {

@@ -1,6 +1,7 @@
 // The XML check of SVG and MathML renderer output, with the class that a
 // request may add to an SVG document element.
-#include "src/renderer/check_output.h"
+#include "src/renderer/check_xml.h"
+
 #include "src/renderer/detail/xml_events.h"
 
 #include "lib/html/escape.h"

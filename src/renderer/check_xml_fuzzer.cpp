@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the XML check of renderer output, with and
 // without a class, and checks what it promises of a success: one document
 // element, valid UTF-8, and a second check that gives the same text back.
-#include "src/renderer/check_output.h"
+#include "src/renderer/check_xml.h"
 
 #include "lib/utf8/utf8.h"
 

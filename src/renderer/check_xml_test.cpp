@@ -1,4 +1,4 @@
-#include "src/renderer/check_output.h"
+#include "src/renderer/check_xml.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Answers of the Output, Asset and Licensing variants: whatever the wrapped error
 // answers as a diagnostic, unchanged.
-#include "src/errors/detail/answers.h"
+#include "src/errors/detail/area_answers.h"
 
 namespace zarvo::errors::detail {
 namespace {

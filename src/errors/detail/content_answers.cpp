@@ -1,4 +1,6 @@
 // Answers of the content-loading variants.
+#include "src/errors/detail/content_answers.h"
+
 #include "src/diagnostics/path_display.h"
 #include "src/errors/detail/answer_builders.h"
 

@@ -1,5 +1,7 @@
 // Answers of the generated documents' variants: Feed, Sitemap, Search and
 // MissingTemplate.
+#include "src/errors/detail/generated_answers.h"
+
 #include "src/errors/debug_form.h"
 #include "src/errors/detail/answer_builders.h"
 

@@ -1,7 +1,10 @@
 // Answers of the Localization variant: the wrapped error's own message,
 // code, help, source, label, first declaration and cause.
+#include "src/errors/detail/localization_answers.h"
+
 #include "src/diagnostics/path_display.h"
 #include "src/errors/detail/answer_builders.h"
+#include "src/errors/detail/content_answers.h"
 
 namespace zarvo::errors::detail {
 namespace {

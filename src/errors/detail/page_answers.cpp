@@ -1,5 +1,7 @@
 // Answers of the variants that page loading and the configured Markdown
 // message checks raise.
+#include "src/errors/detail/page_answers.h"
+
 #include "src/diagnostics/path_display.h"
 #include "src/errors/detail/answer_builders.h"
 

@@ -1,7 +1,11 @@
 // Answers of the Template variant: the wrapped error's own message, code,
 // help, source, label, related component call and cause.
+#include "src/errors/detail/template_answers.h"
+
 #include "src/diagnostics/path_display.h"
 #include "src/errors/detail/answer_builders.h"
+#include "src/errors/detail/content_answers.h"
+#include "src/errors/detail/model_answers.h"
 
 namespace zarvo::errors::detail {
 namespace {

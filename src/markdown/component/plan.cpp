@@ -2,7 +2,8 @@
 
 #include "lib/utf8/utf8.h"
 #include "lib/utf8/white_space.h"
-#include "src/markdown/component/detail/steps.h"
+#include "src/markdown/component/detail/arguments.h"
+#include "src/markdown/component/detail/placement.h"
 #include "src/markdown/directive/line.h"
 #include "src/markdown/directive/raw_html_ranges.h"
 #include "src/markdown/directive/text_lines.h"

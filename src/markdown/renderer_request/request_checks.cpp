@@ -2,6 +2,7 @@
 
 #include "lib/utf8/white_space.h"
 #include "src/markdown/picture/checks.h"
+#include "src/markdown/renderer_request/request_options.h"
 
 #include <algorithm>
 #include <array>

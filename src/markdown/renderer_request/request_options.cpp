@@ -1,5 +1,5 @@
 // Reading the options of a renderer request's header.
-#include "src/markdown/renderer_request/request_checks.h"
+#include "src/markdown/renderer_request/request_options.h"
 
 namespace zarvo::markdown {
 namespace {

@@ -1,3 +1,4 @@
+#include "src/site/page/suffix_weight.h"
 #include "src/site/page/testing/page_fixture.h"
 
 #include "lib/toml/parse.h"

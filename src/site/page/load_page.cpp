@@ -4,7 +4,9 @@
 #include "src/config/names.h"
 #include "src/files/path_components.h"
 #include "src/files/read_text.h"
-#include "src/site/page/detail/steps.h"
+#include "src/site/page/detail/page_contents.h"
+#include "src/site/page/detail/page_output.h"
+#include "src/site/page/suffix_weight.h"
 
 namespace zarvo::site {
 namespace {

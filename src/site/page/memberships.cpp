@@ -1,5 +1,5 @@
 // The collections, Series and authors of a page.
-#include "src/site/page/field_rules.h"
+#include "src/site/page/memberships.h"
 
 #include "lib/quoted_form/quoted_form.h"
 #include "src/config/failure.h"

@@ -13,7 +13,9 @@
 #include "src/output/output_path.h"
 #include "src/renderer/renderer_sources.h"
 #include "src/site/page/boxed_optional.h"
-#include "src/site/page/field_rules.h"
+#include "src/site/page/memberships.h"
+#include "src/site/page/pagination_sitemap.h"
+#include "src/site/page/taxonomies.h"
 #include "src/site/page_content/declared_content.h"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The pagination and the sitemap membership of a page.
-#include "src/site/page/field_rules.h"
+#include "src/site/page/pagination_sitemap.h"
 
 #include "lib/quoted_form/quoted_form.h"
 #include "src/config/failure.h"

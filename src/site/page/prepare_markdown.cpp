@@ -5,6 +5,7 @@
 #include "src/markdown/directive/raw_html_ranges.h"
 #include "src/markdown/margin_footnotes/plan.h"
 #include "src/markdown/markdown_diagnostic.h"
+#include "src/site/page/renderer_marker.h"
 
 #include <algorithm>
 #include <memory>

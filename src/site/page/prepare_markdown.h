@@ -44,10 +44,6 @@ public:
       const bcp47::Locale &locale, const diagnostics::SharedSource &content_source) const = 0;
 };
 
-// The renderers of a build without the external renderer subsystem: every
-// renderer request fails where it is written, saying so.
-const PageRenderers &unavailable_renderers();
-
 struct PagePreparationContext {
   std::string_view base_path;
   std::uint64_t words_per_minute = 0; // 0: the locale has no reading rate
@@ -68,9 +64,5 @@ struct PagePreparationContext {
 // made again for a content stays in `page` even when a later content fails.
 std::expected<PreparedPageMarkdown, errors::SiteError>
 prepare_page_markdown(PageDefinition &page, const PagePreparationContext &context);
-
-// "⟦zarvo-renderer-" + the unpadded Base64 SHA-256 of the span's start and
-// end (each 64-bit little-endian) and `html` + "⟧".
-std::string renderer_marker_text(std::uint64_t start, std::uint64_t end, std::string_view html);
 
 } // namespace zarvo::site

@@ -1,4 +1,6 @@
 #include "src/site/page/prepare_markdown.h"
+#include "src/site/page/renderer_marker.h"
+#include "src/site/page/unavailable_renderers.h"
 
 #include "src/markdown/component/plan.h"
 #include "src/site/model/testing/model_site.h"

@@ -2,9 +2,9 @@
 // record with every sub-record, the suffix and weight rules and the key
 // search must all answer without crashing, and every span they give must lie
 // inside the text.
-#include "src/site/page/field_rules.h"
 #include "src/site/page/page_document.h"
 #include "src/site/page/raw_page.h"
+#include "src/site/page/suffix_weight.h"
 
 #include "lib/toml/parse.h"
 

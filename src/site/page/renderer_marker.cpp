@@ -1,4 +1,4 @@
-#include "src/site/page/prepare_markdown.h"
+#include "src/site/page/renderer_marker.h"
 
 #include "lib/digest/digest.h"
 

@@ -4,6 +4,7 @@
 #include "src/asset/site_urls.h"
 #include "src/markdown/picture/picture.h"
 #include "src/renderer/check_output.h"
+#include "src/renderer/check_xml.h"
 
 #include "lib/html/escape.h"
 

@@ -1,5 +1,5 @@
 // The output suffix and the sibling weight of a page.
-#include "src/site/page/field_rules.h"
+#include "src/site/page/suffix_weight.h"
 
 namespace zarvo::site {
 

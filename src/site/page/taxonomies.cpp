@@ -1,5 +1,5 @@
 // The taxonomy terms of a page.
-#include "src/site/page/field_rules.h"
+#include "src/site/page/taxonomies.h"
 
 #include "lib/quoted_form/quoted_form.h"
 #include "src/config/failure.h"

@@ -1,4 +1,4 @@
-#include "src/site/page/prepare_markdown.h"
+#include "src/site/page/unavailable_renderers.h"
 
 namespace zarvo::site {
 namespace {

@@ -1,5 +1,5 @@
 // Pass B: the checks of a locale's descriptors against each other.
-#include "src/site/policy/descriptors.h"
+#include "src/site/policy/descriptor_checks.h"
 
 #include "src/errors/page_diagnostics.h"
 #include "src/files/diagnostic_source.h"

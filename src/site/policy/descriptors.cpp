@@ -6,6 +6,7 @@
 #include "src/files/read_text.h"
 #include "src/files/relative_path.h"
 #include "src/site/discovery/content_walk.h"
+#include "src/site/policy/descriptor_checks.h"
 #include "src/site/policy/descriptor_file.h"
 #include "src/site/policy/descriptor_pages.h"
 

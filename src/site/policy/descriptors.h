@@ -34,13 +34,6 @@ struct DescriptorContext {
 std::expected<DirectoryRecord, errors::SiteError>
 read_descriptor_record(const std::filesystem::path &path, const DescriptorContext &context);
 
-// Pass B over the map, record by record: every directory requirement of
-// the record's chain must be set by the record (MissingMetadata, related to
-// the requirement), then a `pages.toc = false` and a `pages.footnotes =
-// false` must switch off a setting the record would otherwise inherit.
-// These failures name the descriptor by its walked path.
-std::expected<void, errors::SiteError> check_descriptor_map(const DescriptorMap &map);
-
 // Both passes over a locale's walked entries.
 std::expected<DescriptorMap, errors::SiteError>
 load_locale_descriptors(const std::vector<files::WalkEntry> &entries,

@@ -1,27 +1,13 @@
 #include "src/site/series/resolve_series.h"
 
-#include "src/localization/message_lookup.h"
 #include "src/site/basics/invariant.h"
-#include "src/site/series/detail/series_steps.h"
+#include "src/site/series/detail/series_members.h"
+#include "src/site/series/detail/series_tasks.h"
 
 namespace zarvo::site::series {
-namespace detail {
+namespace {
 
-std::expected<std::string, errors::SeriesError>
-format_series_message(const localization::LocalizationCatalog &catalog, const bcp47::Locale &locale,
-                      std::string_view subject, std::string_view message_id,
-                      const diagnostics::SharedSource &source, diagnostics::Span span) {
-  auto text = localization::format_localized_message(catalog, locale, message_id, std::nullopt, {});
-  if (text) {
-    return std::move(*text);
-  }
-  if (!source) {
-    invariant_broken("Series configuration sources are attached before resolution");
-  }
-  return std::unexpected(errors::SeriesError{errors::SeriesError::Localization{
-      std::string(subject), source, span, std::move(text.error())}});
-}
-
+// The first two definitions whose routes share a portable key.
 std::expected<void, errors::SeriesError>
 check_route_collisions(const config::SeriesConfig &config) {
   std::map<std::string, const std::pair<const std::string, config::SeriesDefinition> *> keys;
@@ -48,7 +34,7 @@ check_route_collisions(const config::SeriesConfig &config) {
   return {};
 }
 
-} // namespace detail
+} // namespace
 
 std::expected<SeriesCatalog, errors::SiteError>
 resolve_series(const std::map<bcp47::Locale, PageMap> &pages, const config::SeriesConfig *config,
@@ -58,7 +44,7 @@ resolve_series(const std::map<bcp47::Locale, PageMap> &pages, const config::Seri
   if (!config) {
     return catalog;
   }
-  if (auto checked = detail::check_route_collisions(*config); !checked) {
+  if (auto checked = check_route_collisions(*config); !checked) {
     return std::unexpected(errors::SiteError(std::move(checked.error())));
   }
   catalog.template_references = {

@@ -1,6 +1,5 @@
 // Series resolution: the [series] configuration and the pages' memberships
-// turned into the SeriesCatalog, with every Series page's render task; and
-// the Series tasks' source times, raised once page preparation is done.
+// turned into the SeriesCatalog, with every Series page's render task.
 #pragma once
 
 #include "src/config/series_config.h"
@@ -26,15 +25,5 @@ std::expected<SeriesCatalog, errors::SiteError>
 resolve_series(const std::map<bcp47::Locale, PageMap> &pages, const config::SeriesConfig *config,
                const LocalePrefixes &prefixes,
                const localization::LocalizationCatalog &localization);
-
-// Page `number` (from 2) of a listing whose first page is `routes[0]`:
-// parent/page/<number>.html, appended to `routes`.
-void series_pager_route(PaginationRoutes &routes, std::uint64_t number);
-
-// Every Series task's source time: the newest time of its Series' members
-// (of every Series of its locale for the index page), raised to its
-// locale's input time; an earlier value is dropped.
-void raise_series_source_times(SeriesCatalog &catalog, const PageSourceTimes &page_times,
-                               const LocaleInputTimes &input_times);
 
 } // namespace zarvo::site::series

@@ -1,4 +1,5 @@
 #include "src/site/series/resolve_series.h"
+#include "src/site/series/series_times.h"
 
 #include "src/localization/localization_catalog.h"
 #include "src/site/model/testing/model_site.h"

@@ -1,5 +1,5 @@
+#include "src/site/series/series_times.h"
 #include "src/site/basics/invariant.h"
-#include "src/site/series/resolve_series.h"
 
 namespace zarvo::site::series {
 namespace {

@@ -3,6 +3,7 @@
 #include "src/site/basics/invariant.h"
 #include "src/site/collection/collation.h"
 #include "src/site/index/sibling_list.h"
+#include "src/site/taxonomy/term_counterparts.h"
 
 #include <algorithm>
 

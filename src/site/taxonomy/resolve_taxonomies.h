@@ -1,7 +1,7 @@
 // Taxonomy resolution: the terms that the members of each taxonomy's
 // source collection assign, per locale, ordered by the locale's collation;
 // every page's terms with their routes; and, last, the counterpart links
-// across locales. A page that assigns terms must belong to the source
+// across locales (term_counterparts.h). A page that assigns terms must belong to the source
 // collection, and two terms must not have routes that one portable file
 // system would take for the same.
 #pragma once
@@ -23,12 +23,5 @@ std::expected<ResolvedTaxonomies, errors::SiteError>
 resolve_taxonomies(const std::map<bcp47::Locale, PageMap> &pages,
                    const ResolvedCollections &collections, const config::TaxonomyMap &definitions,
                    LocalePrefixes prefixes);
-
-// Links the terms of counterpart groups across locales: each group's term
-// must be a term of its locale's taxonomy (byte equality), and no term of
-// one taxonomy and locale may belong to two groups.
-std::expected<TermCounterparts, errors::TaxonomyError>
-resolve_term_counterparts(const std::map<bcp47::Locale, LocaleTaxonomies> &taxonomies,
-                          const config::TaxonomyMap &definitions, const LocalePrefixes &prefixes);
 
 } // namespace zarvo::site::taxonomy

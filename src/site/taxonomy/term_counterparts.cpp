@@ -1,5 +1,6 @@
+#include "src/site/taxonomy/term_counterparts.h"
+
 #include "src/site/basics/invariant.h"
-#include "src/site/taxonomy/resolve_taxonomies.h"
 
 #include <algorithm>
 

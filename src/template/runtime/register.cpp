@@ -1,9 +1,20 @@
 // The site's functions and filters, registered in the order of their table
 // with the flag that marks results safe turned off: the engine escapes or
 // keeps a result by the result's own mark.
-#include "src/template/runtime/detail/setup_steps.h"
+#include "src/template/runtime/detail/register.h"
+
+#include "src/template/runtime/functions/asset_functions.h"
+#include "src/template/runtime/functions/attributions.h"
+#include "src/template/runtime/functions/collection_functions.h"
+#include "src/template/runtime/functions/feed_search.h"
+#include "src/template/runtime/functions/format_functions.h"
+#include "src/template/runtime/functions/highlight_css.h"
 #include "src/template/runtime/functions/markdown_callables.h"
-#include "src/template/runtime/functions/site_functions.h"
+#include "src/template/runtime/functions/page_functions.h"
+#include "src/template/runtime/functions/series_functions.h"
+#include "src/template/runtime/functions/sibling_functions.h"
+#include "src/template/runtime/functions/taxonomy_functions.h"
+#include "src/template/runtime/functions/translate.h"
 #include "src/template/runtime/site_callable.h"
 
 namespace zarvo::templates::runtime::detail {

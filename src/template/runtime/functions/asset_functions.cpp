@@ -1,13 +1,14 @@
 // asset(id=...) and __a__(id=...) (the form kit templates are compiled
 // with, which may address the kit's private assets), and the filters
 // dimensions and latest over asset names relative to the current page.
+#include "src/template/runtime/functions/asset_functions.h"
+
 #include "src/asset/references.h"
 #include "src/asset/site_urls.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/call_failure.h"
 #include "src/template/runtime/functions/conventions.h"
 #include "src/template/runtime/functions/licensing_view.h"
-#include "src/template/runtime/functions/site_functions.h"
 #include "src/template/runtime/values/view_map.h"
 #include "vexa/include/value/arguments.h"
 

@@ -1,11 +1,12 @@
 // attributions(): one row per licensed published artifact, copied assets
 // first, then renderer resources with the requests that produced them; and
 // the licensing view that the rows and asset() share.
+#include "src/template/runtime/functions/attributions.h"
+
 #include "src/config/locale_id.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/conventions.h"
 #include "src/template/runtime/functions/licensing_view.h"
-#include "src/template/runtime/functions/site_functions.h"
 #include "src/template/runtime/values/view_map.h"
 #include "vexa/include/value/ser.h"
 

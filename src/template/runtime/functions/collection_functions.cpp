@@ -1,12 +1,13 @@
 // collections(locale=...), collection(name=..., locale=...) and
 // pagination_links(): a locale's collections with their members, and the
 // links to every page of the paginated listing being rendered.
+#include "src/template/runtime/functions/collection_functions.h"
+
 #include "lib/quoted_form/quoted_form.h"
 #include "src/site/pagination/pagination_view.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/call_failure.h"
 #include "src/template/runtime/functions/conventions.h"
-#include "src/template/runtime/functions/site_functions.h"
 #include "src/template/runtime/values/page_record.h"
 #include "src/template/runtime/values/views.h"
 #include "vexa/include/args/callable.h"

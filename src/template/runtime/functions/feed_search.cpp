@@ -1,10 +1,11 @@
 // feed(name=..., locale=...) and search(name=..., locale=...): the links of
 // the site's Atom feeds and JSON search indexes in a locale.
+#include "src/template/runtime/functions/feed_search.h"
+
 #include "lib/quoted_form/quoted_form.h"
 #include "src/asset/site_urls.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/conventions.h"
-#include "src/template/runtime/functions/site_functions.h"
 #include "src/template/runtime/values/view_map.h"
 
 namespace zarvo::templates {

@@ -1,11 +1,12 @@
 // format_number, format_date, format_time and format_datetime.
+#include "src/template/runtime/functions/format_functions.h"
+
 #include "src/localization/number/format_decimal.h"
 #include "src/localization/temporal/datetime_format.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/call_failure.h"
 #include "src/template/runtime/functions/conventions.h"
 #include "src/template/runtime/functions/number_arguments.h"
-#include "src/template/runtime/functions/site_functions.h"
 
 #include <array>
 

@@ -1,7 +1,8 @@
 // highlight_css(): the stylesheet of the build's syntax highlighting.
+#include "src/template/runtime/functions/highlight_css.h"
+
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/conventions.h"
-#include "src/template/runtime/functions/site_functions.h"
 
 namespace zarvo::templates {
 

@@ -1,12 +1,13 @@
 // page(id=..., locale=...) and page_exists(id=..., locale=...): another
 // rendered page of the build by its ID, as a PageView, or whether there is
 // one.
+#include "src/template/runtime/functions/page_functions.h"
+
 #include "src/asset/site_urls.h"
 #include "src/site/taxonomy/taxonomy_views.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/call_failure.h"
 #include "src/template/runtime/functions/conventions.h"
-#include "src/template/runtime/functions/site_functions.h"
 #include "src/template/runtime/values/views.h"
 
 namespace zarvo::templates {

@@ -1,13 +1,14 @@
 // series(id=..., locale=...) and series_has_members(id=..., locale=...):
 // one Series of a locale, the locale's Series index, and whether a
 // configured Series has members in a locale.
+#include "src/template/runtime/functions/series_functions.h"
+
 #include "lib/quoted_form/quoted_form.h"
 #include "src/config/names.h"
 #include "src/site/series/series_views.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/call_failure.h"
 #include "src/template/runtime/functions/conventions.h"
-#include "src/template/runtime/functions/site_functions.h"
 #include "src/template/runtime/values/views.h"
 
 namespace zarvo::templates {

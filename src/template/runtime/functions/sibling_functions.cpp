@@ -1,12 +1,15 @@
 // siblings(id=..., locale=...), sibling_neighbors() and
 // collection_neighbors(name=...): the pages around a page in its folder's
 // sibling order or in a collection's order.
+#include "src/template/runtime/functions/sibling_functions.h"
+
 #include "lib/quoted_form/quoted_form.h"
 #include "src/asset/site_urls.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/call_failure.h"
+#include "src/template/runtime/functions/collection_functions.h"
 #include "src/template/runtime/functions/conventions.h"
-#include "src/template/runtime/functions/site_functions.h"
+#include "src/template/runtime/functions/page_functions.h"
 #include "src/template/runtime/values/page_record.h"
 #include "src/template/runtime/values/view_map.h"
 

@@ -1,13 +1,14 @@
 // taxonomies(locale=...) and taxonomy(name=..., locale=...): a locale's
 // taxonomies with their terms, as on a taxonomy index page but without a
 // current term.
+#include "src/template/runtime/functions/taxonomy_functions.h"
+
 #include "lib/quoted_form/quoted_form.h"
 #include "src/config/names.h"
 #include "src/site/basics/invariant.h"
 #include "src/site/taxonomy/taxonomy_views.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/conventions.h"
-#include "src/template/runtime/functions/site_functions.h"
 #include "src/template/runtime/values/views.h"
 #include "vexa/include/value/ser.h"
 

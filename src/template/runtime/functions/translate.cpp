@@ -1,11 +1,12 @@
 // t(id=..., attribute=..., name=value...): a Fluent message for the render
 // locale, every keyword but id and attribute a Fluent argument.
+#include "src/template/runtime/functions/translate.h"
+
 #include "src/localization/message_lookup.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/call_failure.h"
 #include "src/template/runtime/functions/conventions.h"
 #include "src/template/runtime/functions/number_arguments.h"
-#include "src/template/runtime/functions/site_functions.h"
 #include "vexa/include/value/map.h"
 
 namespace zarvo::templates {
