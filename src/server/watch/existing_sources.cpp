@@ -1,6 +1,7 @@
+#include "src/server/watch/existing_sources.h"
+
 #include "src/files/layout.h"
 #include "src/files/relative_path.h"
-#include "src/server/watch/source_change.h"
 
 #include <array>
 

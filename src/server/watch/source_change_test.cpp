@@ -1,3 +1,4 @@
+#include "src/server/watch/existing_sources.h"
 #include "src/server/watch/source_change.h"
 #include "src/server/watch/summary.h"
 

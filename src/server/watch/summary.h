@@ -1,6 +1,7 @@
 // The summary a rebuild reports of a batch of changed paths.
 #pragma once
 
+#include "src/server/watch/existing_sources.h"
 #include "src/server/watch/source_change.h"
 
 #include <chrono>

@@ -9,6 +9,7 @@
 #include "src/build/build_outcome.h"
 #include "src/server/build_function.h"
 #include "src/server/reload_generation.h"
+#include "src/server/watch/existing_sources.h"
 #include "src/server/watch/source_change.h"
 
 #include <chrono>
