@@ -1,8 +1,11 @@
 #include "lib/commonmark/detail/inline_parser.h"
 
+#include "lib/ascii/ascii.h"
 #include "lib/commonmark/detail/chars.h"
 #include "lib/commonmark/detail/escape.h"
 #include "lib/commonmark/detail/inline_scanner.h"
+#include "lib/commonmark/detail/label.h"
+#include "lib/commonmark/detail/link_syntax.h"
 
 namespace commonmark::detail {
 
@@ -153,6 +156,285 @@ void parse_inlines(const InlineSource &source, const BlockTree &tree, const Opti
   if (source.text().empty())
     return;
   InlineScanner(source, tree, options, scratch).run(out);
+}
+
+} // namespace commonmark::detail
+
+namespace commonmark::detail {
+
+std::size_t InlineScanner::open_bracket(std::size_t pos, bool image) {
+  std::size_t end = pos + (image ? 2 : 1);
+  std::uint32_t node = nodes_.append(InlineType::text, pos, end);
+  nodes_[node].pinned = true;
+  if (!brackets_.empty())
+    brackets_.back().bracket_after = true;
+  brackets_.push_back({node, pos, delimiters_.top(), image});
+  return end;
+}
+
+bool InlineScanner::is_active(std::size_t bracket) const {
+  const Bracket &b = brackets_[bracket];
+  return b.active && (b.image || bracket >= links_inactive_below_);
+}
+
+// Links may not contain links: every "[" opener below a finished link can no
+// longer open one. One index marks them all at once.
+void InlineScanner::deactivate_links() {
+  links_inactive_below_ = brackets_.size();
+}
+
+std::size_t InlineScanner::close_bracket(std::size_t pos) {
+  if (brackets_.empty()) {
+    nodes_.append_text(pos, pos + 1);
+    return pos + 1;
+  }
+  Bracket opener = brackets_.back();
+  bool active = is_active(brackets_.size() - 1);
+  brackets_.pop_back();
+  links_inactive_below_ = std::min(links_inactive_below_, brackets_.size());
+  if (!active) {
+    nodes_.append_text(pos, pos + 1);
+    return pos + 1;
+  }
+  if (footnote_reference(opener, pos))
+    return pos + 1;
+  std::size_t end = pos + 1;
+  std::optional<LinkData> link;
+  if (end < text_.size() && text_[end] == '(')
+    link = inline_link(end, end);
+  if (!link)
+    link = reference_link(opener, pos, end);
+  if (!link) {
+    nodes_.append_text(pos, pos + 1);
+    return pos + 1;
+  }
+  InlineNode &open = nodes_[opener.node];
+  open.type = InlineType::open;
+  open.tag = opener.image ? Tag::image : Tag::link;
+  open.end = end;
+  open.link = nodes_.add_link(std::move(*link));
+  nodes_[nodes_.append(InlineType::close, opener.pos, end)].partner = opener.node;
+  delimiters_.process(opener.previous_delimiter, nodes_);
+  if (!opener.image)
+    deactivate_links();
+  return end;
+}
+
+// "[^label]" whose label has a definition, compared byte for byte. After
+// "!" it is still the reference, with the "!" as text before it: authors
+// write "Wow![^1]" meaning no image.
+bool InlineScanner::footnote_reference(const Bracket &opener, std::size_t pos) {
+  const std::size_t bracket = opener.pos + (opener.image ? 1 : 0);
+  const std::size_t label_start = bracket + 2;
+  if (!options_.footnotes || label_start > pos || text_[bracket + 1] != '^')
+    return false;
+  std::string_view label = text_.substr(label_start, pos - label_start);
+  if (label.empty() || !tree_.footnote_labels.contains(label))
+    return false;
+  delimiters_.clear_above(opener.previous_delimiter);
+  nodes_.truncate_after(opener.node);
+  std::uint32_t node = opener.node;
+  if (opener.image) {
+    nodes_[node].end = bracket;
+    node = nodes_.append(InlineType::footnote, bracket, pos + 1);
+  }
+  InlineNode &n = nodes_[node];
+  n.type = InlineType::footnote;
+  n.end = pos + 1;
+  nodes_.set_literal(node, label);
+  return true;
+}
+
+std::optional<LinkData> InlineScanner::inline_link(std::size_t after, std::size_t &end) const {
+  std::size_t p = skip_spaces_one_line_end(text_, after + 1);
+  LinkData link{LinkType::inline_link, {}, {}, {}};
+  if (p < text_.size() && text_[p] != ')') {
+    auto destination = scan_link_destination(text_, p);
+    if (!destination)
+      return std::nullopt;
+    link.destination = unescape(destination->raw);
+    std::size_t q = skip_spaces_one_line_end(text_, destination->end);
+    if (q > destination->end) {
+      if (auto title = scan_link_title(text_, q)) {
+        link.title = unescape(title->raw);
+        q = skip_spaces_one_line_end(text_, title->end);
+      }
+    }
+    p = q;
+  }
+  if (p >= text_.size() || text_[p] != ')')
+    return std::nullopt;
+  end = p + 1;
+  return link;
+}
+
+std::optional<LinkData> InlineScanner::reference_link(const Bracket &opener, std::size_t pos,
+                                                      std::size_t &end) const {
+  std::size_t after = pos + 1;
+  std::size_t text_start = opener.pos + (opener.image ? 2 : 1);
+  std::string_view label;
+  LinkType type = LinkType::shortcut;
+  end = after;
+  auto full = scan_link_label(text_, after);
+  if (full && !full->raw.empty()) {
+    label = full->raw;
+    type = LinkType::reference;
+    end = full->end;
+  } else {
+    if (opener.bracket_after || pos - text_start > 999)
+      return std::nullopt;
+    label = text_.substr(text_start, pos - text_start);
+    if (full) {
+      type = LinkType::collapsed;
+      end = full->end;
+    }
+  }
+  if (is_blank_label(label))
+    return std::nullopt;
+  std::string key = normalize_label(label);
+  auto it = tree_.references.find(key);
+  if (it == tree_.references.end())
+    return std::nullopt;
+  return LinkData{type, it->second.destination, it->second.title, std::move(key)};
+}
+
+} // namespace commonmark::detail
+
+namespace commonmark::detail {
+namespace {
+
+constexpr auto no_match = std::string_view::npos;
+
+// A code span's content: line endings as spaces, and one space stripped
+// from both ends unless the content is only spaces.
+std::string code_content(std::string_view raw) {
+  bool all_spaces = raw.find_first_not_of(" \n") == std::string_view::npos;
+  auto space = [](char c) { return c == ' ' || c == '\n'; };
+  if (!all_spaces && raw.size() >= 2 && space(raw.front()) && space(raw.back()))
+    raw = raw.substr(1, raw.size() - 2);
+  std::string content(raw);
+  for (char &c : content)
+    if (c == '\n')
+      c = ' ';
+  return content;
+}
+
+} // namespace
+
+// The next run of exactly `length` backticks at or after `from`. After one
+// search has failed, the last run of every length is known, so later
+// openers without a closer cost nothing.
+std::size_t InlineScanner::find_backtick_run(std::size_t from, std::size_t length) {
+  if (last_backtick_run_) {
+    auto it = last_backtick_run_->find(length);
+    if (it == last_backtick_run_->end() || it->second < from)
+      return no_match;
+  }
+  for (std::size_t p = text_.find('`', from); p != no_match; p = text_.find('`', p)) {
+    std::size_t q = p;
+    while (q < text_.size() && text_[q] == '`')
+      ++q;
+    if (q - p == length)
+      return p;
+    p = q;
+  }
+  if (!last_backtick_run_) {
+    last_backtick_run_.emplace();
+    for (std::size_t p = text_.find('`'); p != no_match; p = text_.find('`', p)) {
+      std::size_t q = p;
+      while (q < text_.size() && text_[q] == '`')
+        ++q;
+      (*last_backtick_run_)[q - p] = p;
+      p = q;
+    }
+  }
+  return no_match;
+}
+
+std::size_t InlineScanner::code_span(std::size_t pos) {
+  std::size_t open_end = pos;
+  while (open_end < text_.size() && text_[open_end] == '`')
+    ++open_end;
+  std::size_t length = open_end - pos;
+  std::size_t close = find_backtick_run(open_end, length);
+  if (close == no_match) {
+    nodes_.append_text(pos, open_end);
+    return open_end;
+  }
+  nodes_.append_literal(InlineType::code, pos, close + length,
+                        code_content(text_.substr(open_end, close - open_end)));
+  return close + length;
+}
+
+// The closing "$" (inline) or "$$" (display) after `from`. An inline closer
+// follows no whitespace and precedes no digit, so "$5 and $10" holds no math.
+// Closers do not depend on the opener, so a failed search rules out every
+// later opener of the same kind.
+std::size_t InlineScanner::find_math_closer(std::size_t from, bool display) {
+  std::size_t &none_after = no_math_closer_after_[display ? 1 : 0];
+  if (none_after != no_match && from >= none_after)
+    return no_match;
+  for (std::size_t p = from; p < text_.size(); ++p) {
+    if (text_[p] == '\\') {
+      ++p;
+      continue;
+    }
+    if (text_[p] != '$')
+      continue;
+    std::size_t q = p;
+    while (q < text_.size() && text_[q] == '$')
+      ++q;
+    std::size_t run = q - p;
+    if (display && run == 2)
+      return p;
+    if (!display && run == 1 && !is_unicode_whitespace(decode_before(text_, p)) &&
+        (q == text_.size() || !ascii::is_digit(text_[q])))
+      return p;
+    p = q - 1;
+  }
+  none_after = from;
+  return no_match;
+}
+
+std::size_t InlineScanner::math(std::size_t pos) {
+  if (!options_.math)
+    return plain_text(pos);
+  std::size_t run = 0;
+  while (pos + run < text_.size() && text_[pos + run] == '$')
+    ++run;
+  bool display = run == 2;
+  bool opens = run <= 2 && pos + run < text_.size() &&
+               (display || !is_unicode_whitespace(decode_at(text_, pos + 1)));
+  std::size_t close = opens ? find_math_closer(pos + run, display) : no_match;
+  if (close == no_match) {
+    nodes_.append_text(pos, pos + run);
+    return pos + run;
+  }
+  nodes_.append_literal(display ? InlineType::display_math : InlineType::inline_math, pos,
+                        close + run, text_.substr(pos + run, close - pos - run));
+  return close + run;
+}
+
+std::size_t InlineScanner::angle_bracket(std::size_t pos) {
+  bool email = false;
+  if (std::size_t length = scan_autolink(text_, pos, email)) {
+    std::string_view url = text_.substr(pos + 1, length - 2);
+    std::uint32_t open = nodes_.append(InlineType::open, pos, pos + length);
+    nodes_[open].tag = Tag::link;
+    nodes_[open].link = nodes_.add_link({email ? LinkType::email : LinkType::autolink,
+                                         (email ? "mailto:" : "") + std::string(url),
+                                         {},
+                                         {}});
+    nodes_.append_literal(InlineType::text, pos + 1, pos + length - 1, url);
+    nodes_[nodes_.append(InlineType::close, pos, pos + length)].partner = open;
+    return pos + length;
+  }
+  if (std::size_t length = html_.scan(text_, pos)) {
+    nodes_.append(InlineType::html, pos, pos + length);
+    return pos + length;
+  }
+  nodes_.append_text(pos, pos + 1);
+  return pos + 1;
 }
 
 } // namespace commonmark::detail

@@ -1,7 +1,7 @@
 // The inline parser's state while it reads one inline text from left to
-// right. Its members are defined in inline_parser.cpp (text, breaks,
-// escapes, delimiters), inline_links.cpp (brackets, links, footnote
-// references) and inline_spans.cpp (code spans, math, autolinks, raw HTML).
+// right. Its members are defined in inline_parser.cpp, in sections: text,
+// breaks, escapes and delimiters; brackets, links and footnote references;
+// code spans, math, autolinks and raw HTML.
 #pragma once
 
 #include "lib/commonmark/detail/block_tree.h"
@@ -37,7 +37,7 @@ private:
   std::size_t delimiter_run(std::size_t pos);
   std::size_t skip_line_start(std::size_t pos) const;
 
-  // inline_links.cpp
+  // Brackets, links and footnote references.
   std::size_t open_bracket(std::size_t pos, bool image);
   std::size_t close_bracket(std::size_t pos);
   bool footnote_reference(const Bracket &opener, std::size_t pos);
@@ -47,7 +47,7 @@ private:
   bool is_active(std::size_t bracket) const;
   void deactivate_links();
 
-  // inline_spans.cpp
+  // Code spans, math, autolinks and raw HTML.
   std::size_t code_span(std::size_t pos);
   std::size_t find_backtick_run(std::size_t from, std::size_t length);
   std::size_t math(std::size_t pos);

@@ -1,7 +1,7 @@
 // The recursive-descent reader behind fluent::parse(). One Parser reads one
-// text once; its methods are split over parser.cpp (entries, comments,
-// junk), parse_pattern.cpp (patterns and their indentation) and
-// parse_expression.cpp (placeables, expressions, literals, arguments).
+// text once; parser.cpp holds its methods in sections: entries, comments and
+// junk; patterns and their indentation; placeables, expressions, literals
+// and arguments.
 #pragma once
 
 #include "lib/fluent/parse.h"
@@ -72,13 +72,13 @@ private:
   Parsed<Identifier> parse_identifier();
   std::size_t junk_end(std::size_t entry_start, std::size_t failure) const;
 
-  // Patterns (parse_pattern.cpp).
+  // Patterns.
   Parsed<std::optional<Pattern>> parse_pattern();
   Parsed<Pattern> parse_required_pattern();
   std::optional<Continuation> continuation() const;
   std::string_view read_inline_text();
 
-  // Expressions (parse_expression.cpp).
+  // Expressions.
   Parsed<Placeable> parse_placeable();
   Parsed<Expression> parse_expression();
   Parsed<std::vector<Variant>> parse_variants(std::size_t select_start);

@@ -30,13 +30,13 @@ private:
   const Value *find_variable(std::string_view name);
   void report(ResolverErrorKind kind, std::string id = {}, std::string attribute = {});
 
-  // references.cpp: messages, terms, functions and cycles.
+  // Messages, terms, functions and cycles.
   void write_message_reference(const MessageReference &reference, std::string &out);
   void write_term_reference(const TermReference &reference, std::string &out);
   void write_referenced(const Pattern &pattern, const std::string &fallback, std::string &out);
   std::optional<Value> call_function(const FunctionReference &reference);
 
-  // select.cpp: variant choice.
+  // Variant choice.
   const Pattern *select_variant(const SelectExpression &select);
 
   const Bundle &bundle_;
