@@ -1,6 +1,8 @@
 // The site's functions and filters, registered in the order of their table
 // with the flag that marks results safe turned off: the engine escapes or
-// keeps a result by the result's own mark.
+// keeps a result by the result's own mark. Defined in runtime/register.cpp,
+// beside the function groups it includes: a source in detail/ would make
+// detail/ and functions/ include each other.
 #pragma once
 
 #include "src/template/runtime/environment.h"
