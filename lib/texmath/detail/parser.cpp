@@ -661,7 +661,7 @@ Result<Node> Parser::parse_environment(const Token &t, Font font) {
     return fail(name_offset, concat("unknown environment ", *name));
   Table columns;
   if (environment->layout == TableLayout::array) {
-    TEXMATH_TRY(spec, parse_column_spec(columns));
+    TEXMATH_TRY(layout, parse_column_layout(columns));
   }
   TEXMATH_TRY(table, parse_rows(font, true));
   const Token &end = peek();
@@ -700,7 +700,7 @@ Result<std::string> Parser::parse_environment_name(const Token &owner) {
   return name;
 }
 
-Result<void> Parser::parse_column_spec(Table &table) {
+Result<void> Parser::parse_column_layout(Table &table) {
   const Token &open = peek();
   if (open.kind != TokenKind::begin_group)
     return fail(open.offset, "missing column specification for array");

@@ -99,7 +99,7 @@ private:
   // Environments, \substack and rows.
   Result<Node> parse_environment(const Token &t, Font font);
   Result<std::string> parse_environment_name(const Token &owner);
-  Result<void> parse_column_spec(Table &table);
+  Result<void> parse_column_layout(Table &table);
   Result<Node> parse_substack(const Token &t, Font font);
   Result<Table> parse_rows(Font font, bool in_environment);
   Result<void> skip_row_spacing();
