@@ -8,6 +8,7 @@
 #include "src/data/site_data.h"
 #include "src/deploy/deploy_files.h"
 #include "src/errors/site_error.h"
+#include "src/files/ended_builds.h"
 #include "src/files/layout.h"
 #include "src/files/relative_path.h"
 #include "src/kit/load.h"
@@ -82,19 +83,34 @@ renderer_state(const files::SiteLayout &layout, const config::SiteConfig &config
                        std::move(record)};
 }
 
+// Where the builds of this site make what they make for a moment.
+files::BuildPlaces build_places(const files::SiteLayout &layout, const config::SiteConfig &config) {
+  files::BuildPlaces places{.site_root = layout.root,
+                            .cache_dir = renderer::renderer_cache_folder_names()};
+  for (const std::string_view name : config.build.output_dir.components()) {
+    places.output_dir.emplace_back(name);
+  }
+  if (auto base = renderer::renderer_workspace_base()) {
+    places.workspace_base = std::move(*base);
+  }
+  return places;
+}
+
 } // namespace
 
 std::expected<BuildOutcome, diagnostics::ErrorReport> build_site(const std::filesystem::path &root,
                                                                  const BuildFlags &flags,
                                                                  const RendererState *previous) {
   const files::SiteLayout layout = files::resolve_site_layout(root);
-  // Before anything of this build is made, so that what killed builds left
-  // frees its space first.
-  files::remove_what_ended_builds_left(layout.root);
   auto config = config::load_site_config(layout.config_file, layout.root);
   if (!config) {
     return std::unexpected(std::make_unique<config::ConfigError>(std::move(config.error())));
   }
+  // As soon as the places where builds make things are known, and before
+  // anything of this build is made, so that what killed builds left frees
+  // its space first and a backup is back in place.
+  const files::BuildPlaces places = build_places(layout, *config);
+  files::remove_what_ended_builds_left(places);
   auto kit = load_kit(layout, *config);
   if (!kit) {
     return std::unexpected(std::move(kit.error()));
@@ -168,8 +184,9 @@ std::expected<BuildOutcome, diagnostics::ErrorReport> build_site(const std::file
     return std::unexpected(std::move(outcome.error()));
   }
   // The previous output of a build killed in the middle of its swap is
-  // kept until the output folder is whole again, as it is now.
-  files::remove_what_ended_builds_left(layout.root);
+  // kept until a complete output stands at the output folder, as it does
+  // after a full build.
+  files::remove_what_ended_builds_left(places, !flags.quick);
   if (*kit) {
     const kit::KitPaths &paths = (*kit)->kit.paths;
     outcome->kit_paths = KitPaths{.root = paths.root,

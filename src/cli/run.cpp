@@ -4,6 +4,7 @@
 #include "src/cli/privileged_port.h"
 #include "src/cli/root_search.h"
 #include "src/diagnostics/system_error.h"
+#include "src/files/layout.h"
 #include "src/server/serve/serve.h"
 
 #include <cstdio>
@@ -18,13 +19,19 @@ std::unexpected<diagnostics::ErrorReport> fail(std::string message) {
   return std::unexpected(diagnostics::message_report(std::move(message)));
 }
 
-// The root as given, or the search from the current directory.
+// The root as given, or the search from the current directory, in the one
+// spelling that every step uses: "site/", "./site" and "site/." are "site",
+// as shell completion and habit write it.
 std::expected<std::filesystem::path, diagnostics::ErrorReport>
 choose_root(const std::optional<std::filesystem::path> &given, const std::filesystem::path &cwd) {
   if (given) {
-    return *given;
+    return files::settled_site_root(*given);
   }
-  return find_site_root(cwd);
+  auto found = find_site_root(cwd);
+  if (!found) {
+    return found;
+  }
+  return files::settled_site_root(*found);
 }
 
 Report dispatch_build(const Cli &cli, const std::filesystem::path &root) {

@@ -20,6 +20,9 @@ public:
       return "could not create output backup path";
     case IoText::invalid_timestamp:
       return "invalid timestamp";
+    case IoText::mount_below_output:
+      return "a file system is mounted here; a full build replaces the output folder as a "
+             "whole, so unmount it first";
     }
     return "unknown error";
   }

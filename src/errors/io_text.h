@@ -13,6 +13,7 @@ enum class IoText {
   staging_names_exhausted,  // "could not create staging directory"
   backup_names_exhausted,   // "could not create output backup path"
   invalid_timestamp,        // "invalid timestamp"
+  mount_below_output,       // "a file system is mounted here; ..."
 };
 
 // An error code whose message() is the fixed text of `text`.

@@ -1,17 +1,19 @@
 // What a build makes for a moment and a kill would leave behind: the
 // temporaries of the files it replaces, a full build's staging folder, the
-// previous output while it is swapped out, the renderer workspace session
-// and the renderer cache's temporaries.
+// previous output while it is swapped out, the renderer workspace session,
+// the renderer cache's temporaries, and a published file while a quick
+// build writes it in place.
 //
 // A build names each of them in its build record before it makes it: one
 // file of its own in "<site root>/.zarvo/builds", which it holds locked
 // (hold.h) for as long as it may make anything. A build that ends tidies up
 // and deletes its record; a killed one leaves the record behind, unlocked,
 // since the system lets go of a dead process's locks however it died. The
-// next build of the site removes exactly what such a record names, and
-// nothing found by its name alone: a file the site publishes under a name
-// like a temporary's is never taken for one, and the process id in a name
-// (1 for the first process of every PID namespace) decides nothing.
+// next build of the site removes what such a record names
+// (ended_builds.h), and nothing found by its name alone: a file the site
+// publishes under a name like a temporary's is never taken for one, and
+// the process id in a name (1 for the first process of every PID
+// namespace) decides nothing.
 //
 // Folders are also held by their maker while they exist, so that a record
 // naming a folder that some running build has made since under the same
@@ -19,63 +21,92 @@
 // alone. Temporaries need no hold: their names carry the record's own
 // random name, which no other build uses.
 //
-// Where the record cannot be made (a site root that cannot be written), the
-// build goes on without one: what a kill leaves then stays until removed by
-// hand, and nothing else changes.
+// Every thing named is "unsettled" until its maker settles it: removed, put
+// in its place for good, or never made after all. A record that still names
+// an unsettled thing when its build ends stays for the next build, which
+// removes or repairs what is left.
+//
+// Where the record cannot be made (a site root that cannot be written, or a
+// ".zarvo" that is a link), the build goes on without one: what a kill
+// leaves then stays until removed by hand, and nothing else changes.
 #pragma once
 
 #include "src/files/descriptor.h"
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace zarvo::files {
 
+// The names of what builds make for a moment, as records name them and the
+// clean-up recognises them. Nothing is ever removed for its name alone.
+inline constexpr std::string_view temporary_prefix = ".zarvo-part-"; // + record id + "-" + n
+inline constexpr std::string_view staging_infix = ".zarvo-staging-"; // "." + output name + this
+inline constexpr std::string_view backup_infix = ".zarvo-previous-"; //   + pid + "-" + n
+inline constexpr std::string_view session_prefix = "zarvo-renderer-session-"; // + 6 characters
+inline constexpr std::size_t session_suffix_length = 6;            // ASCII letters and digits
+inline constexpr std::string_view cache_temporary_infix = ".tmp-"; // key + this + pid + "-" + ns
+inline constexpr std::size_t cache_key_length = 64;                // lower-case hexadecimal digits
+
 class BuildRecord {
 public:
-  // The record of a build of the site at `site_root`; its file is made when
-  // the first thing is named in it.
+  // The record of a build of the site at `site_root`, a root whose spelling
+  // is settled (settled_site_root); its file is made when the first thing
+  // is named in it.
   explicit BuildRecord(std::filesystem::path site_root);
-  // Deletes the record's file: by now everything it named has been removed
-  // or renamed into place, or reported to the author as left behind.
+  // Deletes the record's file once everything it named is settled, and
+  // otherwise leaves it, unlocked, to the next build.
   ~BuildRecord();
   BuildRecord(const BuildRecord &) = delete;
   BuildRecord &operator=(const BuildRecord &) = delete;
 
-  // Names the file or the folder at `path` (absolute), about to be made.
+  // Names the temporary file or the folder at `path` (below the site root,
+  // or a workspace session folder's absolute path), about to be made.
   void add_file(const std::filesystem::path &path);
   void add_folder(const std::filesystem::path &path);
-  // Names a folder that holds the only complete copy of a site while
-  // `keep_until` (a file) does not exist.
-  void add_folder_until(const std::filesystem::path &path, const std::filesystem::path &keep_until);
+  // Names the folder at `backup`, about to hold the previous output while
+  // the folder with the status `whole` takes its place. Until then the
+  // backup may be the only complete copy of the site.
+  void add_backup(const std::filesystem::path &backup, const struct stat &whole);
+  // Names the published file at `path`, about to be written in place: a
+  // kill may leave it cut short and newer than its source.
+  void add_in_place(const std::filesystem::path &path);
+
+  // One thing named here is settled.
+  void settle() noexcept;
 
   // A name for a new temporary, unique among every temporary of every build:
-  // ".zarvo-part-" + the record's own name + "-" + a counter.
+  // temporary_prefix + the record's own name + "-" + a counter.
   std::string temporary_name();
+
+  // Deletes the record's file, if it names nothing unsettled, and leaves the
+  // record locked so that nothing more is named in it: the process ends
+  // now. `wait` for a thread that is naming something; without it, a record
+  // being written to stays. Allocates nothing.
+  void end(bool wait) noexcept;
 
 private:
   void add(char kind, std::string_view first, std::string_view second);
   bool open();
+  std::string_view relative(std::string_view path) const;
+  void delete_file() noexcept;
 
   std::filesystem::path site_root_;
-  std::string id_; // random; names the record file and the temporaries
+  char id_[17] = {}; // random; names the record file and the temporaries
   std::uint64_t temporaries_ = 0;
   std::mutex mutex_;
+  Descriptor root_; // the site root, ".zarvo" and its "builds", once the record is made
+  Descriptor state_;
+  Descriptor folder_;
   Descriptor file_;    // the record, held; invalid until made
   bool tried_ = false; // made, or found impossible to make
+  std::atomic<long> unsettled_{0};
 };
-
-// Removes from the site at `site_root` what builds that no longer run named
-// in their records, and deletes each record whose things are all gone. A
-// folder kept until a file exists stays, with its record, while that file
-// does not. The folder of the records goes when it is left empty, and
-// ".zarvo" with it when that is empty too. Failures leave things for the
-// next build; none is reported.
-void remove_what_ended_builds_left(const std::filesystem::path &site_root);
-
-// The folder of the records below a site root.
-std::filesystem::path build_records_folder(const std::filesystem::path &site_root);
 
 } // namespace zarvo::files

@@ -1,18 +1,19 @@
 #include "src/files/build_record.h"
 
+#include "src/files/ended_builds.h"
 #include "src/files/hold.h"
-#include "src/files/testing/build_to_kill.h"
+#include "src/files/last_removals.h"
+#include "src/files/layout.h"
+#include "src/files/testing/records.h"
 #include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -21,44 +22,48 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::read_file;
+using testing::records_in;
 using testing::TempTree;
 
-std::vector<std::string> records_in(const fs::path &site) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto &entry : fs::directory_iterator(build_records_folder(site), error)) {
-    names.push_back(entry.path().filename().native());
+// The entries of the one record of `site`, "<kind><path>" each, the second
+// field of a backup after a space.
+std::vector<std::string> entries_of_record(const fs::path &site) {
+  const std::vector<std::string> names = records_in(site);
+  if (names.size() != 1) {
+    return {"records: " + std::to_string(names.size())};
   }
-  return names;
+  const std::string text = read_file(build_records_folder(site) / names.front());
+  std::vector<std::string> entries;
+  std::size_t at = std::string_view("zarvo-build-record-v1\n").size();
+  while (at < text.size()) {
+    const std::size_t end = text.find('\0', at);
+    std::string entry = text.substr(at, end - at);
+    at = end + 1;
+    if (entry.starts_with('b')) {
+      const std::size_t second = text.find('\0', at);
+      entry += " " + text.substr(at, second - at);
+      at = second + 1;
+    }
+    entries.push_back(entry);
+  }
+  return entries;
 }
 
-// Runs `make` with a record of its own in a child process that then dies
-// without tidying up, as a killed build does.
-void in_a_killed_build(const fs::path &site, const std::function<void(BuildRecord &)> &make) {
+// Runs `body` in a child process that then ends at once, without tidying
+// up, as a killed build does; its exit status.
+int in_a_child(const std::function<void()> &body) {
   std::fflush(nullptr);
   const pid_t child = ::fork();
   if (child == 0) {
-    auto *record = new BuildRecord(site); // never released: the process dies first
-    make(*record);
+    body();
     ::_exit(0);
   }
   int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ::waitpid(child, &status, 0);
+  return status;
 }
 
-void make_file(const fs::path &path, BuildRecord &record) {
-  record.add_file(path);
-  std::ofstream(path) << "<p>ha";
-}
-
-void make_folder(const fs::path &path, BuildRecord &record) {
-  record.add_folder(path);
-  fs::create_directories(path / "a/b");
-  std::ofstream(path / "a/b/index.html") << "x";
-}
-
-TEST(BuildRecord, ABuildThatEndsLeavesNoRecordAndNoEmptyFolder) {
+TEST(BuildRecord, ABuildThatEndsWithEverythingSettledLeavesNoRecordAndNoEmptyFolder) {
   for (const bool state_folder_there : {false, true}) {
     SCOPED_TRACE(state_folder_there ? "a cache in .zarvo" : "no .zarvo before");
     TempTree site;
@@ -71,10 +76,25 @@ TEST(BuildRecord, ABuildThatEndsLeavesNoRecordAndNoEmptyFolder) {
       BuildRecord record(site.root());
       record.add_file(site / "public/.zarvo-part-x-0");
       ASSERT_EQ(records_in(site.root()).size(), 1u);
+      record.settle();
     }
     EXPECT_FALSE(fs::exists(site / ".zarvo/builds"));
     EXPECT_EQ(fs::exists(site / ".zarvo"), state_folder_there);
   }
+}
+
+// What is not settled when the build ends (a staging folder that could not
+// be removed, a backup the swap had to leave) is for the next build, which
+// needs the record to find it.
+TEST(BuildRecord, ARecordNamingWhatIsNotSettledStays) {
+  TempTree site;
+  {
+    BuildRecord record(site.root());
+    record.add_folder(site / ".public.zarvo-staging-1-0");
+    record.add_file(site / "public/.zarvo-part-x-0");
+    record.settle();
+  }
+  EXPECT_EQ(records_in(site.root()).size(), 1u);
 }
 
 TEST(BuildRecord, TemporaryNamesAreTheRecordsOwn) {
@@ -85,130 +105,89 @@ TEST(BuildRecord, TemporaryNamesAreTheRecordsOwn) {
   EXPECT_TRUE(a.starts_with(".zarvo-part-")) << a;
   EXPECT_NE(a, first.temporary_name());
   EXPECT_NE(a, second.temporary_name());
+  const std::vector<std::string> records = records_in(site.root());
+  EXPECT_TRUE(std::ranges::find(records, a.substr(12, 16)) != records.end())
+      << "the record is made first, so that its name is the temporary's: " << a;
 }
 
-// What a killed build named goes, and nothing else: not a file named like
-// its temporaries, not a folder that a running build holds under a name it
-// named, not the things a running build named.
-TEST(BuildRecord, TheNextBuildRemovesExactlyWhatAKilledBuildNamed) {
-  TempTree site;
-  site.file("public/.zarvo-output", "zarvo-output-v1\n");
-  site.file("public/sub/index.html", "<p>old</p>");
-  const fs::path temporary_dir = site.folder("tmp");
-  in_a_killed_build(site.root(), [&](BuildRecord &record) {
-    make_file(site / ("public/sub/" + record.temporary_name()), record);
-    make_folder(site / ".public.zarvo-staging-1-0", record);
-    make_folder(temporary_dir / "zarvo-renderer-session-Dead01", record);
-    make_folder(site / ".public.zarvo-staging-1-1", record);     // another build's by now
-    record.add_file(site / "public/sub/.zarvo-part-never-made"); // killed before making it
-  });
-  ASSERT_EQ(records_in(site.root()).size(), 1u);
-  // Another build made a folder of the same name since, and holds it.
-  Descriptor other(::open((site / ".public.zarvo-staging-1-1").c_str(), O_RDONLY | O_DIRECTORY));
-  ASSERT_EQ(::flock(other.get(), LOCK_SH), 0);
-  // Named alike, but no record names them.
-  const std::vector<std::string> alike = {"public/.zarvo-part-0123456789abcdef-0",
-                                          "public/.zarvo-copy-1-1", ".public.zarvo-staging-1-2/x"};
-  for (const std::string &name : alike) {
-    site.file(name, "published");
-  }
-  // A running build's record and what it named.
-  BuildRecord running(site.root());
-  const std::string running_temporary = "public/" + running.temporary_name();
-  make_file(site / running_temporary, running);
-  make_folder(site / ".public.zarvo-staging-7-0", running);
-
-  remove_what_ended_builds_left(site.root());
-
-  std::vector<std::string> left;
-  for (const auto &entry : fs::recursive_directory_iterator(site.root())) {
-    if (entry.is_regular_file() && !entry.path().native().contains("/.zarvo/")) {
-      left.push_back(entry.path().lexically_relative(site.root()).native());
+// Paths below the site root are written relative to it, whatever the root's
+// spelling was on the command line: the clean-up finds them there.
+TEST(BuildRecord, NamesPathsBelowTheRootRelativeToIt) {
+  TempTree tree;
+  tree.folder("k1");
+  const fs::path previous = fs::current_path();
+  fs::current_path(tree.root());
+  {
+    const fs::path root = settled_site_root("./k1//");
+    ASSERT_EQ(root, "k1");
+    BuildRecord record(root);
+    record.add_folder(root / ".public.zarvo-staging-1-0");
+    record.add_file(root / "public/posts" / record.temporary_name());
+    record.add_folder(tree / "tmp/zarvo-renderer-session-Abc123");
+    struct stat whole {};
+    whole.st_dev = 7;
+    whole.st_ino = 42;
+    record.add_backup(root / ".public.zarvo-previous-1-1", whole);
+    record.add_in_place(root / "public/big.bin");
+    const std::vector<std::string> entries = entries_of_record(root);
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_EQ(entries[0], "d.public.zarvo-staging-1-0");
+    EXPECT_TRUE(entries[1].starts_with("fpublic/posts/.zarvo-part-")) << entries[1];
+    EXPECT_EQ(entries[2], "d" + (tree / "tmp/zarvo-renderer-session-Abc123").native());
+    EXPECT_EQ(entries[3], "b.public.zarvo-previous-1-1 7:42");
+    EXPECT_EQ(entries[4], "wpublic/big.bin");
+    for (int n = 0; n < 5; ++n) {
+      record.settle();
     }
   }
-  std::ranges::sort(left);
-  std::vector<std::string> expected = {".public.zarvo-staging-1-1/a/b/index.html",
-                                       ".public.zarvo-staging-1-2/x",
-                                       ".public.zarvo-staging-7-0/a/b/index.html",
-                                       "public/.zarvo-copy-1-1",
-                                       "public/.zarvo-output",
-                                       "public/.zarvo-part-0123456789abcdef-0",
-                                       running_temporary,
-                                       "public/sub/index.html"};
-  std::ranges::sort(expected);
-  EXPECT_EQ(left, expected);
-  EXPECT_FALSE(fs::exists(temporary_dir / "zarvo-renderer-session-Dead01"));
-  EXPECT_EQ(records_in(site.root()).size(), 1u) << "only the running build's record is left";
+  fs::current_path(previous);
 }
 
-// The previous output of a build killed in the middle of its swap may be
-// the only complete copy of the site: it stays, and so does its record,
-// until the output folder is whole again.
-TEST(BuildRecord, AFolderKeptUntilAFileExistsStaysUntilThen) {
-  TempTree site;
-  in_a_killed_build(site.root(), [&](BuildRecord &record) {
-    record.add_folder_until(site / ".public.zarvo-previous-1-0", site / "public/.zarvo-output");
-    fs::create_directories(site / ".public.zarvo-previous-1-0");
-    std::ofstream(site / ".public.zarvo-previous-1-0/index.html") << "<p>old</p>";
-  });
-  remove_what_ended_builds_left(site.root());
-  EXPECT_EQ(read_file(site / ".public.zarvo-previous-1-0/index.html"), "<p>old</p>");
-  EXPECT_EQ(records_in(site.root()).size(), 1u);
-
-  site.file("public/.zarvo-output", "zarvo-output-v1\n");
-  remove_what_ended_builds_left(site.root());
-  EXPECT_FALSE(fs::exists(site / ".public.zarvo-previous-1-0"));
-  EXPECT_TRUE(records_in(site.root()).empty());
-}
-
-// What is not a record is no business of the clean-up; a record cut short
-// at its first line is one whose maker was stopped before it named
-// anything.
-TEST(BuildRecord, OnlyRecordsAreRead) {
-  TempTree site;
-  site.file(".zarvo/builds/notes.txt", "keep me");
-  site.file(".zarvo/builds/cut-short", "zarvo-build");
-  site.file(".zarvo/builds/later-version", std::string("zarvo-build-record-v1\nzpublic") + '\0');
-  site.file("public/keep", "x");
-  remove_what_ended_builds_left(site.root());
-  std::vector<std::string> names = records_in(site.root());
-  std::ranges::sort(names);
-  EXPECT_EQ(names, (std::vector<std::string>{"later-version", "notes.txt"}));
-  EXPECT_TRUE(fs::exists(site / "public/keep"));
-}
-
-// A build killed as process 1 of its PID namespace: while it runs, nothing
-// it named goes; once it is killed, all of it goes.
-TEST(BuildRecord, TheLeftoversOfTheFirstProcessOfANamespaceGoOnceItIsKilled) {
-  TempTree site;
-  site.folder("public");
-  testing::BuildToKill killed;
-  const auto started = killed.start(
-      [&] {
-        auto *record = new BuildRecord(site.root());
-        make_file(site / ("public/" + record->temporary_name()), *record);
-        const fs::path staging = site / ".public.zarvo-staging-1-0";
-        record->add_folder(staging);
-        fs::create_directories(staging);
-        static Descriptor hold(::open(staging.c_str(), O_RDONLY | O_DIRECTORY));
-        return hold_new(hold.get(), AT_FDCWD, staging.c_str());
-      },
-      testing::BuildToKill::Where::first_of_a_pid_namespace);
-  if (started == testing::BuildToKill::Start::no_namespace) {
-    GTEST_SKIP() << "no PID namespace can be made here (needs CAP_SYS_ADMIN or user namespaces)";
+// Records are read only from a folder of the site's own, so none is written
+// where it would never be read: the build goes on without one.
+TEST(BuildRecord, NoRecordIsMadeThroughALink) {
+  for (const char *link : {".zarvo", ".zarvo/builds"}) {
+    SCOPED_TRACE(link);
+    TempTree tree;
+    tree.folder("site");
+    const fs::path elsewhere = tree.folder("elsewhere");
+    tree.link(fs::path("site") / link, elsewhere);
+    {
+      BuildRecord record(tree / "site");
+      record.add_file(tree / "site/public/.zarvo-part-x-0");
+      record.settle();
+      EXPECT_TRUE(testing::names_in(elsewhere).empty());
+    }
+    EXPECT_TRUE(testing::names_in(elsewhere).empty());
   }
-  ASSERT_EQ(started, testing::BuildToKill::Start::running);
-  const auto count = [&] {
-    return std::ranges::distance(fs::directory_iterator(site / "public")) +
-           (fs::exists(site / ".public.zarvo-staging-1-0") ? 1 : 0);
-  };
-  ASSERT_EQ(count(), 2);
-  remove_what_ended_builds_left(site.root());
-  EXPECT_EQ(count(), 2) << "held by a running build";
-  killed.kill();
-  remove_what_ended_builds_left(site.root());
-  EXPECT_EQ(count(), 0);
-  EXPECT_TRUE(records_in(site.root()).empty());
+}
+
+// A process that must end at once removes the folders prepared for it and
+// deletes its record, unless the record still names something else.
+TEST(BuildRecord, TheEndNowRemovesPreparedFoldersAndARecordWithNothingElseLeft) {
+  for (const bool temporary_left : {false, true}) {
+    SCOPED_TRACE(temporary_left ? "a temporary still there" : "nothing else");
+    TempTree site;
+    const int status = in_a_child([&] {
+      auto *record = new BuildRecord(site.root()); // never released: the process ends first
+      record->add_folder(site / ".public.zarvo-staging-1-0");
+      const Descriptor parent(::open(site.root().c_str(), O_PATH | O_DIRECTORY));
+      auto held = make_held_folder(parent.get(), ".public.zarvo-staging-1-0");
+      if (!held) {
+        ::_exit(3);
+      }
+      testing::write_file(site / ".public.zarvo-staging-1-0/a/index.html", "x");
+      new LastRemoval(parent.get(), ".public.zarvo-staging-1-0", held->get(), record);
+      if (temporary_left) {
+        record->add_file(site / "public/.zarvo-part-x-0");
+      }
+      end_now(true);
+    });
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_FALSE(fs::exists(site / ".public.zarvo-staging-1-0"));
+    EXPECT_EQ(records_in(site.root()).size(), temporary_left ? 1u : 0u);
+    EXPECT_EQ(fs::exists(site / ".zarvo"), temporary_left);
+  }
 }
 
 } // namespace

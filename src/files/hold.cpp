@@ -1,5 +1,7 @@
 #include "src/files/hold.h"
 
+#include "src/files/system_io.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -27,6 +29,22 @@ bool hold_new(int fd, int dir, const char *name) {
   return still_named(fd, dir, name);
 }
 
+std::expected<Descriptor, std::error_code> make_held_folder(int dir, const char *name) {
+  if (::mkdirat(dir, name, 0777) != 0) {
+    return std::unexpected(last_error());
+  }
+  Descriptor fd(::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.valid()) {
+    // Gone already: removed by a clean-up that took it for a dead build's.
+    return std::unexpected(errno == ENOENT ? std::make_error_code(std::errc::file_exists)
+                                           : last_error());
+  }
+  if (!hold_new(fd.get(), dir, name)) {
+    return std::unexpected(std::make_error_code(std::errc::file_exists));
+  }
+  return fd;
+}
+
 Descriptor hold_folder(const std::filesystem::path &path) {
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (fd.valid() && ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0) {
@@ -35,19 +53,38 @@ Descriptor hold_folder(const std::filesystem::path &path) {
   return fd;
 }
 
-std::optional<Descriptor> take_abandoned(int dir, const char *name, mode_t kind) {
+Abandoned take_abandoned(int dir, const char *name, mode_t kind) {
   // Never blocks on a named pipe: its kind refuses it after the opening.
   const int flags =
       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (kind == S_IFDIR ? O_DIRECTORY : 0);
   Descriptor fd(::openat(dir, name, flags));
+  if (!fd.valid()) {
+    switch (errno) {
+    case ENOENT:
+      return {Abandoned::Found::absent, {}, {}};
+    case ELOOP:
+    case ENOTDIR:
+      return {Abandoned::Found::other, {}, {}};
+    default:
+      return {Abandoned::Found::unusable, {}, last_error()};
+    }
+  }
   struct stat info {};
-  if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || (info.st_mode & S_IFMT) != kind) {
-    return std::nullopt;
+  if (::fstat(fd.get(), &info) != 0) {
+    return {Abandoned::Found::unusable, {}, last_error()};
   }
-  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || !still_named(fd.get(), dir, name)) {
-    return std::nullopt;
+  if ((info.st_mode & S_IFMT) != kind) {
+    return {Abandoned::Found::other, {}, {}};
   }
-  return fd;
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    return {errno == EWOULDBLOCK ? Abandoned::Found::held : Abandoned::Found::other, {}, {}};
+  }
+  if (!still_named(fd.get(), dir, name)) {
+    // Renamed away or replaced meanwhile: what is there now is looked at
+    // by the next clean-up.
+    return {Abandoned::Found::held, {}, {}};
+  }
+  return {Abandoned::Found::taken, std::move(fd), {}};
 }
 
 } // namespace zarvo::files

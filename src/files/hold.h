@@ -13,8 +13,9 @@
 
 #include <sys/types.h>
 
+#include <expected>
 #include <filesystem>
-#include <optional>
+#include <system_error>
 
 namespace zarvo::files {
 
@@ -27,16 +28,33 @@ namespace zarvo::files {
 // then either.
 bool hold_new(int fd, int dir, const char *name);
 
+// Makes the folder `name` in the folder open as `dir`, and holds it from
+// the moment it is made. EEXIST when something is there already, or when a
+// clean-up took the new folder before it was held: either way the name is
+// someone else's, and the maker tries another.
+std::expected<Descriptor, std::error_code> make_held_folder(int dir, const char *name);
+
 // A held descriptor of the folder at `path` as it is now, which keeps a
 // clean-up away from it wherever renames take it; an invalid one when it
 // cannot be opened or locked.
 Descriptor hold_folder(const std::filesystem::path &path);
 
+// What taking an entry for abandoned found.
+struct Abandoned {
+  enum class Found {
+    taken,    // of the kind asked for, held by nobody: `fd` holds it exclusively
+    absent,   // nothing there
+    held,     // a running process holds it
+    other,    // something of another kind, or that a lock cannot be put on
+    unusable, // it could not be opened or examined: `error` says why
+  } found;
+  Descriptor fd;
+  std::error_code error;
+};
+
 // The entry `name` in `dir` (never through a link at `name`), when it is of
 // the kind `kind` (S_IFDIR or S_IFREG) and no process holds it: locked
 // exclusively, so that no maker can take it while the caller removes it.
-// Nothing when someone holds it, or when that cannot be told (no such
-// entry, no right to open it, no locks on this file system).
-std::optional<Descriptor> take_abandoned(int dir, const char *name, mode_t kind);
+Abandoned take_abandoned(int dir, const char *name, mode_t kind);
 
 } // namespace zarvo::files

@@ -1,16 +1,13 @@
 #include "src/files/input_file.h"
 
-#include <algorithm>
+#include "src/files/system_io.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace zarvo::files {
 namespace {
-
-std::error_code last_open_error() {
-  return {errno, std::generic_category()};
-}
 
 // The size a regular file claims, or 0 when it claims none (an empty file,
 // or one of the kernel's own, which report no size).
@@ -19,38 +16,6 @@ std::size_t claimed_size(const struct stat &status) {
     return 0;
   }
   return static_cast<std::size_t>(status.st_size);
-}
-
-// Reads to the end of `fd`. A regular file is asked for one byte more than
-// its claimed size: a read that stops at exactly that size has met the
-// end, so the usual second read that returns nothing is spared. A file
-// that grew or shrank meanwhile is read on to its real end.
-std::expected<std::string, std::error_code> read_all(int fd, std::size_t claimed) {
-  constexpr std::size_t unknown_size_buffer = 4096;
-  std::string text;
-  while (true) {
-    const std::size_t before = text.size();
-    const std::size_t room = claimed > 0 && before <= claimed
-                                 ? claimed + 1 - before
-                                 : std::max(before, unknown_size_buffer);
-    ssize_t got = 0;
-    int error = 0;
-    // The bytes go straight into the text, which is not filled first.
-    text.resize_and_overwrite(before + room, [&](char *data, std::size_t) {
-      got = ::read(fd, data + before, room);
-      error = errno;
-      return before + static_cast<std::size_t>(std::max<ssize_t>(got, 0));
-    });
-    if (got < 0) {
-      if (error == EINTR) {
-        continue;
-      }
-      return std::unexpected(std::error_code(error, std::generic_category()));
-    }
-    if (got == 0 || (claimed > 0 && text.size() == claimed)) {
-      return text;
-    }
-  }
 }
 
 } // namespace
@@ -66,11 +31,11 @@ std::expected<InputFile, std::error_code> InputFile::open_at(int folder, const c
                                                              int flags) {
   const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags);
   if (fd < 0) {
-    return std::unexpected(last_open_error());
+    return std::unexpected(last_error());
   }
   struct stat status {};
   if (::fstat(fd, &status) != 0) {
-    const std::error_code error = last_open_error();
+    const std::error_code error = last_error();
     ::close(fd);
     return std::unexpected(error);
   }

@@ -21,4 +21,11 @@ struct SiteLayout {
 // or already ends with "/"). Touches nothing on disk and cannot fail.
 SiteLayout resolve_site_layout(const std::filesystem::path &root);
 
+// The one spelling of the site root that every later step uses: without
+// "." components, doubled slashes or a trailing slash ("k1/", "./k1/",
+// "k1//" and "k1/." are all "k1"; "" and "./" are "."). ".." stays where
+// it is, since what it leads to depends on links on the way. Things a
+// build names below the root are then recognised by their text.
+std::filesystem::path settled_site_root(const std::filesystem::path &root);
+
 } // namespace zarvo::files

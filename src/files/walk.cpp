@@ -1,6 +1,7 @@
 #include "src/files/walk.h"
 
 #include "src/files/path_components.h"
+#include "src/files/system_io.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,10 +10,6 @@
 
 namespace zarvo::files {
 namespace {
-
-std::error_code last_error() {
-  return {errno, std::generic_category()};
-}
 
 FileType type_of_mode(mode_t mode) {
   if (S_ISDIR(mode)) {

@@ -1,6 +1,7 @@
 #include "src/output/files.h"
 
-#include "src/files/remove_tree.h"
+#include "src/files/below_root.h"
+#include "src/files/removal.h"
 #include "src/output/detail/io_error.h"
 #include "src/output/detail/posix_file.h"
 
@@ -38,34 +39,14 @@ detail::FilledFolder filled_folder(detail::OutputTree &tree, const OutputPath &p
 
 } // namespace
 
-std::expected<std::optional<fs::path>, OutputError>
-first_link_below(const fs::path &root, const std::vector<std::string_view> &names) {
-  fs::path step = root;
-  for (const std::string_view name : names) {
-    step /= name;
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(step, error);
-    if (status.type() == fs::file_type::not_found) {
-      return std::nullopt;
-    }
-    if (error) {
-      return std::unexpected(io_error(step, error));
-    }
-    if (status.type() == fs::file_type::symlink) {
-      return step;
-    }
-  }
-  return std::nullopt;
-}
-
 std::expected<void, OutputError> check_output_target_links(const fs::path &root,
                                                            const OutputPath &path) {
-  auto link = first_link_below(root, path.components());
-  if (!link) {
-    return std::unexpected(std::move(link.error()));
+  auto walked = files::walk_below(root, path.components());
+  if (!walked) {
+    return std::unexpected(io_error(std::move(walked.error().step), walked.error().error));
   }
-  if (*link) {
-    return std::unexpected(OutputError::OutputTargetSymlink{std::move(**link)});
+  if (walked->end == files::WalkBelow::End::link) {
+    return std::unexpected(OutputError::OutputTargetSymlink{std::move(walked->step)});
   }
   return {};
 }

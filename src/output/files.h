@@ -15,13 +15,6 @@
 
 namespace zarvo::output {
 
-// The first step below `root`, taking the components of `names` in turn with
-// the last included, that is a symbolic link; nothing when none is, or when
-// a step that does not exist ends the walk first, since nothing can exist
-// below it. Io names a step whose metadata cannot be read.
-std::expected<std::optional<std::filesystem::path>, errors::OutputError>
-first_link_below(const std::filesystem::path &root, const std::vector<std::string_view> &names);
-
 // For each component of `path` in turn below `root`, the last included:
 // nothing there ends the check successfully, a link gives
 // OutputTargetSymlink with the path so far, another failure Io.
@@ -48,9 +41,10 @@ std::expected<void, errors::OutputError> write_output_document(detail::OutputTre
                                                                std::string_view bytes,
                                                                bool check_links);
 
-// Removes `dir` and everything below it; a link inside is removed itself,
-// never followed, and an entry that another build removed meanwhile counts
-// as removed.
+// Removes `dir` and everything below it, as every removal does
+// (src/files/removal.h): a link inside is removed itself, never followed,
+// nothing on another file system is entered, and an entry that another
+// build removed meanwhile counts as removed.
 std::error_code remove_output_tree(const std::filesystem::path &dir);
 
 } // namespace zarvo::output

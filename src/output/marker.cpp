@@ -1,8 +1,14 @@
 #include "src/output/marker.h"
 
-#include "src/files/read_text.h"
+#include "lib/utf8/utf8.h"
+#include "src/files/input_file.h"
+#include "src/files/system_io.h"
 #include "src/output/detail/io_error.h"
 #include "src/output/detail/posix_file.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
 
 namespace zarvo::output {
 namespace {
@@ -25,9 +31,24 @@ std::expected<OutputMarkerState, OutputError> marker_state(const fs::path &out) 
   if (status.type() != fs::file_type::regular) {
     return OutputMarkerState::Unrecognized;
   }
-  auto text = files::read_utf8_file(marker);
+  // Read no further than one byte past the marker's length: that byte
+  // already makes the file another than the marker, however large it is.
+  auto file = files::InputFile::open_at(AT_FDCWD, marker.c_str(), O_NOFOLLOW);
+  if (!file) {
+    return std::unexpected(io_error(marker, file.error()));
+  }
+  if (const std::error_code error = files::not_regular_file_error(file->status())) {
+    return OutputMarkerState::Unrecognized; // swapped for something else since
+  }
+  auto text = files::read_all(file->fd(), 0, marker_content.size());
   if (!text) {
     return std::unexpected(io_error(marker, text.error()));
+  }
+  if (text->size() > marker_content.size()) {
+    return OutputMarkerState::Unrecognized;
+  }
+  if (!utf8::is_valid(*text)) {
+    return std::unexpected(io_error(marker, {EILSEQ, std::generic_category()}));
   }
   return *text == marker_content ? OutputMarkerState::Valid : OutputMarkerState::Unrecognized;
 }

@@ -1,10 +1,13 @@
 #include "src/output/publish.h"
 
 #include "lib/utf8/utf8.h"
-#include "src/allocator/last_step.h"
 #include "src/errors/io_text.h"
+#include "src/files/below_root.h"
 #include "src/files/hold.h"
-#include "src/files/remove_tree.h"
+#include "src/files/last_removals.h"
+#include "src/files/mounts.h"
+#include "src/files/removal.h"
+#include "src/files/system_io.h"
 #include "src/output/detail/io_error.h"
 #include "src/output/detail/publish_ops.h"
 #include "src/output/files.h"
@@ -17,17 +20,9 @@
 
 #include <array>
 #include <atomic>
-#include <climits>
 #include <cstdint>
-#include <cstring>
 
 namespace zarvo::output {
-
-// A folder made by a build, with the descriptor that holds it.
-struct detail::HeldFolder {
-  std::filesystem::path path;
-  files::Descriptor hold;
-};
 
 namespace {
 
@@ -46,6 +41,7 @@ constexpr std::size_t write_batch_bytes = std::size_t{1} << 24;
 
 using detail::HeldFolder;
 using detail::io_error;
+using files::Descriptor;
 
 std::array<const CopiedFileSet *, 3> in_order(const CopiedSets &sets) {
   return {&sets.assets, &sets.deploy, &sets.licenses};
@@ -55,12 +51,12 @@ std::array<const CopiedFileSet *, 3> in_order(const CopiedSets &sets) {
 // be links; the output folder itself is the last of them, so that a link
 // there is reported as one on the way.
 Result check_ancestors(const fs::path &site_root, const std::vector<std::string_view> &names) {
-  auto link = first_link_below(site_root, names);
-  if (!link) {
-    return std::unexpected(std::move(link.error()));
+  auto walked = files::walk_below(site_root, names);
+  if (!walked) {
+    return std::unexpected(io_error(std::move(walked.error().step), walked.error().error));
   }
-  if (*link) {
-    return std::unexpected(OutputError::OutputAncestorSymlink{std::move(**link)});
+  if (walked->end == files::WalkBelow::End::link) {
+    return std::unexpected(OutputError::OutputAncestorSymlink{std::move(walked->step)});
   }
   return {};
 }
@@ -85,14 +81,11 @@ std::uint64_t next_sibling_number() {
   return counter.fetch_add(1);
 }
 
-// The names of the folders beside the output folder: "." + its name +
-// this + process id + "-" + number.
-constexpr std::string_view staging_infix = ".zarvo-staging-";
-constexpr std::string_view backup_infix = ".zarvo-previous-";
-
-fs::path sibling_path(const fs::path &parent, const std::string &name, std::string_view kind) {
-  return parent / ("." + name + std::string(kind) + std::to_string(::getpid()) + "-" +
-                   std::to_string(next_sibling_number()));
+// The name of a folder beside the output folder: "." + its name + `kind` +
+// process id + "-" + number.
+std::string sibling_name(const std::string &name, std::string_view kind) {
+  return "." + name + std::string(kind) + std::to_string(::getpid()) + "-" +
+         std::to_string(next_sibling_number());
 }
 
 // ---- quick branch ---------------------------------------------------------
@@ -200,187 +193,178 @@ std::expected<Sibling, OutputError> parent_and_name(const fs::path &out) {
 
 constexpr int sibling_attempts = 32;
 
-// A new staging folder, named in the record before it is made and held from
-// the moment it is made. A name that another build's clean-up took for
-// abandoned before it was held is left to that clean-up, and the next name
-// is tried.
-std::expected<HeldFolder, OutputError> create_staging(const Sibling &sibling,
-                                                      files::BuildRecord &record) {
+// A new staging folder in the folder open as `parent`, named in the record
+// before it is made and held from the moment it is made. A name that is
+// taken, or that another build's clean-up took for abandoned before it was
+// held, is left, and the next name is tried.
+std::expected<std::pair<std::string, Descriptor>, OutputError>
+create_staging(const Sibling &sibling, int parent, files::BuildRecord &record) {
   for (int attempt = 0; attempt < sibling_attempts; ++attempt) {
-    const fs::path staging = sibling_path(sibling.parent, sibling.name, staging_infix);
-    record.add_folder(staging);
-    if (::mkdir(staging.c_str(), 0777) != 0) {
-      if (errno == EEXIST) {
-        continue;
-      }
-      return std::unexpected(io_error(staging, {errno, std::system_category()}));
+    std::string name = sibling_name(sibling.name, files::staging_infix);
+    record.add_folder(sibling.parent / name);
+    auto made = files::make_held_folder(parent, name.c_str());
+    if (made) {
+      return std::pair{std::move(name), std::move(*made)};
     }
-    files::Descriptor hold(
-        ::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!hold.valid()) {
-      if (errno == ENOENT) {
-        continue; // already removed by such a clean-up
-      }
-      return std::unexpected(io_error(staging, {errno, std::system_category()}));
-    }
-    if (files::hold_new(hold.get(), AT_FDCWD, staging.c_str())) {
-      return HeldFolder{staging, std::move(hold)};
+    record.settle(); // not made
+    if (made.error() != std::errc::file_exists) {
+      return std::unexpected(io_error(sibling.parent / name, made.error()));
     }
   }
   return std::unexpected(
       io_error(sibling.parent, make_error_code(IoText::staging_names_exhausted)));
 }
 
-std::expected<fs::path, OutputError> choose_backup(const Sibling &sibling) {
+std::expected<std::string, OutputError> choose_backup(const Sibling &sibling) {
   for (int attempt = 0; attempt < sibling_attempts; ++attempt) {
-    const fs::path backup = sibling_path(sibling.parent, sibling.name, backup_infix);
+    std::string name = sibling_name(sibling.name, files::backup_infix);
     struct stat info {};
-    if (::stat(backup.c_str(), &info) != 0) {
-      return backup; // nothing there, or nothing Zarvo could move over
+    if (::stat((sibling.parent / name).c_str(), &info) != 0) {
+      return name; // nothing there, or nothing Zarvo could move over
     }
   }
   return std::unexpected(io_error(sibling.parent, make_error_code(IoText::backup_names_exhausted)));
 }
 
-// What removing the staging folder needs when memory has run out, made
-// ready while memory is there: the folder it lies in, open, and its name.
-// One staging folder at a time is prepared, which is all a build has.
-struct PreparedRemoval {
-  std::atomic<int> parent{-1};
-  char name[NAME_MAX + 1] = {};
-};
-
-PreparedRemoval prepared_removal;
-
-void remove_prepared_staging() noexcept {
-  const int parent = prepared_removal.parent.exchange(-1);
-  if (parent >= 0) {
-    files::remove_tree_at(parent, prepared_removal.name);
-  }
-}
-
-// False when it could not be prepared: the folder then stays behind when
-// memory runs out, for the next build to remove.
-bool prepare_staging_removal(const fs::path &staging) {
-  const std::string name = staging.filename().native();
-  if (name.size() >= sizeof prepared_removal.name || prepared_removal.parent.load() >= 0) {
-    return false;
-  }
-  const int parent = ::open(staging.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (parent < 0) {
-    return false;
-  }
-  std::memcpy(prepared_removal.name, name.c_str(), name.size() + 1);
-  prepared_removal.parent.store(parent);
-  allocator::set_last_step(remove_prepared_staging);
-  return true;
-}
-
-void forget_staging_removal() {
-  allocator::set_last_step(nullptr);
-  if (const int parent = prepared_removal.parent.exchange(-1); parent >= 0) {
-    ::close(parent);
-  }
-}
-
 } // namespace
 
-// The staging folder, held from its making until publication ends, and
-// removed, while still held, when publication ends before it became the
-// output folder; a failure of that removal is not reported. Its removal is
-// prepared for the end of the process when memory runs out, too.
+// The folder under the staging name, held from its making until
+// publication ends: first the staging folder, then, once an exchange has
+// swapped it in, the previous output. Removed, while still held, when
+// publication ends with something under that name; a failure of that
+// removal is not reported, and the record keeps naming what is left for
+// the next build. Its removal is prepared for a process that must end at
+// once, too.
 class detail::StagingFolder {
 public:
-  StagingFolder(const PublishOps &ops, HeldFolder folder)
-      : ops_(ops), folder_(std::move(folder)), prepared_(prepare_staging_removal(folder_.path)) {}
+  StagingFolder(const PublishOps &ops, files::BuildRecord &record, const Sibling &sibling,
+                int parent, std::string name, Descriptor held)
+      : ops_(ops), record_(record), path_(sibling.parent / name), parent_(parent),
+        name_(std::move(name)), held_(std::move(held)),
+        last_(parent_, name_, held_.get(), &record_) {}
   ~StagingFolder() {
-    forget();
-    if (!kept_) {
-      ops_.remove_tree(folder_.path);
+    if (!gone_) {
+      (void)remove();
     }
   }
   StagingFolder(const StagingFolder &) = delete;
   StagingFolder &operator=(const StagingFolder &) = delete;
 
-  const fs::path &path() const { return folder_.path; }
-  void keep() {
-    kept_ = true;
-    forget();
+  const fs::path &path() const { return path_; }
+  const Descriptor &held() const { return held_; }
+
+  // The staging folder moved to the output folder: nothing is left under
+  // its name.
+  void moved_in() { settle(); }
+
+  // An exchange put the previous output, held as `previous`, under the
+  // staging name.
+  void exchanged(Descriptor previous) {
+    held_ = std::move(previous);
+    last_ = files::LastRemoval(parent_, name_, held_.get(), &record_);
+  }
+
+  // Removes what is under the staging name now. After a failure, what is
+  // left stays for the next build.
+  std::error_code remove() {
+    const std::error_code error = ops_.remove(HeldFolder{path_, parent_, name_, held_.get()});
+    if (error) {
+      gone_ = true;
+      last_ = files::LastRemoval();
+      return error;
+    }
+    settle();
+    return {};
   }
 
 private:
-  void forget() {
-    if (prepared_) {
-      prepared_ = false;
-      forget_staging_removal();
-    }
+  void settle() {
+    gone_ = true;
+    last_ = files::LastRemoval();
+    record_.settle();
   }
 
   const PublishOps &ops_;
-  HeldFolder folder_;
-  bool prepared_;
-  bool kept_ = false;
+  files::BuildRecord &record_;
+  fs::path path_;
+  int parent_;
+  std::string name_;
+  Descriptor held_;
+  files::LastRemoval last_;
+  bool gone_ = false;
 };
 
 namespace {
 
 using detail::StagingFolder;
 
-// Removes the previous output, which the swap left at `old`.
-Result remove_previous(const PublishOps &ops, const fs::path &out, const fs::path &old) {
-  ops.reached(PublishStep::swapped);
-  if (auto error = ops.remove_tree(old)) {
-    return std::unexpected(
-        OutputError::PublishedWithBackup{out, old, diagnostics::SystemError(error)});
-  }
-  return {};
-}
-
 // Moves the previous output aside, the staging folder in, and removes the
 // previous output; puts it back when the staging folder cannot move in.
-// Between the two renames there is no output folder.
-Result swap_by_renames(const PublishOps &ops, const fs::path &out, StagingFolder &staging,
-                       files::BuildRecord &record) {
+// Between the two renames there is no output folder. The backup is named
+// in the record with the staging folder's identity: a kill in between
+// leaves the next build to put the backup back where the output folder is
+// missing, and to remove it once the staging folder stands there.
+Result swap_by_renames(const PublishOps &ops, const fs::path &out, int parent,
+                       StagingFolder &staging, Descriptor previous, files::BuildRecord &record) {
   auto sibling = parent_and_name(out);
   if (!sibling) {
     return std::unexpected(std::move(sibling.error()));
   }
-  auto backup = choose_backup(*sibling);
-  if (!backup) {
-    return std::unexpected(std::move(backup.error()));
+  auto backup_name = choose_backup(*sibling);
+  if (!backup_name) {
+    return std::unexpected(std::move(backup_name.error()));
   }
-  // Until the new output is in place with its marker, the backup may be
-  // the only complete copy of the site.
-  record.add_folder_until(*backup, out / marker_name);
-  if (auto error = ops.rename(out, *backup)) {
+  const fs::path backup = sibling->parent / *backup_name;
+  struct stat whole {};
+  if (::fstat(staging.held().get(), &whole) != 0) {
+    return std::unexpected(io_error(staging.path(), files::last_error()));
+  }
+  record.add_backup(backup, whole);
+  if (auto error = ops.rename(out, backup)) {
+    record.settle();
     return std::unexpected(io_error(out, error));
   }
   ops.reached(PublishStep::previous_aside);
   if (auto error = ops.rename(staging.path(), out)) {
-    if (auto restore = ops.rename(*backup, out)) {
+    if (auto restore = ops.rename(backup, out)) {
       return std::unexpected(OutputError::Restore{out, diagnostics::SystemError(restore)});
     }
+    record.settle();
     return std::unexpected(io_error(staging.path(), error));
   }
-  staging.keep();
-  return remove_previous(ops, out, *backup);
+  staging.moved_in();
+  ops.reached(PublishStep::swapped);
+  if (auto error = ops.remove(HeldFolder{backup, parent, *backup_name, previous.get()})) {
+    return std::unexpected(
+        OutputError::PublishedWithBackup{out, backup, diagnostics::SystemError(error)});
+  }
+  record.settle();
+  return {};
 }
 
 // Exchanges the staging folder and the output folder in one step, so that
 // the output folder never disappears for a server reading it; the previous
 // output ends under the staging name. Where the exchange is refused (a
 // kernel or file system without it), the two renames do the swap.
-Result swap(const PublishOps &ops, const fs::path &out, StagingFolder &staging,
+Result swap(const PublishOps &ops, const fs::path &out, int parent, StagingFolder &staging,
             files::BuildRecord &record) {
   // The previous output is held while the swap moves it under the staging
   // or the backup name, until it is removed: no clean-up takes it
   // meanwhile.
-  const files::Descriptor previous = files::hold_folder(out);
-  if (ops.exchange(staging.path(), out)) {
-    return swap_by_renames(ops, out, staging, record);
+  Descriptor previous = files::hold_folder(out);
+  if (!previous.valid()) {
+    return std::unexpected(io_error(out, files::last_error()));
   }
-  staging.keep();
-  return remove_previous(ops, out, staging.path());
+  if (ops.exchange(staging.path(), out)) {
+    return swap_by_renames(ops, out, parent, staging, std::move(previous), record);
+  }
+  staging.exchanged(std::move(previous));
+  ops.reached(PublishStep::swapped);
+  if (auto error = staging.remove()) {
+    return std::unexpected(
+        OutputError::PublishedWithBackup{out, staging.path(), diagnostics::SystemError(error)});
+  }
+  return {};
 }
 
 const PublishOps &system_ops() {
@@ -389,31 +373,6 @@ const PublishOps &system_ops() {
 }
 
 } // namespace
-
-namespace detail {
-
-std::error_code PublishOps::rename(const fs::path &from, const fs::path &to) const {
-  std::error_code error;
-  fs::rename(from, to, error);
-  return error;
-}
-
-std::error_code PublishOps::exchange(const fs::path &a, const fs::path &b) const {
-#ifdef RENAME_EXCHANGE
-  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) {
-    return {};
-  }
-  return {errno, std::system_category()};
-#else
-  return std::make_error_code(std::errc::function_not_supported);
-#endif
-}
-
-std::error_code PublishOps::remove_tree(const fs::path &dir) const {
-  return remove_output_tree(dir);
-}
-
-} // namespace detail
 
 Result publish_in_place(const fs::path &site_root, const OutputPath &output_dir,
                         std::vector<RenderedDocument> documents, CopiedSets sets,
@@ -463,6 +422,14 @@ Result StagedOutput::open() {
     return std::unexpected(OutputError::UnmanagedOutput{out_});
   }
   out_existed_ = state->exists;
+  // The previous output goes as a whole: whatever is mounted inside would
+  // go with it, so nothing changes.
+  if (out_existed_) {
+    if (auto mount = files::first_mount_below(out_)) {
+      return std::unexpected(
+          io_error(std::move(*mount), make_error_code(IoText::mount_below_output)));
+    }
+  }
   auto sibling = parent_and_name(out_);
   if (!sibling) {
     return std::unexpected(std::move(sibling.error()));
@@ -472,11 +439,16 @@ Result StagedOutput::open() {
   if (error) {
     return std::unexpected(io_error(sibling->parent, error));
   }
-  auto created = create_staging(*sibling, record_);
+  parent_ = Descriptor(::open(sibling->parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!parent_.valid()) {
+    return std::unexpected(io_error(sibling->parent, files::last_error()));
+  }
+  auto created = create_staging(*sibling, parent_.get(), record_);
   if (!created) {
     return std::unexpected(std::move(created.error()));
   }
-  staging_ = std::make_unique<StagingFolder>(ops_, std::move(*created));
+  staging_ = std::make_unique<StagingFolder>(ops_, record_, *sibling, parent_.get(),
+                                             std::move(created->first), std::move(created->second));
   // The staging folder was just made: every folder in it is made here.
   tree_.emplace(staging_->path());
   for (const CopiedFileSet *set : in_order(sets_)) {
@@ -538,12 +510,12 @@ Result StagedOutput::publish() {
 
 Result StagedOutput::swap_in() {
   if (out_existed_) {
-    return swap(ops_, out_, *staging_, record_);
+    return swap(ops_, out_, parent_.get(), *staging_, record_);
   }
   if (auto failed = ops_.rename(staging_->path(), out_)) {
     return std::unexpected(io_error(staging_->path(), failed));
   }
-  staging_->keep();
+  staging_->moved_in();
   return {};
 }
 

@@ -6,7 +6,9 @@
 // output in a staging folder beside it (".<name>.zarvo-staging-<pid>-<n>"),
 // writes the marker last, and exchanges it with the output folder in one
 // step, so that the output folder never disappears; the previous output
-// ends under the staging name and is removed. Where the platform refuses
+// ends under the staging name and is removed, never across into another
+// file system: an output folder with a mount point below it is refused
+// before anything changes. Where the platform refuses
 // the exchange, two renames do the swap, keeping the previous folder under
 // a backup name (".<name>.zarvo-previous-<pid>-<n>") until the new one is in
 // place. At every moment the previous output is either at its place or
@@ -38,7 +40,6 @@ namespace zarvo::output {
 namespace detail {
 class PublishOps;
 class StagingFolder;
-struct HeldFolder;
 } // namespace detail
 
 // The three copied sets, in the order publication copies them.
@@ -115,6 +116,7 @@ private:
   bool opened_ = false;
   bool out_existed_ = false;
   std::expected<void, errors::OutputError> status_;
+  files::Descriptor parent_;                       // the output folder's parent
   std::unique_ptr<detail::StagingFolder> staging_; // removed with it unless swapped in
   std::optional<detail::OutputTree> tree_;         // the staging folder, being filled
   std::vector<RenderedDocument> held_;             // not yet written, in the order they came

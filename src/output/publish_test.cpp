@@ -3,7 +3,10 @@
 #include "src/diagnostics/report.h"
 #include "src/files/build_record.h"
 #include "src/files/descriptor.h"
+#include "src/files/ended_builds.h"
 #include "src/files/testing/build_to_kill.h"
+#include "src/files/testing/mount_namespace.h"
+#include "src/files/testing/records.h"
 #include "src/files/testing/test_tree.h"
 #include "src/files/testing/unprivileged.h"
 #include "src/output/detail/publish_ops.h"
@@ -51,10 +54,22 @@ struct Switches {
 // ends with it: a quick build's list in place, a full build's one by one
 // into its staging output, as rendering hands them over. Before and after,
 // what killed builds left goes, as the build driver has it go.
+// Where builds of a site with the output folder `output_dir` make things.
+files::BuildPlaces places_of(const fs::path &site_root, const OutputPath &output_dir) {
+  files::BuildPlaces places{.site_root = site_root,
+                            .cache_dir = {".zarvo", "cache", "renderers", "v1"},
+                            .workspace_base = fs::temp_directory_path()};
+  for (const std::string_view name : output_dir.components()) {
+    places.output_dir.emplace_back(name);
+  }
+  return places;
+}
+
 std::expected<void, OutputError>
 publish_all(const detail::PublishOps &ops, const fs::path &site_root, const OutputPath &output_dir,
             Switches switches, std::vector<RenderedDocument> documents, CopiedSets sets) {
-  files::remove_what_ended_builds_left(site_root);
+  const files::BuildPlaces places = places_of(site_root, output_dir);
+  files::remove_what_ended_builds_left(places);
   files::BuildRecord record(site_root);
   std::expected<void, OutputError> result;
   if (switches.quick) {
@@ -67,7 +82,7 @@ publish_all(const detail::PublishOps &ops, const fs::path &site_root, const Outp
     result = staged.publish();
   }
   if (result) {
-    files::remove_what_ended_builds_left(site_root);
+    files::remove_what_ended_builds_left(places, !switches.quick);
   }
   return result;
 }
@@ -334,6 +349,8 @@ TEST_F(Publish, QuickBuildWritesBesideEachTarget) {
     EXPECT_EQ(seen, "none");
     EXPECT_EQ(read_file(out() / "index.html"), "<p>new</p>");
     EXPECT_EQ(read_file(out() / "guide/intro.html"), "<p>intro</p>");
+    EXPECT_EQ(files::testing::records_in(site.root()), std::vector<std::string>{})
+        << "every file written in place is settled";
   }
   for (const char *obstacle : {"file", "link", "pipe", "folder"}) {
     SCOPED_TRACE(std::string("__zarvo is a ") + obstacle);
@@ -364,35 +381,92 @@ TEST_F(Publish, QuickBuildWritesIntoAFolderOfAnotherFileSystem) {
   managed_output();
   site.file("public/guide/intro.html", "<p>old</p>");
   const fs::path guide = out() / "guide";
-  int answer[2];
-  ASSERT_EQ(::pipe(answer), 0);
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(answer[0]);
-    std::string text;
-    // A mount namespace of its own, so that the mount never shows outside.
-    if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
-      text = "skip: no mount namespace can be made here";
-    } else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-               ::mount("tmpfs", guide.c_str(), "tmpfs", 0, nullptr) != 0) {
-      text = std::string("skip: no file system can be mounted here: ") + std::strerror(errno);
-    } else {
-      std::ofstream(guide / "intro.html") << "<p>old</p>";
-      const auto result = publish({.quick = true});
-      text = result ? read_file(guide / "intro.html") : report(result.error());
+  const std::string seen = files::testing::in_mount_namespace([&]() -> std::string {
+    if (auto failed = files::testing::mount_at(guide); !failed.empty()) {
+      return failed;
     }
-    [[maybe_unused]] const ssize_t written = ::write(answer[1], text.data(), text.size());
-    ::_exit(0);
-  }
-  ::close(answer[1]);
-  const std::string seen = files::testing::read_to_end(answer[0]);
-  ::close(answer[0]);
-  ::waitpid(child, nullptr, 0);
+    std::ofstream(guide / "intro.html") << "<p>old</p>";
+    const auto result = publish({.quick = true});
+    return result ? read_file(guide / "intro.html") : report(result.error());
+  });
   if (seen.starts_with("skip: ")) {
     GTEST_SKIP() << seen.substr(6);
   }
   EXPECT_EQ(seen, "<p>intro</p>");
+}
+
+// A full build replaces the output folder as a whole, and removes the
+// previous one: whatever is mounted below it would go along. It refuses
+// before anything changes, naming the mount point; what is mounted there
+// keeps its files, and the output stays as it was.
+TEST_F(Publish, AFullBuildRefusesAnOutputFolderWithAMountPointBelowIt) {
+  managed_output();
+  site.file("media/photos/a.jpg", "jpeg");
+  site.folder("public/media");
+  const std::string seen = files::testing::in_mount_namespace([&]() -> std::string {
+    if (auto failed = files::testing::mount_at(out() / "media", site / "media"); !failed.empty()) {
+      return failed;
+    }
+    const auto result = publish({});
+    std::string names;
+    for (const std::string &name : entries(site.root())) {
+      names += name + " ";
+    }
+    return (result ? "published" : report(result.error())) + "|" +
+           read_file(site / "media/photos/a.jpg") + "|" + read_file(out() / "index.html") + "|" +
+           names;
+  });
+  if (seen.starts_with("skip: ")) {
+    GTEST_SKIP() << seen.substr(6);
+  }
+  EXPECT_EQ(seen, "could not write output <site>/public/media\n"
+                  "  caused by: a file system is mounted here; a full build replaces the output "
+                  "folder as a whole, so unmount it first|jpeg|<p>old</p>|content/ deploy/ media/ "
+                  "public/ ");
+}
+
+// Writing into a file keeps its permission bits; so does a quick build's
+// replacement of a published document. A new one takes the defaults.
+TEST_F(Publish, AQuickBuildKeepsThePermissionsOfADocumentItReplaces) {
+  managed_output();
+  ASSERT_EQ(::chmod((out() / "index.html").c_str(), 0640), 0);
+  ASSERT_TRUE(publish({.quick = true}));
+  struct stat replaced {};
+  ASSERT_EQ(::stat((out() / "index.html").c_str(), &replaced), 0);
+  EXPECT_EQ(read_file(out() / "index.html"), "<p>new</p>");
+  EXPECT_EQ(replaced.st_mode & 07777, 0640u);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  struct stat made {};
+  ASSERT_EQ(::stat((out() / "guide/intro.html").c_str(), &made), 0);
+  EXPECT_EQ(made.st_mode & 07777, 0666u & ~mask);
+}
+
+// A marker is known for what it is after one byte more than the marker's
+// length, however large the file: it is read no further. Run where the
+// address space is far smaller than the file, which a whole read could not
+// take.
+TEST_F(Publish, AMarkerIsReadNoFurtherThanItsLength) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory alone is over the address space limit";
+#endif
+  site.folder("public");
+  const fs::path marker = out() / ".zarvo-output";
+  {
+    const files::Descriptor fd(::open(marker.c_str(), O_WRONLY | O_CREAT, 0644));
+    ASSERT_TRUE(fd.valid());
+    ASSERT_EQ(::pwrite(fd.get(), marker_content.data(), marker_content.size(), 0),
+              static_cast<ssize_t>(marker_content.size()));
+    ASSERT_EQ(::ftruncate(fd.get(), off_t{4} << 30), 0) << "4 GiB, as a hole";
+  }
+  const auto inspect_in_a_gibibyte = [&] {
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = rlim_t{1} << 30;
+    ::setrlimit(RLIMIT_AS, &limit);
+    const auto state = inspect_output_directory(out());
+    ::_exit(state && state->marker == OutputMarkerState::Unrecognized ? 0 : 1);
+  };
+  EXPECT_EXIT(inspect_in_a_gibibyte(), ::testing::ExitedWithCode(0), "");
 }
 
 // A full and a quick build of one site at the same time: the full build
@@ -662,11 +736,11 @@ public:
     }
     return PublishOps::exchange(a, b);
   }
-  std::error_code remove_tree(const fs::path &dir) const override {
-    if (fail_removal_of_previous && read_file(dir / "index.html") == "<p>old</p>") {
+  std::error_code remove(const detail::HeldFolder &folder) const override {
+    if (fail_removal_of_previous && read_file(folder.path / "index.html") == "<p>old</p>") {
       return std::make_error_code(std::errc::permission_denied);
     }
-    return PublishOps::remove_tree(dir);
+    return PublishOps::remove(folder);
   }
 };
 
@@ -1062,6 +1136,60 @@ TEST_F(Publish, LeftoversOfABuildKilledAsTheFirstProcessOfItsNamespaceGo) {
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
     EXPECT_EQ(read_file(fresh / "public/index.html"), "<p>new</p>");
   }
+}
+
+// A full build killed between its two renames (where the file system
+// offers no exchange) leaves no output folder, and the previous site under
+// its backup name only. Whatever build comes next puts it back before
+// anything else: a quick build that then fails has not written a marker
+// into a new, empty output folder, and no later clean-up takes that for a
+// complete output and removes the only copy of the site.
+TEST_F(Publish, ABackupIsPutBackBeforeAnythingElseWhereTheOutputFolderIsMissing) {
+  managed_output();
+  EXPECT_EXIT(
+      {
+        (void)publish_all(CrashingOps(detail::PublishStep::previous_aside, false), site.root(),
+                          output_dir, {}, documents(), {assets, deploy, licenses});
+      },
+      ::testing::ExitedWithCode(7), "");
+  ASSERT_FALSE(fs::exists(out()));
+  ASSERT_EQ(siblings(site.root(), ".zarvo-previous-").size(), 1u);
+
+  assets.add("assets/gone.png", site / "content/assets/gone.png");
+  const auto failed = publish({.quick = true});
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(read_file(out() / "index.html"), "<p>old</p>");
+  EXPECT_EQ(read_file(out() / "stale.html"), "stale");
+  EXPECT_TRUE(siblings(site.root(), ".zarvo-").empty());
+  EXPECT_TRUE(files::testing::records_in(site.root()).empty());
+}
+
+// A quick build that may only write a file in place (its folder takes no
+// new file) and is killed while it writes leaves the file cut short and
+// newer than its source. The next quick build writes it whole again.
+TEST_F(Publish, AFileCutShortInPlaceIsWrittenAgainByTheNextQuickBuild) {
+  const std::string whole(100000, 'b');
+  deploy.add("big.bin", site.file("deploy/big.bin", std::string(100000, 'a')));
+  ASSERT_TRUE(publish({}));
+  site.file("deploy/big.bin", whole);
+  fs::last_write_time(site / "deploy/big.bin",
+                      fs::last_write_time(out() / "big.bin") + std::chrono::seconds(5));
+  files::testing::BuildToKill killed;
+  ASSERT_EQ(killed.start(
+                [&] {
+                  auto *record = new files::BuildRecord(site.root());
+                  record->add_in_place(out() / "big.bin");
+                  std::ofstream(out() / "big.bin", std::ios::trunc) << whole.substr(0, 4096);
+                  return true;
+                },
+                files::testing::BuildToKill::Where::here),
+            files::testing::BuildToKill::Start::running);
+  killed.kill();
+  fs::last_write_time(out() / "big.bin",
+                      fs::last_write_time(site / "deploy/big.bin") + std::chrono::seconds(5));
+  ASSERT_TRUE(publish({.quick = true}));
+  EXPECT_EQ(read_file(out() / "big.bin"), whole);
+  EXPECT_TRUE(files::testing::records_in(site.root()).empty());
 }
 
 } // namespace

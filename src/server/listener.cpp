@@ -1,5 +1,7 @@
 #include "src/server/listener.h"
 
+#include "src/files/system_io.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -12,9 +14,7 @@ namespace {
 
 constexpr int listen_backlog = 1024;
 
-std::error_code last_error() {
-  return std::error_code(errno, std::system_category());
-}
+using files::last_error;
 
 // Binds and listens on one port; a port in use gives nothing, with the
 // error left out.

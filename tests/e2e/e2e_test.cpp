@@ -19,14 +19,6 @@ using files::testing::read_file;
 const fs::path sites_dir = ZARVO_SITES_DIR;
 const fs::path binary = ZARVO_BINARY;
 
-std::string replace_all(std::string text, std::string_view from, std::string_view to) {
-  for (std::size_t pos = text.find(from); pos != std::string::npos;
-       pos = text.find(from, pos + to.size())) {
-    text.replace(pos, from.size(), to);
-  }
-  return text;
-}
-
 // stdout, stdout.contains, or nothing (must be empty) beside case.txt.
 void expect_output(const fs::path &case_dir, const std::string &name, const std::string &actual) {
   const fs::path exact = case_dir / name;

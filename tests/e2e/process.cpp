@@ -16,6 +16,14 @@ extern char **environ;
 
 namespace zarvo::e2e {
 
+std::string replace_all(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t pos = text.find(from); pos != std::string::npos;
+       pos = text.find(from, pos + to.size())) {
+    text.replace(pos, from.size(), to);
+  }
+  return text;
+}
+
 std::vector<std::string> inherited_environment() {
   std::vector<std::string> entries;
   for (char **entry = environ; *entry != nullptr; ++entry) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zarvo::e2e {
@@ -13,6 +14,10 @@ struct ProcessResult {
   std::string out;
   std::string err;
 };
+
+// `text` with every `from` replaced by `to`: a site's scratch path by the
+// name that expectations give it.
+std::string replace_all(std::string text, std::string_view from, std::string_view to);
 
 // This process's environment, one "NAME=value" entry each.
 std::vector<std::string> inherited_environment();

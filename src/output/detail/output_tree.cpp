@@ -1,5 +1,7 @@
 #include "src/output/detail/output_tree.h"
 
+#include "src/files/system_io.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -12,16 +14,11 @@ namespace {
 // no permission to read it.
 constexpr int folder_flags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-// In the category that std::filesystem::create_directories reports in.
-std::error_code last_generic_error() {
-  return {errno, std::generic_category()};
-}
-
 // Makes the folder `name` in `parent`; one that is there already is left
 // for the opening to judge.
 std::error_code make_folder(int parent, const char *name) {
   if (::mkdirat(parent, name, 0777) != 0 && errno != EEXIST) {
-    return last_generic_error();
+    return files::last_error();
   }
   return {};
 }
@@ -32,7 +29,7 @@ std::expected<int, std::error_code> OutputTree::root_folder() {
   if (!root_fd_.valid()) {
     root_fd_ = files::Descriptor(::open(root_.c_str(), folder_flags));
     if (!root_fd_.valid()) {
-      return std::unexpected(last_generic_error());
+      return std::unexpected(files::last_error());
     }
   }
   return root_fd_.get();
@@ -53,7 +50,7 @@ std::expected<int, std::error_code> OutputTree::enter(int parent, const std::str
     fd = ::openat(parent, name.c_str(), folder_flags);
   }
   if (fd < 0) {
-    return std::unexpected(last_generic_error());
+    return std::unexpected(files::last_error());
   }
   return fd;
 }

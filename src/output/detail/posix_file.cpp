@@ -1,6 +1,8 @@
 #include "src/output/detail/posix_file.h"
 
 #include "src/files/input_file.h"
+#include "src/files/removal.h"
+#include "src/files/system_io.h"
 #include "src/output/detail/temporaries.h"
 
 #include <fcntl.h>
@@ -11,50 +13,16 @@
 
 #include <cerrno>
 #include <expected>
+#include <optional>
 #include <string>
 
 namespace zarvo::output::detail {
 namespace {
 
-std::error_code last_system_error() {
-  return {errno, std::system_category()};
-}
+using files::last_error;
 
 int open_target(int dir, const char *name, mode_t mode) {
   return ::openat(dir, name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
-}
-
-std::error_code write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return last_system_error();
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return {};
-}
-
-std::error_code copy_bytes(int from, int to) {
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(from, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return last_system_error();
-    }
-    if (got == 0) {
-      return {};
-    }
-    if (auto error = write_all(to, {buffer, static_cast<std::size_t>(got)})) {
-      return error;
-    }
-  }
 }
 
 struct Source {
@@ -77,12 +45,12 @@ std::error_code fill_copy(const Source &from, Descriptor to) {
   // A clone shares the source's blocks on copy-on-write file systems; where
   // it is not offered, the bytes are copied.
   if (::ioctl(to.get(), FICLONE, from.fd.get()) != 0) {
-    if (auto error = copy_bytes(from.fd.get(), to.get())) {
+    if (auto error = files::copy_to_end(from.fd.get(), to.get())) {
       return error;
     }
   }
   if (::fchmod(to.get(), from.info.st_mode & 07777) != 0) {
-    return last_system_error();
+    return last_error();
   }
   return to.close();
 }
@@ -90,26 +58,45 @@ std::error_code fill_copy(const Source &from, Descriptor to) {
 // Fills a temporary made with `mode` beside `name` through `fill`, which
 // closes it, and renames it over `name`; on failure removes it and leaves
 // `name` alone. `in_place` writes `name` itself where the folder takes no
-// new file.
+// new file: named in the record first, since a kill then leaves it cut
+// short and newer than its source, for the next build to repair.
 template <typename Fill, typename InPlace>
 std::error_code replace_through_temporary(const FilledFolder &folder, const char *name, mode_t mode,
                                           Fill fill, InPlace in_place) {
   auto temporary = create_temporary(folder.record, folder.fd, folder.path, mode);
   if (!temporary) {
-    return refused_new_file(temporary.error()) ? in_place() : temporary.error();
+    if (!refused_new_file(temporary.error())) {
+      return temporary.error();
+    }
+    folder.record.add_in_place(folder.path + "/" + name);
+    const std::error_code error = in_place();
+    if (!error) {
+      folder.record.settle();
+    }
+    return error;
   }
   auto error = fill(std::move(temporary->fd));
   if (!error && ::renameat(folder.fd, temporary->name.c_str(), folder.fd, name) != 0) {
-    error = last_system_error();
+    error = last_error();
   }
-  if (error) {
-    ::unlinkat(folder.fd, temporary->name.c_str(), 0);
+  if (!error || files::remove_file_at(folder.fd, temporary->name.c_str()) == 0) {
+    folder.record.settle();
   }
   return error;
 }
 
+// The permission bits of the file `name` in `dir` that a new one replaces,
+// as a write into it would keep them; nothing where there is none.
+std::optional<mode_t> replaced_mode(int dir, const char *name) {
+  struct stat info {};
+  if (::fstatat(dir, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+    return info.st_mode & 07777;
+  }
+  return std::nullopt;
+}
+
 std::error_code write_and_close(Descriptor fd, std::string_view bytes) {
-  if (auto error = write_all(fd.get(), bytes)) {
+  if (auto error = files::write_all(fd.get(), bytes)) {
     return error;
   }
   return fd.close();
@@ -120,16 +107,24 @@ std::error_code write_and_close(Descriptor fd, std::string_view bytes) {
 std::error_code write_file_no_follow(int dir, const char *name, std::string_view bytes) {
   Descriptor fd(open_target(dir, name, 0666));
   if (!fd.valid()) {
-    return last_system_error();
+    return last_error();
   }
   return write_and_close(std::move(fd), bytes);
 }
 
 std::error_code replace_with_bytes(const FilledFolder &folder, const char *name,
                                    std::string_view bytes) {
-  // Made as a new file is made, so that the umask decides its permissions.
+  // Made as a new file is made, so that the umask decides the permissions
+  // of a file that was not there; one that was keeps its own.
+  const std::optional<mode_t> kept = replaced_mode(folder.fd, name);
   return replace_through_temporary(
-      folder, name, 0666, [bytes](Descriptor fd) { return write_and_close(std::move(fd), bytes); },
+      folder, name, 0666,
+      [bytes, kept](Descriptor fd) {
+        if (kept && ::fchmod(fd.get(), *kept) != 0) {
+          return last_error();
+        }
+        return write_and_close(std::move(fd), bytes);
+      },
       [&] { return write_file_no_follow(folder.fd, name, bytes); });
 }
 
@@ -141,7 +136,7 @@ std::error_code copy_file_no_follow(const std::filesystem::path &source, int dir
   }
   Descriptor to(open_target(dir, name, 0600));
   if (!to.valid()) {
-    return last_system_error();
+    return last_error();
   }
   return fill_copy(*from, std::move(to));
 }

@@ -1,9 +1,11 @@
-// The renames, exchanges and removals of the full build's swap, behind an interface so
-// that tests can make each of them fail, or stop the process between them,
-// and see what is left on disk.
+// The renames, exchanges and removals of the full build's swap, behind an
+// interface so that tests can make each of them fail, or stop the process
+// between them, and see what is left on disk. Its defaults are the
+// system's own calls.
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace zarvo::output::detail {
@@ -16,6 +18,15 @@ enum class PublishStep {
                   // the staging name after an exchange, under the backup name after renames
 };
 
+// A folder beside the output folder that publication holds: the staging
+// folder, or the previous output once the swap has moved it aside.
+struct HeldFolder {
+  std::filesystem::path path;
+  int parent = -1;  // the output folder's parent, open while publication runs
+  std::string name; // its name there
+  int held = -1;    // the folder itself, held
+};
+
 class PublishOps {
 public:
   virtual ~PublishOps() = default;
@@ -24,7 +35,8 @@ public:
   // Swaps two folders in one step; an error where the platform refuses it.
   virtual std::error_code exchange(const std::filesystem::path &a,
                                    const std::filesystem::path &b) const;
-  virtual std::error_code remove_tree(const std::filesystem::path &dir) const;
+  // Removes the folder with everything in it, through its hold.
+  virtual std::error_code remove(const HeldFolder &folder) const;
   virtual void reached(PublishStep) const {}
 };
 

@@ -1,5 +1,7 @@
 #include "src/output/detail/temporaries.h"
 
+#include "src/files/system_io.h"
+
 #include <fcntl.h>
 
 #include <cerrno>
@@ -17,8 +19,10 @@ create_temporary(files::BuildRecord &record, int dir, const std::string &dir_pat
     if (fd.valid()) {
       return Temporary{std::move(name), std::move(fd)};
     }
-    if (errno != EEXIST) {
-      return std::unexpected(std::error_code(errno, std::system_category()));
+    const std::error_code error = files::last_error();
+    record.settle(); // not made
+    if (error != std::errc::file_exists) {
+      return std::unexpected(error);
     }
   }
   return std::unexpected(std::make_error_code(std::errc::file_exists));

@@ -3,7 +3,8 @@
 // the rename into place never crosses a file system and needs no right
 // beyond that folder's own. The temporary is named in the build's record
 // (src/files/build_record.h) before it is made, so that the next build
-// removes it if this one is killed before the rename.
+// removes it if this one is killed before the rename; its maker settles it
+// once it is renamed into place or removed.
 #pragma once
 
 #include "src/files/build_record.h"

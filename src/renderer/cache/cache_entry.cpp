@@ -1,6 +1,9 @@
 #include "src/renderer/cache/cache_entry.h"
 
+#include "src/files/system_io.h"
+
 #include "lib/digest/digest.h"
+#include "src/files/removal.h"
 #include "src/renderer/check_output.h"
 #include "src/renderer/detail/file_io.h"
 
@@ -30,8 +33,10 @@ bool not_found(const std::error_code &error) {
 // A failed publication takes its temporary file with it, so that a failed
 // build leaves the cache folder as it found it.
 std::unexpected<std::string> discard_temporary(const std::filesystem::path &temporary,
-                                               std::string message) {
-  ::unlink(temporary.c_str());
+                                               files::BuildRecord *record, std::string message) {
+  if (!files::remove_file(temporary) && record != nullptr) {
+    record->settle();
+  }
   return std::unexpected(std::move(message));
 }
 
@@ -102,12 +107,16 @@ std::expected<void, std::string> publish_renderer_cache_file(const std::filesyst
     record->add_file(temporary);
   }
   if (auto error = detail::write_whole_file(temporary, bytes)) {
-    return discard_temporary(temporary,
+    return discard_temporary(temporary, record,
                              "could not write renderer cache: " + detail::error_text(error));
   }
   if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-    return discard_temporary(temporary, "could not publish renderer cache: " +
-                                            detail::error_text(detail::last_error()));
+    return discard_temporary(temporary, record,
+                             "could not publish renderer cache: " +
+                                 detail::error_text(files::last_error()));
+  }
+  if (record != nullptr) {
+    record->settle();
   }
   return {};
 }

@@ -1,5 +1,7 @@
 #include "src/renderer/cache/cache_key.h"
 
+#include "src/files/system_io.h"
+
 #include "lib/digest/digest.h"
 #include "src/files/input_file.h"
 #include "src/renderer/detail/file_io.h"
@@ -32,7 +34,7 @@ std::expected<void, std::string> hash_file_content(digest::Hasher &hash,
     }
     if (got < 0) {
       return std::unexpected("could not read renderer source: " +
-                             detail::error_text(detail::last_error()));
+                             detail::error_text(files::last_error()));
     }
     if (got == 0) {
       return {};

@@ -1,8 +1,10 @@
 #include "src/renderer/cache/sweep.h"
 
-#include "src/renderer/detail/file_io.h"
+#include "src/files/system_io.h"
 
-#include "lib/utf8/utf8.h"
+#include "src/files/build_record.h"
+#include "src/files/removal.h"
+#include "src/renderer/detail/file_io.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -15,12 +17,23 @@
 namespace zarvo::renderer {
 namespace {
 
-std::optional<std::string> partner_name(const std::string &name) {
-  if (name.ends_with(".bin")) {
-    return name.substr(0, name.size() - 4) + ".sha256";
+// The partner of an entry's half: "<key>.bin" and "<key>.sha256", where the
+// key is what the cache names its entries by. No other name is the cache's:
+// the folder may be a link to a folder shared with other things, whose
+// files are left alone.
+std::optional<std::string> partner_name(std::string_view name) {
+  const std::string_view key = name.substr(0, files::cache_key_length);
+  const bool is_key = key.size() == files::cache_key_length &&
+                      key.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+  if (!is_key) {
+    return std::nullopt;
   }
-  if (name.ends_with(".sha256")) {
-    return name.substr(0, name.size() - 7) + ".bin";
+  const std::string_view extension = name.substr(files::cache_key_length);
+  if (extension == ".bin") {
+    return std::string(key) + ".sha256";
+  }
+  if (extension == ".sha256") {
+    return std::string(key) + ".bin";
   }
   return std::nullopt;
 }
@@ -35,7 +48,7 @@ bool is_missing_at(int folder, const std::string &name) {
 }
 
 std::unexpected<std::string> failure(std::string_view what) {
-  return std::unexpected(std::string(what) + detail::error_text(detail::last_error()));
+  return std::unexpected(std::string(what) + detail::error_text(files::last_error()));
 }
 
 // One entry of the folder: kept, deleted, or a failure.
@@ -47,10 +60,13 @@ std::expected<void, std::string> sweep_entry(int folder, const char *raw_name) {
   if (!S_ISREG(status.st_mode)) {
     return {};
   }
-  const auto partner = partner_name(utf8::to_lossy(raw_name));
+  const auto partner = partner_name(raw_name);
   const bool remove = partner && is_missing_at(folder, *partner);
-  if (remove && ::unlinkat(folder, raw_name, 0) != 0) {
-    return failure("could not clean renderer cache: ");
+  if (remove) {
+    if (const int error = files::remove_file_at(folder, raw_name)) {
+      return std::unexpected("could not clean renderer cache: " +
+                             detail::error_text({error, std::generic_category()}));
+    }
   }
   return {};
 }

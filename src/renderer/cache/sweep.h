@@ -1,9 +1,12 @@
 // The once-per-process clean-up of the renderer cache folder: halves of
 // entries whose partner file is gone. It reads no file content; a damaged
-// entry is found when read. The temporaries of interrupted writes are not
-// its business: a temporary is known by the record of the build that made
-// it (src/files/build_record.h), never by its name, since a name like
-// theirs may be a running build's temporary in this very folder.
+// entry is found when read. Only the names of entries are its business:
+// the folder, or ".zarvo" above it, may be a link to a cache shared on
+// purpose, or to a folder of other files. The temporaries of interrupted
+// writes are not its business either: a temporary is known by the record
+// of the build that made it (src/files/ended_builds.h), never by its name,
+// since a name like theirs may be a running build's temporary in this very
+// folder.
 #pragma once
 
 #include <expected>
@@ -12,9 +15,11 @@
 
 namespace zarvo::renderer {
 
-// Deletes every "<k>.bin" where no "<k>.sha256" exists (links followed) and
-// the reverse; leaves other entries alone. A missing folder is nothing to clean. Fails with "could
-// not inspect renderer cache: ..." or "could not clean renderer cache: ...".
+// Deletes every regular file "<key>.bin" where no "<key>.sha256" exists
+// (links followed), and the reverse, where the key is 64 lower-case
+// hexadecimal digits; leaves every other entry alone. A missing folder is
+// nothing to clean. Fails with "could not inspect renderer cache: ..." or
+// "could not clean renderer cache: ...".
 std::expected<void, std::string> sweep_renderer_cache(const std::filesystem::path &folder);
 
 } // namespace zarvo::renderer

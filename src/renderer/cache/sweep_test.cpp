@@ -12,39 +12,69 @@ using files::testing::names_in;
 using files::testing::TempTree;
 using files::testing::write_file;
 
+// Cache keys: 64 lower-case hexadecimal digits.
+std::string cache_key(char digit) {
+  return std::string(64, digit);
+}
+
 // A temporary file is left alone, as what may be a running build's: the
-// temporaries of killed builds go by their records.
+// temporaries of killed builds go by their records. So is every name that
+// is not an entry's half.
 TEST(SweepRendererCache, RemovesLonelyHalvesOnly) {
   TempTree folder;
-  for (const char *name : {"k.bin", "k.sha256", "lonely.bin", "lonely2.sha256", "k.tmp-1-2",
-                           "a.tmp-.bin", "notes.txt", "l.bin"}) {
+  const std::string k = cache_key('a'), lonely = cache_key('b'), lonely2 = cache_key('c'),
+                    l = cache_key('d');
+  for (const std::string &name :
+       {k + ".bin", k + ".sha256", lonely + ".bin", lonely2 + ".sha256", k + ".tmp-1-2",
+        std::string("a.tmp-.bin"), std::string("notes.txt"), l + ".bin"}) {
     write_file(folder / name, "x");
   }
   std::filesystem::create_directory(folder / "old");
-  std::filesystem::create_directory(folder / "d.sha256");
-  std::filesystem::create_symlink("k.sha256", folder / "l.sha256");
+  std::filesystem::create_directory(folder / (cache_key('e') + ".sha256"));
+  std::filesystem::create_symlink(k + ".sha256", folder / (l + ".sha256"));
   std::filesystem::create_symlink("nowhere", folder / "m.tmp-3");
   ASSERT_TRUE(sweep_renderer_cache(folder.root()));
   EXPECT_EQ(names_in(folder.root()),
-            (std::set<std::string>{"k.bin", "k.sha256", "k.tmp-1-2", "notes.txt", "old", "d.sha256",
-                                   "l.bin", "l.sha256", "m.tmp-3"}));
+            (std::set<std::string>{k + ".bin", k + ".sha256", k + ".tmp-1-2", "a.tmp-.bin",
+                                   "notes.txt", "old", cache_key('e') + ".sha256", l + ".bin",
+                                   l + ".sha256", "m.tmp-3"}));
 }
 
 // A half is kept while anything stands in its partner's place, so that the
 // lookup reports the obstacle; only a partner that leads nowhere is gone.
 TEST(SweepRendererCache, KeepsAHalfWhosePartnerIsNotAFile) {
   TempTree folder;
-  for (const char *name : {"folder.sha256", "linked.bin", "dangling.sha256"}) {
+  const std::string in_folder = cache_key('1'), linked = cache_key('2'), dangling = cache_key('3');
+  for (const std::string &name : {in_folder + ".sha256", linked + ".bin", dangling + ".sha256"}) {
     write_file(folder / name, "x");
   }
-  std::filesystem::create_directory(folder / "folder.bin");
+  std::filesystem::create_directory(folder / (in_folder + ".bin"));
   std::filesystem::create_directory(folder / "old");
-  std::filesystem::create_symlink("old", folder / "linked.sha256");
-  std::filesystem::create_symlink("nowhere", folder / "dangling.bin");
+  std::filesystem::create_symlink("old", folder / (linked + ".sha256"));
+  std::filesystem::create_symlink("nowhere", folder / (dangling + ".bin"));
   ASSERT_TRUE(sweep_renderer_cache(folder.root()));
   EXPECT_EQ(names_in(folder.root()),
-            (std::set<std::string>{"folder.bin", "folder.sha256", "linked.bin", "linked.sha256",
-                                   "old", "dangling.bin"}));
+            (std::set<std::string>{in_folder + ".bin", in_folder + ".sha256", linked + ".bin",
+                                   linked + ".sha256", "old", dangling + ".bin"}));
+}
+
+// ".zarvo" may be a link to a folder shared on purpose, or by mistake to a
+// folder of the author's: files there that are not the cache's own, named
+// alike as they may be, stay.
+TEST(SweepRendererCache, LeavesFilesThatAreNotTheCachesOwnInALinkedFolder) {
+  TempTree tree;
+  const std::string mine = cache_key('f');
+  for (const std::string &name :
+       {std::string("photo.bin"), std::string("notes.sha256"), cache_key('A') + ".bin",
+        cache_key('a').substr(1) + ".bin", cache_key('a') + "0.bin", mine + ".bin"}) {
+    write_file(tree / "victim" / name, "x");
+  }
+  tree.folder("site/.zarvo/cache/renderers");
+  tree.link("site/.zarvo/cache/renderers/v1", tree / "victim");
+  ASSERT_TRUE(sweep_renderer_cache(tree / "site/.zarvo/cache/renderers/v1"));
+  EXPECT_EQ(names_in(tree / "victim"),
+            (std::set<std::string>{"photo.bin", "notes.sha256", cache_key('A') + ".bin",
+                                   cache_key('a').substr(1) + ".bin", cache_key('a') + "0.bin"}));
 }
 
 TEST(SweepRendererCache, AMissingFolderIsNotCreated) {
@@ -63,7 +93,7 @@ TEST(SweepRendererCache, ReportsAFolderItCannotList) {
 
 TEST(SweepRendererCache, ReportsAFileItCannotDelete) {
   TempTree folder;
-  write_file(folder / "k.bin", "x");
+  write_file(folder / (cache_key('a') + ".bin"), "x");
   std::filesystem::permissions(folder.root(), std::filesystem::perms::owner_read |
                                                   std::filesystem::perms::owner_exec);
   const std::string swept = files::testing::run_as_unprivileged_user(folder.root(), [&] {

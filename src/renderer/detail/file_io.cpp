@@ -1,6 +1,8 @@
 #include "src/renderer/detail/file_io.h"
 
+#include "src/files/descriptor.h"
 #include "src/files/input_file.h"
+#include "src/files/system_io.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -8,37 +10,6 @@
 #include <unistd.h>
 
 namespace zarvo::renderer::detail {
-namespace {
-
-// Closes a descriptor when it goes out of scope.
-struct Descriptor {
-  int fd;
-  ~Descriptor() {
-    if (fd >= 0) {
-      ::close(fd);
-    }
-  }
-};
-
-std::error_code write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) {
-      continue;
-    }
-    if (put < 0) {
-      return last_error();
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return {};
-}
-
-} // namespace
-
-std::error_code last_error() {
-  return {errno, std::generic_category()};
-}
 
 std::string error_text(const std::error_code &error) {
   return error.message();
@@ -53,11 +24,12 @@ std::expected<std::string, std::error_code> read_whole_file(const std::filesyste
 }
 
 std::error_code write_whole_file(const std::filesystem::path &path, std::string_view bytes) {
-  const Descriptor file{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
-  if (file.fd < 0) {
-    return last_error();
+  const files::Descriptor file(
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
+  if (!file.valid()) {
+    return files::last_error();
   }
-  return write_all(file.fd, bytes);
+  return files::write_all(file.get(), bytes);
 }
 
 std::error_code copy_whole_file(const std::filesystem::path &from,
@@ -66,30 +38,18 @@ std::error_code copy_whole_file(const std::filesystem::path &from,
   if (!source) {
     return source.error();
   }
-  const Descriptor target{::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};
-  if (target.fd < 0) {
-    return last_error();
+  const files::Descriptor target(
+      ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  if (!target.valid()) {
+    return files::last_error();
   }
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(source->fd(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got < 0) {
-      return last_error();
-    }
-    if (got == 0) {
-      break;
-    }
-    if (auto error = write_all(target.fd, {buffer, static_cast<std::size_t>(got)})) {
-      return error;
-    }
+  if (auto error = files::copy_to_end(source->fd(), target.get())) {
+    return error;
   }
   // The copy keeps the source's permission bits whatever the process's
   // file-creation mask, as the standard library's copy does.
-  if (::fchmod(target.fd, source->status().st_mode & 07777) != 0) {
-    return last_error();
+  if (::fchmod(target.get(), source->status().st_mode & 07777) != 0) {
+    return files::last_error();
   }
   return {};
 }

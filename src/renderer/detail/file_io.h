@@ -14,7 +14,8 @@ namespace zarvo::renderer::detail {
 // FIFO included, with files::not_regular_file_error.
 std::expected<std::string, std::error_code> read_whole_file(const std::filesystem::path &path);
 
-// Creates or truncates `path` and writes all of `bytes`.
+// Creates or truncates `path`, never through a link there, and writes all
+// of `bytes`.
 std::error_code write_whole_file(const std::filesystem::path &path, std::string_view bytes);
 
 // Creates or truncates `to` and copies into it the regular file `from`,
@@ -24,8 +25,5 @@ std::error_code copy_whole_file(const std::filesystem::path &from, const std::fi
 
 // The system's one-line description of `error`.
 std::string error_text(const std::error_code &error);
-
-// The description of the current errno.
-std::error_code last_error();
 
 } // namespace zarvo::renderer::detail

@@ -1,5 +1,7 @@
 #include "src/renderer/runner/child_process.h"
 
+#include "src/files/system_io.h"
+
 #include "src/renderer/detail/file_io.h"
 
 #include <cerrno>
@@ -70,7 +72,7 @@ std::expected<std::optional<int>, std::error_code> ended_status(pid_t pid) {
   siginfo_t info{};
   while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
     if (errno != EINTR) {
-      return std::unexpected(detail::last_error());
+      return std::unexpected(files::last_error());
     }
   }
   if (info.si_pid == 0) {

@@ -1,5 +1,7 @@
 #include "src/renderer/runner/pipe_reader.h"
 
+#include "src/files/system_io.h"
+
 #include "src/renderer/detail/file_io.h"
 
 #include <cerrno>
@@ -31,7 +33,7 @@ std::expected<ssize_t, std::error_code> read_step(int fd, int cancel_fd, char *b
       if (errno == EINTR) {
         continue;
       }
-      return std::unexpected(detail::last_error());
+      return std::unexpected(files::last_error());
     }
     if (watched[1].revents != 0) {
       return std::unexpected(std::make_error_code(std::errc::operation_canceled));
@@ -41,7 +43,7 @@ std::expected<ssize_t, std::error_code> read_step(int fd, int cancel_fd, char *b
       continue;
     }
     if (got < 0) {
-      return std::unexpected(detail::last_error());
+      return std::unexpected(files::last_error());
     }
     return got;
   }
@@ -73,7 +75,7 @@ std::expected<PipeReader, std::string> PipeReader::start(int fd) {
   PipeReader reader;
   reader.cancel_ = make_cancel_signal();
   if (!reader.cancel_) {
-    const auto error = detail::last_error();
+    const auto error = files::last_error();
     ::close(fd);
     return std::unexpected(detail::error_text(error));
   }

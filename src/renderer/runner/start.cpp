@@ -6,8 +6,16 @@
 
 namespace zarvo::renderer {
 
+std::vector<std::string> renderer_cache_folder_names() {
+  return {".zarvo", "cache", "renderers", "v1"};
+}
+
 std::filesystem::path renderer_cache_folder(const std::filesystem::path &site_root) {
-  return site_root / ".zarvo/cache/renderers/v1";
+  std::filesystem::path folder = site_root;
+  for (const std::string &name : renderer_cache_folder_names()) {
+    folder /= name;
+  }
+  return folder;
 }
 
 std::expected<RendererStart, std::string>

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zarvo::renderer {
 
@@ -17,6 +18,9 @@ struct RendererStart {
   std::filesystem::path cache_folder; // <site root>/.zarvo/cache/renderers/v1
   std::shared_ptr<RendererWorkspaceSession> workspace_session;
 };
+
+// The cache folder's components below the site root.
+std::vector<std::string> renderer_cache_folder_names();
 
 // The cache folder below `site_root`.
 std::filesystem::path renderer_cache_folder(const std::filesystem::path &site_root);

@@ -36,11 +36,12 @@ TEST(StartRenderers, MakesASessionFolderOnlyForWorkspaceProfiles) {
 TEST(StartRenderers, SweepsTheCacheFolder) {
   TempTree site;
   const auto cache = site / ".zarvo/cache/renderers/v1";
-  files::testing::write_file(cache / "k.bin", "x");
-  files::testing::write_file(cache / "k.tmp-1-2", "x");
+  const std::string key(64, 'a');
+  files::testing::write_file(cache / (key + ".bin"), "x");
+  files::testing::write_file(cache / (key + ".tmp-1-2"), "x");
   ASSERT_TRUE(start_renderers(site.root(), {}, nullptr));
-  EXPECT_FALSE(std::filesystem::exists(cache / "k.bin"));
-  EXPECT_TRUE(std::filesystem::exists(cache / "k.tmp-1-2"));
+  EXPECT_FALSE(std::filesystem::exists(cache / (key + ".bin")));
+  EXPECT_TRUE(std::filesystem::exists(cache / (key + ".tmp-1-2")));
 
   std::filesystem::remove_all(site / ".zarvo");
   files::testing::write_file(site / ".zarvo/cache/renderers/v1", "a file");

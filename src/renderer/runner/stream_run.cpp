@@ -1,5 +1,7 @@
 #include "src/renderer/runner/stream_run.h"
 
+#include "src/files/system_io.h"
+
 #include "src/renderer/check_output.h"
 #include "src/renderer/detail/file_io.h"
 #include "src/renderer/runner/child_process.h"
@@ -54,7 +56,7 @@ WriteEnd write_input(int fd, std::string_view bytes, Deadline deadline, std::err
       continue;
     }
     if (errno != EAGAIN) {
-      error = renderer::detail::last_error();
+      error = files::last_error();
       return WriteEnd::failed;
     }
     const auto now = std::chrono::steady_clock::now();
@@ -127,8 +129,7 @@ std::expected<std::string, RendererFailure> run_program(const RunIdentity &run,
   }
   StreamPipes pipes;
   if (!pipes.open()) {
-    return failed("could not start renderer: " +
-                  renderer::detail::error_text(renderer::detail::last_error()));
+    return failed("could not start renderer: " + renderer::detail::error_text(files::last_error()));
   }
   const Deadline deadline = deadline_after(run.profile.timeout_seconds);
   auto pid = start_program({.program = run.profile.program,

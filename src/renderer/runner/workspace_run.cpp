@@ -1,5 +1,7 @@
 #include "src/renderer/runner/workspace_run.h"
 
+#include "src/files/system_io.h"
+
 #include "src/renderer/check_output.h"
 #include "src/renderer/detail/file_io.h"
 #include "src/renderer/detail/relative_below.h"
@@ -40,7 +42,7 @@ std::string primary_extension(const config::RendererResult &result) {
 }
 
 std::string system_failure(std::string_view what) {
-  return std::string(what) + renderer::detail::error_text(renderer::detail::last_error());
+  return std::string(what) + renderer::detail::error_text(files::last_error());
 }
 
 // The folders of one run in the profile's slot.
@@ -263,7 +265,7 @@ prepare_slot(std::optional<WorkspaceSessionState> &state, std::string_view profi
   if (::mkdir(slot->second.folder.c_str(), 0777) != 0) {
     slot->second.available = false;
     return failed("could not prepare renderer workspace " + slot->second.folder.string() + ": " +
-                  renderer::detail::error_text(renderer::detail::last_error()));
+                  renderer::detail::error_text(files::last_error()));
   }
   return &slot->second;
 }

@@ -1,6 +1,7 @@
 #include "src/renderer/runner/run_request.h"
 #include "src/renderer/runner/start.h"
 
+#include "src/files/ended_builds.h"
 #include "src/files/testing/build_to_kill.h"
 #include "src/files/testing/test_tree.h"
 #include "src/renderer/testing/processes.h"
@@ -255,10 +256,14 @@ TEST(WorkspaceSession, TheNextBuildRemovesTheSessionOfAKilledProcess) {
     ASSERT_EQ(made.size(), 1u);
     files::testing::write_file(temporary / "zarvo-renderer-session-Alike1/.owner", "1");
 
-    files::remove_what_ended_builds_left(site.root());
+    const files::BuildPlaces places{.site_root = site.root(),
+                                    .output_dir = {"public"},
+                                    .cache_dir = renderer_cache_folder_names(),
+                                    .workspace_base = temporary.root()};
+    files::remove_what_ended_builds_left(places);
     EXPECT_EQ(sessions().size(), 2u) << "the process still runs";
     killed.kill();
-    files::remove_what_ended_builds_left(site.root());
+    files::remove_what_ended_builds_left(places);
     EXPECT_EQ(sessions(), std::set<std::string>{"zarvo-renderer-session-Alike1"});
   }
 }

@@ -2,7 +2,8 @@
 
 #include "lib/quoted_form/quoted_form.h"
 #include "src/files/hold.h"
-#include "src/files/remove_tree.h"
+#include "src/files/removal.h"
+#include "src/files/system_io.h"
 #include "src/renderer/detail/file_io.h"
 
 #include <cerrno>
@@ -43,7 +44,9 @@ std::string with_path(const std::string &error, const std::filesystem::path &pat
   return error + " at path " + quoted_form::of(path.native());
 }
 
-std::expected<std::filesystem::path, std::string> session_base() {
+} // namespace
+
+std::expected<std::filesystem::path, std::string> renderer_workspace_base() {
   const char *configured = std::getenv("TMPDIR");
   std::filesystem::path base = configured != nullptr ? configured : "/tmp";
   if (base.is_relative()) {
@@ -57,15 +60,18 @@ std::expected<std::filesystem::path, std::string> session_base() {
   return base;
 }
 
-} // namespace
-
 RendererWorkspaceSession::RendererWorkspaceSession(std::optional<WorkspaceSessionState> state,
                                                    std::shared_ptr<files::BuildRecord> record)
     : record_(std::move(record)), state_(std::move(state)) {}
 
 RendererWorkspaceSession::~RendererWorkspaceSession() {
-  if (state_) {
-    files::remove_tree(state_->folder);
+  if (state_ && state_->hold.valid()) {
+    state_->last = files::LastRemoval();
+    const int removed = files::remove_held_folder(
+        state_->base.get(), state_->folder.filename().c_str(), state_->hold.get());
+    if (removed == 0 && record_ != nullptr) {
+      record_->settle();
+    }
   }
 }
 
@@ -83,47 +89,39 @@ std::optional<std::filesystem::path> RendererWorkspaceSession::folder() {
   return state_ ? std::optional(state_->folder) : std::nullopt;
 }
 
-namespace {
-
-// Holds the folder made a moment ago at `path`; an invalid descriptor when
-// another build's clean-up took it in between.
-files::Descriptor hold_session(const std::filesystem::path &path) {
-  files::Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (fd.valid() && !files::hold_new(fd.get(), AT_FDCWD, path.c_str())) {
-    return files::Descriptor();
-  }
-  return fd;
-}
-
-} // namespace
-
 std::expected<WorkspaceSessionState, std::string>
 create_renderer_session_dir(files::BuildRecord *record) {
   const std::string prefix = "could not create renderer workspace session: ";
-  auto base = session_base();
+  auto base = renderer_workspace_base();
   if (!base) {
     return std::unexpected(prefix + base.error());
   }
   std::minstd_rand &random = thread_random();
+  files::Descriptor base_folder(::open(base->c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   for (int attempt = 0; attempt < attempts; ++attempt) {
     if (attempt == 3) {
       random.seed(std::random_device{}());
     }
-    const std::filesystem::path candidate =
-        *base / ("zarvo-renderer-session-" + random_suffix(random));
+    const std::string name = std::string(files::session_prefix) + random_suffix(random);
+    const std::filesystem::path candidate = *base / name;
+    if (!base_folder.valid()) {
+      return std::unexpected(prefix +
+                             with_path(detail::error_text(files::last_error()), candidate));
+    }
     if (record != nullptr) {
       record->add_folder(candidate);
     }
-    if (::mkdir(candidate.c_str(), 0777) == 0) {
-      files::Descriptor hold = hold_session(candidate);
-      if (!hold.valid()) {
-        continue; // left to the clean-up that took it
-      }
-      return WorkspaceSessionState{{}, candidate, std::move(hold)};
+    auto made = files::make_held_folder(base_folder.get(), name.c_str());
+    if (made) {
+      files::LastRemoval last(base_folder.get(), name, made->get(), record);
+      return WorkspaceSessionState{
+          {}, candidate, std::move(base_folder), std::move(*made), std::move(last)};
     }
-    if (errno != EEXIST) {
-      return std::unexpected(prefix +
-                             with_path(detail::error_text(detail::last_error()), candidate));
+    if (record != nullptr) {
+      record->settle(); // not made
+    }
+    if (made.error() != std::errc::file_exists) {
+      return std::unexpected(prefix + with_path(detail::error_text(made.error()), candidate));
     }
   }
   return std::unexpected(prefix + with_path("too many temporary files exist", *base));
@@ -132,7 +130,8 @@ create_renderer_session_dir(files::BuildRecord *record) {
 std::expected<void, std::string> clean_renderer_workspace(WorkspaceSessionState &state,
                                                           std::string_view profile_name) {
   WorkspaceSlot &slot = state.slots.find(profile_name)->second;
-  const std::error_code error = files::remove_tree(slot.folder);
+  const int removed = files::remove_tree_at(state.hold.get(), slot.folder.filename().c_str());
+  const std::error_code error(removed, std::generic_category());
   slot.available = !error;
   if (error) {
     return std::unexpected("could not clean renderer workspace " + slot.folder.string() +

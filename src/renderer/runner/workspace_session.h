@@ -6,6 +6,7 @@
 
 #include "src/files/build_record.h"
 #include "src/files/descriptor.h"
+#include "src/files/last_removals.h"
 
 #include <expected>
 #include <filesystem>
@@ -27,7 +28,9 @@ struct WorkspaceSlot {
 struct WorkspaceSessionState {
   std::map<std::string, WorkspaceSlot, std::less<>> slots;
   std::filesystem::path folder; // absolute
+  files::Descriptor base;       // the folder it is in, open
   files::Descriptor hold;       // the folder, held while this process may use it
+  files::LastRemoval last;      // its removal when the process must end at once
 };
 
 // The shared handle's target. Releasing the last handle removes the
@@ -64,9 +67,13 @@ private:
   bool broken_ = false;
 };
 
+// Where session folders are made: TMPDIR (set, even empty), else /tmp; a
+// relative one is taken below the current working folder. Fails with the
+// system's error text when that cannot be read.
+std::expected<std::filesystem::path, std::string> renderer_workspace_base();
+
 // Creates "zarvo-renderer-session-XXXXXX" (six random ASCII letters and
-// digits) in TMPDIR (set, even empty), else in /tmp; a relative base is
-// taken below the current working folder. Fails with "could not create
+// digits) in renderer_workspace_base(). Fails with "could not create
 // renderer workspace session: <error> at path \"<candidate>\"".
 // `record`, unless null, names each candidate before it is made, and the
 // new folder is held while the state lives: the next build of the site

@@ -1,19 +1,19 @@
 #include "src/server/files/resolve.h"
 
+#include "src/files/below_root.h"
+#include "src/files/system_io.h"
+
 #include <cerrno>
 #include <chrono>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 namespace zarvo::server {
 namespace {
 
 bool means_absent(int error) {
   return error == ENOENT || error == ENOTDIR;
-}
-
-std::error_code last_error() {
-  return std::error_code(errno, std::system_category());
 }
 
 bool is_plain_component(const std::string &name) {
@@ -24,27 +24,29 @@ bool is_plain_component(const std::string &name) {
 } // namespace
 
 Resolution inspect_served_path(const std::filesystem::path &output_dir, const RelativePath &path) {
-  std::filesystem::path p = output_dir;
-  struct stat status {};
+  std::vector<std::string_view> names;
   for (const std::string &component : path) {
     if (!is_plain_component(component)) {
       return NotFound{};
     }
-    p /= component;
-    if (lstat(p.c_str(), &status) != 0) {
-      return means_absent(errno) ? Resolution(NotFound{}) : Resolution(last_error());
-    }
-    if (S_ISLNK(status.st_mode)) {
-      return NotFound{};
-    }
+    names.push_back(component);
   }
+  auto walked = files::walk_below(output_dir, names);
+  if (!walked) {
+    return walked.error().error;
+  }
+  if (walked->end != files::WalkBelow::End::whole) {
+    return NotFound{};
+  }
+  const std::filesystem::path &p = walked->step;
+  struct stat status {};
   if (stat(p.c_str(), &status) != 0) {
-    return means_absent(errno) ? Resolution(NotFound{}) : Resolution(last_error());
+    return means_absent(errno) ? Resolution(NotFound{}) : Resolution(files::last_error());
   }
   if (!S_ISREG(status.st_mode)) {
     return NotFound{};
   }
-  return Found{std::move(p)};
+  return Found{p};
 }
 
 Resolution resolve_served_file(const std::filesystem::path &output_dir, const RelativePath &path) {
@@ -58,7 +60,7 @@ Resolution resolve_served_file(const std::filesystem::path &output_dir, const Re
       return NotFound{};
     }
   } else if (!means_absent(errno)) {
-    return last_error();
+    return files::last_error();
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return inspect_served_path(output_dir, path);

@@ -6,6 +6,7 @@
 #include "src/server/detail/thread_name.h"
 #include "src/server/generation.h"
 #include "src/server/http/server.h"
+#include "src/server/serve/stop_on_signal.h"
 #include "src/server/watch/watch_and_rebuild.h"
 
 #include <thread>
@@ -70,6 +71,9 @@ Result run_development_server(HttpServer &http, WatchInputs inputs, ReloadGenera
 } // namespace
 
 Result serve_site(const std::filesystem::path &root, const ServeSettings &settings) {
+  // Before any thread starts, so that the signals reach only the thread
+  // that waits for them.
+  stop_on_signal();
   return serve_site_with(root, settings, build::build_site);
 }
 
@@ -80,6 +84,7 @@ Result serve_site_with(const std::filesystem::path &root, const ServeSettings &s
   if (error) {
     return report(ServerError::root(root, error));
   }
+
   // Watching starts before the first build: changes made during it are
   // queued and open the first batch.
   auto [events_sender, events] = fswatch::make_channel<fswatch::Notification>();

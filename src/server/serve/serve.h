@@ -26,12 +26,15 @@ struct ServeSettings {
 
 // Runs the command: canonicalises `root`, watches it, runs the first full
 // build, binds the first free port, prints "Serving http://<address><base
-// path>" and serves until the process ends. Returns only the first start-up
-// failure (or success, should the server ever end without error).
+// path>" and serves until the process ends. SIGINT and SIGTERM end it once
+// what it made for the moment is gone (stop_on_signal.h). Returns only the
+// first start-up failure (or success, should the server ever end without
+// error).
 std::expected<void, diagnostics::ErrorReport> serve_site(const std::filesystem::path &root,
                                                          const ServeSettings &settings);
 
-// serve_site with the build that runs the first build and every rebuild.
+// serve_site with the build that runs the first build and every rebuild,
+// leaving the process's signals as they are.
 std::expected<void, diagnostics::ErrorReport> serve_site_with(const std::filesystem::path &root,
                                                               const ServeSettings &settings,
                                                               BuildFunction build);

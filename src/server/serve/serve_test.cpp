@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -122,6 +125,59 @@ std::set<std::string> thread_names(pid_t pid) {
   return names;
 }
 
+// The command in a child process, with its standard output (and error,
+// given a second pipe) into pipes whose reading ends stay with the test.
+// However the test ends, the server ends with it.
+class ServerProcess {
+public:
+  explicit ServerProcess(const std::function<bool()> &serve) {
+    if (pipe(out_) != 0 || pipe(err_) != 0) {
+      return;
+    }
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+      // A test run that ends this test before its end takes the server along.
+      if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
+        _exit(4);
+      }
+      dup2(out_[1], STDOUT_FILENO);
+      dup2(err_[1], STDERR_FILENO);
+      _exit(serve() ? 0 : 3);
+    }
+    close(out_[1]);
+    close(err_[1]);
+  }
+  ~ServerProcess() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(out_[0]);
+    close(err_[0]);
+  }
+  ServerProcess(const ServerProcess &) = delete;
+  ServerProcess &operator=(const ServerProcess &) = delete;
+
+  pid_t pid() const { return pid_; }
+  std::string out_line() { return read_line(out_[0], out_buffer_); }
+  std::string err_line() { return read_line(err_[0], err_buffer_); }
+  // Waits until it has ended; its wait status.
+  int wait() {
+    int status = 0;
+    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
+      pid_ = -1;
+    }
+    return status;
+  }
+
+private:
+  pid_t pid_ = -1;
+  int out_[2] = {-1, -1};
+  int err_[2] = {-1, -1};
+  std::string out_buffer_, err_buffer_;
+};
+
 // The whole command in a child process, which the test kills at the end:
 // the first build, the Serving line, a page with its script, a source change
 // that rebuilds and reaches an open event stream, and a failed rebuild.
@@ -136,35 +192,11 @@ TEST(ServeSite, ServesRebuildsAndAnnouncesNewGenerations) {
     ASSERT_TRUE(probe.has_value());
     start = local_address(probe->fd.get())->port;
   }
-  int out[2], err[2];
-  ASSERT_EQ(pipe(out), 0);
-  ASSERT_EQ(pipe(err), 0);
-  const pid_t parent = getpid();
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // A test run that ends this test before its end takes the server along.
-    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
-      _exit(4);
-    }
-    dup2(out[1], STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
-    auto result = serve_site_with(root, loopback(start), copy_build);
-    _exit(result ? 0 : 3);
-  }
-  // However the test ends, the server ends with it.
-  const struct Reaper {
-    pid_t pid;
-    ~Reaper() {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-  } reaper{child};
-  close(out[1]);
-  close(err[1]);
-  std::string out_buffer, err_buffer;
+  ServerProcess server(
+      [&] { return serve_site_with(root, loopback(start), copy_build).has_value(); });
+  ASSERT_GT(server.pid(), 0);
 
-  const std::string serving = read_line(out[0], out_buffer);
+  const std::string serving = server.out_line();
   ASSERT_TRUE(serving.starts_with("Serving http://127.0.0.1:")) << serving;
   ASSERT_TRUE(serving.ends_with("/")) << serving;
   const auto port = static_cast<std::uint16_t>(std::stoul(serving.substr(25)));
@@ -189,19 +221,58 @@ TEST(ServeSite, ServesRebuildsAndAnnouncesNewGenerations) {
   const std::string next = std::to_string(std::stoull(generation) + 1);
   EXPECT_TRUE(events.read_until("data: {\"base_path\":\"/\",\"generation\":" + next + "}\n\n"))
       << events.pending();
-  const std::string rebuilt = read_line(out[0], out_buffer);
+  const std::string rebuilt = server.out_line();
   EXPECT_TRUE(rebuilt.ends_with("] Rebuilt site (changed content/index.md)")) << rebuilt;
   // The rebuild came from the source watcher, which names itself first.
-  EXPECT_TRUE(thread_names(child).contains("zarvo-watcher"));
+  EXPECT_TRUE(thread_names(server.pid()).contains("zarvo-watcher"));
   Client again(port);
   ASSERT_TRUE(again.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n"));
   EXPECT_TRUE(again.response().second.ends_with("</head>changed"));
 
   overwrite(root / "content/index.md", "fail");
-  EXPECT_EQ(read_line(err[0], err_buffer), "the content says fail");
+  EXPECT_EQ(server.err_line(), "the content says fail");
+}
 
-  close(out[0]);
-  close(err[0]);
+// A server stopped by Ctrl-C or by its supervisor ends as the signal ends a
+// process, and leaves nothing of what it made for the moment: its renderer
+// workspace session is gone, and so is its build record, with the folders
+// made for it.
+TEST(ServeSite, StoppedBySignalItLeavesNoRecordAndNoSession) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal));
+    files::testing::TempTree tree;
+    const fs::path root = tree.folder("site");
+    const fs::path temporary = tree.folder("tmp");
+    tree.file("site/zarvo.toml", "[i18n]\n"
+                                 "default_locale = \"en\"\n"
+                                 "locales.en.direction = \"ltr\"\n"
+                                 "[renderers.diagram]\n"
+                                 "protocol = \"workspace\"\n"
+                                 "program = \"cp\"\n"
+                                 "timeout_seconds = 30\n"
+                                 "cache_identity = \"cp\"\n"
+                                 "inputs = [\"body\"]\n"
+                                 "input_extension = \"txt\"\n"
+                                 "result = \"html\"\n"
+                                 "block.arguments = [\"{input_file}\", \"{output_file}\"]\n");
+    tree.file("site/content/en/index.page", "title = \"Home\"\ntemplate = \"page.html\"\n");
+    tree.file("site/templates/page.html", "<head></head>{{ page.title }}");
+    ServerProcess server([&] {
+      setenv("TMPDIR", temporary.c_str(), 1);
+      return serve_site(root, loopback(0)).has_value();
+    });
+    ASSERT_GT(server.pid(), 0);
+    const std::string serving = server.out_line();
+    ASSERT_TRUE(serving.starts_with("Serving http://127.0.0.1:")) << serving;
+    ASSERT_EQ(files::testing::names_in(root / ".zarvo/builds").size(), 1u);
+    ASSERT_EQ(files::testing::names_in(temporary).size(), 1u) << "the session folder";
+
+    ASSERT_EQ(kill(server.pid(), signal), 0);
+    const int status = server.wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_FALSE(fs::exists(root / ".zarvo"));
+    EXPECT_TRUE(files::testing::names_in(temporary).empty());
+  }
 }
 
 } // namespace

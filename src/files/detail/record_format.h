@@ -1,0 +1,34 @@
+// The build record's file format: what the writer puts down and the
+// clean-up reads, in one place.
+//
+// A record is the header line, then one entry for each thing named: its
+// kind, its path, and for a backup a second field, each ending in a NUL
+// byte, which no path holds. A path below the site root is written
+// relative to it; a renderer workspace session folder, which lies
+// elsewhere, absolute. A kill may cut the last entry short, never another.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace zarvo::files::detail {
+
+inline constexpr std::string_view record_header = "zarvo-build-record-v1\n";
+
+// The kinds of entry.
+inline constexpr char file_entry = 'f';       // a temporary
+inline constexpr char folder_entry = 'd';     // a staging or session folder
+inline constexpr char backup_entry = 'b';     // the previous output moved aside; then the
+                                              // identity ("<device>:<inode>") of the folder
+                                              // that the swap puts in its place
+inline constexpr char kept_until_entry = 'u'; // a backup as builds of an earlier version named
+                                              // it; then the path of the output's marker
+inline constexpr char in_place_entry = 'w';   // a published file written in place
+
+// A record file's name: this many lower-case hexadecimal digits, random.
+inline constexpr std::size_t record_id_length = 16;
+
+// The longest entry a record can hold: the kind, two paths, three NULs.
+inline constexpr std::size_t longest_entry = 1 + 2 * 4096 + 3;
+
+} // namespace zarvo::files::detail

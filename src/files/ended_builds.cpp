@@ -1,0 +1,591 @@
+#include "src/files/ended_builds.h"
+
+#include "src/files/build_record.h"
+#include "src/files/descriptor.h"
+#include "src/files/detail/record_format.h"
+#include "src/files/hold.h"
+#include "src/files/removal.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace zarvo::files {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace detail;
+
+// ---- the shapes of what builds make ------------------------------------
+
+bool is_digits(std::string_view text) {
+  return !text.empty() && text.size() <= 20 &&
+         std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool is_lower_hex(std::string_view text, std::size_t length) {
+  return text.size() == length && std::ranges::all_of(text, [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
+bool is_letters_and_digits(std::string_view text, std::size_t length) {
+  return text.size() == length && std::ranges::all_of(text, [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+         });
+}
+
+// "<digits>-<digits>", as a process id and a counter.
+bool is_two_numbers(std::string_view text, char between) {
+  const std::size_t at = text.find(between);
+  return at != std::string_view::npos && is_digits(text.substr(0, at)) &&
+         is_digits(text.substr(at + 1));
+}
+
+bool is_quick_temporary(std::string_view name, std::string_view record_id) {
+  if (!name.starts_with(temporary_prefix)) {
+    return false;
+  }
+  name.remove_prefix(temporary_prefix.size());
+  return name.size() > record_id.size() + 1 && name.starts_with(record_id) &&
+         name[record_id.size()] == '-' && is_digits(name.substr(record_id.size() + 1));
+}
+
+bool is_cache_temporary(std::string_view name) {
+  return is_lower_hex(name.substr(0, cache_key_length), cache_key_length) &&
+         name.substr(cache_key_length).starts_with(cache_temporary_infix) &&
+         is_two_numbers(name.substr(cache_key_length + cache_temporary_infix.size()), '-');
+}
+
+// "." + the output folder's name + `infix` + "<pid>-<n>"; `output_name`
+// empty accepts any output folder's name.
+bool is_sibling(std::string_view name, std::string_view infix, std::string_view output_name) {
+  const std::size_t at = name.rfind(infix);
+  if (!name.starts_with('.') || at == std::string_view::npos || at < 2 ||
+      !is_two_numbers(name.substr(at + infix.size()), '-')) {
+    return false;
+  }
+  return output_name.empty() || name.substr(1, at - 1) == output_name;
+}
+
+bool is_session(std::string_view name) {
+  return name.starts_with(session_prefix) &&
+         is_letters_and_digits(name.substr(session_prefix.size()), session_suffix_length);
+}
+
+// ---- reading a record ------------------------------------------------------
+
+struct Entry {
+  char kind = 0;
+  std::string_view first;
+  std::string_view second;
+};
+
+// The entries of a record, read in parts, so that a record of any size
+// takes little memory. Its views are valid until the next call.
+class RecordReader {
+public:
+  explicit RecordReader(int fd) : fd_(fd) {}
+
+  enum class Start { record, cut_before_its_first_line, not_a_record };
+  // From the start again, past the first line.
+  Start rewind() {
+    offset_ = 0;
+    buffer_.clear();
+    at_ = 0;
+    fill();
+    const std::string_view text(buffer_);
+    if (text.starts_with(record_header)) {
+      at_ = record_header.size();
+      return Start::record;
+    }
+    return record_header.starts_with(text) ? Start::cut_before_its_first_line : Start::not_a_record;
+  }
+
+  enum class Next { entry, end, malformed };
+  // The next entry. A last entry cut short is the end: its maker was killed
+  // before it made what it was naming.
+  Next next(Entry &entry) {
+    for (;;) {
+      const std::string_view rest = std::string_view(buffer_).substr(at_);
+      if (rest.empty() && !fill()) {
+        return Next::end;
+      }
+      if (!rest.empty()) {
+        const char kind = rest.front();
+        const int fields = kind == backup_entry || kind == kept_until_entry ? 2 : 1;
+        if (kind != file_entry && kind != folder_entry && kind != in_place_entry && fields == 1) {
+          return Next::malformed;
+        }
+        const std::size_t first_end = rest.find('\0', 1);
+        const std::size_t second_end = first_end == std::string_view::npos || fields == 1
+                                           ? first_end
+                                           : rest.find('\0', first_end + 1);
+        if (second_end != std::string_view::npos) {
+          entry.kind = kind;
+          entry.first = rest.substr(1, first_end - 1);
+          entry.second = fields == 2 ? rest.substr(first_end + 1, second_end - first_end - 1) : "";
+          at_ += second_end + 1;
+          return Next::entry;
+        }
+        if (rest.size() > longest_entry) {
+          return Next::malformed;
+        }
+      }
+      if (!fill()) {
+        return Next::end;
+      }
+    }
+  }
+
+private:
+  // Reads more after what is held; false at the end or on a failure.
+  bool fill() {
+    buffer_.erase(0, at_);
+    at_ = 0;
+    const std::size_t before = buffer_.size();
+    constexpr std::size_t part = 1 << 16;
+    buffer_.resize(before + part);
+    ssize_t got;
+    do {
+      got = ::pread(fd_, buffer_.data() + before, part, offset_);
+    } while (got < 0 && errno == EINTR);
+    buffer_.resize(before + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    offset_ += std::max<ssize_t>(got, 0);
+    return got > 0;
+  }
+
+  int fd_;
+  off_t offset_ = 0;
+  std::string buffer_;
+  std::size_t at_ = 0;
+};
+
+// ---- checking an entry ----------------------------------------------------
+
+enum class Verdict { carry_out, elsewhere, malformed };
+
+enum class Thing { quick_temporary, cache_temporary, in_place, staging, session, backup };
+
+struct Checked {
+  Verdict verdict = Verdict::malformed;
+  Thing thing = Thing::quick_temporary;
+};
+
+// The components of a path relative to the site root, each a name of a
+// folder entry; nothing for a path that is not one ("", ".", ".." or an
+// empty component anywhere, or an absolute path).
+std::optional<std::vector<std::string_view>> components_of(std::string_view path) {
+  std::vector<std::string_view> names;
+  if (path.empty() || path.front() == '/') {
+    return std::nullopt;
+  }
+  std::size_t at = 0;
+  while (at <= path.size()) {
+    const std::size_t end = std::min(path.find('/', at), path.size());
+    const std::string_view name = path.substr(at, end - at);
+    if (name.empty() || name == "." || name == "..") {
+      return std::nullopt;
+    }
+    names.push_back(name);
+    at = end + 1;
+  }
+  return names;
+}
+
+bool starts_with(std::span<const std::string_view> names, const std::vector<std::string> &place) {
+  return names.size() >= place.size() && std::equal(place.begin(), place.end(), names.begin());
+}
+
+bool is_place(std::span<const std::string_view> names, const std::vector<std::string> &place) {
+  return names.size() == place.size() && starts_with(names, place);
+}
+
+// What one entry names, judged by its text alone against the places.
+class EntryCheck {
+public:
+  EntryCheck(const BuildPlaces &places, std::string_view record_id)
+      : places_(places), record_id_(record_id) {
+    if (!places.output_dir.empty()) {
+      output_name_ = places.output_dir.back();
+      output_parent_.assign(places.output_dir.begin(), places.output_dir.end() - 1);
+    }
+  }
+
+  Checked check(const Entry &entry) const {
+    if (entry.kind == folder_entry && entry.first.starts_with('/')) {
+      return session(entry.first);
+    }
+    const auto names = components_of(entry.first);
+    if (!names) {
+      return {};
+    }
+    const std::string_view name = names->back();
+    const std::span<const std::string_view> folders(names->data(), names->size() - 1);
+    switch (entry.kind) {
+    case file_entry:
+      if (is_quick_temporary(name, record_id_)) {
+        return below_output(folders, Thing::quick_temporary);
+      }
+      if (is_cache_temporary(name) && is_place(folders, places_.cache_dir)) {
+        return {Verdict::carry_out, Thing::cache_temporary};
+      }
+      return {};
+    case in_place_entry:
+      return below_output(folders, Thing::in_place);
+    case folder_entry:
+      return beside_output(folders, name, staging_infix, Thing::staging);
+    case backup_entry:
+      if (!is_two_numbers(entry.second, ':')) {
+        return {};
+      }
+      return beside_output(folders, name, backup_infix, Thing::backup);
+    case kept_until_entry: {
+      const Checked checked = beside_output(folders, name, backup_infix, Thing::backup);
+      const auto until = components_of(entry.second);
+      if (checked.verdict != Verdict::carry_out || !until) {
+        return checked;
+      }
+      const bool marker = until->back() == ".zarvo-output" &&
+                          is_place({until->data(), until->size() - 1}, places_.output_dir);
+      return {marker ? Verdict::carry_out : Verdict::elsewhere, Thing::backup};
+    }
+    default:
+      return {};
+    }
+  }
+
+private:
+  Checked session(std::string_view path) const {
+    const std::string_view name = path.substr(path.rfind('/') + 1);
+    if (!is_session(name)) {
+      return {};
+    }
+    const bool here = !places_.workspace_base.empty() &&
+                      (places_.workspace_base / std::string(name)).native() == path;
+    return {here ? Verdict::carry_out : Verdict::elsewhere, Thing::session};
+  }
+
+  Checked below_output(std::span<const std::string_view> folders, Thing thing) const {
+    const bool here = !places_.output_dir.empty() && starts_with(folders, places_.output_dir);
+    return {here ? Verdict::carry_out : Verdict::elsewhere, thing};
+  }
+
+  Checked beside_output(std::span<const std::string_view> folders, std::string_view name,
+                        std::string_view infix, Thing thing) const {
+    if (!is_sibling(name, infix, {})) {
+      return {};
+    }
+    const bool here = !places_.output_dir.empty() && is_place(folders, output_parent_) &&
+                      is_sibling(name, infix, output_name_);
+    return {here ? Verdict::carry_out : Verdict::elsewhere, thing};
+  }
+
+  const BuildPlaces &places_;
+  std::string_view record_id_;
+  std::string output_name_;
+  std::vector<std::string> output_parent_;
+};
+
+// ---- carrying an entry out ------------------------------------------------
+
+enum class Outcome { settled, stays };
+
+struct Reached {
+  Descriptor fd;              // the folder, when it could be reached
+  bool gone_for_good = false; // not there, or not a way that is ever taken
+};
+
+// The folder reached from the folder open as `from` down `names`, never
+// through a link, and with `one_file_system` never into another file
+// system. A step that is missing, a link or not a folder ends the walk for
+// good; another failure (no right to look) only for now.
+Reached open_below(int from, std::span<const std::string_view> names, bool one_file_system) {
+  Descriptor at(::fcntl(from, F_DUPFD_CLOEXEC, 0));
+  if (!at.valid()) {
+    return {};
+  }
+  for (const std::string_view name : names) {
+    struct stat above {};
+    if (::fstat(at.get(), &above) != 0) {
+      return {};
+    }
+    Descriptor next(::openat(at.get(), std::string(name).c_str(),
+                             O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!next.valid()) {
+      return {Descriptor(), errno == ENOENT || errno == ENOTDIR || errno == ELOOP};
+    }
+    struct stat info {};
+    if (::fstat(next.get(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+      return {Descriptor(), true};
+    }
+    if (one_file_system && is_other_file_system(next.get(), above.st_dev)) {
+      return {Descriptor(), true};
+    }
+    at = std::move(next);
+  }
+  return {std::move(at), false};
+}
+
+// A regular file `name` of the folder open as `folder`, on its file system:
+// `act` on it. Anything else there is not what was named, and stays.
+template <typename Act> Outcome on_file(int folder, std::string_view name, Act act) {
+  const std::string text(name);
+  struct stat info {};
+  struct stat place {};
+  if (::fstatat(folder, text.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT ? Outcome::settled : Outcome::stays;
+  }
+  if (!S_ISREG(info.st_mode) || ::fstat(folder, &place) != 0 || info.st_dev != place.st_dev) {
+    return Outcome::settled;
+  }
+  return act(text.c_str()) ? Outcome::settled : Outcome::stays;
+}
+
+// A folder `name` of the folder open as `parent`, held by nobody: removed
+// through the hold that takes it. One that a running build holds is that
+// build's now; one on another file system, or holding a mount, is not ours
+// to empty, now or later.
+Outcome remove_folder(int parent, const std::string &name) {
+  Abandoned taken = take_abandoned(parent, name.c_str(), S_IFDIR);
+  switch (taken.found) {
+  case Abandoned::Found::absent:
+  case Abandoned::Found::held:
+  case Abandoned::Found::other:
+    return Outcome::settled;
+  case Abandoned::Found::unusable:
+    return Outcome::stays;
+  case Abandoned::Found::taken:
+    break;
+  }
+  const int error = remove_held_folder(parent, name.c_str(), taken.fd.get());
+  return error == 0 || error == EXDEV ? Outcome::settled : Outcome::stays;
+}
+
+// Puts the backup `name` back as the missing output folder `output_name`.
+Outcome restore(int parent, const std::string &name, const std::string &output_name) {
+  Abandoned taken = take_abandoned(parent, name.c_str(), S_IFDIR);
+  if (taken.found != Abandoned::Found::taken) {
+    return taken.found == Abandoned::Found::unusable ? Outcome::stays : Outcome::settled;
+  }
+  struct stat place {};
+  if (::fstat(parent, &place) != 0 || is_other_file_system(taken.fd.get(), place.st_dev)) {
+    return Outcome::stays;
+  }
+  if (::renameat2(parent, name.c_str(), parent, output_name.c_str(), RENAME_NOREPLACE) == 0) {
+    return Outcome::settled;
+  }
+  // A file system without the flag: the output folder was missing a moment
+  // ago, and a plain rename moves only over an empty folder.
+  if ((errno == EINVAL || errno == ENOSYS) &&
+      ::renameat(parent, name.c_str(), parent, output_name.c_str()) == 0) {
+    return Outcome::settled;
+  }
+  return Outcome::stays;
+}
+
+class CarryOut {
+public:
+  CarryOut(const BuildPlaces &places, int root, bool output_whole)
+      : places_(places), root_(root), output_whole_(output_whole) {}
+
+  Outcome carry_out(const Entry &entry, Thing thing) const {
+    switch (thing) {
+    case Thing::session:
+      return session(entry.first);
+    case Thing::cache_temporary:
+    case Thing::quick_temporary:
+    case Thing::in_place:
+      return file(entry.first, thing);
+    case Thing::staging:
+    case Thing::backup:
+      return beside_output(entry, thing);
+    }
+    return Outcome::stays;
+  }
+
+private:
+  Outcome session(std::string_view path) const {
+    const Descriptor base(::open(places_.workspace_base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!base.valid()) {
+      return errno == ENOENT ? Outcome::settled : Outcome::stays;
+    }
+    return remove_folder(base.get(), std::string(path.substr(path.rfind('/') + 1)));
+  }
+
+  Outcome file(std::string_view path, Thing thing) const {
+    const std::vector<std::string_view> names = *components_of(path);
+    const std::vector<std::string> &place =
+        thing == Thing::cache_temporary ? places_.cache_dir : places_.output_dir;
+    const std::vector<std::string_view> place_names(place.begin(), place.end());
+    Reached reached = open_below(root_, place_names, false);
+    if (reached.fd.valid()) {
+      reached =
+          open_below(reached.fd.get(),
+                     std::span(names).subspan(place.size(), names.size() - place.size() - 1), true);
+    }
+    if (!reached.fd.valid()) {
+      return reached.gone_for_good ? Outcome::settled : Outcome::stays;
+    }
+    const int folder = reached.fd.get();
+    return on_file(folder, names.back(), [&](const char *name) {
+      if (thing != Thing::in_place) {
+        return remove_file_at(folder, name) == 0;
+      }
+      // Cut short, it is newer than its source: made older than any, it
+      // is written again by the next quick build, and replaced by a full one.
+      const struct timespec epoch[2] = {{0, 0}, {0, 0}};
+      return ::utimensat(folder, name, epoch, AT_SYMLINK_NOFOLLOW) == 0 ||
+             remove_file_at(folder, name) == 0;
+    });
+  }
+
+  Outcome beside_output(const Entry &entry, Thing thing) const {
+    const std::vector<std::string_view> names = *components_of(entry.first);
+    const Reached parent = open_below(root_, std::span(names).first(names.size() - 1), false);
+    if (!parent.fd.valid()) {
+      return parent.gone_for_good ? Outcome::settled : Outcome::stays;
+    }
+    const std::string name(names.back());
+    if (thing == Thing::staging) {
+      return remove_folder(parent.fd.get(), name);
+    }
+    const std::string &output_name = places_.output_dir.back();
+    struct stat output {};
+    if (::fstatat(parent.fd.get(), output_name.c_str(), &output, AT_SYMLINK_NOFOLLOW) != 0) {
+      return errno == ENOENT ? restore(parent.fd.get(), name, output_name) : Outcome::stays;
+    }
+    const bool whole = output_whole_ || (entry.kind == backup_entry &&
+                                         entry.second == std::to_string(output.st_dev) + ":" +
+                                                             std::to_string(output.st_ino));
+    return whole ? remove_folder(parent.fd.get(), name) : Outcome::stays;
+  }
+
+  const BuildPlaces &places_;
+  int root_;
+  bool output_whole_;
+};
+
+// ---- records -------------------------------------------------------------
+
+// The names in the folder open as `folder`, read before anything is
+// removed, so that removals do not disturb the listing.
+std::vector<std::string> names_in(int folder) {
+  std::vector<std::string> names;
+  DIR *listing = ::fdopendir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (listing == nullptr) {
+    return names;
+  }
+  while (const dirent *entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") {
+      names.emplace_back(name);
+    }
+  }
+  ::closedir(listing);
+  return names;
+}
+
+// Whether the record read by `reader` names only what builds make; false
+// also for a record that is not one at all.
+bool is_whole_record(RecordReader &reader, const EntryCheck &check) {
+  Entry entry;
+  for (;;) {
+    switch (reader.next(entry)) {
+    case RecordReader::Next::end:
+      return true;
+    case RecordReader::Next::malformed:
+      return false;
+    case RecordReader::Next::entry:
+      if (check.check(entry).verdict == Verdict::malformed) {
+        return false;
+      }
+    }
+  }
+}
+
+// Carries out every entry of a checked record; whether all are settled.
+bool carry_out_record(RecordReader &reader, const EntryCheck &check, const CarryOut &carry) {
+  bool settled = true;
+  Entry entry;
+  while (reader.next(entry) == RecordReader::Next::entry) {
+    const Checked checked = check.check(entry);
+    if (checked.verdict == Verdict::carry_out &&
+        carry.carry_out(entry, checked.thing) == Outcome::stays) {
+      settled = false;
+    }
+  }
+  return settled;
+}
+
+// Deals with the record `name` of the folder open as `folder`: false when
+// it stays.
+bool take_up_record(int folder, const std::string &name, const BuildPlaces &places,
+                    const CarryOut &carry) {
+  // Held while its things go, so that no other clean-up reads it too.
+  const Abandoned taken = take_abandoned(folder, name.c_str(), S_IFREG);
+  struct stat info {};
+  if (taken.found != Abandoned::Found::taken || ::fstat(taken.fd.get(), &info) != 0 ||
+      info.st_nlink != 1) {
+    return false;
+  }
+  RecordReader reader(taken.fd.get());
+  const EntryCheck check(places, name);
+  switch (reader.rewind()) {
+  case RecordReader::Start::not_a_record:
+    return false;
+  case RecordReader::Start::cut_before_its_first_line:
+    break; // its maker named nothing yet
+  case RecordReader::Start::record:
+    if (is_whole_record(reader, check) && reader.rewind() == RecordReader::Start::record &&
+        !carry_out_record(reader, check, carry)) {
+      return false;
+    }
+  }
+  ::unlinkat(folder, name.c_str(), 0);
+  return true;
+}
+
+} // namespace
+
+fs::path build_records_folder(const fs::path &site_root) {
+  return site_root / ".zarvo" / "builds";
+}
+
+void remove_what_ended_builds_left(const BuildPlaces &places, bool output_whole) {
+  const Descriptor root(::open(places.site_root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!root.valid()) {
+    return;
+  }
+  const Descriptor state(
+      ::openat(root.get(), ".zarvo", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!state.valid()) {
+    return;
+  }
+  const Descriptor folder(
+      ::openat(state.get(), "builds", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!folder.valid()) {
+    return;
+  }
+  const CarryOut carry(places, root.get(), output_whole);
+  for (const std::string &name : names_in(folder.get())) {
+    if (is_lower_hex(name, record_id_length)) {
+      take_up_record(folder.get(), name, places, carry);
+    }
+  }
+  // Another build may be making its record in them at this moment: it
+  // makes them again.
+  if (::unlinkat(state.get(), "builds", AT_REMOVEDIR) == 0) {
+    ::unlinkat(root.get(), ".zarvo", AT_REMOVEDIR);
+  }
+}
+
+} // namespace zarvo::files

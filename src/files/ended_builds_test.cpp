@@ -1,0 +1,433 @@
+#include "src/files/ended_builds.h"
+
+#include "src/files/build_record.h"
+#include "src/files/hold.h"
+#include "src/files/testing/build_to_kill.h"
+#include "src/files/testing/mount_namespace.h"
+#include "src/files/testing/records.h"
+#include "src/files/testing/test_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <vector>
+
+namespace zarvo::files {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::records_in;
+using testing::TempTree;
+
+const std::string key(64, 'a');
+constexpr std::string_view header = "zarvo-build-record-v1\n";
+
+// A site below a tree of its own, with a workspace folder beside it.
+struct Site {
+  TempTree tree;
+  fs::path root = tree.folder("site");
+  fs::path workspace = tree.folder("tmp");
+
+  BuildPlaces places() const {
+    return {.site_root = root,
+            .output_dir = {"public"},
+            .cache_dir = {".zarvo", "cache", "renderers", "v1"},
+            .workspace_base = workspace};
+  }
+  fs::path operator/(const fs::path &relative) const { return root / relative; }
+  fs::path file(const fs::path &relative, std::string_view text = "x") {
+    testing::write_file(root / relative, text);
+    return root / relative;
+  }
+  // A record as a build writes one: the header, then each entry with its
+  // NUL bytes as written.
+  void record(std::string_view name, std::string_view entries) {
+    file(".zarvo/builds/" + std::string(name), std::string(header) + std::string(entries));
+  }
+  void clean(bool output_whole = false) const {
+    remove_what_ended_builds_left(places(), output_whole);
+  }
+};
+
+std::string entry(char kind, const std::string &path) {
+  return kind + path + '\0';
+}
+
+// Runs `make` with a record of its own in a child process that then dies
+// without tidying up, as a killed build does.
+void in_a_killed_build(const fs::path &site, const std::function<void(BuildRecord &)> &make) {
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    auto *record = new BuildRecord(site); // never released: the process dies first
+    make(*record);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+void make_file(const fs::path &path, BuildRecord &record) {
+  record.add_file(path);
+  std::ofstream(path) << "<p>ha";
+}
+
+void make_folder(const fs::path &path, BuildRecord &record) {
+  record.add_folder(path);
+  fs::create_directories(path / "a/b");
+  std::ofstream(path / "a/b/index.html") << "x";
+}
+
+std::vector<std::string> files_below(const fs::path &root) {
+  std::vector<std::string> left;
+  for (const auto &entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file() && !entry.path().native().contains("/.zarvo/builds")) {
+      left.push_back(entry.path().lexically_relative(root).native());
+    }
+  }
+  std::ranges::sort(left);
+  return left;
+}
+
+// What a killed build named goes, and nothing else: not a file named like
+// its temporaries, not a folder that a running build holds under a name it
+// named, not the things a running build named.
+TEST(EndedBuilds, TheNextBuildRemovesExactlyWhatAKilledBuildNamed) {
+  Site site;
+  site.file("public/.zarvo-output", "zarvo-output-v1\n");
+  site.file("public/sub/index.html", "<p>old</p>");
+  in_a_killed_build(site.root, [&](BuildRecord &record) {
+    make_file(site / ("public/sub/" + record.temporary_name()), record);
+    fs::create_directories(site / ".zarvo/cache/renderers/v1");
+    make_file(site / (".zarvo/cache/renderers/v1/" + key + ".tmp-1-2"), record);
+    make_folder(site / ".public.zarvo-staging-1-0", record);
+    make_folder(site.workspace / "zarvo-renderer-session-Dead01", record);
+    make_folder(site / ".public.zarvo-staging-1-1", record);           // another build's by now
+    record.add_file(site / ("public/sub/" + record.temporary_name())); // killed before making it
+  });
+  ASSERT_EQ(records_in(site.root).size(), 1u);
+  // Another build made a folder of the same name since, and holds it.
+  Descriptor other(::open((site / ".public.zarvo-staging-1-1").c_str(), O_RDONLY | O_DIRECTORY));
+  ASSERT_EQ(::flock(other.get(), LOCK_SH), 0);
+  // Named alike, but no record names them.
+  const std::vector<std::string> alike = {"public/.zarvo-part-0123456789abcdef-0",
+                                          ".zarvo/cache/renderers/v1/" + key + ".tmp-1-3",
+                                          ".public.zarvo-staging-1-2/x"};
+  for (const std::string &name : alike) {
+    site.file(name, "published");
+  }
+  // A running build's record and what it named.
+  BuildRecord running(site.root);
+  const std::string running_temporary = "public/" + running.temporary_name();
+  make_file(site / running_temporary, running);
+  make_folder(site / ".public.zarvo-staging-7-0", running);
+
+  site.clean();
+
+  std::vector<std::string> expected = {".public.zarvo-staging-1-1/a/b/index.html",
+                                       ".public.zarvo-staging-1-2/x",
+                                       ".public.zarvo-staging-7-0/a/b/index.html",
+                                       ".zarvo/cache/renderers/v1/" + key + ".tmp-1-3",
+                                       "public/.zarvo-output",
+                                       "public/.zarvo-part-0123456789abcdef-0",
+                                       running_temporary,
+                                       "public/sub/index.html"};
+  std::ranges::sort(expected);
+  EXPECT_EQ(files_below(site.root), expected);
+  EXPECT_FALSE(fs::exists(site.workspace / "zarvo-renderer-session-Dead01"));
+  EXPECT_EQ(records_in(site.root).size(), 1u) << "only the running build's record is left";
+  running.settle();
+  running.settle();
+}
+
+// A record comes with a site like any of its files, so it decides nothing
+// that is not checked: one entry that no build would write makes the whole
+// record someone else's. Nothing it names is touched, not even what a
+// build would make, and the record file alone goes.
+TEST(EndedBuilds, ARecordWithAnEntryNoBuildWritesIsCarriedOutNowhere) {
+  const std::vector<std::string> foreign = {
+      "zpublic" + std::string(1, '\0'),                    // a kind no build writes
+      entry('d', "content"),                               // not a shape any build makes
+      entry('f', "public/index.html"),                     //
+      entry('f', "public/.zarvo-part-fedcba9876543210-0"), // another record's temporary
+      entry('f', ".zarvo/cache/renderers/v1/k.tmp-1-2"),   // not a key
+      entry('f', "public/" + key + ".tmp-1-2"),            // a cache temporary out of the cache
+      entry('d', ""),                                      //
+      entry('d', "."),                                     //
+      entry('d', "../.public.zarvo-staging-1-0"),          // climbing out
+      entry('d', "/srv/site/.public.zarvo-staging-1-0"),   // an absolute staging folder
+      entry('b', ".public.zarvo-previous-1-0") + "zarvo.toml" + '\0', // no identity
+  };
+  for (const std::string &bad : foreign) {
+    SCOPED_TRACE(bad);
+    Site site;
+    site.file(".public.zarvo-staging-1-0/index.html");
+    site.record("0123456789abcdef", entry('d', ".public.zarvo-staging-1-0") + bad);
+    site.clean();
+    EXPECT_TRUE(fs::exists(site / ".public.zarvo-staging-1-0/index.html"));
+    EXPECT_TRUE(records_in(site.root).empty());
+  }
+}
+
+// An entry of a shape builds make, in a place that is not this site's
+// (the output folder was configured elsewhere since, the workspace folder
+// is another), is passed over; the rest of the record is carried out.
+TEST(EndedBuilds, WhatIsNamedElsewhereIsPassedOver) {
+  Site site;
+  const fs::path other_workspace = site.tree.folder("other-tmp");
+  site.file(".public.zarvo-staging-1-0/index.html");
+  site.file(".old.zarvo-staging-1-1/index.html");
+  site.file("old/.zarvo-part-0123456789abcdef-0");
+  testing::write_file(other_workspace / "zarvo-renderer-session-Abc123/x", "x");
+  site.record("0123456789abcdef",
+              entry('d', ".public.zarvo-staging-1-0") + entry('d', ".old.zarvo-staging-1-1") +
+                  entry('f', "old/.zarvo-part-0123456789abcdef-0") +
+                  entry('d', (other_workspace / "zarvo-renderer-session-Abc123").native()));
+  site.clean();
+  EXPECT_FALSE(fs::exists(site / ".public.zarvo-staging-1-0"));
+  EXPECT_TRUE(fs::exists(site / ".old.zarvo-staging-1-1/index.html"));
+  EXPECT_TRUE(fs::exists(site / "old/.zarvo-part-0123456789abcdef-0"));
+  EXPECT_TRUE(fs::exists(other_workspace / "zarvo-renderer-session-Abc123/x"));
+  EXPECT_TRUE(records_in(site.root).empty());
+}
+
+// The places are reached from the site root without following a link, and
+// the things in them are taken without one either.
+TEST(EndedBuilds, NothingIsReachedThroughALink) {
+  Site site;
+  const fs::path elsewhere = site.tree.folder("elsewhere");
+  testing::write_file(elsewhere / ".zarvo-part-0123456789abcdef-0", "keep");
+  testing::write_file(elsewhere / "sub/.zarvo-part-0123456789abcdef-1", "keep");
+  testing::write_file(elsewhere / "big.bin", "keep");
+  site.tree.link("site/public", elsewhere);
+  site.tree.link("site/.public.zarvo-staging-1-0", elsewhere);
+  site.record("0123456789abcdef", entry('f', "public/.zarvo-part-0123456789abcdef-0") +
+                                      entry('f', "public/sub/.zarvo-part-0123456789abcdef-1") +
+                                      entry('w', "public/big.bin") +
+                                      entry('d', ".public.zarvo-staging-1-0"));
+  const struct stat before = [&] {
+    struct stat info {};
+    ::stat((elsewhere / "big.bin").c_str(), &info);
+    return info;
+  }();
+  site.clean();
+  EXPECT_EQ(testing::names_in(elsewhere),
+            (std::set<std::string>{".zarvo-part-0123456789abcdef-0", "big.bin", "sub"}));
+  EXPECT_TRUE(fs::exists(elsewhere / "sub/.zarvo-part-0123456789abcdef-1"));
+  struct stat after {};
+  ::stat((elsewhere / "big.bin").c_str(), &after);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec) << "its time is left alone too";
+  EXPECT_TRUE(fs::is_symlink(site / ".public.zarvo-staging-1-0"));
+}
+
+// Records are read only from a folder of the site's own: ".zarvo" may be a
+// link to a cache shared on purpose, whose files are no record of this
+// site's builds, and are left as they are, empty ones too.
+TEST(EndedBuilds, RecordsAreReadOnlyFromTheSitesOwnFolder) {
+  for (const char *link : {".zarvo", ".zarvo/builds"}) {
+    SCOPED_TRACE(link);
+    Site site;
+    site.file(".public.zarvo-staging-1-0/index.html");
+    const fs::path shared = site.tree.folder("shared");
+    const fs::path records = std::string_view(link) == ".zarvo" ? shared / "builds" : shared;
+    testing::write_file(records / "0123456789abcdef",
+                        std::string(header) + entry('d', ".public.zarvo-staging-1-0"));
+    testing::write_file(records / "0123456789abcdee", "");
+    testing::write_file(records / "0123456789abcded", header);
+    site.tree.link(fs::path("site") / link, std::string_view(link) == ".zarvo" ? shared : records);
+    site.clean();
+    EXPECT_TRUE(fs::exists(site / ".public.zarvo-staging-1-0/index.html"));
+    EXPECT_EQ(testing::names_in(records),
+              (std::set<std::string>{"0123456789abcded", "0123456789abcdee", "0123456789abcdef"}));
+  }
+}
+
+// Only a record file of the site's own counts: one with a record's name,
+// regular, with one link. A record cut before its first line was written
+// named nothing yet.
+TEST(EndedBuilds, OnlyRecordsAreRead) {
+  Site site;
+  site.file(".public.zarvo-staging-1-0/index.html");
+  const std::string named = std::string(header) + entry('d', ".public.zarvo-staging-1-0");
+  site.file(".zarvo/builds/notes.txt", named);
+  site.file(".zarvo/builds/0123456789ABCDEF", named);
+  site.file(".zarvo/builds/0123456789abcde", named);
+  site.file(".zarvo/builds/fedcba9876543210", "zarvo-build");
+  const fs::path outside = site.tree.file("outside-record", named);
+  fs::create_hard_link(outside, site / ".zarvo/builds/0123456789abcdef");
+  site.clean();
+  EXPECT_TRUE(fs::exists(site / ".public.zarvo-staging-1-0/index.html"));
+  EXPECT_EQ(records_in(site.root), (std::vector<std::string>{"0123456789ABCDEF", "0123456789abcde",
+                                                             "0123456789abcdef", "notes.txt"}));
+  EXPECT_EQ(read_file(outside), named);
+}
+
+// A record of any size is read in parts; an entry longer than any path is
+// no entry a build wrote.
+TEST(EndedBuilds, ALargeRecordIsReadWholeAndAnOverlongEntryIsForeign) {
+  Site site;
+  std::string entries;
+  for (int n = 0; n < 40000; ++n) {
+    const std::string path =
+        "public/p" + std::to_string(n % 7) + "/.zarvo-part-0123456789abcdef-" + std::to_string(n);
+    entries += entry('f', path);
+    if (n % 1000 == 0) {
+      site.file(path);
+    }
+  }
+  site.record("0123456789abcdef", entries);
+  site.file(".public.zarvo-staging-1-0/index.html");
+  site.record("fedcba9876543210", entry('d', ".public.zarvo-staging-1-0") +
+                                      entry('f', "public/" + std::string(9000, 'a')));
+  site.clean();
+  EXPECT_EQ(files_below(site / "public"), std::vector<std::string>{});
+  EXPECT_TRUE(fs::exists(site / ".public.zarvo-staging-1-0/index.html"));
+  EXPECT_TRUE(records_in(site.root).empty());
+}
+
+// The previous output moved aside by a build killed in its swap may be the
+// only complete copy of the site. Where the output folder is missing it is
+// put back; where the folder the swap put in its place stands there, it
+// goes; where anything else stands there (a quick build's output, whole or
+// not), it stays until a full build has put a complete output in place.
+TEST(EndedBuilds, ABackupStaysUntilACompleteOutputStandsInItsPlace) {
+  enum class At { nothing, the_swapped_in_folder, another_folder };
+  for (const At at : {At::nothing, At::the_swapped_in_folder, At::another_folder}) {
+    SCOPED_TRACE(static_cast<int>(at));
+    Site site;
+    site.file(".public.zarvo-previous-1-0/index.html", "<p>old</p>");
+    site.file(".public.zarvo-staging-1-1/index.html", "<p>new</p>");
+    struct stat whole {};
+    ASSERT_EQ(::stat((site / ".public.zarvo-staging-1-1").c_str(), &whole), 0);
+    if (at == At::the_swapped_in_folder) {
+      fs::rename(site / ".public.zarvo-staging-1-1", site / "public");
+    } else if (at == At::another_folder) {
+      site.file("public/.zarvo-output", "zarvo-output-v1\n");
+    }
+    site.record("0123456789abcdef", entry('b', ".public.zarvo-previous-1-0") +
+                                        std::to_string(whole.st_dev) + ":" +
+                                        std::to_string(whole.st_ino) + '\0');
+    site.clean();
+    switch (at) {
+    case At::nothing:
+      EXPECT_EQ(read_file(site / "public/index.html"), "<p>old</p>");
+      EXPECT_FALSE(fs::exists(site / ".public.zarvo-previous-1-0"));
+      break;
+    case At::the_swapped_in_folder:
+      EXPECT_EQ(read_file(site / "public/index.html"), "<p>new</p>");
+      EXPECT_FALSE(fs::exists(site / ".public.zarvo-previous-1-0"));
+      break;
+    case At::another_folder:
+      EXPECT_EQ(read_file(site / ".public.zarvo-previous-1-0/index.html"), "<p>old</p>");
+      EXPECT_EQ(records_in(site.root).size(), 1u);
+      site.clean(true);
+      EXPECT_FALSE(fs::exists(site / ".public.zarvo-previous-1-0"));
+      break;
+    }
+    EXPECT_TRUE(records_in(site.root).empty());
+  }
+}
+
+// Builds of the earlier version named a backup with the output's marker as
+// the file it waits for: put back where the output folder is missing, kept
+// otherwise until a full build has put a complete output in place.
+TEST(EndedBuilds, ABackupOfAnEarlierVersionIsKeptTheSameWay) {
+  Site site;
+  site.file(".public.zarvo-previous-1-0/index.html", "<p>old</p>");
+  site.record("0123456789abcdef",
+              entry('u', ".public.zarvo-previous-1-0") + "public/.zarvo-output" + '\0');
+  site.clean();
+  EXPECT_EQ(read_file(site / "public/index.html"), "<p>old</p>");
+  EXPECT_TRUE(records_in(site.root).empty());
+}
+
+// A file that a quick build was writing in place when it was killed is cut
+// short and newer than its source: made older than any, it is written
+// again by the next quick build.
+TEST(EndedBuilds, AFileWrittenInPlaceIsMadeOlderThanAnySource) {
+  Site site;
+  site.file("public/big.bin", "cut sh");
+  site.record("0123456789abcdef", entry('w', "public/big.bin"));
+  site.clean();
+  struct stat info {};
+  ASSERT_EQ(::stat((site / "public/big.bin").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mtim.tv_sec, 0);
+  EXPECT_TRUE(records_in(site.root).empty());
+}
+
+// Whatever is mounted where a record points, or below it, is someone
+// else's: a staging folder that is a mount point is not emptied, and a
+// mount inside one keeps its files.
+TEST(EndedBuilds, NothingIsRemovedAcrossIntoAnotherFileSystem) {
+  Site site;
+  site.file(".public.zarvo-staging-1-0/index.html");
+  site.file(".public.zarvo-staging-1-1/media/.keep");
+  site.record("0123456789abcdef",
+              entry('d', ".public.zarvo-staging-1-0") + entry('d', ".public.zarvo-staging-1-1"));
+  const fs::path media = site.tree.folder("media");
+  testing::write_file(media / "photos/a.jpg", "jpeg");
+  const std::string seen = testing::in_mount_namespace([&]() -> std::string {
+    if (auto failed = testing::mount_at(site / ".public.zarvo-staging-1-0"); !failed.empty()) {
+      return failed;
+    }
+    testing::write_file(site / ".public.zarvo-staging-1-0/mounted.txt", "mine");
+    if (auto failed = testing::mount_at(site / ".public.zarvo-staging-1-1/media", media);
+        !failed.empty()) {
+      return failed;
+    }
+    site.clean();
+    return read_file(site / ".public.zarvo-staging-1-0/mounted.txt") + "," +
+           read_file(media / "photos/a.jpg") + "," + std::to_string(records_in(site.root).size());
+  });
+  if (seen.starts_with("skip: ")) {
+    GTEST_SKIP() << seen.substr(6);
+  }
+  EXPECT_EQ(seen, "mine,jpeg,0");
+}
+
+// A build killed as process 1 of its PID namespace: while it runs, nothing
+// it named goes; once it is killed, all of it goes.
+TEST(EndedBuilds, TheLeftoversOfTheFirstProcessOfANamespaceGoOnceItIsKilled) {
+  Site site;
+  fs::create_directories(site / "public");
+  testing::BuildToKill killed;
+  const auto started = killed.start(
+      [&] {
+        auto *record = new BuildRecord(site.root);
+        make_file(site / ("public/" + record->temporary_name()), *record);
+        const fs::path staging = site / ".public.zarvo-staging-1-0";
+        record->add_folder(staging);
+        fs::create_directories(staging);
+        static Descriptor hold(::open(staging.c_str(), O_RDONLY | O_DIRECTORY));
+        return hold_new(hold.get(), AT_FDCWD, staging.c_str());
+      },
+      testing::BuildToKill::Where::first_of_a_pid_namespace);
+  if (started == testing::BuildToKill::Start::no_namespace) {
+    GTEST_SKIP() << "no PID namespace can be made here (needs CAP_SYS_ADMIN or user namespaces)";
+  }
+  ASSERT_EQ(started, testing::BuildToKill::Start::running);
+  const auto count = [&] {
+    return std::ranges::distance(fs::directory_iterator(site / "public")) +
+           (fs::exists(site / ".public.zarvo-staging-1-0") ? 1 : 0);
+  };
+  ASSERT_EQ(count(), 2);
+  site.clean();
+  EXPECT_EQ(count(), 2) << "held by a running build";
+  killed.kill();
+  site.clean();
+  EXPECT_EQ(count(), 0);
+  EXPECT_TRUE(records_in(site.root).empty());
+}
+
+} // namespace
+} // namespace zarvo::files

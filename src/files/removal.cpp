@@ -1,0 +1,216 @@
+#include "src/files/removal.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#ifndef STATX_ATTR_MOUNT_ROOT
+#define STATX_ATTR_MOUNT_ROOT 0x00002000
+#endif
+
+namespace zarvo::files {
+namespace {
+
+// How often a folder is listed again when entries appear in it while it is
+// emptied: a build writing into it at the same time stops soon, one that
+// never stops makes the removal fail.
+constexpr int listing_passes = 64;
+
+// Deeper folders than this are not entered: a tree that deep is not one of
+// ours, and each level holds a descriptor and a buffer.
+constexpr int deepest_level = 128;
+
+constexpr int removed_folder_flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+int remove_folder_at(int parent, dev_t parent_device, const char *name, int level) noexcept;
+
+bool is_dot_or_dot_dot(const char *name) noexcept {
+  return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
+// The device of the folder open as `fd`, or an error number.
+int device_of(int fd, dev_t &device) noexcept {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    return errno;
+  }
+  device = info.st_dev;
+  return 0;
+}
+
+// Removes one entry of a listing; its kind may be stale by now.
+int remove_entry_at(int parent, dev_t parent_device, const char *name, unsigned char type,
+                    int level) noexcept {
+  if (type != DT_DIR) {
+    if (::unlinkat(parent, name, 0) == 0 || errno == ENOENT) {
+      return 0;
+    }
+    if (errno != EISDIR && errno != EPERM) {
+      return errno;
+    }
+  }
+  return remove_folder_at(parent, parent_device, name, level);
+}
+
+// Removes every entry of the folder open as `folder`, on the device
+// `device`. Removing entries while the folder is listed may make the
+// listing pass over some, so it is listed from the start again until a
+// listing finds nothing.
+int empty_folder(int folder, dev_t device, int level) noexcept {
+  if (level > deepest_level) {
+    return ELOOP;
+  }
+  alignas(struct dirent64) char buffer[2048];
+  for (int pass = 0; pass < listing_passes; ++pass) {
+    if (::lseek(folder, 0, SEEK_SET) < 0) {
+      return errno;
+    }
+    bool met = false;
+    for (;;) {
+      const ssize_t got = ::getdents64(folder, buffer, sizeof buffer);
+      if (got < 0) {
+        return errno;
+      }
+      if (got == 0) {
+        break;
+      }
+      for (ssize_t at = 0; at < got;) {
+        const auto *entry = reinterpret_cast<const struct dirent64 *>(buffer + at);
+        at += entry->d_reclen;
+        if (is_dot_or_dot_dot(entry->d_name)) {
+          continue;
+        }
+        met = true;
+        if (const int error =
+                remove_entry_at(folder, device, entry->d_name, entry->d_type, level + 1)) {
+          return error;
+        }
+      }
+    }
+    if (!met) {
+      return 0;
+    }
+  }
+  return ENOTEMPTY;
+}
+
+int remove_folder_at(int parent, dev_t parent_device, const char *name, int level) noexcept {
+  for (int pass = 0; pass < listing_passes; ++pass) {
+    const int folder = ::openat(parent, name, removed_folder_flags);
+    if (folder < 0) {
+      if (errno == ENOENT) {
+        return 0;
+      }
+      if (errno != ENOTDIR && errno != ELOOP) {
+        return errno;
+      }
+      // Not a folder (any more): a file or a link, removed by itself.
+      return ::unlinkat(parent, name, 0) == 0 || errno == ENOENT ? 0 : errno;
+    }
+    const int emptied = is_other_file_system(folder, parent_device)
+                            ? EXDEV
+                            : empty_folder(folder, parent_device, level);
+    ::close(folder);
+    if (emptied != 0) {
+      return emptied;
+    }
+    if (::unlinkat(parent, name, AT_REMOVEDIR) == 0 || errno == ENOENT) {
+      return 0;
+    }
+    if (errno != ENOTEMPTY && errno != EEXIST) {
+      return errno;
+    }
+  }
+  return ENOTEMPTY;
+}
+
+// Whether `name` in `parent` still leads to the folder open as `held`.
+bool still_named(int parent, const char *name, int held) noexcept {
+  struct stat open {};
+  struct stat named {};
+  return ::fstat(held, &open) == 0 && ::fstatat(parent, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// Opens the parent folder of `path`, following links on the way there: the
+// caller chose that place. The name is the path's last component.
+int open_parent(const std::filesystem::path &path) {
+  const std::filesystem::path parent = path.parent_path();
+  return ::open(parent.empty() ? "." : parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+template <typename Remove>
+std::error_code remove_in_parent(const std::filesystem::path &path, Remove remove) {
+  const int parent = open_parent(path);
+  if (parent < 0) {
+    return errno == ENOENT ? std::error_code() : std::error_code(errno, std::generic_category());
+  }
+  const int error = remove(parent, path.filename().c_str());
+  ::close(parent);
+  return error == 0 ? std::error_code() : std::error_code(error, std::generic_category());
+}
+
+} // namespace
+
+bool is_other_file_system(int fd, dev_t parent_device) noexcept {
+  struct statx info {};
+  if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_TYPE, &info) != 0) {
+    // Unknown, so not entered: nothing is removed that might be another's.
+    return true;
+  }
+  if ((info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+      (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0) {
+    return true;
+  }
+  return makedev(info.stx_dev_major, info.stx_dev_minor) != parent_device;
+}
+
+int remove_tree_at(int folder, const char *name) noexcept {
+  dev_t device = 0;
+  if (const int error = device_of(folder, device)) {
+    return error;
+  }
+  return remove_entry_at(folder, device, name, DT_UNKNOWN, 0);
+}
+
+int remove_file_at(int folder, const char *name) noexcept {
+  if (::unlinkat(folder, name, 0) == 0 || errno == ENOENT) {
+    return 0;
+  }
+  return errno;
+}
+
+int remove_held_folder(int parent, const char *name, int held) noexcept {
+  dev_t parent_device = 0;
+  if (const int error = device_of(parent, parent_device)) {
+    return error;
+  }
+  if (!still_named(parent, name, held)) {
+    return 0;
+  }
+  if (is_other_file_system(held, parent_device)) {
+    return EXDEV;
+  }
+  if (const int error = empty_folder(held, parent_device, 0)) {
+    return error;
+  }
+  if (!still_named(parent, name, held)) {
+    return 0;
+  }
+  return ::unlinkat(parent, name, AT_REMOVEDIR) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+std::error_code remove_tree(const std::filesystem::path &path) {
+  return remove_in_parent(path, remove_tree_at);
+}
+
+std::error_code remove_file(const std::filesystem::path &path) {
+  return remove_in_parent(path, remove_file_at);
+}
+
+} // namespace zarvo::files

@@ -1,0 +1,113 @@
+#include "src/files/removal.h"
+
+#include "src/files/hold.h"
+#include "src/files/testing/mount_namespace.h"
+#include "src/files/testing/test_tree.h"
+#include "src/files/testing/unprivileged.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace zarvo::files {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempTree;
+
+// Whatever stands at the path: a folder with everything below it, a file,
+// a link (never its target), or nothing at all.
+TEST(RemoveTree, RemovesWhatStandsAtThePathAndNeverFollowsALink) {
+  TempTree tree;
+  const fs::path target = tree.file("elsewhere/keep", "x");
+  tree.file("site/a/b/c/deep.html", "x");
+  tree.folder("site/a/empty");
+  tree.file("site/a/.hidden", "x");
+  tree.link("site/a/to-file", target);
+  tree.link("site/a/to-folder", tree / "elsewhere");
+  tree.link("site/dangling", tree / "nowhere");
+  ASSERT_EQ(::mkfifo((tree / "site/a/pipe").c_str(), 0600), 0);
+  const fs::path file = tree.file("lone.txt", "x");
+  const fs::path link = tree.link("lone-link", tree / "elsewhere");
+
+  for (const fs::path &path : {tree / "site", file, link, tree / "never-was"}) {
+    SCOPED_TRACE(path.native());
+    EXPECT_EQ(remove_tree(path), std::error_code());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+  }
+  EXPECT_TRUE(fs::exists(target));
+  EXPECT_TRUE(fs::is_directory(tree / "elsewhere"));
+}
+
+// Many entries, so that the listing comes in several parts while entries
+// are removed from it.
+TEST(RemoveTree, EmptiesAFolderOfManyEntries) {
+  TempTree tree;
+  for (int n = 0; n < 600; ++n) {
+    tree.file("big/file-with-a-long-name-" + std::to_string(n) + ".html", "x");
+  }
+  EXPECT_EQ(remove_tree(tree / "big"), std::error_code());
+  EXPECT_FALSE(fs::exists(tree / "big"));
+}
+
+TEST(RemoveTree, ReportsWhatItCouldNotRemove) {
+  TempTree tree;
+  tree.file("site/locked/file", "x");
+  const fs::path locked = tree / "site/locked";
+  ASSERT_EQ(::chmod(locked.c_str(), 0500), 0);
+  const std::string seen = testing::run_as_unprivileged_user(
+      tree.root(), [&] { return remove_tree(tree / "site").message(); });
+  ::chmod(locked.c_str(), 0700);
+  EXPECT_EQ(seen, "Permission denied");
+  EXPECT_TRUE(fs::exists(locked / "file"));
+}
+
+// Whatever is mounted inside a folder being removed, a bind mount of a
+// folder of the same file system too, is someone else's: the removal stops
+// there, with EXDEV, and leaves it whole.
+TEST(RemoveTree, NeverCrossesIntoAnotherFileSystem) {
+  TempTree tree;
+  tree.file("site/public/index.html", "x");
+  tree.folder("site/public/media");
+  tree.file("site/public/tmp/.keep", "x");
+  tree.file("media/photos/a.jpg", "jpeg");
+  const std::string seen = testing::in_mount_namespace([&]() -> std::string {
+    for (const auto &[at, from] : {std::pair{tree / "site/public/media", tree / "media"},
+                                   std::pair{tree / "site/public/tmp", fs::path()}}) {
+      if (auto failed = testing::mount_at(at, from); !failed.empty()) {
+        return failed;
+      }
+    }
+    testing::write_file(tree / "site/public/tmp/mounted.txt", "mine");
+    const std::string result = remove_tree(tree / "site/public").message();
+    return result + "," + testing::read_file(tree / "media/photos/a.jpg") + "," +
+           testing::read_file(tree / "site/public/tmp/mounted.txt");
+  });
+  if (seen.starts_with("skip: ")) {
+    GTEST_SKIP() << seen.substr(6);
+  }
+  EXPECT_EQ(seen, "Invalid cross-device link,jpeg,mine");
+}
+
+// A held folder is removed through its hold, and only while its name still
+// leads to it: a folder put under that name since is another's.
+TEST(RemoveHeldFolder, RemovesWhatIsHeldAndNothingPutInItsPlace) {
+  TempTree tree;
+  tree.file("site/staging/a/index.html", "x");
+  const Descriptor parent(::open((tree / "site").c_str(), O_PATH | O_DIRECTORY));
+  Descriptor held(::open((tree / "site/staging").c_str(), O_RDONLY | O_DIRECTORY));
+  EXPECT_EQ(remove_held_folder(parent.get(), "staging", held.get()), 0);
+  EXPECT_FALSE(fs::exists(tree / "site/staging"));
+
+  tree.file("site/staging/a/index.html", "x");
+  held = Descriptor(::open((tree / "site/staging").c_str(), O_RDONLY | O_DIRECTORY));
+  fs::rename(tree / "site/staging", tree / "site/moved");
+  tree.file("site/staging/theirs.html", "theirs");
+  EXPECT_EQ(remove_held_folder(parent.get(), "staging", held.get()), 0);
+  EXPECT_EQ(testing::read_file(tree / "site/staging/theirs.html"), "theirs");
+  EXPECT_TRUE(fs::exists(tree / "site/moved/a/index.html"));
+}
+
+} // namespace
+} // namespace zarvo::files

@@ -1,0 +1,72 @@
+// Test support: a check that needs a file system mounted somewhere in a
+// test's tree (a mount point below an output folder, a bind mount of a
+// folder beside it). It runs in a forked child with a mount namespace of
+// its own, so that no mount it makes shows outside or outlives it; the
+// child's answer comes back as text, as GoogleTest's assertions made in a
+// child never reach the parent. Where no namespace can be made or nothing
+// can be mounted (an unprivileged run without user namespaces), the answer
+// starts with "skip: " and says why.
+#pragma once
+
+#include "src/files/testing/unprivileged.h"
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace zarvo::files::testing {
+
+// Mounts a new tmpfs at `at`, or (with `bind_from`) the folder `bind_from`;
+// a failure text, or nothing. Only in a child of in_mount_namespace.
+inline std::string mount_at(const std::filesystem::path &at,
+                            const std::filesystem::path &bind_from = {}) {
+  const int mounted = bind_from.empty()
+                          ? ::mount("tmpfs", at.c_str(), "tmpfs", 0, nullptr)
+                          : ::mount(bind_from.c_str(), at.c_str(), nullptr, MS_BIND, nullptr);
+  if (mounted != 0) {
+    return "skip: no file system can be mounted here: " + std::string(std::strerror(errno));
+  }
+  return {};
+}
+
+// Runs `check` in a child with a mount namespace of its own; its text.
+inline std::string in_mount_namespace(const std::function<std::string()> &check) {
+  int answer[2];
+  if (::pipe(answer) != 0) {
+    return system_failure("could not make a pipe");
+  }
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(answer[0]);
+    std::string text;
+    if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+      text = "skip: no mount namespace can be made here";
+    } else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      text = "skip: mounts cannot be made private here: " + std::string(std::strerror(errno));
+    } else {
+      try {
+        text = check();
+      } catch (const std::exception &error) {
+        text = std::string("exception: ") + error.what();
+      }
+    }
+    [[maybe_unused]] const ssize_t written = ::write(answer[1], text.data(), text.size());
+    ::_exit(0);
+  }
+  ::close(answer[1]);
+  std::string seen = read_to_end(answer[0]);
+  ::close(answer[0]);
+  ::waitpid(child, nullptr, 0);
+  return seen;
+}
+
+} // namespace zarvo::files::testing
