@@ -54,7 +54,7 @@ void parse_resource(benchmark::State &state) {
 BENCHMARK(parse_resource)->Arg(100)->Arg(5000);
 
 struct Fixture {
-  fluent::Bundle bundle{*bcp47::parse("en")};
+  fluent::Bundle bundle = *fluent::Bundle::create(*bcp47::parse("en"));
   std::vector<const fluent::Message *> messages;
 
   explicit Fixture(int count) {

@@ -9,8 +9,16 @@ std::string FunctionExistsError::message() const {
   return "function " + name + " is already registered";
 }
 
-Bundle::Bundle(bcp47::Locale locale)
-    : locale_(std::move(locale)), services_(std::make_unique<detail::LocaleServices>(locale_)) {}
+std::expected<Bundle, bcp47::IcuRefusal> Bundle::create(bcp47::Locale locale) {
+  auto services_locale = bcp47::to_icu_locale(locale);
+  if (!services_locale)
+    return std::unexpected(std::move(services_locale.error()));
+  return Bundle(std::move(locale), *services_locale);
+}
+
+Bundle::Bundle(bcp47::Locale locale, const icu::Locale &services_locale)
+    : locale_(std::move(locale)),
+      services_(std::make_unique<detail::LocaleServices>(services_locale)) {}
 
 Bundle::~Bundle() = default;
 Bundle::Bundle(Bundle &&) noexcept = default;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lib/bcp47/bcp47.h"
+#include "lib/bcp47/icu_locale.h"
 #include "lib/fluent/ast.h"
 #include "lib/fluent/resolver_error.h"
 #include "lib/fluent/value.h"
@@ -48,7 +49,10 @@ public:
   using NumberFormatter =
       std::function<std::optional<std::string>(const Number &number, const bcp47::Locale &locale)>;
 
-  explicit Bundle(bcp47::Locale locale);
+  /// A bundle of `locale`, whose plural rules and number formats come from
+  /// ICU; refused when ICU cannot be handed the locale.
+  static std::expected<Bundle, bcp47::IcuRefusal> create(bcp47::Locale locale);
+
   ~Bundle();
   Bundle(Bundle &&) noexcept;
   Bundle &operator=(Bundle &&) noexcept;
@@ -95,6 +99,8 @@ public:
 
 private:
   using Entry = std::variant<const Message *, const Term *>;
+
+  Bundle(bcp47::Locale locale, const icu::Locale &services_locale);
 
   bcp47::Locale locale_;
   bool use_isolating_ = true;

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   check_shape(text, result);
   // A second locale whose plural rules have every category.
   static const std::string_view kLocales[] = {"en", "ar"};
-  fluent::Bundle bundle(*bcp47::parse(kLocales[size % 2]));
+  fluent::Bundle bundle = *fluent::Bundle::create(*bcp47::parse(kLocales[size % 2]));
   (void)bundle.add_function("NUMBER", fluent::number_function);
   (void)bundle.add_function(
       "ECHO", [](std::span<const fluent::Value> positional, const fluent::Arguments &) {

@@ -195,7 +195,7 @@ TEST(Format, SelectWithoutDefaultReportsNoDefault) {
   auto &select =
       std::get<SelectExpression>(std::get<Placeable>(message.value->elements[0]).expression->kind);
   select.variants[1].is_default = false;
-  Bundle bundle(*bcp47::parse("en"));
+  Bundle bundle = *Bundle::create(*bcp47::parse("en"));
   bundle.add_resource(std::make_shared<const Resource>(std::move(parsed.resource)));
   EXPECT_EQ(format(bundle, "k", {{"x", "a"}}), (Formatted{"A", {}}));
   EXPECT_EQ(format(bundle, "k", {{"x", "z"}}),

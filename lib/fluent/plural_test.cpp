@@ -1,4 +1,5 @@
 // Plural selection and number display through ICU, in several locales.
+#include "lib/bcp47/testing/long_tags.h"
 #include "lib/fluent/bundle.h"
 #include "lib/fluent/testing/bundle_for.h"
 
@@ -54,6 +55,22 @@ TEST(Plural, CategoriesFollowEachLocalesRules) {
                           {11, "many"},
                           {100, "other"}});
   check_categories("ja", {{0, "other"}, {1, "other"}, {2, "other"}});
+}
+
+// ICU's plural rules copy the locale's name into a buffer of their own, so
+// a bundle is made only for a locale whose name fits it, and then the rules
+// and digits are those of its language.
+TEST(Plural, TheLongestLocaleIcuTakesKeepsItsLanguagesRules) {
+  // ICU names "en-v000zzzz…" "en__V000ZZZZ…", one character longer.
+  const std::size_t longest = bcp47::max_icu_name_length - 1;
+  const std::string accepted = bcp47::testing::tag_of_length("en", longest);
+  check_categories(accepted, {{1, "one"}, {2, "other"}});
+  EXPECT_EQ(format(bundle_for(accepted, {"k = { $n }"}), "k", {{"n", 1234.5}}).text, "1,234.5");
+
+  const auto refused =
+      Bundle::create(*bcp47::parse(bcp47::testing::tag_of_length("en", longest + 1)));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().kind, bcp47::IcuRefusal::Kind::NameTooLong);
 }
 
 TEST(Plural, CategoryComesFromTheNumberAsShown) {

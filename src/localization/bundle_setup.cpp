@@ -41,13 +41,11 @@ std::expected<fluent::Bundle, errors::LocalizationError>
 make_locale_bundle(const bcp47::Locale &locale,
                    const std::optional<config::SiteTimeZone> &time_zone,
                    const std::filesystem::path &locales_dir) {
-  // A bundle's plural rules and number formats come from ICU, which refuses
-  // a tag that names a variant twice.
-  if (const std::string *repeated = bcp47::repeated_variant(locale)) {
-    return std::unexpected(
-        locale_refused(locale, "invalid repeated variant \"" + *repeated + "\"", locales_dir));
+  auto created = fluent::Bundle::create(locale);
+  if (!created) {
+    return std::unexpected(locale_refused(locale, created.error().message, locales_dir));
   }
-  fluent::Bundle bundle(locale);
+  fluent::Bundle bundle = std::move(*created);
   bundle.set_number_formatter([](const fluent::Number &number, const bcp47::Locale &of) {
     return format_fluent_number(number, &of);
   });

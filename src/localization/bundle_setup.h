@@ -22,11 +22,11 @@ namespace zarvo::localization {
 // A bundle of `locale` alone, with isolation of placeables on, numbers
 // written by format_fluent_number and the functions NUMBER and DATETIME
 // (in that order; DATETIME keeps its own copy of `time_zone` and of the
-// locale). Fails with Parse when Fluent does not take the locale, which
-// names a variant twice ("configured locale {locale} is not a Fluent
-// locale: invalid repeated variant "{variant}"", shown against an empty
-// zarvo.toml; `locales_dir` is the record's path), or with FluentSetup
-// when a function cannot be registered.
+// locale). Fails with Parse when Fluent does not take the locale, since
+// ICU cannot be handed it ("configured locale {locale} is not a Fluent
+// locale: {reason}", the reason of bcp47::IcuRefusal, shown against an
+// empty zarvo.toml; `locales_dir` is the record's path), or with
+// FluentSetup when a function cannot be registered.
 std::expected<fluent::Bundle, errors::LocalizationError>
 make_locale_bundle(const bcp47::Locale &locale,
                    const std::optional<config::SiteTimeZone> &time_zone,

@@ -3,6 +3,9 @@
 #include "src/localization/message_lookup.h"
 #include "src/localization/testing/catalog_site.h"
 
+#include "lib/bcp47/icu_locale.h"
+#include "lib/bcp47/testing/long_tags.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,6 +137,41 @@ TEST(LocalizationCatalog, KitPrefixViolationComesBeforeASyntaxErrorOfTheSameLoca
   EXPECT_EQ(record.span, (diagnostics::Span{0, 6}));
   EXPECT_EQ(record.help,
             "rename this kit interface message or term to use the manifest message_prefix");
+}
+
+// ICU takes the name of the longest locale here ("en__V000ZZZZ…", one
+// character longer than the tag), and its messages, from the kit's folder
+// and the site's, have English plurals, digits and dates.
+TEST(LocalizationCatalog, TheLongestLocaleIcuTakesFormatsLikeItsLanguage) {
+  const std::string text = bcp47::testing::tag_of_length("en", bcp47::max_icu_name_length - 1);
+  const bcp47::Locale longest = *bcp47::parse(text);
+  CatalogSite site({en, longest});
+  site.select_kit("shop-");
+  site.file("kits/shop/locales/" + text + "/kit.ftl",
+            "shop-items = { $n ->\n    [one] one item\n   *[other] { $n } items\n}\n");
+  site.file("locales/" + text + "/main.ftl", "day = { DATETIME($d, dateStyle: \"long\") }\n");
+  const LocalizationCatalog catalog = site.catalog();
+  EXPECT_EQ(format(catalog, longest, "shop-items", {{"n", decimal_from_integer(1)}}), "one item");
+  EXPECT_EQ(format(catalog, longest, "shop-items", {{"n", decimal_from_integer(1234567)}}),
+            "\u20681,234,567\u2069 items");
+  EXPECT_EQ(format(catalog, longest, "day", {{"d", std::string("2024-03-05")}}), "March 5, 2024");
+}
+
+// Every locale reaches the catalogue, and ICU, through configuration, which
+// refuses a tag too long for ICU where it is written; the catalogue still
+// refuses every locale ICU cannot be handed before a bundle is made.
+TEST(LocalizationCatalog, RefusesALocaleThatIcuCannotBeHanded) {
+  const std::string too_long = bcp47::testing::tag_of_length("en", bcp47::max_icu_name_length);
+  const std::pair<std::string, std::string> cases[] = {
+      {"sl-biske-rozaj-rozaj", "invalid repeated variant \"rozaj\""},
+      {too_long, "ICU names it with 157 characters, more than the 156 it takes"},
+  };
+  for (const auto &[tag, reason] : cases) {
+    SCOPED_TRACE(tag);
+    EXPECT_EQ(CatalogSite({en, *bcp47::parse(tag)}).failure(),
+              "invalid Fluent resource $SITE/locales: configured locale " + tag +
+                  " is not a Fluent locale: " + reason);
+  }
 }
 
 TEST(LocalizationCatalog, AssemblyRecordsEachPart) {

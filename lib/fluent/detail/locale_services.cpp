@@ -41,12 +41,6 @@ std::unique_ptr<icu::PluralRules> make_plural_rules(const icu::Locale &locale) {
   return U_SUCCESS(status) ? std::move(rules) : nullptr;
 }
 
-icu::Locale make_locale(const bcp47::Locale &id) {
-  UErrorCode status = U_ZERO_ERROR;
-  icu::Locale locale = icu::Locale::forLanguageTag(bcp47::to_string(id), status);
-  return U_SUCCESS(status) ? locale : icu::Locale::getRoot();
-}
-
 std::string to_utf8(const icu::UnicodeString &text) {
   std::string out;
   text.toUTF8String(out);
@@ -85,8 +79,8 @@ struct LocaleServices::Impl {
   }
 };
 
-LocaleServices::LocaleServices(const bcp47::Locale &locale) : impl_(std::make_unique<Impl>()) {
-  impl_->locale = make_locale(locale);
+LocaleServices::LocaleServices(const icu::Locale &locale) : impl_(std::make_unique<Impl>()) {
+  impl_->locale = locale;
   impl_->rules = make_plural_rules(impl_->locale);
 }
 

@@ -1,8 +1,9 @@
 // The plural rules and number formatting of one locale, from ICU.
 #pragma once
 
-#include "lib/bcp47/bcp47.h"
 #include "lib/fluent/value.h"
+
+#include <unicode/locid.h>
 
 #include <memory>
 #include <optional>
@@ -14,7 +15,7 @@ namespace fluent::detail {
 /// number formatters are made on first use of each set of options and kept.
 class LocaleServices {
 public:
-  explicit LocaleServices(const bcp47::Locale &locale);
+  explicit LocaleServices(const icu::Locale &locale);
   ~LocaleServices();
   LocaleServices(const LocaleServices &) = delete;
   LocaleServices &operator=(const LocaleServices &) = delete;
@@ -26,7 +27,7 @@ public:
 
   /// The number in the locale's digits, separators and grouping, rounded
   /// half to even to its maximum fraction digits; nothing when ICU cannot
-  /// serve the locale or the options.
+  /// serve the options.
   std::optional<std::string> format(const Number &number) const;
 
 private:

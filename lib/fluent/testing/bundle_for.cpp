@@ -13,7 +13,10 @@ Bundle bundle_for(std::string_view locale, const std::vector<std::string_view> &
   auto id = bcp47::parse(locale);
   if (!id)
     throw std::invalid_argument(id.error().message);
-  Bundle bundle(*id);
+  auto created = Bundle::create(std::move(*id));
+  if (!created)
+    throw std::invalid_argument(created.error().message);
+  Bundle bundle = std::move(*created);
   (void)bundle.add_function("NUMBER", number_function);
   for (std::string_view source : sources) {
     ParseResult parsed = parse(source);

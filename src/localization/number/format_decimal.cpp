@@ -2,7 +2,8 @@
 
 #include "src/localization/detail/locale_cache.h"
 
-#include <unicode/locid.h>
+#include "lib/bcp47/icu_locale.h"
+
 #include <unicode/numberformatter.h>
 
 #include <algorithm>
@@ -33,12 +34,11 @@ UErrorCode probe(const number::LocalizedNumberFormatter &formatter) {
 
 std::expected<DecimalFormatters, NumberFormatError> build_formatters(const bcp47::Locale &locale) {
   const std::string text = bcp47::to_string(locale);
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Locale icu_locale = icu::Locale::forLanguageTag(text, status);
-  if (U_FAILURE(status) || icu_locale.isBogus()) {
-    return std::unexpected(data_unavailable(text, u_errorName(status)));
+  const auto icu_locale = bcp47::to_icu_locale(locale);
+  if (!icu_locale) {
+    return std::unexpected(data_unavailable(text, icu_locale.error().message));
   }
-  const auto base = number::NumberFormatter::withLocale(icu_locale);
+  const auto base = number::NumberFormatter::withLocale(*icu_locale);
   DecimalFormatters formatters{base.grouping(UNUM_GROUPING_AUTO), base.grouping(UNUM_GROUPING_OFF)};
   for (const auto *formatter : {&formatters.grouped, &formatters.ungrouped}) {
     if (const UErrorCode failed = probe(*formatter); U_FAILURE(failed)) {

@@ -3,15 +3,17 @@
 #include "src/localization/detail/locale_cache.h"
 #include "src/localization/temporal/date_value.h"
 
+#include "lib/bcp47/icu_locale.h"
+
 #include <unicode/datefmt.h>
 #include <unicode/gregocal.h>
-#include <unicode/locid.h>
 
 #include <array>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace zarvo::localization {
 namespace {
@@ -45,9 +47,9 @@ icu::DateFormat::EStyle time_length(FormatStyle style) {
   return style == FormatStyle::Short ? icu::DateFormat::kShort : icu::DateFormat::kMedium;
 }
 
-std::string data_message(const std::string &locale, UErrorCode status) {
+std::string data_message(const std::string &locale, std::string_view reason) {
   return "could not load date and time formatting data for locale \"" + locale +
-         "\": " + u_errorName(status);
+         "\": " + std::string(reason);
 }
 
 // Values are handed over as wall-clock times in UTC, so the formatter
@@ -74,12 +76,11 @@ std::expected<Formatter, UErrorCode> checked(icu::DateFormat *made) {
 
 std::expected<DateTimeFormatterSet, std::string> build_set(const bcp47::Locale &locale) {
   std::string text = bcp47::to_string(locale);
-  UErrorCode status = U_ZERO_ERROR;
-  icu::Locale where = icu::Locale::forLanguageTag(text, status);
-  if (U_FAILURE(status) || where.isBogus()) {
-    return std::unexpected(data_message(text, status));
+  auto where = bcp47::to_icu_locale(locale);
+  if (!where) {
+    return std::unexpected(data_message(text, where.error().message));
   }
-  return DateTimeFormatterSet{std::move(text), std::move(where), {}, {}, {}};
+  return DateTimeFormatterSet{std::move(text), std::move(*where), {}, {}, {}};
 }
 
 // The formatter in `slot`, made by `make` (given the locale) when the slot
@@ -90,7 +91,7 @@ formatter_in(Formatter &slot, const DateTimeFormatterSet &set, Make make) {
   if (!slot) {
     auto made = checked(make(set.where));
     if (!made) {
-      return std::unexpected(data_message(set.text, made.error()));
+      return std::unexpected(data_message(set.text, u_errorName(made.error())));
     }
     slot = std::move(*made);
   }

@@ -1,7 +1,10 @@
 #include "src/site/collection/collation.h"
 
+#include "src/diagnostics/invariant.h"
+
+#include "lib/bcp47/icu_locale.h"
+
 #include <unicode/coll.h>
-#include <unicode/locid.h>
 #include <unicode/stringpiece.h>
 
 namespace zarvo::site {
@@ -11,12 +14,13 @@ struct LocaleCollator::Impl {
 };
 
 LocaleCollator::LocaleCollator(const bcp47::Locale &locale) {
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Locale icu_locale = icu::Locale::forLanguageTag(bcp47::to_string(locale), status);
-  if (U_FAILURE(status)) {
-    return;
+  const auto icu_locale = bcp47::to_icu_locale(locale);
+  if (!icu_locale) {
+    diagnostics::invariant_broken("the localization catalogue refuses every configured locale "
+                                  "that ICU cannot be handed");
   }
-  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu_locale, status));
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(*icu_locale, status));
   if (U_SUCCESS(status) && collator) {
     impl_ = std::make_unique<Impl>(Impl{std::move(collator)});
   }

@@ -1,6 +1,9 @@
 // The locale-aware order of titles and terms: CLDR collation for a locale
 // with default options; texts the collation finds equal, or every text of a
-// locale for which no collator can be made, compare by their bytes.
+// locale for which ICU has no collator, compare by their bytes. The locale
+// is a configured one, which ICU can be handed: the localization catalogue
+// refuses any other before collections are ordered, and meeting one here
+// is a fault of the program, which stops it.
 #pragma once
 
 #include "src/config/locale_id.h"
