@@ -134,7 +134,7 @@ std::string_view BuildRecord::relative(std::string_view path) const {
   return path;
 }
 
-void BuildRecord::add(char kind, std::string_view first, std::string_view second) {
+void BuildRecord::add(char kind, std::string_view first, std::string_view second, bool below_root) {
   unsettled_.fetch_add(1);
   const std::lock_guard lock(mutex_);
   if (!tried_) {
@@ -144,7 +144,7 @@ void BuildRecord::add(char kind, std::string_view first, std::string_view second
     return;
   }
   std::string entry(1, kind);
-  entry += relative(first);
+  entry += below_root ? relative(first) : first;
   entry += '\0';
   if (kind == backup_entry) {
     entry += second;
@@ -161,6 +161,10 @@ void BuildRecord::add_file(const fs::path &path) {
 
 void BuildRecord::add_folder(const fs::path &path) {
   add(folder_entry, path.native(), {});
+}
+
+void BuildRecord::add_session_folder(const fs::path &path) {
+  add(folder_entry, path.native(), {}, false);
 }
 
 void BuildRecord::add_backup(const fs::path &backup, const struct stat &whole) {

@@ -66,10 +66,13 @@ public:
   BuildRecord(const BuildRecord &) = delete;
   BuildRecord &operator=(const BuildRecord &) = delete;
 
-  // Names the temporary file or the folder at `path` (below the site root,
-  // or a workspace session folder's absolute path), about to be made.
+  // Names the temporary file or the staging folder at `path`, below the
+  // site root, about to be made.
   void add_file(const std::filesystem::path &path);
   void add_folder(const std::filesystem::path &path);
+  // Names the workspace session folder at the absolute `path`, about to be
+  // made: written as it is, wherever the workspace folder lies.
+  void add_session_folder(const std::filesystem::path &path);
   // Names the folder at `backup`, about to hold the previous output while
   // the folder with the status `whole` takes its place. Until then the
   // backup may be the only complete copy of the site.
@@ -92,7 +95,7 @@ public:
   void end(bool wait) noexcept;
 
 private:
-  void add(char kind, std::string_view first, std::string_view second);
+  void add(char kind, std::string_view first, std::string_view second, bool below_root = true);
   bool open();
   std::string_view relative(std::string_view path) const;
   void delete_file() noexcept;

@@ -123,7 +123,7 @@ TEST(BuildRecord, NamesPathsBelowTheRootRelativeToIt) {
     BuildRecord record(root);
     record.add_folder(root / ".public.zarvo-staging-1-0");
     record.add_file(root / "public/posts" / record.temporary_name());
-    record.add_folder(tree / "tmp/zarvo-renderer-session-Abc123");
+    record.add_session_folder(tree / "k1/tmp/zarvo-renderer-session-Abc123");
     struct stat whole {};
     whole.st_dev = 7;
     whole.st_ino = 42;
@@ -133,7 +133,8 @@ TEST(BuildRecord, NamesPathsBelowTheRootRelativeToIt) {
     ASSERT_EQ(entries.size(), 5u);
     EXPECT_EQ(entries[0], "d.public.zarvo-staging-1-0");
     EXPECT_TRUE(entries[1].starts_with("fpublic/posts/.zarvo-part-")) << entries[1];
-    EXPECT_EQ(entries[2], "d" + (tree / "tmp/zarvo-renderer-session-Abc123").native());
+    EXPECT_EQ(entries[2], "d" + (tree / "k1/tmp/zarvo-renderer-session-Abc123").native())
+        << "absolute, also below the site root";
     EXPECT_EQ(entries[3], "b.public.zarvo-previous-1-1 7:42");
     EXPECT_EQ(entries[4], "wpublic/big.bin");
     for (int n = 0; n < 5; ++n) {

@@ -111,7 +111,8 @@ TEST(EndedBuilds, TheNextBuildRemovesExactlyWhatAKilledBuildNamed) {
     fs::create_directories(site / ".zarvo/cache/renderers/v1");
     make_file(site / (".zarvo/cache/renderers/v1/" + key + ".tmp-1-2"), record);
     make_folder(site / ".public.zarvo-staging-1-0", record);
-    make_folder(site.workspace / "zarvo-renderer-session-Dead01", record);
+    record.add_session_folder(site.workspace / "zarvo-renderer-session-Dead01");
+    testing::write_file(site.workspace / "zarvo-renderer-session-Dead01/a/b/index.html", "x");
     make_folder(site / ".public.zarvo-staging-1-1", record);           // another build's by now
     record.add_file(site / ("public/sub/" + record.temporary_name())); // killed before making it
   });

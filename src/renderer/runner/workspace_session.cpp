@@ -109,7 +109,7 @@ create_renderer_session_dir(files::BuildRecord *record) {
                              with_path(detail::error_text(files::last_error()), candidate));
     }
     if (record != nullptr) {
-      record->add_folder(candidate);
+      record->add_session_folder(candidate);
     }
     auto made = files::make_held_folder(base_folder.get(), name.c_str());
     if (made) {
