@@ -36,18 +36,6 @@ TemplateSources take_sources(CheckedTemplateSources &checked) {
 
 } // namespace
 
-TemplateFunctionContext
-TemplateFunctionContext::create(std::shared_ptr<const SiteFunctionInputs> inputs) {
-  const auto &catalog = inputs->model->pages.catalog;
-  auto records = catalog ? std::make_shared<const PageRecords>(catalog)
-                         : std::make_shared<const PageRecords>();
-  return {.inputs = std::move(inputs),
-          .tracking = std::make_shared<MarkdownRenderTracking>(),
-          .preparation = std::make_shared<MarkdownPreparationState>(),
-          .records = std::move(records),
-          .linked_search_indexes = std::make_shared<LinkedSearchIndexes>()};
-}
-
 std::expected<TemplateEnvironment, errors::TemplateError>
 build_template_engine(const std::filesystem::path &templates_dir, const KitTemplates *kit,
                       std::shared_ptr<const SiteFunctionInputs> inputs,
