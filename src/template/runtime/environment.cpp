@@ -3,8 +3,8 @@
 #include "src/diagnostics/path_display.h"
 #include "src/files/relative_path.h"
 #include "src/template/runtime/detail/kit_components.h"
-#include "src/template/runtime/detail/register.h"
 #include "src/template/runtime/detail/try.h"
+#include "src/template/runtime/register.h"
 #include "vexa/include/registry/finalize.h"
 #include "vexa/include/vexa/create_engine.h"
 
