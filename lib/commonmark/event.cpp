@@ -28,22 +28,4 @@ Event Event::close(const Event &start) {
   return e;
 }
 
-namespace detail {
-
-void fill_end(Event &e, const Event &start) {
-  e.kind = Kind::end;
-  e.tag = start.tag;
-  e.level = start.level;
-  e.ordered = start.ordered;
-  e.tight = start.tight;
-  e.fenced = start.fenced;
-  e.alignment = start.alignment;
-  e.in_head = start.in_head;
-  e.link_type = start.link_type;
-  e.range = start.range;
-  if (start.tag == Tag::image)
-    e.title = start.title;
-}
-
-} // namespace detail
 } // namespace commonmark

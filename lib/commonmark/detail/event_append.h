@@ -28,7 +28,20 @@ inline Event &append_start(std::vector<Event> &out, Tag tag, Range range) {
 }
 
 /// Makes `end` the end event that matches `start`.
-void fill_end(Event &end, const Event &start);
+inline void fill_end(Event &end, const Event &start) {
+  end.kind = Kind::end;
+  end.tag = start.tag;
+  end.level = start.level;
+  end.ordered = start.ordered;
+  end.tight = start.tight;
+  end.fenced = start.fenced;
+  end.alignment = start.alignment;
+  end.in_head = start.in_head;
+  end.link_type = start.link_type;
+  end.range = start.range;
+  if (start.tag == Tag::image)
+    end.title = start.title;
+}
 
 /// Appends the end event that matches the start event at index `start`.
 inline void append_end(std::vector<Event> &out, std::size_t start) {

@@ -1,7 +1,7 @@
 // The inline parser's state while it reads one inline text from left to
-// right. Its members are defined in inline_parser.cpp, in sections: text,
-// breaks, escapes and delimiters; brackets, links and footnote references;
-// code spans, math, autolinks and raw HTML.
+// right. inline_scanner.cpp holds its members in sections: text, breaks,
+// escapes and delimiters; brackets, links and footnote references; code
+// spans, math, autolinks and raw HTML.
 #pragma once
 
 #include "lib/commonmark/detail/block_tree.h"

@@ -11,14 +11,6 @@
 #include <utility>
 #include <variant>
 
-namespace fluent {
-
-ParseResult parse(std::string_view text) {
-  return detail::Parser(text).run();
-}
-
-} // namespace fluent
-
 namespace fluent::detail {
 
 namespace {

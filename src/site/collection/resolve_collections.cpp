@@ -209,10 +209,4 @@ resolve_collections(const std::map<bcp47::Locale, PageMap> &pages,
   return resolved;
 }
 
-ResolvedCollection make_resolved_collection(std::string name, std::vector<files::PageId> members) {
-  PagePositions positions(members);
-  return {
-      .name = std::move(name), .members = std::move(members), .positions = std::move(positions)};
-}
-
 } // namespace zarvo::site

@@ -226,15 +226,6 @@ load_raw_page(const PageLoad &load, RawPage raw, files::PageId id,
 
 } // namespace
 
-const site::page_content::MarkdownSource *
-PageDefinition::markdown_content(std::string_view name) const {
-  const auto found = declared_contents.find(std::string(name));
-  if (found == declared_contents.end() || !found->second.markdown) {
-    return nullptr;
-  }
-  return &*found->second.markdown;
-}
-
 std::expected<PageDefinition, errors::SiteError>
 load_parsed_page_definition(const PageLoadContext &context, PageDocument document,
                             const std::filesystem::path &relative, bool draft) {

@@ -63,12 +63,6 @@ SeriesMembershipView membership_view(const ResolvedSeries &series,
 
 } // namespace
 
-const LocaleSeries *lookup_locale_series(const std::map<bcp47::Locale, LocaleSeries> &locales,
-                                         const bcp47::Locale &locale) {
-  const auto found = locales.find(locale);
-  return found == locales.end() ? nullptr : &found->second;
-}
-
 std::optional<SeriesView> build_series_view(const std::map<bcp47::Locale, LocaleSeries> &locales,
                                             const bcp47::Locale &locale, std::string_view id,
                                             const asset::UrlInputs &urls) {

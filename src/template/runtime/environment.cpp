@@ -3,8 +3,8 @@
 #include "src/diagnostics/path_display.h"
 #include "src/files/relative_path.h"
 #include "src/template/runtime/detail/kit_components.h"
-#include "src/template/runtime/detail/register.h"
 #include "src/template/runtime/detail/try.h"
+#include "src/template/runtime/register.h"
 #include "vexa/include/registry/finalize.h"
 #include "vexa/include/vexa/create_engine.h"
 
@@ -35,18 +35,6 @@ TemplateSources take_sources(CheckedTemplateSources &checked) {
 }
 
 } // namespace
-
-TemplateFunctionContext
-TemplateFunctionContext::create(std::shared_ptr<const SiteFunctionInputs> inputs) {
-  const auto &catalog = inputs->model->pages.catalog;
-  auto records = catalog ? std::make_shared<const PageRecords>(catalog)
-                         : std::make_shared<const PageRecords>();
-  return {.inputs = std::move(inputs),
-          .tracking = std::make_shared<MarkdownRenderTracking>(),
-          .preparation = std::make_shared<MarkdownPreparationState>(),
-          .records = std::move(records),
-          .linked_search_indexes = std::make_shared<LinkedSearchIndexes>()};
-}
 
 std::expected<TemplateEnvironment, errors::TemplateError>
 build_template_engine(const std::filesystem::path &templates_dir, const KitTemplates *kit,

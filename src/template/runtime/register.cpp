@@ -1,7 +1,7 @@
 // The site's functions and filters, registered in the order of their table
 // with the flag that marks results safe turned off: the engine escapes or
 // keeps a result by the result's own mark.
-#include "src/template/runtime/detail/register.h"
+#include "src/template/runtime/register.h"
 
 #include "src/template/runtime/functions/asset_functions.h"
 #include "src/template/runtime/functions/attributions.h"

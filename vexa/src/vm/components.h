@@ -1,6 +1,6 @@
 // Components at run time: binding a call's arguments to the declared
-// parameters, running the body in a run of its own, and rendering a
-// component by name for the program.
+// parameters, finding a component by name, and running the body in a run
+// of its own.
 #pragma once
 
 #include "vexa/src/vm/state.h"
@@ -39,6 +39,15 @@ std::expected<void, Error> run_component_chunk(const RenderRun &run,
 std::expected<std::string, Error> call_component(const RenderRun &run,
                                                  const TemplateComponent &component,
                                                  BoundArguments arguments, const VmState &caller);
+
+/// An engine-wide component and the template that defines it; both null
+/// when no template defines the name.
+struct EngineComponent {
+  const Template *owner = nullptr;
+  const TemplateComponent *component = nullptr;
+};
+
+EngineComponent find_engine_component(const Vexa &registry, std::string_view name);
 
 /// The definition and chunk of a component as a run sees it: engine-wide
 /// first, then the run template's own; null when neither knows the name.

@@ -1,5 +1,6 @@
 #include "vexa/src/vm/interpreter.h"
 
+#include "vexa/src/text/utf8.h"
 #include "vexa/src/vm/detail/machine.h"
 #include "vexa/src/vm/variables.h"
 
@@ -196,6 +197,12 @@ std::expected<void, Error> run_vm(const RenderRun &run, VmState &state, std::str
     }
     m.pc = *next;
   }
+}
+
+std::expected<std::string, Error> checked_utf8_output(std::string output) {
+  if (text::find_utf8_failure(output))
+    return std::unexpected(utf8_error_to_error(output));
+  return output;
 }
 
 } // namespace vexa

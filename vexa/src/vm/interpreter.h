@@ -14,6 +14,10 @@ namespace vexa {
 
 std::expected<void, Error> run_vm(const RenderRun &run, VmState &state, std::string &output);
 
+/// The text a whole run or a component run wrote, when it is valid UTF-8;
+/// else the error that names its first bad sequence.
+std::expected<std::string, Error> checked_utf8_output(std::string output);
+
 /// Nested runs on a state of their own (includes, components) write to the
 /// buffer they are given; every instruction behaves as under `run_vm`.
 inline std::expected<void, Error> run_vm_nested(const RenderRun &run, VmState &state,

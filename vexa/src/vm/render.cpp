@@ -1,7 +1,8 @@
 #include "vexa/include/vm/render.h"
 
 #include "vexa/include/registry/lookup.h"
-#include "vexa/src/text/utf8.h"
+#include "vexa/include/value/map.h"
+#include "vexa/src/vm/components.h"
 #include "vexa/src/vm/interpreter.h"
 
 #include <bit>
@@ -26,9 +27,36 @@ std::expected<std::string, Error> render_template(const Vexa &registry, std::str
   output.reserve(std::bit_ceil(std::max<std::uint64_t>(tpl->size_hint * 2, 1)));
   if (auto result = run_vm(run, state, output); !result)
     return std::unexpected(std::move(result).error());
-  if (text::find_utf8_failure(output))
-    return std::unexpected(utf8_error_to_error(output));
-  return output;
+  return checked_utf8_output(std::move(output));
+}
+
+std::expected<std::string, Error> render_component(const Vexa &registry, std::string_view name,
+                                                   const Context &arguments, const Context &context,
+                                                   std::string_view body) {
+  const auto [owner, component] = find_engine_component(registry, name);
+  if (component == nullptr)
+    return std::unexpected(Error{errors::ComponentNotFound{std::string(name)}, nullptr});
+
+  // The root state is never run: it is where implicit arguments end their
+  // search, in the given context and then the engine-wide variables.
+  VmState root;
+  root.context = &context;
+  root.global_context = &registry.global_context;
+  Map passed(arguments.size());
+  for (const auto &[key, value] : arguments)
+    passed.insert(MapKey::from_string(key), value);
+  auto bound = bind_component_arguments(component->definition, passed, root,
+                                        Value::from_string(body, StringKind::Safe));
+  if (!bound)
+    return std::unexpected(make_msg_error(std::move(bound).error()));
+
+  const RenderRun run{&registry, owner, 0, AutoescapeMode::On};
+  VmState state = make_vm_state(registry, component->chunk, *bound, true);
+  state.caller = &root;
+  std::string buffer;
+  if (auto result = run_vm(run, state, buffer); !result)
+    return std::unexpected(std::move(result).error());
+  return checked_utf8_output(std::move(buffer));
 }
 
 } // namespace vexa

@@ -2,6 +2,7 @@
 // the whole-context snapshot, and the reports for undefined names.
 #pragma once
 
+#include "vexa/include/vm/variables.h"
 #include "vexa/src/vm/state.h"
 
 #include <string_view>

@@ -1,12 +1,12 @@
 // attributions(): one row per licensed published artifact, copied assets
-// first, then renderer resources with the requests that produced them; and
-// the licensing view that the rows and asset() share.
+// first, then renderer resources with the requests that produced them.
 #include "src/template/runtime/functions/attributions.h"
 
 #include "src/config/locale_id.h"
 #include "src/template/runtime/detail/try.h"
 #include "src/template/runtime/functions/conventions.h"
 #include "src/template/runtime/functions/licensing_view.h"
+#include "src/template/runtime/values/page_record.h"
 #include "src/template/runtime/values/view_map.h"
 #include "vexa/include/value/ser.h"
 
@@ -52,23 +52,6 @@ std::optional<LicensedResource> licensed_resource(const site::RendererResourceFi
     return std::nullopt;
   }
   return resource;
-}
-
-// A map that starts with the three URL forms, with room for `extra` keys.
-ViewMap url_forms_view(const asset::UrlForms &urls, std::size_t extra) {
-  ViewMap map(2 + count_present(urls.absolute_url) + extra);
-  map.text("url", urls.url)
-      .text_if_present("absolute_url", urls.absolute_url)
-      .text("relative_url", urls.relative_url);
-  return map;
-}
-
-vexa::Value text_list(const std::vector<std::string> &texts) {
-  std::vector<vexa::Value> list = vexa::start_serialized_list(texts.size());
-  for (const std::string &text : texts) {
-    list.push_back(vexa::serialize_str_value(text));
-  }
-  return vexa::finish_serialized_list(std::move(list));
 }
 
 // One row before it becomes a value: what the order compares is kept
@@ -136,7 +119,7 @@ void add_asset_entries(const asset::AssetCatalog &catalog, const asset::UrlInput
     }
     std::string text = path.portable_text();
     vexa::Value artifact = artifact_value(asset::url_forms(urls, text), text, nullptr);
-    vexa::Value row = row_value(std::move(artifact), *record.licensing, urls, text_list({}));
+    vexa::Value row = row_value(std::move(artifact), *record.licensing, urls, text_list_value({}));
     entries.push_back({false, std::move(text), nullptr, std::move(row)});
   }
 }
@@ -165,30 +148,6 @@ void add_resource_entries(const std::vector<site::RendererResourceFile> &files,
 }
 
 } // namespace
-
-LicensingView build_licensing_view(const licensing::LicensingRecord &record,
-                                   const asset::UrlInputs &urls) {
-  LicensingView view{record.record, record.copyrights, record.expressions, record.comments, {}};
-  view.license_texts.reserve(record.license_texts.size());
-  for (const auto &[id, path] : record.license_texts) {
-    view.license_texts.push_back({id, asset::url_forms(urls, path.portable_text())});
-  }
-  return view;
-}
-
-vexa::Value licensing_view_value(const LicensingView &view) {
-  std::vector<vexa::Value> texts = vexa::start_serialized_list(view.license_texts.size());
-  for (const LicenseTextLink &link : view.license_texts) {
-    texts.push_back(url_forms_view(link.urls, 1).text("id", link.id).finish());
-  }
-  return ViewMap(5)
-      .text_or_none("record", view.record)
-      .set("copyrights", text_list(view.copyrights))
-      .set("expressions", text_list(view.expressions))
-      .set("comments", text_list(view.comments))
-      .set("license_texts", vexa::finish_serialized_list(std::move(texts)))
-      .finish();
-}
 
 FunctionResult attributions_function(const TemplateFunctionContext &context, vexa::Kwargs kwargs,
                                      const vexa::VmState &state) {

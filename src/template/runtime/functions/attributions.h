@@ -1,6 +1,5 @@
 // attributions(): one row per licensed published artifact, copied assets
-// first, then renderer resources with the requests that produced them; and
-// the licensing view that the rows and asset() share.
+// first, then renderer resources with the requests that produced them.
 #pragma once
 
 #include "src/template/runtime/functions/site_functions.h"

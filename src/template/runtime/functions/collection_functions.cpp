@@ -10,8 +10,8 @@
 #include "src/template/runtime/functions/conventions.h"
 #include "src/template/runtime/values/page_record.h"
 #include "src/template/runtime/values/views.h"
-#include "vexa/include/args/callable.h"
 #include "vexa/include/value/map.h"
+#include "vexa/include/vm/variables.h"
 
 namespace zarvo::templates {
 namespace {

@@ -1,7 +1,7 @@
 #include "src/template/runtime/functions/conventions.h"
 
-#include "vexa/include/args/callable.h"
 #include "vexa/include/value/map.h"
+#include "vexa/include/vm/variables.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // The site's functions and filters, registered in the order of their table
 // with the flag that marks results safe turned off: the engine escapes or
-// keeps a result by the result's own mark. Defined in runtime/register.cpp,
-// beside the function groups it includes: a source in detail/ would make
-// detail/ and functions/ include each other.
+// keeps a result by the result's own mark. Beside the function groups that
+// register.cpp includes rather than in detail/, which functions/ includes;
+// its detail namespace keeps it to this folder all the same.
 #pragma once
 
 #include "src/template/runtime/environment.h"
