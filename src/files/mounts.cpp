@@ -2,6 +2,7 @@
 
 #include "src/files/input_file.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 
 #include <memory>
