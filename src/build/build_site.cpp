@@ -86,7 +86,9 @@ renderer_state(const files::SiteLayout &layout, const config::SiteConfig &config
 // Where the builds of this site make what they make for a moment.
 files::BuildPlaces build_places(const files::SiteLayout &layout, const config::SiteConfig &config) {
   files::BuildPlaces places{.site_root = layout.root,
-                            .cache_dir = renderer::renderer_cache_folder_names()};
+                            .output_dir = {},
+                            .cache_dir = renderer::renderer_cache_folder_names(),
+                            .workspace_base = {}};
   for (const std::string_view name : config.build.output_dir.components()) {
     places.output_dir.emplace_back(name);
   }

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -168,8 +169,7 @@ void BuildRecord::add_session_folder(const fs::path &path) {
 }
 
 void BuildRecord::add_backup(const fs::path &backup, const struct stat &whole) {
-  add(backup_entry, backup.native(),
-      std::to_string(whole.st_dev) + ":" + std::to_string(whole.st_ino));
+  add(backup_entry, backup.native(), identity_text(whole));
 }
 
 void BuildRecord::add_in_place(const fs::path &path) {
@@ -180,6 +180,12 @@ void BuildRecord::settle() noexcept {
   if (unsettled_.fetch_sub(1) <= 0) {
     diagnostics::invariant_broken("a build record settles only what it named");
   }
+}
+
+bool is_lower_hex(std::string_view text, std::size_t length) {
+  return text.size() == length && std::ranges::all_of(text, [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
 }
 
 std::string BuildRecord::temporary_name() {

@@ -54,6 +54,10 @@ inline constexpr std::size_t session_suffix_length = 6;            // ASCII lett
 inline constexpr std::string_view cache_temporary_infix = ".tmp-"; // key + this + pid + "-" + ns
 inline constexpr std::size_t cache_key_length = 64;                // lower-case hexadecimal digits
 
+// Whether `text` is `length` lower-case hexadecimal digits: a cache key, or
+// a record's name.
+bool is_lower_hex(std::string_view text, std::size_t length = cache_key_length);
+
 class BuildRecord {
 public:
   // The record of a build of the site at `site_root`, a root whose spelling

@@ -10,7 +10,8 @@ namespace zarvo::files {
 
 class Descriptor {
 public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
   ~Descriptor() {
     if (fd_ >= 0) {
       ::close(fd_);
@@ -38,7 +39,7 @@ public:
   }
 
 private:
-  int fd_;
+  int fd_ = -1;
 };
 
 } // namespace zarvo::files

@@ -31,12 +31,6 @@ bool is_digits(std::string_view text) {
          std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool is_lower_hex(std::string_view text, std::size_t length) {
-  return text.size() == length && std::ranges::all_of(text, [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-         });
-}
-
 bool is_letters_and_digits(std::string_view text, std::size_t length) {
   return text.size() == length && std::ranges::all_of(text, [](char c) {
            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -60,7 +54,7 @@ bool is_quick_temporary(std::string_view name, std::string_view record_id) {
 }
 
 bool is_cache_temporary(std::string_view name) {
-  return is_lower_hex(name.substr(0, cache_key_length), cache_key_length) &&
+  return is_lower_hex(name.substr(0, cache_key_length)) &&
          name.substr(cache_key_length).starts_with(cache_temporary_infix) &&
          is_two_numbers(name.substr(cache_key_length + cache_temporary_infix.size()), '-');
 }
@@ -463,9 +457,8 @@ private:
     if (::fstatat(parent.fd.get(), output_name.c_str(), &output, AT_SYMLINK_NOFOLLOW) != 0) {
       return errno == ENOENT ? restore(parent.fd.get(), name, output_name) : Outcome::stays;
     }
-    const bool whole = output_whole_ || (entry.kind == backup_entry &&
-                                         entry.second == std::to_string(output.st_dev) + ":" +
-                                                             std::to_string(output.st_ino));
+    const bool whole =
+        output_whole_ || (entry.kind == backup_entry && entry.second == identity_text(output));
     return whole ? remove_folder(parent.fd.get(), name) : Outcome::stays;
   }
 

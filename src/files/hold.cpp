@@ -9,17 +9,12 @@
 #include <cerrno>
 
 namespace zarvo::files {
-namespace {
-
-// Whether `name` in `dir` still leads to the entry open as `fd`.
-bool still_named(int fd, int dir, const char *name) {
+bool still_named(int fd, int dir, const char *name) noexcept {
   struct stat open {};
   struct stat named {};
   return ::fstat(fd, &open) == 0 && ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
          open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
-
-} // namespace
 
 bool hold_new(int fd, int dir, const char *name) {
   if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {

@@ -28,6 +28,12 @@ namespace zarvo::files {
 // then either.
 bool hold_new(int fd, int dir, const char *name);
 
+// Whether `name` in the folder open as `dir` (or the path `name`, with
+// AT_FDCWD) still leads to the entry open as `fd`, without following a link
+// at `name`: a rename since the opening makes it another's. Allocates
+// nothing.
+bool still_named(int fd, int dir, const char *name) noexcept;
+
 // Makes the folder `name` in the folder open as `dir`, and holds it from
 // the moment it is made. EEXIST when something is there already, or when a
 // clean-up took the new folder before it was held: either way the name is

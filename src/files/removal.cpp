@@ -1,5 +1,7 @@
 #include "src/files/removal.h"
 
+#include "src/files/hold.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -129,14 +131,6 @@ int remove_folder_at(int parent, dev_t parent_device, const char *name, int leve
   return ENOTEMPTY;
 }
 
-// Whether `name` in `parent` still leads to the folder open as `held`.
-bool still_named(int parent, const char *name, int held) noexcept {
-  struct stat open {};
-  struct stat named {};
-  return ::fstat(held, &open) == 0 && ::fstatat(parent, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
-}
-
 // Opens the parent folder of `path`, following links on the way there: the
 // caller chose that place. The name is the path's last component.
 int open_parent(const std::filesystem::path &path) {
@@ -190,7 +184,7 @@ int remove_held_folder(int parent, const char *name, int held) noexcept {
   if (const int error = device_of(parent, parent_device)) {
     return error;
   }
-  if (!still_named(parent, name, held)) {
+  if (!still_named(held, parent, name)) {
     return 0;
   }
   if (is_other_file_system(held, parent_device)) {
@@ -199,7 +193,7 @@ int remove_held_folder(int parent, const char *name, int held) noexcept {
   if (const int error = empty_folder(held, parent_device, 0)) {
     return error;
   }
-  if (!still_named(parent, name, held)) {
+  if (!still_named(held, parent, name)) {
     return 0;
   }
   return ::unlinkat(parent, name, AT_REMOVEDIR) == 0 || errno == ENOENT ? 0 : errno;

@@ -37,7 +37,7 @@ std::expected<OutputMarkerState, OutputError> marker_state(const fs::path &out) 
   if (!file) {
     return std::unexpected(io_error(marker, file.error()));
   }
-  if (const std::error_code error = files::not_regular_file_error(file->status())) {
+  if (files::not_regular_file_error(file->status())) {
     return OutputMarkerState::Unrecognized; // swapped for something else since
   }
   auto text = files::read_all(file->fd(), 0, marker_content.size());

@@ -6,7 +6,6 @@
 #include "src/files/hold.h"
 #include "src/files/last_removals.h"
 #include "src/files/mounts.h"
-#include "src/files/removal.h"
 #include "src/files/system_io.h"
 #include "src/output/detail/io_error.h"
 #include "src/output/detail/publish_ops.h"

@@ -57,6 +57,7 @@ struct Switches {
 // Where builds of a site with the output folder `output_dir` make things.
 files::BuildPlaces places_of(const fs::path &site_root, const OutputPath &output_dir) {
   files::BuildPlaces places{.site_root = site_root,
+                            .output_dir = {},
                             .cache_dir = {".zarvo", "cache", "renderers", "v1"},
                             .workspace_base = fs::temp_directory_path()};
   for (const std::string_view name : output_dir.components()) {

@@ -8,7 +8,10 @@
 // elsewhere, absolute. A kill may cut the last entry short, never another.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace zarvo::files::detail {
@@ -30,5 +33,11 @@ inline constexpr std::size_t record_id_length = 16;
 
 // The longest entry a record can hold: the kind, two paths, three NULs.
 inline constexpr std::size_t longest_entry = 1 + 2 * 4096 + 3;
+
+// How a backup entry names the folder that takes the output folder's place:
+// "<device>:<inode>".
+inline std::string identity_text(const struct stat &status) {
+  return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+}
 
 } // namespace zarvo::files::detail

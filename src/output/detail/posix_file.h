@@ -30,9 +30,10 @@ struct FilledFolder {
 // which then takes the place of whatever file is at `name` in one rename:
 // a reader, or a writer stopped part way (killed, out of space), leaves at
 // `name` the old file or the new one, never a part of it. On failure the
-// temporary is removed and `name` is left as it was. Where the folder
-// takes no new file (a folder the user may not add to, whose files they
-// may still write), the file is written in place.
+// temporary is removed and `name` is left as it was. A file replaced keeps
+// its permission bits, as one written into would. Where the folder takes
+// no new file (a folder the user may not add to, whose files they may
+// still write), the file is written in place, named in the record first.
 std::error_code replace_with_bytes(const FilledFolder &folder, const char *name,
                                    std::string_view bytes);
 

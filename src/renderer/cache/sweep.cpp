@@ -23,9 +23,7 @@ namespace {
 // files are left alone.
 std::optional<std::string> partner_name(std::string_view name) {
   const std::string_view key = name.substr(0, files::cache_key_length);
-  const bool is_key = key.size() == files::cache_key_length &&
-                      key.find_first_not_of("0123456789abcdef") == std::string_view::npos;
-  if (!is_key) {
+  if (!files::is_lower_hex(key)) {
     return std::nullopt;
   }
   const std::string_view extension = name.substr(files::cache_key_length);
