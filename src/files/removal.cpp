@@ -190,13 +190,23 @@ int remove_held_folder(int parent, const char *name, int held) noexcept {
   if (is_other_file_system(held, parent_device)) {
     return EXDEV;
   }
-  if (const int error = empty_folder(held, parent_device, 0)) {
-    return error;
+  // A build writing into the folder at the same time may add an entry
+  // between the last listing and the removal, so it is emptied again.
+  for (int pass = 0; pass < listing_passes; ++pass) {
+    if (const int error = empty_folder(held, parent_device, 0)) {
+      return error;
+    }
+    if (!still_named(held, parent, name)) {
+      return 0;
+    }
+    if (::unlinkat(parent, name, AT_REMOVEDIR) == 0 || errno == ENOENT) {
+      return 0;
+    }
+    if (errno != ENOTEMPTY && errno != EEXIST) {
+      return errno;
+    }
   }
-  if (!still_named(held, parent, name)) {
-    return 0;
-  }
-  return ::unlinkat(parent, name, AT_REMOVEDIR) == 0 || errno == ENOENT ? 0 : errno;
+  return ENOTEMPTY;
 }
 
 std::error_code remove_tree(const std::filesystem::path &path) {
