@@ -1,5 +1,6 @@
 #include "src/files/build_record.h"
 
+#include "lib/ascii/ascii.h"
 #include "src/diagnostics/invariant.h"
 #include "src/files/detail/record_format.h"
 #include "src/files/hold.h"
@@ -43,6 +44,12 @@ Descriptor make_folder_at(int parent, const char *name) {
 
 } // namespace
 
+void detail::remove_record_folders_if_empty(int root, int state) noexcept {
+  if (::unlinkat(state, records_folder_name, AT_REMOVEDIR) == 0) {
+    ::unlinkat(root, state_folder_name, AT_REMOVEDIR);
+  }
+}
+
 BuildRecord::BuildRecord(fs::path site_root) : site_root_(std::move(site_root)) {
   if (site_root_ != settled_site_root(site_root_)) {
     diagnostics::invariant_broken("a build record's site root is settled");
@@ -62,11 +69,7 @@ BuildRecord::~BuildRecord() {
 
 void BuildRecord::delete_file() noexcept {
   ::unlinkat(folder_.get(), id_, 0);
-  // The folders go when they are left empty. Another build may be making
-  // its record in them at this moment: it makes them again.
-  if (::unlinkat(state_.get(), "builds", AT_REMOVEDIR) == 0) {
-    ::unlinkat(root_.get(), ".zarvo", AT_REMOVEDIR);
-  }
+  remove_record_folders_if_empty(root_.get(), state_.get());
 }
 
 void BuildRecord::end(bool wait) noexcept {
@@ -88,11 +91,11 @@ bool BuildRecord::open() {
     return false;
   }
   for (int attempt = 0; attempt < record_attempts; ++attempt) {
-    state_ = make_folder_at(root_.get(), ".zarvo");
+    state_ = make_folder_at(root_.get(), state_folder_name);
     if (!state_.valid()) {
       return false; // not writable, or a link: records are read only from a folder of the site's
     }
-    folder_ = make_folder_at(state_.get(), "builds");
+    folder_ = make_folder_at(state_.get(), records_folder_name);
     if (!folder_.valid()) {
       if (errno == ENOENT) {
         continue;
@@ -184,7 +187,7 @@ void BuildRecord::settle() noexcept {
 
 bool is_lower_hex(std::string_view text, std::size_t length) {
   return text.size() == length && std::ranges::all_of(text, [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           return ascii::is_digit(c) || (c >= 'a' && c <= 'f');
          });
 }
 

@@ -1,5 +1,6 @@
 #include "src/files/ended_builds.h"
 
+#include "lib/ascii/ascii.h"
 #include "src/files/build_record.h"
 #include "src/files/descriptor.h"
 #include "src/files/detail/record_format.h"
@@ -28,13 +29,12 @@ using namespace detail;
 
 bool is_digits(std::string_view text) {
   return !text.empty() && text.size() <= 20 &&
-         std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+         std::ranges::all_of(text, [](char c) { return ascii::is_digit(c); });
 }
 
 bool is_letters_and_digits(std::string_view text, std::size_t length) {
-  return text.size() == length && std::ranges::all_of(text, [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-         });
+  return text.size() == length &&
+         std::ranges::all_of(text, [](char c) { return ascii::is_alphanumeric(c); });
 }
 
 // "<digits>-<digits>", as a process id and a counter.
@@ -550,7 +550,7 @@ bool take_up_record(int folder, const std::string &name, const BuildPlaces &plac
 } // namespace
 
 fs::path build_records_folder(const fs::path &site_root) {
-  return site_root / ".zarvo" / "builds";
+  return site_root / state_folder_name / records_folder_name;
 }
 
 void remove_what_ended_builds_left(const BuildPlaces &places, bool output_whole) {
@@ -559,12 +559,12 @@ void remove_what_ended_builds_left(const BuildPlaces &places, bool output_whole)
     return;
   }
   const Descriptor state(
-      ::openat(root.get(), ".zarvo", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      ::openat(root.get(), state_folder_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!state.valid()) {
     return;
   }
   const Descriptor folder(
-      ::openat(state.get(), "builds", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      ::openat(state.get(), records_folder_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!folder.valid()) {
     return;
   }
@@ -574,11 +574,7 @@ void remove_what_ended_builds_left(const BuildPlaces &places, bool output_whole)
       take_up_record(folder.get(), name, places, carry);
     }
   }
-  // Another build may be making its record in them at this moment: it
-  // makes them again.
-  if (::unlinkat(state.get(), "builds", AT_REMOVEDIR) == 0) {
-    ::unlinkat(root.get(), ".zarvo", AT_REMOVEDIR);
-  }
+  remove_record_folders_if_empty(root.get(), state.get());
 }
 
 } // namespace zarvo::files

@@ -1,8 +1,8 @@
 #include "src/files/layout.h"
 
-#include <algorithm>
+#include "src/files/path_components.h"
+
 #include <string>
-#include <string_view>
 
 namespace zarvo::files {
 
@@ -20,22 +20,21 @@ SiteLayout resolve_site_layout(const std::filesystem::path &root) {
 }
 
 std::filesystem::path settled_site_root(const std::filesystem::path &root) {
-  const std::string &text = root.native();
   std::string settled;
-  if (text.starts_with('/')) {
-    settled = "/";
-  }
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = std::min(text.find('/', at), text.size());
-    const std::string_view component(text.data() + at, end - at);
-    if (!component.empty() && component != ".") {
-      if (!settled.empty() && !settled.ends_with('/')) {
-        settled += '/';
-      }
-      settled += component;
+  for (const PathComponent &component : split_components(root.native())) {
+    switch (component.kind) {
+    case PathComponent::Kind::Root:
+      settled.assign(1, '/');
+      break;
+    case PathComponent::Kind::CurrentDir:
+      break;
+    case PathComponent::Kind::ParentDir:
+      append_component(settled, "..");
+      break;
+    case PathComponent::Kind::Normal:
+      append_component(settled, component.name);
+      break;
     }
-    at = end + 1;
   }
   return settled.empty() ? "." : settled;
 }

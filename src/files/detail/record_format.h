@@ -28,6 +28,15 @@ inline constexpr char kept_until_entry = 'u'; // a backup as builds of an earlie
                                               // it; then the path of the output's marker
 inline constexpr char in_place_entry = 'w';   // a published file written in place
 
+// The folders that hold the records: "<site root>/.zarvo/builds".
+inline constexpr const char *state_folder_name = ".zarvo";
+inline constexpr const char *records_folder_name = "builds";
+
+// Removes the folder of the records, open as `state`, and ".zarvo", below
+// the root open as `root`, each only when it is left empty. Another build
+// may be making its record in them at this moment: it makes them again.
+void remove_record_folders_if_empty(int root, int state) noexcept;
+
 // A record file's name: this many lower-case hexadecimal digits, random.
 inline constexpr std::size_t record_id_length = 16;
 

@@ -1,8 +1,7 @@
 #include "src/localization/number/format_decimal.h"
 
-#include "src/localization/detail/locale_cache.h"
-
 #include "lib/bcp47/icu_locale.h"
+#include "src/localization/detail/locale_cache.h"
 
 #include <unicode/numberformatter.h>
 

@@ -1,9 +1,8 @@
 #include "src/localization/temporal/datetime_format.h"
 
+#include "lib/bcp47/icu_locale.h"
 #include "src/localization/detail/locale_cache.h"
 #include "src/localization/temporal/date_value.h"
-
-#include "lib/bcp47/icu_locale.h"
 
 #include <unicode/datefmt.h>
 #include <unicode/gregocal.h>

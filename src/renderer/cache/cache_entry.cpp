@@ -1,9 +1,8 @@
 #include "src/renderer/cache/cache_entry.h"
 
-#include "src/files/system_io.h"
-
 #include "lib/digest/digest.h"
 #include "src/files/removal.h"
+#include "src/files/system_io.h"
 #include "src/renderer/check_output.h"
 #include "src/renderer/detail/file_io.h"
 

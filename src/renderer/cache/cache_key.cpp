@@ -1,9 +1,8 @@
 #include "src/renderer/cache/cache_key.h"
 
-#include "src/files/system_io.h"
-
 #include "lib/digest/digest.h"
 #include "src/files/input_file.h"
+#include "src/files/system_io.h"
 #include "src/renderer/detail/file_io.h"
 #include "src/renderer/detail/relative_below.h"
 #include "src/renderer/renderer_sources.h"

@@ -1,9 +1,8 @@
 #include "src/renderer/cache/sweep.h"
 
-#include "src/files/system_io.h"
-
 #include "src/files/build_record.h"
 #include "src/files/removal.h"
+#include "src/files/system_io.h"
 #include "src/renderer/detail/file_io.h"
 
 #include <cerrno>

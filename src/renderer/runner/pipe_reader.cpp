@@ -1,7 +1,6 @@
 #include "src/renderer/runner/pipe_reader.h"
 
 #include "src/files/system_io.h"
-
 #include "src/renderer/detail/file_io.h"
 
 #include <cerrno>

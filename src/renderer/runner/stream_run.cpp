@@ -1,7 +1,6 @@
 #include "src/renderer/runner/stream_run.h"
 
 #include "src/files/system_io.h"
-
 #include "src/renderer/check_output.h"
 #include "src/renderer/detail/file_io.h"
 #include "src/renderer/runner/child_process.h"

@@ -1,7 +1,6 @@
 #include "src/renderer/runner/workspace_run.h"
 
 #include "src/files/system_io.h"
-
 #include "src/renderer/check_output.h"
 #include "src/renderer/detail/file_io.h"
 #include "src/renderer/detail/relative_below.h"

@@ -38,15 +38,14 @@ Resolution inspect_served_path(const std::filesystem::path &output_dir, const Re
   if (walked->end != files::WalkBelow::End::whole) {
     return NotFound{};
   }
-  const std::filesystem::path &p = walked->step;
   struct stat status {};
-  if (stat(p.c_str(), &status) != 0) {
+  if (stat(walked->step.c_str(), &status) != 0) {
     return means_absent(errno) ? Resolution(NotFound{}) : Resolution(files::last_error());
   }
   if (!S_ISREG(status.st_mode)) {
     return NotFound{};
   }
-  return Found{p};
+  return Found{std::move(walked->step)};
 }
 
 Resolution resolve_served_file(const std::filesystem::path &output_dir, const RelativePath &path) {

@@ -1,8 +1,7 @@
 #include "src/site/collection/collation.h"
 
-#include "src/diagnostics/invariant.h"
-
 #include "lib/bcp47/icu_locale.h"
+#include "src/diagnostics/invariant.h"
 
 #include <unicode/coll.h>
 #include <unicode/stringpiece.h>
