@@ -4,13 +4,13 @@
 #include "src/allocator/allocator.h"
 #include "src/cli/run.h"
 #include "src/diagnostics/report.h"
+#include "src/files/last_removals.h"
 #include "src/localization/icu_defaults.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
-#include <pthread.h>
 #include <string>
 #include <unistd.h>
 
@@ -39,12 +39,13 @@ int main(int argc, char **argv) {
   // Writes to a closed pipe or socket then fail with an error instead of
   // ending the process.
   std::signal(SIGPIPE, SIG_IGN);
-  pthread_setname_np(pthread_self(), "main");
   // Before anything asks ICU: the machine's locale and time zone must not
   // reach the published site.
   zarvo::localization::fix_icu_defaults();
 
   auto result = zarvo::cli::run_command_line({argv, static_cast<std::size_t>(argc)});
+  // Once the process has begun to end at once, how it ends is the ending's.
+  zarvo::files::stop_if_ending();
   if (result) {
     return 0;
   }

@@ -5,6 +5,7 @@
 #include "src/cli/root_search.h"
 #include "src/diagnostics/system_error.h"
 #include "src/files/layout.h"
+#include "src/files/stop_signals.h"
 #include "src/server/serve/serve.h"
 
 #include <cstdio>
@@ -106,6 +107,9 @@ Report run_command_line(std::span<const char *const> argv) {
     return std::unexpected<diagnostics::ErrorReport>(
         std::make_unique<diagnostics::SystemError>(error));
   }
+  // Before any thread starts, so that the signals reach only the thread
+  // that waits for them.
+  files::end_on_stop_signals();
   return run_cli(cli, cwd);
 }
 

@@ -4,7 +4,6 @@
 #include "src/diagnostics/invariant.h"
 #include "src/files/detail/record_format.h"
 #include "src/files/hold.h"
-#include "src/files/last_removals.h"
 #include "src/files/layout.h"
 #include "src/files/system_io.h"
 
@@ -55,16 +54,13 @@ BuildRecord::BuildRecord(fs::path site_root) : site_root_(std::move(site_root)) 
     diagnostics::invariant_broken("a build record's site root is settled");
   }
   random_id(id_);
+  // A record the ending could not delete is never made.
+  tried_ = !last_.valid();
 }
 
 BuildRecord::~BuildRecord() {
-  if (!file_.valid()) {
-    return;
-  }
-  unregister_record(this);
-  if (unsettled_.load() == 0) {
-    delete_file();
-  }
+  const LastDeletion::Step step = last_.step();
+  end();
 }
 
 void BuildRecord::delete_file() noexcept {
@@ -72,14 +68,8 @@ void BuildRecord::delete_file() noexcept {
   remove_record_folders_if_empty(root_.get(), state_.get());
 }
 
-void BuildRecord::end(bool wait) noexcept {
-  if (wait) {
-    mutex_.lock();
-  } else if (!mutex_.try_lock()) {
-    return;
-  }
-  // The mutex stays taken: nothing more is named before the process ends.
-  if (file_.valid() && unsettled_.load() == 0) {
+void BuildRecord::end() noexcept {
+  if (file_.valid() && !cut_short_ && unsettled_.load() == 0) {
     delete_file();
   }
 }
@@ -102,8 +92,10 @@ bool BuildRecord::open() {
       }
       return false;
     }
-    Descriptor fd(
-        ::openat(folder_.get(), id_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    // Appended to, so that an entry cut away after a failed write leaves
+    // no gap before the next.
+    Descriptor fd(::openat(folder_.get(), id_,
+                           O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd.valid()) {
       if (errno == ENOENT) {
         continue;
@@ -119,7 +111,7 @@ bool BuildRecord::open() {
       return false;
     }
     file_ = std::move(fd);
-    register_record(this);
+    size_ = record_header.size();
     return true;
   }
   return false;
@@ -139,12 +131,12 @@ std::string_view BuildRecord::relative(std::string_view path) const {
 }
 
 void BuildRecord::add(char kind, std::string_view first, std::string_view second, bool below_root) {
+  const LastDeletion::Step step = last_.step();
   unsettled_.fetch_add(1);
-  const std::lock_guard lock(mutex_);
   if (!tried_) {
     open();
   }
-  if (!file_.valid()) {
+  if (!file_.valid() || cut_short_) {
     return;
   }
   std::string entry(1, kind);
@@ -155,8 +147,14 @@ void BuildRecord::add(char kind, std::string_view first, std::string_view second
     entry += '\0';
   }
   // A record that cannot take the entry leaves the thing unnamed, as where
-  // no record could be made.
-  (void)write_all(file_.get(), entry);
+  // no record could be made. What part of it was written goes, so that it
+  // never joins the next entry; where it cannot go, nothing more is named
+  // here and the record stays, its last entry cut short as by a kill.
+  if (!write_all(file_.get(), entry)) {
+    size_ += entry.size();
+  } else if (::ftruncate(file_.get(), static_cast<off_t>(size_)) != 0) {
+    cut_short_ = true;
+  }
 }
 
 void BuildRecord::add_file(const fs::path &path) {
@@ -192,7 +190,7 @@ bool is_lower_hex(std::string_view text, std::size_t length) {
 }
 
 std::string BuildRecord::temporary_name() {
-  const std::lock_guard lock(mutex_);
+  const LastDeletion::Step step = last_.step();
   // The record is made first: its name, which the temporary carries, may
   // change while it is made.
   if (!tried_) {

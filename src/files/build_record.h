@@ -26,19 +26,20 @@
 // an unsettled thing when its build ends stays for the next build, which
 // removes or repairs what is left.
 //
-// Where the record cannot be made (a site root that cannot be written, or a
-// ".zarvo" that is a link), the build goes on without one: what a kill
-// leaves then stays until removed by hand, and nothing else changes.
+// Where the record cannot be made (a site root that cannot be written, a
+// ".zarvo" that is a link, or more records at once in a process than the
+// ending has room for), the build goes on without one: what a kill leaves
+// then stays until removed by hand, and nothing else changes.
 #pragma once
 
 #include "src/files/descriptor.h"
+#include "src/files/last_removals.h"
 
 #include <sys/stat.h>
 
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -92,11 +93,10 @@ public:
   // temporary_prefix + the record's own name + "-" + a counter.
   std::string temporary_name();
 
-  // Deletes the record's file, if it names nothing unsettled, and leaves the
-  // record locked so that nothing more is named in it: the process ends
-  // now. `wait` for a thread that is naming something; without it, a record
-  // being written to stays. Allocates nothing.
-  void end(bool wait) noexcept;
+  // Deletes the record's file, if it names nothing unsettled: the ending
+  // of the process (last_removals.h) calls it once it has taken the record,
+  // after which nothing more is named in it. Allocates nothing.
+  void end() noexcept;
 
 private:
   void add(char kind, std::string_view first, std::string_view second, bool below_root = true);
@@ -104,16 +104,22 @@ private:
   std::string_view relative(std::string_view path) const;
   void delete_file() noexcept;
 
+  // Everything below but `unsettled_` is read and written only within a
+  // step of `last_`, which also keeps two threads from naming at once.
   std::filesystem::path site_root_;
   char id_[17] = {}; // random; names the record file and the temporaries
   std::uint64_t temporaries_ = 0;
-  std::mutex mutex_;
   Descriptor root_; // the site root, ".zarvo" and its "builds", once the record is made
   Descriptor state_;
   Descriptor folder_;
   Descriptor file_;    // the record, held; invalid until made
   bool tried_ = false; // made, or found impossible to make
+  // Set where an entry could be neither written whole nor cut away: the
+  // record then names nothing more and stays for the next build.
+  bool cut_short_ = false;
+  std::size_t size_ = 0; // what the file holds of whole entries
   std::atomic<long> unsettled_{0};
+  LastDeletion last_{this}; // last, so that it is let go first
 };
 
 } // namespace zarvo::files

@@ -4,6 +4,7 @@
 #include "src/files/hold.h"
 #include "src/files/last_removals.h"
 #include "src/files/layout.h"
+#include "src/files/testing/in_a_child.h"
 #include "src/files/testing/records.h"
 #include "src/files/testing/test_tree.h"
 
@@ -21,6 +22,7 @@ namespace zarvo::files {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::in_a_child;
 using testing::read_file;
 using testing::records_in;
 using testing::TempTree;
@@ -47,20 +49,6 @@ std::vector<std::string> entries_of_record(const fs::path &site) {
     entries.push_back(entry);
   }
   return entries;
-}
-
-// Runs `body` in a child process that then ends at once, without tidying
-// up, as a killed build does; its exit status.
-int in_a_child(const std::function<void()> &body) {
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    body();
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return status;
 }
 
 TEST(BuildRecord, ABuildThatEndsWithEverythingSettledLeavesNoRecordAndNoEmptyFolder) {

@@ -1,27 +1,112 @@
 #include "src/files/last_removals.h"
 
 #include "src/allocator/last_step.h"
+#include "src/diagnostics/invariant.h"
 #include "src/files/build_record.h"
 #include "src/files/removal.h"
 
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <cstring>
-#include <mutex>
+#include <utility>
 
 namespace zarvo::files {
 namespace {
 
-// One prepared folder. A slot is taken, filled and released by its owner
-// alone; the end takes it from `ready`, after which the owner no longer
-// touches its descriptors.
-struct Slot {
-  enum State : int { free, filling, ready, ended };
-  std::atomic<int> state{free};
+// Who may act on a prepared thing. Only its owner moves it out of `free`
+// (to fill it), out of `filling` and out of `busy`; the ending moves it
+// from `ready` to `ended`, for good, or for a group it kills from `ready`
+// to `busy` and back.
+enum State : int { free_place, filling, ready, busy, ended };
+
+std::atomic<bool> ending_begun{false};
+
+// The steps the calling thread is in, of folders and of records; a folder
+// step never holds another.
+thread_local int steps_held = 0;
+thread_local int folder_steps_held = 0;
+
+[[noreturn]] void stop_for_good() noexcept {
+  for (;;) {
+    ::pause();
+  }
+}
+
+// Fills the free place `state` for its new owner: false when it is taken.
+bool start_filling(std::atomic<int> &state) noexcept {
+  int expected = free_place;
+  return state.compare_exchange_strong(expected, filling);
+}
+
+void set_state(std::atomic<int> &state, int next) noexcept {
+  state.store(next);
+  state.notify_all();
+}
+
+// The owner's side of a step: waits while another step or the ending holds
+// the thing, and stops for good where the ending has taken it, or has begun
+// and the thread holds no other step.
+void begin_step(std::atomic<int> &state) noexcept {
+  // A thread in no step has nothing the ending might wait for: once the
+  // ending has begun, it leaves the thing to it.
+  if (steps_held == 0) {
+    stop_if_ending();
+  }
+  for (;;) {
+    int now = state.load();
+    if (now == ended) {
+      stop_for_good();
+    }
+    if (now == ready) {
+      if (state.compare_exchange_weak(now, busy)) {
+        ++steps_held;
+        return;
+      }
+      continue;
+    }
+    state.wait(now);
+  }
+}
+
+void end_step(std::atomic<int> &state, int next) noexcept {
+  set_state(state, next);
+  if (--steps_held == 0) {
+    stop_if_ending();
+  }
+}
+
+// The ending's side: takes a thing its owner is not acting on, for good.
+// With `wait` it waits for a step under way to end; without, it passes the
+// thing over.
+bool take_for_ending(std::atomic<int> &state, bool wait) noexcept {
+  for (;;) {
+    int now = state.load();
+    if (now == ready) {
+      if (state.compare_exchange_weak(now, ended)) {
+        return true;
+      }
+      continue;
+    }
+    if (now == free_place || now == ended || !wait) {
+      return false;
+    }
+    state.wait(now);
+  }
+}
+
+void end_when_out_of_memory() noexcept {
+  (void)end_now(false);
+}
+
+// ---- folders -----------------------------------------------------------
+
+struct Folder {
+  std::atomic<int> state{free_place};
   int parent = -1;
   int held = -1;
   BuildRecord *record = nullptr;
@@ -30,120 +115,296 @@ struct Slot {
 
 // A build has one staging folder at a time and a process one session
 // folder; a few more leave room for tests that run several builds.
-std::array<Slot, 8> slots;
+std::array<Folder, 16> folders;
 
-// The registered records; guarded by `records_mutex`.
-std::mutex records_mutex;
-std::array<BuildRecord *, 8> records{};
-
-void end_when_out_of_memory() noexcept {
-  end_now(false);
+void close_descriptors(Folder &folder) noexcept {
+  ::close(folder.parent);
+  ::close(folder.held);
+  folder.parent = folder.held = -1;
 }
 
-void close_descriptors(Slot &slot) {
-  ::close(slot.parent);
-  ::close(slot.held);
-  slot.parent = slot.held = -1;
+void begin_folder_step(int slot) noexcept {
+  if (folder_steps_held != 0) {
+    diagnostics::invariant_broken("a thread acts on one prepared folder at a time");
+  }
+  begin_step(folders[static_cast<std::size_t>(slot)].state);
+  ++folder_steps_held;
+}
+
+void end_folder_step(int slot, bool forget) noexcept {
+  Folder &folder = folders[static_cast<std::size_t>(slot)];
+  if (forget) {
+    close_descriptors(folder);
+    folder.record = nullptr;
+  }
+  --folder_steps_held;
+  end_step(folder.state, forget ? free_place : ready);
+}
+
+void remove_folders(bool wait) noexcept {
+  for (Folder &folder : folders) {
+    if (!take_for_ending(folder.state, wait) || folder.held < 0) {
+      continue;
+    }
+    if (remove_held_folder(folder.parent, folder.name, folder.held) == 0 &&
+        folder.record != nullptr) {
+      folder.record->settle();
+    }
+  }
+}
+
+// ---- records -----------------------------------------------------------
+
+struct Record {
+  std::atomic<int> state{free_place};
+  BuildRecord *record = nullptr;
+};
+
+std::array<Record, 64> records;
+
+void end_records(bool wait) noexcept {
+  for (Record &place : records) {
+    if (take_for_ending(place.state, wait)) {
+      place.record->end();
+    }
+  }
+}
+
+// ---- process groups ----------------------------------------------------
+
+struct Group {
+  std::atomic<int> state{free_place};
+  pid_t group = 0;
+};
+
+// One renderer program runs at a time on each thread that renders.
+std::array<Group, 256> groups;
+
+void kill_group(pid_t group) noexcept {
+  ::kill(-group, SIGKILL);
+  ::kill(group, SIGKILL); // in case its leader has left the group
+}
+
+// Kills every prepared group, each only while its owner has not begun to
+// forget it; an owner forgets a group only after killing it itself.
+void kill_groups() noexcept {
+  for (Group &place : groups) {
+    int expected = ready;
+    if (place.state.compare_exchange_strong(expected, busy)) {
+      kill_group(place.group);
+      set_state(place.state, ready);
+    }
+  }
 }
 
 } // namespace
 
+bool ending() noexcept {
+  return ending_begun.load();
+}
+
+void stop_if_ending() noexcept {
+  if (ending()) {
+    stop_for_good();
+  }
+}
+
+void wait_for_ending() noexcept {
+  ending_begun.wait(false);
+}
+
+// ---- LastRemoval -----------------------------------------------------------
+
 LastRemoval::LastRemoval(int parent, std::string_view name, int held, BuildRecord *record) {
-  if (name.size() >= sizeof(Slot::name)) {
+  if (name.size() >= sizeof(Folder::name)) {
     return;
   }
-  for (std::size_t index = 0; index < slots.size(); ++index) {
-    Slot &slot = slots[index];
-    int expected = Slot::free;
-    if (!slot.state.compare_exchange_strong(expected, Slot::filling)) {
+  for (std::size_t index = 0; index < folders.size(); ++index) {
+    Folder &folder = folders[index];
+    if (!start_filling(folder.state)) {
       continue;
     }
-    slot.parent = ::fcntl(parent, F_DUPFD_CLOEXEC, 0);
-    slot.held = ::fcntl(held, F_DUPFD_CLOEXEC, 0);
-    if (slot.parent < 0 || slot.held < 0) {
-      close_descriptors(slot);
-      slot.state.store(Slot::free);
+    folder.parent = ::fcntl(parent, F_DUPFD_CLOEXEC, 0);
+    folder.held = ::fcntl(held, F_DUPFD_CLOEXEC, 0);
+    if (folder.parent < 0 || folder.held < 0) {
+      close_descriptors(folder);
+      set_state(folder.state, free_place);
       return;
     }
-    std::memcpy(slot.name, name.data(), name.size());
-    slot.name[name.size()] = '\0';
-    slot.record = record;
+    std::memcpy(folder.name, name.data(), name.size());
+    folder.name[name.size()] = '\0';
+    folder.record = record;
     allocator::set_last_step(end_when_out_of_memory);
-    slot.state.store(Slot::ready);
+    set_state(folder.state, ready);
     slot_ = static_cast<int>(index);
     return;
   }
 }
 
 LastRemoval::~LastRemoval() {
-  if (slot_ < 0) {
-    return;
-  }
-  Slot &slot = slots[static_cast<std::size_t>(slot_)];
-  int expected = Slot::ready;
-  if (slot.state.compare_exchange_strong(expected, Slot::filling)) {
-    close_descriptors(slot);
-    slot.record = nullptr;
-    slot.state.store(Slot::free);
+  if (slot_ >= 0) {
+    step().done();
   }
 }
 
-LastRemoval::LastRemoval(LastRemoval &&other) noexcept : slot_(other.slot_) {
-  other.slot_ = -1;
-}
+LastRemoval::LastRemoval(LastRemoval &&other) noexcept : slot_(std::exchange(other.slot_, -1)) {}
 
 LastRemoval &LastRemoval::operator=(LastRemoval &&other) noexcept {
   if (this != &other) {
     LastRemoval old(std::move(*this));
-    slot_ = other.slot_;
-    other.slot_ = -1;
+    slot_ = std::exchange(other.slot_, -1);
   }
   return *this;
 }
 
-void register_record(BuildRecord *record) {
-  const std::lock_guard lock(records_mutex);
-  for (BuildRecord *&place : records) {
-    if (place == nullptr) {
-      place = record;
+LastRemoval::Step LastRemoval::step() noexcept {
+  return Step(slot_ >= 0 ? this : nullptr);
+}
+
+LastRemoval::Step::Step(LastRemoval *folder) noexcept : folder_(folder) {
+  if (folder_ != nullptr) {
+    begin_folder_step(folder_->slot_);
+  }
+}
+
+LastRemoval::Step::Step(Step &&other) noexcept : folder_(std::exchange(other.folder_, nullptr)) {}
+
+LastRemoval::Step::~Step() {
+  if (folder_ != nullptr) {
+    end_folder_step(folder_->slot_, false);
+  }
+}
+
+bool LastRemoval::Step::now_held(int held) noexcept {
+  if (folder_ == nullptr) {
+    return true;
+  }
+  Folder &folder = folders[static_cast<std::size_t>(folder_->slot_)];
+  const int duplicate = ::fcntl(held, F_DUPFD_CLOEXEC, 0);
+  if (duplicate < 0) {
+    done();
+    return false;
+  }
+  ::close(std::exchange(folder.held, duplicate));
+  return true;
+}
+
+void LastRemoval::Step::done() noexcept {
+  if (folder_ != nullptr) {
+    // The place may be another's as soon as it is free.
+    end_folder_step(std::exchange(std::exchange(folder_, nullptr)->slot_, -1), true);
+  }
+}
+
+// ---- LastDeletion ----------------------------------------------------------
+
+LastDeletion::LastDeletion(BuildRecord *record) noexcept {
+  for (std::size_t index = 0; index < records.size(); ++index) {
+    Record &place = records[index];
+    if (start_filling(place.state)) {
+      place.record = record;
       allocator::set_last_step(end_when_out_of_memory);
+      set_state(place.state, ready);
+      slot_ = static_cast<int>(index);
       return;
     }
   }
 }
 
-void unregister_record(BuildRecord *record) {
-  const std::lock_guard lock(records_mutex);
-  for (BuildRecord *&place : records) {
-    if (place == record) {
-      place = nullptr;
+LastDeletion::~LastDeletion() {
+  if (slot_ < 0) {
+    return;
+  }
+  Record &place = records[static_cast<std::size_t>(slot_)];
+  begin_step(place.state);
+  place.record = nullptr;
+  end_step(place.state, free_place);
+}
+
+LastDeletion::Step LastDeletion::step() const noexcept {
+  return Step(slot_);
+}
+
+LastDeletion::Step::Step(int slot) noexcept : slot_(slot) {
+  if (slot_ >= 0) {
+    begin_step(records[static_cast<std::size_t>(slot_)].state);
+  }
+}
+
+LastDeletion::Step::~Step() {
+  if (slot_ >= 0) {
+    end_step(records[static_cast<std::size_t>(slot_)].state, ready);
+  }
+}
+
+// ---- LastKill --------------------------------------------------------------
+
+LastKill::LastKill(pid_t group) noexcept {
+  if (group <= 0) {
+    return; // no program: a kill of 0 or of -1 would reach far more
+  }
+  for (std::size_t index = 0; index < groups.size(); ++index) {
+    Group &place = groups[index];
+    if (start_filling(place.state)) {
+      place.group = group;
+      set_state(place.state, ready);
+      slot_ = static_cast<int>(index);
+      break;
+    }
+  }
+  // An ending that began before the group was ready may have passed it
+  // over; one that begins after sees it.
+  if (ending()) {
+    kill_group(group);
+    if (steps_held == 0) {
+      stop_for_good();
     }
   }
 }
 
-void end_now(bool wait) noexcept {
-  for (Slot &slot : slots) {
-    int expected = Slot::ready;
-    if (!slot.state.compare_exchange_strong(expected, Slot::ended)) {
-      continue;
-    }
-    if (remove_held_folder(slot.parent, slot.name, slot.held) == 0 && slot.record != nullptr) {
-      slot.record->settle();
-    }
-  }
-  std::unique_lock lock(records_mutex, std::defer_lock);
-  if (wait) {
-    lock.lock();
-  } else if (!lock.try_lock()) {
+LastKill::~LastKill() {
+  if (slot_ < 0) {
     return;
   }
-  for (BuildRecord *record : records) {
-    if (record != nullptr) {
-      record->end(wait);
+  Group &place = groups[static_cast<std::size_t>(slot_)];
+  for (;;) {
+    int now = place.state.load();
+    if (now == ready) {
+      if (place.state.compare_exchange_weak(now, free_place)) {
+        break;
+      }
+      continue;
     }
+    place.state.wait(now); // the ending is killing it
   }
-  // The records stay registered and locked: the process ends now.
-  lock.release();
+  place.state.notify_all();
+  if (steps_held == 0) {
+    stop_if_ending();
+  }
+}
+
+LastKill::LastKill(LastKill &&other) noexcept : slot_(std::exchange(other.slot_, -1)) {}
+
+LastKill &LastKill::operator=(LastKill &&other) noexcept {
+  if (this != &other) {
+    LastKill old(std::move(*this));
+    slot_ = std::exchange(other.slot_, -1);
+  }
+  return *this;
+}
+
+// ---- the ending ------------------------------------------------------------
+
+bool end_now(bool wait) noexcept {
+  if (ending_begun.exchange(true)) {
+    return false;
+  }
+  ending_begun.notify_all();
+  // The programs first: one may be writing into a folder that goes next.
+  kill_groups();
+  remove_folders(wait);
+  end_records(wait);
+  return true;
 }
 
 } // namespace zarvo::files

@@ -233,7 +233,8 @@ std::expected<std::string, OutputError> choose_backup(const Sibling &sibling) {
 // publication ends with something under that name; a failure of that
 // removal is not reported, and the record keeps naming what is left for
 // the next build. Its removal is prepared for a process that must end at
-// once, too.
+// once, too, and publication acts on the folder only in steps of its own
+// (files::LastRemoval): the ending takes the folder only between them.
 class detail::StagingFolder {
 public:
   StagingFolder(const PublishOps &ops, files::BuildRecord &record, const Sibling &sibling,
@@ -252,37 +253,39 @@ public:
   const fs::path &path() const { return path_; }
   const Descriptor &held() const { return held_; }
 
-  // The staging folder moved to the output folder: nothing is left under
-  // its name.
-  void moved_in() { settle(); }
+  // A step on what is under the staging name, during which publication
+  // writes into it, renames, exchanges or removes it.
+  files::LastRemoval::Step step() { return last_.step(); }
 
-  // An exchange put the previous output, held as `previous`, under the
-  // staging name.
-  void exchanged(Descriptor previous) {
+  // The staging folder moved to the output folder within `step`: nothing is
+  // left under its name.
+  void moved_in(files::LastRemoval::Step &step) {
+    step.done();
+    gone_ = true;
+    record_.settle();
+  }
+
+  // An exchange within `step` put the previous output, held as `previous`,
+  // under the staging name.
+  void exchanged(files::LastRemoval::Step &step, Descriptor previous) {
     held_ = std::move(previous);
-    last_ = files::LastRemoval(parent_, name_, held_.get(), &record_);
+    (void)step.now_held(held_.get());
   }
 
   // Removes what is under the staging name now. After a failure, what is
   // left stays for the next build.
   std::error_code remove() {
+    files::LastRemoval::Step step = last_.step();
     const std::error_code error = ops_.remove(HeldFolder{path_, parent_, name_, held_.get()});
-    if (error) {
-      gone_ = true;
-      last_ = files::LastRemoval();
-      return error;
+    step.done();
+    gone_ = true;
+    if (!error) {
+      record_.settle();
     }
-    settle();
-    return {};
+    return error;
   }
 
 private:
-  void settle() {
-    gone_ = true;
-    last_ = files::LastRemoval();
-    record_.settle();
-  }
-
   const PublishOps &ops_;
   files::BuildRecord &record_;
   fs::path path_;
@@ -318,20 +321,23 @@ Result swap_by_renames(const PublishOps &ops, const fs::path &out, int parent,
   if (::fstat(staging.held().get(), &whole) != 0) {
     return std::unexpected(io_error(staging.path(), files::last_error()));
   }
-  record.add_backup(backup, whole);
-  if (auto error = ops.rename(out, backup)) {
-    record.settle();
-    return std::unexpected(io_error(out, error));
-  }
-  ops.reached(PublishStep::previous_aside);
-  if (auto error = ops.rename(staging.path(), out)) {
-    if (auto restore = ops.rename(backup, out)) {
-      return std::unexpected(OutputError::Restore{out, diagnostics::SystemError(restore)});
+  {
+    files::LastRemoval::Step step = staging.step();
+    record.add_backup(backup, whole);
+    if (auto error = ops.rename(out, backup)) {
+      record.settle();
+      return std::unexpected(io_error(out, error));
     }
-    record.settle();
-    return std::unexpected(io_error(staging.path(), error));
+    ops.reached(PublishStep::previous_aside);
+    if (auto error = ops.rename(staging.path(), out)) {
+      if (auto restore = ops.rename(backup, out)) {
+        return std::unexpected(OutputError::Restore{out, diagnostics::SystemError(restore)});
+      }
+      record.settle();
+      return std::unexpected(io_error(staging.path(), error));
+    }
+    staging.moved_in(step);
   }
-  staging.moved_in();
   ops.reached(PublishStep::swapped);
   if (auto error = ops.remove(HeldFolder{backup, parent, *backup_name, previous.get()})) {
     return std::unexpected(
@@ -354,10 +360,17 @@ Result swap(const PublishOps &ops, const fs::path &out, int parent, StagingFolde
   if (!previous.valid()) {
     return std::unexpected(io_error(out, files::last_error()));
   }
-  if (ops.exchange(staging.path(), out)) {
+  bool exchanged = false;
+  {
+    files::LastRemoval::Step step = staging.step();
+    if (!ops.exchange(staging.path(), out)) {
+      staging.exchanged(step, std::move(previous));
+      exchanged = true;
+    }
+  }
+  if (!exchanged) {
     return swap_by_renames(ops, out, parent, staging, std::move(previous), record);
   }
-  staging.exchanged(std::move(previous));
   ops.reached(PublishStep::swapped);
   if (auto error = staging.remove()) {
     return std::unexpected(
@@ -452,6 +465,7 @@ Result StagedOutput::open() {
   tree_.emplace(staging_->path());
   for (const CopiedFileSet *set : in_order(sets_)) {
     for (const OutputPath &path : set->copied_file_output_paths()) {
+      const files::LastRemoval::Step step = staging_->step();
       if (auto copied = copy_file_to_output(*tree_, set->copied_file_source(path), path); !copied) {
         return copied;
       }
@@ -478,6 +492,7 @@ void StagedOutput::add(const OutputPath &path, std::string_view bytes) {
 }
 
 void StagedOutput::write_held() {
+  const files::LastRemoval::Step step = staging_->step();
   for (const RenderedDocument &document : held_) {
     status_ = write_output_document(*tree_, document.path, document.bytes, false);
     if (!status_) {
@@ -499,10 +514,13 @@ Result StagedOutput::publish() {
   if (!status_) {
     return std::move(status_);
   }
-  if (auto marked = write_output_marker(*tree_); !marked) {
-    return marked;
+  {
+    const files::LastRemoval::Step step = staging_->step();
+    if (auto marked = write_output_marker(*tree_); !marked) {
+      return marked;
+    }
+    tree_.reset();
   }
-  tree_.reset();
   ops_.reached(PublishStep::staged);
   return swap_in();
 }
@@ -511,10 +529,11 @@ Result StagedOutput::swap_in() {
   if (out_existed_) {
     return swap(ops_, out_, parent_.get(), *staging_, record_);
   }
+  files::LastRemoval::Step step = staging_->step();
   if (auto failed = ops_.rename(staging_->path(), out_)) {
     return std::unexpected(io_error(staging_->path(), failed));
   }
-  staging_->moved_in();
+  staging_->moved_in(step);
   return {};
 }
 

@@ -4,6 +4,8 @@
 #include "src/files/build_record.h"
 #include "src/files/descriptor.h"
 #include "src/files/ended_builds.h"
+#include "src/files/last_removals.h"
+#include "src/files/stop_signals.h"
 #include "src/files/testing/build_to_kill.h"
 #include "src/files/testing/mount_namespace.h"
 #include "src/files/testing/records.h"
@@ -908,6 +910,164 @@ TEST_F(Publish, ACrashBetweenStepsNeverLosesThePreviousOutputAndTheNextBuildClea
     ASSERT_TRUE(publish_all(fresh.root(), output_dir, {}, std::move(docs), {none, none, none}));
     EXPECT_EQ(read_file(fresh / "public/index.html"), "<p>next</p>");
     EXPECT_EQ(entries(fresh.root()), std::vector<std::string>{"public/"});
+  }
+}
+
+// How a process ends at once: told to stop by a signal, or out of memory.
+enum class Ending { interrupt, terminate, out_of_memory };
+
+// The moments of the swap at which the process is told to end: between its
+// steps (`reached`), and within a step just before or after the system
+// call that the step makes.
+enum class Moment {
+  never,
+  staged,
+  before_exchange,
+  after_exchange,
+  before_first_rename,
+  previous_aside,
+  after_second_rename,
+  swapped,
+  before_removal,
+  after_removal,
+};
+
+// Ends the process at one moment of the swap, as a stop or running out of
+// memory would, and goes on: a stop lets the ending begin, then the build
+// carries on until it meets the ending; running out of memory ends at once
+// on the build's own thread, in the middle of whatever step it is in.
+class EndingOps final : public detail::PublishOps {
+public:
+  EndingOps(Moment at, Ending ending, bool exchange)
+      : at_(at), ending_(ending), exchange_(exchange) {}
+
+  void reached(detail::PublishStep step) const override {
+    using detail::PublishStep;
+    if ((step == PublishStep::staged && at_ == Moment::staged) ||
+        (step == PublishStep::previous_aside && at_ == Moment::previous_aside) ||
+        (step == PublishStep::swapped && at_ == Moment::swapped)) {
+      end();
+    }
+  }
+  std::error_code exchange(const fs::path &a, const fs::path &b) const override {
+    if (!exchange_) {
+      return std::make_error_code(std::errc::invalid_argument);
+    }
+    return around(Moment::before_exchange, Moment::after_exchange,
+                  [&] { return PublishOps::exchange(a, b); });
+  }
+  std::error_code rename(const fs::path &from, const fs::path &to) const override {
+    const int index = renames_++;
+    return around(index == 0 ? Moment::before_first_rename : Moment::never,
+                  index == 1 ? Moment::after_second_rename : Moment::never,
+                  [&] { return PublishOps::rename(from, to); });
+  }
+  std::error_code remove(const detail::HeldFolder &folder) const override {
+    return around(Moment::before_removal, Moment::after_removal,
+                  [&] { return PublishOps::remove(folder); });
+  }
+
+private:
+  std::error_code around(Moment before, Moment after,
+                         const std::function<std::error_code()> &call) const {
+    if (at_ == before) {
+      end();
+    }
+    const std::error_code error = call();
+    if (at_ == after) {
+      end();
+    }
+    return error;
+  }
+
+  void end() const {
+    switch (ending_) {
+    case Ending::interrupt:
+    case Ending::terminate:
+      ::kill(::getpid(), ending_ == Ending::interrupt ? SIGINT : SIGTERM);
+      files::wait_for_ending();
+      return;
+    case Ending::out_of_memory:
+      (void)files::end_now(false);
+      ::_exit(1);
+    }
+  }
+
+  Moment at_;
+  Ending ending_;
+  bool exchange_;
+  mutable int renames_ = 0;
+};
+
+// Whatever moment of publication a stop or running out of memory comes at,
+// the output folder is the previous complete output or the new complete
+// one, the process ends by the signal (or with status 1), a record stays
+// wherever something it named is left, and the next build leaves nothing
+// behind.
+TEST_F(Publish, AnEndingAtAnyMomentOfTheSwapLeavesAWholeOutput) {
+  struct Case {
+    Moment at;
+    bool exchange;
+  };
+  const Case cases[] = {
+      {Moment::staged, true},          {Moment::before_exchange, true},
+      {Moment::after_exchange, true},  {Moment::swapped, true},
+      {Moment::before_removal, true},  {Moment::after_removal, true},
+      {Moment::staged, false},         {Moment::before_first_rename, false},
+      {Moment::previous_aside, false}, {Moment::after_second_rename, false},
+      {Moment::swapped, false},        {Moment::before_removal, false},
+      {Moment::after_removal, false},
+  };
+  for (const Case &c : cases) {
+    for (const Ending ending : {Ending::interrupt, Ending::terminate, Ending::out_of_memory}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(c.at)) +
+                   (c.exchange ? ", exchange" : ", renames") + ", ending " +
+                   std::to_string(static_cast<int>(ending)));
+      TempTree fresh;
+      fresh.file("public/.zarvo-output", marker_content);
+      fresh.file("public/index.html", "<p>old</p>");
+      fresh.file("public/stale.html", "stale");
+      MapSet none;
+      std::fflush(nullptr);
+      const pid_t child = ::fork();
+      if (child == 0) {
+        files::end_on_stop_signals();
+        std::vector<RenderedDocument> docs;
+        docs.push_back({path_of("index.html"), "<p>new</p>"});
+        (void)publish_all(EndingOps(c.at, ending, c.exchange), fresh.root(), output_dir, {},
+                          std::move(docs), {none, none, none});
+        ::_exit(8); // the ending never came
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      if (ending == Ending::out_of_memory) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+      } else {
+        const int signal = ending == Ending::interrupt ? SIGINT : SIGTERM;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+      }
+      // Only the fallback's two renames leave a moment without an output
+      // folder, which running out of memory in the middle of the step, as
+      // a kill, leaves for the next build to put back.
+      const bool between_renames =
+          !c.exchange && c.at == Moment::previous_aside && ending == Ending::out_of_memory;
+      EXPECT_EQ(fs::exists(fresh / "public"), !between_renames);
+      if (!between_renames) {
+        const std::string index = read_file(fresh / "public/index.html");
+        EXPECT_TRUE(index == "<p>old</p>" || index == "<p>new</p>") << index;
+        EXPECT_EQ(fs::exists(fresh / "public/stale.html"), index == "<p>old</p>");
+        EXPECT_EQ(read_file(fresh / "public/.zarvo-output"), marker_content);
+      }
+      if (!siblings(fresh.root(), ".zarvo-").empty()) {
+        EXPECT_FALSE(files::testing::records_in(fresh.root()).empty())
+            << ::testing::PrintToString(siblings(fresh.root(), ".zarvo-"));
+      }
+      std::vector<RenderedDocument> docs;
+      docs.push_back({path_of("index.html"), "<p>next</p>"});
+      ASSERT_TRUE(publish_all(fresh.root(), output_dir, {}, std::move(docs), {none, none, none}));
+      EXPECT_EQ(read_file(fresh / "public/index.html"), "<p>next</p>");
+      EXPECT_EQ(entries(fresh.root()), std::vector<std::string>{"public/"});
+    }
   }
 }
 

@@ -5,8 +5,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -17,43 +17,100 @@ extern char **environ;
 namespace zarvo::renderer {
 namespace {
 
-// Owns the spawn attributes and file actions for one start.
-struct SpawnSetup {
-  posix_spawn_file_actions_t actions{};
-  posix_spawnattr_t attributes{};
-  SpawnSetup() {
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
+// The descriptor `fd` as the program's descriptor `target`, or the null
+// device for -1. Runs between fork and exec: system calls only.
+bool give_descriptor(int fd, int target) noexcept {
+  if (fd >= 0) {
+    return fd == target ? ::fcntl(fd, F_SETFD, 0) == 0 : ::dup2(fd, target) == target;
   }
-  ~SpawnSetup() {
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+  const int null = ::open("/dev/null", target == 0 ? O_RDONLY : O_WRONLY);
+  if (null < 0) {
+    return false;
   }
+  if (null != target) {
+    const bool moved = ::dup2(null, target) == target;
+    ::close(null);
+    return moved;
+  }
+  return true;
+}
+
+// What the new process runs through between fork and exec, made before the
+// fork: the child may only make system calls, since another thread may
+// hold a lock of the allocator at the moment of the fork.
+struct Exec {
+  std::vector<std::string> candidates; // the program's path, or each place on PATH
+  std::vector<char *> argv;
+  const char *working_folder = nullptr;
+  int descriptors[3] = {-1, -1, -1};
+  pid_t parent = 0;
+  int report = -1; // the write end of the pipe that carries a failure's errno
 };
 
-void give_descriptor(SpawnSetup &setup, int fd, int target) {
-  if (fd >= 0) {
-    posix_spawn_file_actions_adddup2(&setup.actions, fd, target);
-  } else {
-    posix_spawn_file_actions_addopen(&setup.actions, target, "/dev/null",
-                                     target == 0 ? O_RDONLY : O_WRONLY, 0);
+// The paths a program is looked for at, in order: as posix_spawnp and
+// execvp look, the program itself when it holds a slash, else each folder of
+// PATH (the system's default when PATH is unset; an empty entry is the
+// working folder).
+std::vector<std::string> candidates_of(const std::string &program) {
+  if (program.find('/') != std::string::npos) {
+    return {program};
   }
+  const char *path = std::getenv("PATH");
+  const std::string_view folders = path != nullptr ? path : "/bin:/usr/bin";
+  std::vector<std::string> candidates;
+  for (std::size_t at = 0; at <= folders.size();) {
+    const std::size_t end = std::min(folders.find(':', at), folders.size());
+    const std::string_view folder = folders.substr(at, end - at);
+    candidates.push_back(folder.empty() ? program : std::string(folder) + "/" + program);
+    at = end + 1;
+  }
+  return candidates;
 }
 
-// This process ignores SIGPIPE; the program must not inherit that.
-void reset_signals(SpawnSetup &setup) {
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigset_t empty;
-  sigemptyset(&empty);
-  posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
-  posix_spawnattr_setsigmask(&setup.attributes, &empty);
+[[noreturn]] void fail_in_child(const Exec &exec, int error) noexcept {
+  while (::write(exec.report, &error, sizeof error) < 0 && errno == EINTR) {
+  }
+  ::_exit(127);
 }
 
-// A group of its own lets a time-out reach whatever the program started.
-void start_group(SpawnSetup &setup) {
-  posix_spawnattr_setpgroup(&setup.attributes, 0);
+// The new process, up to the program: nothing here allocates.
+[[noreturn]] void run_child(const Exec &exec) noexcept {
+  // Dies with the thread that started it, which waits for it, so that it
+  // never outlives a process killed outright; where that thread is gone
+  // already, it goes at once.
+  if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != exec.parent) {
+    ::_exit(127);
+  }
+  ::setpgid(0, 0);
+  struct sigaction defaults {};
+  defaults.sa_handler = SIG_DFL;
+  ::sigaction(SIGPIPE, &defaults, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (int target = 0; target < 3; ++target) {
+    if (!give_descriptor(exec.descriptors[target], target)) {
+      fail_in_child(exec, errno);
+    }
+  }
+  if (exec.working_folder != nullptr && ::chdir(exec.working_folder) != 0) {
+    fail_in_child(exec, errno);
+  }
+  // As execvp looks, but without its second try of a file that is not a
+  // program as a shell script, which posix_spawnp never made either.
+  int error = ENOENT;
+  bool denied = false;
+  for (const std::string &candidate : exec.candidates) {
+    ::execve(candidate.c_str(), exec.argv.data(), environ);
+    error = errno;
+    if (error == EACCES) {
+      denied = true;
+    } else if (error != ENOENT && error != ENOTDIR && error != ESTALE && error != ENODEV &&
+               error != ETIMEDOUT) {
+      break;
+    }
+  }
+  fail_in_child(exec, denied && error != ENOEXEC ? EACCES : error);
 }
 
 std::string resolved_program(const std::string &program) {
@@ -129,29 +186,47 @@ Deadline deadline_after(std::uint64_t timeout_seconds) {
 }
 
 std::expected<pid_t, std::error_code> start_program(const ProgramStart &start) {
-  SpawnSetup setup;
-  give_descriptor(setup, start.stdin_fd, 0);
-  give_descriptor(setup, start.stdout_fd, 1);
-  give_descriptor(setup, start.stderr_fd, 2);
-  if (start.working_folder) {
-    posix_spawn_file_actions_addchdir_np(&setup.actions, start.working_folder->c_str());
-  }
-  reset_signals(setup);
-  start_group(setup);
   adopt_orphans();
-  posix_spawnattr_setflags(&setup.attributes,
-                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
-  const std::string program = resolved_program(start.program);
-  std::vector<char *> argv;
-  argv.push_back(const_cast<char *>(start.program.c_str()));
+  Exec exec;
+  exec.candidates = candidates_of(resolved_program(start.program));
+  exec.argv.push_back(const_cast<char *>(start.program.c_str()));
   for (const std::string &argument : start.arguments) {
-    argv.push_back(const_cast<char *>(argument.c_str()));
+    exec.argv.push_back(const_cast<char *>(argument.c_str()));
   }
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int error =
-      posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
-  if (error != 0) {
+  exec.argv.push_back(nullptr);
+  if (start.working_folder) {
+    exec.working_folder = start.working_folder->c_str();
+  }
+  exec.descriptors[0] = start.stdin_fd;
+  exec.descriptors[1] = start.stdout_fd;
+  exec.descriptors[2] = start.stderr_fd;
+  exec.parent = ::getpid();
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    return std::unexpected(files::last_error());
+  }
+  exec.report = report[1];
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    run_child(exec);
+  }
+  ::close(report[1]);
+  if (pid < 0) {
+    const std::error_code error = files::last_error();
+    ::close(report[0]);
+    return std::unexpected(error);
+  }
+  // Also here, so that the group exists before anyone kills it.
+  ::setpgid(pid, pid);
+  int error = 0;
+  ssize_t got;
+  do {
+    got = ::read(report[0], &error, sizeof error);
+  } while (got < 0 && errno == EINTR);
+  ::close(report[0]);
+  if (got == sizeof error) {
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
     return std::unexpected(std::error_code(error, std::generic_category()));
   }
   return pid;
@@ -171,6 +246,8 @@ void kill_and_reap(ChildProcess &child) {
   }
   ::kill(-child.pid, SIGKILL);
   ::kill(child.pid, SIGKILL); // in case it has left its group
+  // Killed: a process that must end at once has nothing left to kill here.
+  child.at_end = files::LastKill();
   reap_group(child);
 }
 

@@ -2,6 +2,8 @@
 // program never goes through a shell: each argument reaches it as written.
 #pragma once
 
+#include "src/files/last_removals.h"
+
 #include <chrono>
 #include <cstdint>
 #include <expected>
@@ -25,12 +27,13 @@ Deadline deadline_after(std::uint64_t timeout_seconds);
 // program's), which every process it starts joins unless it leaves it.
 // Once the program has ended it stays unreaped until the run is over: the
 // group id cannot be taken by an unrelated process while the group is
-// still to be killed.
+// still to be killed, by the run or by a process that must end at once.
 struct ChildProcess {
   pid_t pid = -1;
   std::optional<int> status; // the wait status once known
   int stdin_fd = -1;         // our end of its standard input, or -1
   bool reaped = false;
+  files::LastKill at_end{pid}; // the group, killed if the process must end at once
 };
 
 // What to start: a program without a slash is searched on PATH; one with a
@@ -38,10 +41,12 @@ struct ChildProcess {
 // that a working folder of its own does not change what runs). Each of the
 // three descriptors is given to the program as its standard input, output
 // and error; -1 stands for the null device. The environment is inherited;
-// signal dispositions and the signal mask start at their defaults. The
-// program starts in a new process group that it leads. From the first start
-// on, this process adopts the orphans of its descendants, so that it can
-// reap a killed group itself.
+// the signal mask starts empty and SIGPIPE, which this process ignores, at
+// its default. The program starts in a new process group that it leads,
+// and is killed by the system if the thread that started it ends first,
+// however this process ends. From the first start on, this process adopts
+// the orphans of its descendants, so that it can reap a killed group
+// itself.
 struct ProgramStart {
   const std::string &program;
   const std::vector<std::string> &arguments;

@@ -194,17 +194,24 @@ std::expected<std::string, std::string> take_primary_output(const Slot &slot,
   return std::move(*bytes);
 }
 
-// Steps 9 to 13: everything after the slot folder exists.
+// Steps 9 to 13: everything after the slot folder exists. The run's own
+// work in the session folder is done in steps of `session`; the program
+// runs between them.
 std::expected<RendererOutput, RendererFailure>
 run_in_slot(const RunIdentity &run, const std::vector<std::string> &arguments,
-            const RendererRunInput &input, const fs::path &slot_folder) {
+            const RendererRunInput &input, const fs::path &slot_folder,
+            files::LastRemoval &session) {
   const Slot slot{slot_folder / "input", slot_folder / "output", slot_folder / "work"};
-  for (const fs::path &folder : {slot.input, slot.output, slot.work}) {
-    if (::mkdir(folder.c_str(), 0777) != 0) {
-      return failed(system_failure("could not create renderer workspace: "));
+  std::expected<fs::path, std::string> input_file;
+  {
+    const files::LastRemoval::Step step = session.step();
+    for (const fs::path &folder : {slot.input, slot.output, slot.work}) {
+      if (::mkdir(folder.c_str(), 0777) != 0) {
+        return failed(system_failure("could not create renderer workspace: "));
+      }
     }
+    input_file = stage_input(run.profile, input, slot);
   }
-  auto input_file = stage_input(run.profile, input, slot);
   if (!input_file) {
     return failed(std::move(input_file.error()));
   }
@@ -214,7 +221,11 @@ run_in_slot(const RunIdentity &run, const std::vector<std::string> &arguments,
       !ran) {
     return std::unexpected(std::move(ran.error()));
   }
-  auto bytes = take_primary_output(slot, primary);
+  std::expected<std::string, std::string> bytes;
+  {
+    const files::LastRemoval::Step step = session.step();
+    bytes = take_primary_output(slot, primary);
+  }
   if (!bytes) {
     return failed(std::move(bytes.error()));
   }
@@ -255,6 +266,7 @@ prepare_slot(std::optional<WorkspaceSessionState> &state, std::string_view profi
                         WorkspaceSlot{state->folder / std::string(profile_name), true})
                .first;
   }
+  const files::LastRemoval::Step step = state->last.step();
   const bool was_available = slot->second.available;
   if (auto cleaned = clean_renderer_workspace(*state, profile_name); !cleaned) {
     return failed(was_available ? cleaned.error()
@@ -289,8 +301,13 @@ run_workspace_program(const RunIdentity &run, const RendererRunInput &input,
   if (!slot) {
     return std::unexpected(std::move(slot.error()));
   }
-  auto output = run_in_slot(run, arguments->get(), input, (*slot)->folder);
-  if (auto cleaned = clean_renderer_workspace(*guarded.state, run.profile_name); !cleaned) {
+  auto output = run_in_slot(run, arguments->get(), input, (*slot)->folder, guarded.state->last);
+  std::expected<void, std::string> cleaned;
+  {
+    const files::LastRemoval::Step step = guarded.state->last.step();
+    cleaned = clean_renderer_workspace(*guarded.state, run.profile_name);
+  }
+  if (!cleaned) {
     const std::string line = "renderer workspace cleanup warning: " + cleaned.error() + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
   }

@@ -1,7 +1,9 @@
 #include "src/renderer/runner/run_request.h"
 #include "src/renderer/runner/start.h"
 
+#include "src/files/build_record.h"
 #include "src/files/ended_builds.h"
+#include "src/files/stop_signals.h"
 #include "src/files/testing/build_to_kill.h"
 #include "src/files/testing/test_tree.h"
 #include "src/renderer/testing/processes.h"
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -266,6 +270,45 @@ TEST(WorkspaceSession, TheNextBuildRemovesTheSessionOfAKilledProcess) {
     files::remove_what_ended_builds_left(places);
     EXPECT_EQ(sessions(), std::set<std::string>{"zarvo-renderer-session-Alike1"});
   }
+}
+
+// Stopped while a workspace program runs, the process ends the program's
+// whole group first, then removes the session folder and the record that
+// names it, and ends by the signal.
+TEST_F(WorkspaceRun, AStopWhileAProgramRunsEndsItAndRemovesTheSession) {
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  const std::filesystem::path report = folder / "report";
+  ASSERT_EQ(::mkfifo(report.c_str(), 0600), 0);
+  const config::RendererProfile slow =
+      profile_running("sleep 100000 & echo $$ $! > '" + report.native() + "'; wait");
+  context.workspace_session = std::make_shared<RendererWorkspaceSession>(
+      std::nullopt, std::make_shared<files::BuildRecord>(folder.root()));
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    files::end_on_stop_signals();
+    (void)run(slow, "x");
+    ::_exit(8);
+  }
+  pid_t shell = 0;
+  pid_t background = 0;
+  {
+    std::ifstream reported(report);
+    reported >> shell >> background;
+  }
+  ASSERT_GT(background, 0);
+  ASSERT_FALSE(files::testing::names_in(temporary.root()).empty());
+  ASSERT_EQ(::kill(child, SIGTERM), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  for (const pid_t pid : {shell, background}) {
+    int ended = 0;
+    ASSERT_EQ(::waitpid(pid, &ended, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(ended) && WTERMSIG(ended) == SIGKILL) << pid;
+  }
+  EXPECT_TRUE(files::testing::names_in(temporary.root()).empty());
+  EXPECT_FALSE(std::filesystem::exists(folder / ".zarvo"));
 }
 
 } // namespace

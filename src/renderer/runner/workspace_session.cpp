@@ -66,9 +66,10 @@ RendererWorkspaceSession::RendererWorkspaceSession(std::optional<WorkspaceSessio
 
 RendererWorkspaceSession::~RendererWorkspaceSession() {
   if (state_ && state_->hold.valid()) {
-    state_->last = files::LastRemoval();
+    files::LastRemoval::Step step = state_->last.step();
     const int removed = files::remove_held_folder(
         state_->base.get(), state_->folder.filename().c_str(), state_->hold.get());
+    step.done();
     if (removed == 0 && record_ != nullptr) {
       record_->settle();
     }

@@ -30,7 +30,10 @@ struct WorkspaceSessionState {
   std::filesystem::path folder; // absolute
   files::Descriptor base;       // the folder it is in, open
   files::Descriptor hold;       // the folder, held while this process may use it
-  files::LastRemoval last;      // its removal when the process must end at once
+  // Its removal when the process must end at once. The session's own
+  // work in the folder (a slot made, emptied, staged or read) is done in
+  // steps of it; a program that runs there is killed first.
+  files::LastRemoval last;
 };
 
 // The shared handle's target. Releasing the last handle removes the

@@ -2,11 +2,10 @@
 
 #include "lib/fswatch/watcher.h"
 #include "src/build/build_site.h"
+#include "src/diagnostics/thread_name.h"
 #include "src/server/console.h"
-#include "src/server/detail/thread_name.h"
 #include "src/server/generation.h"
 #include "src/server/http/server.h"
-#include "src/server/serve/stop_on_signal.h"
 #include "src/server/watch/watch_and_rebuild.h"
 
 #include <thread>
@@ -36,7 +35,7 @@ struct WatchInputs {
 std::expected<void, WatchError> start_source_watcher(SourceWatcher watcher, BuildFunction build) {
   try {
     std::thread thread([watcher = std::move(watcher), build = std::move(build)]() mutable {
-      detail::name_current_thread("zarvo-watcher");
+      diagnostics::name_current_thread("zarvo-watcher");
       watch_and_rebuild(std::move(watcher), build, standard_watch_console());
     });
     thread.detach();
@@ -71,9 +70,6 @@ Result run_development_server(HttpServer &http, WatchInputs inputs, ReloadGenera
 } // namespace
 
 Result serve_site(const std::filesystem::path &root, const ServeSettings &settings) {
-  // Before any thread starts, so that the signals reach only the thread
-  // that waits for them.
-  stop_on_signal();
   return serve_site_with(root, settings, build::build_site);
 }
 

@@ -26,15 +26,14 @@ struct ServeSettings {
 
 // Runs the command: canonicalises `root`, watches it, runs the first full
 // build, binds the first free port, prints "Serving http://<address><base
-// path>" and serves until the process ends. SIGINT and SIGTERM end it once
-// what it made for the moment is gone (stop_on_signal.h). Returns only the
-// first start-up failure (or success, should the server ever end without
-// error).
+// path>" and serves until the process ends: by a signal, which the command
+// line has set up to end it once what it made for the moment is gone
+// (src/files/stop_signals.h). Returns only the first start-up failure (or
+// success, should the server ever end without error).
 std::expected<void, diagnostics::ErrorReport> serve_site(const std::filesystem::path &root,
                                                          const ServeSettings &settings);
 
-// serve_site with the build that runs the first build and every rebuild,
-// leaving the process's signals as they are.
+// serve_site with the build that runs the first build and every rebuild.
 std::expected<void, diagnostics::ErrorReport> serve_site_with(const std::filesystem::path &root,
                                                               const ServeSettings &settings,
                                                               BuildFunction build);

@@ -1,5 +1,6 @@
 #include "src/server/watch/watch_and_rebuild.h"
 
+#include "src/files/last_removals.h"
 #include "src/server/console.h"
 #include "src/server/errors.h"
 #include "src/server/generation.h"
@@ -87,6 +88,8 @@ void collect(SourceWatcher &w, SourceBatch &batch, const WatchConsole &console) 
 void rebuild(SourceWatcher &w, std::uint64_t &generation, const ChangeSummary &summary,
              const BuildFunction &build, const WatchConsole &console) {
   auto outcome = build(w.root, w.flags, &w.renderer);
+  // A rebuild that the process's ending cut short has nothing to say.
+  files::stop_if_ending();
   if (!outcome) {
     console.report(*outcome.error());
     return;

@@ -1,0 +1,202 @@
+// The real binary stopped while it runs: by Ctrl-C (SIGINT to its process
+// group, as a terminal sends it), by SIGTERM, and killed outright. No
+// renderer program outlives it, and a stop signal that it was started with
+// ignored stays ignored.
+#include "src/files/testing/test_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zarvo::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using files::testing::TempTree;
+
+// A site of one page, which runs the stream renderer `script` through
+// /bin/sh, with the path of the named pipe `report` as its first parameter,
+// when a script is given.
+void write_site(TempTree &tree, const std::string &script = {}, const fs::path &report = {}) {
+  std::string config = "[site]\n"
+                       "origin = \"https://example.org\"\n"
+                       "time_zone = \"UTC\"\n"
+                       "[i18n]\n"
+                       "default_locale = \"en\"\n"
+                       "locales.en.direction = \"ltr\"\n";
+  std::string body = "Before.\n";
+  if (!script.empty()) {
+    config += "[renderers.slow]\n"
+              "protocol = \"stream\"\n"
+              "program = \"/bin/sh\"\n"
+              "timeout_seconds = 3600\n"
+              "cache_identity = \"slow-1\"\n"
+              "inputs = [\"body\"]\n"
+              "result = \"html\"\n"
+              "block.arguments = [\"-c\", \"" +
+              script + "\", \"sh\", \"" + report.native() + "\"]\n";
+    body += "\n:::render[slow]\nbody\n:::\n";
+  }
+  tree.file("site/zarvo.toml", config);
+  tree.file("site/content/en/index.page",
+            "template = \"page.html\"\ntitle = \"Home\"\ncontent.body = \"index.md\"\n");
+  tree.file("site/content/en/index.md", body);
+  tree.file("site/templates/page.html", "<head></head>{{ markdown(content=\"body\") }}");
+}
+
+// The binary started as a shell starts a job: in a process group of its
+// own, with `ignored` signals ignored, its standard output on a pipe.
+struct Job {
+  pid_t pid = -1;
+  int out = -1;
+
+  Job(const std::vector<std::string> &args, const std::vector<int> &ignored) {
+    int pipe[2];
+    EXPECT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    std::vector<char *> argv{const_cast<char *>(ZARVO_BINARY)};
+    for (const std::string &arg : args) {
+      argv.push_back(const_cast<char *>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    pid = ::fork();
+    if (pid == 0) {
+      ::setpgid(0, 0);
+      ::dup2(pipe[1], 1);
+      for (const int signal : ignored) {
+        ::signal(signal, SIG_IGN);
+      }
+      ::execv(ZARVO_BINARY, argv.data());
+      ::_exit(127);
+    }
+    ::setpgid(pid, pid);
+    ::close(pipe[1]);
+    out = pipe[0];
+  }
+  ~Job() {
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    ::close(out);
+  }
+
+  // The next line the binary prints, waiting for it.
+  std::string line() const {
+    std::string text;
+    char c = 0;
+    while (::read(out, &c, 1) == 1 && c != '\n') {
+      text += c;
+    }
+    return text;
+  }
+
+  // How it ended, waiting for it.
+  int wait() {
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    pid = -1;
+    return status;
+  }
+};
+
+// The process ids the renderer script wrote into the named pipe `report`,
+// once it writes them.
+std::vector<pid_t> reported(const fs::path &report) {
+  std::string text;
+  const int fd = ::open(report.c_str(), O_RDONLY | O_CLOEXEC);
+  char buffer[64];
+  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  std::istringstream words(text);
+  std::vector<pid_t> pids;
+  for (pid_t pid = 0; words >> pid;) {
+    pids.push_back(pid);
+  }
+  return pids;
+}
+
+// Waits until the process `pid` has ended, and how: orphans of the binary
+// come to this process, which adopts them (see the tests). A process that
+// outlives the binary keeps this wait, and the test, from ending.
+int wait_for_end(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) {
+      return -1; // reaped already by the binary
+    }
+  }
+  return status;
+}
+
+bool killed(int status) {
+  return status == -1 || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+TEST(Stop, CtrlCEndsTheBuildByTheSignalAndEveryProcessOfItsRenderers) {
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal));
+    TempTree tree;
+    const fs::path report = tree / "report";
+    ASSERT_EQ(::mkfifo(report.c_str(), 0600), 0);
+    write_site(tree, "sleep 100000 & echo $$ $! > \\\"$1\\\"; wait", report);
+    Job job({"--allow-external-renderers", "--root", (tree / "site").native()}, {});
+    const std::vector<pid_t> pids = reported(report);
+    ASSERT_EQ(pids.size(), 2u);
+    // What a terminal sends reaches the binary's group, not its renderer's.
+    ASSERT_EQ(::kill(signal == SIGINT ? -job.pid : job.pid, signal), 0);
+    const int status = job.wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    for (const pid_t pid : pids) {
+      EXPECT_TRUE(killed(wait_for_end(pid))) << pid;
+    }
+    EXPECT_FALSE(fs::exists(tree / "site/.zarvo"));
+  }
+}
+
+TEST(Stop, ABinaryKilledOutrightTakesItsRendererProgramWithIt) {
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  TempTree tree;
+  const fs::path report = tree / "report";
+  ASSERT_EQ(::mkfifo(report.c_str(), 0600), 0);
+  write_site(tree, "echo $$ > \\\"$1\\\"; exec sleep 100000", report);
+  Job job({"--allow-external-renderers", "--root", (tree / "site").native()}, {});
+  const std::vector<pid_t> pids = reported(report);
+  ASSERT_EQ(pids.size(), 1u);
+  ASSERT_EQ(::kill(job.pid, SIGKILL), 0);
+  job.wait();
+  EXPECT_TRUE(killed(wait_for_end(pids.front())));
+}
+
+// Started with SIGINT ignored, as a non-interactive shell starts a job in
+// the background, the server goes on after SIGINT; SIGTERM still ends it.
+// All along, the system knows it by the name it was started by.
+TEST(Stop, AServerStartedWithSigintIgnoredKeepsServingAfterIt) {
+  TempTree tree;
+  write_site(tree);
+  Job job({"serve", "--root", (tree / "site").native(), "--port", "24600"}, {SIGINT});
+  const std::string serving = job.line();
+  ASSERT_TRUE(serving.starts_with("Serving http://")) << serving;
+  EXPECT_EQ(files::testing::read_file("/proc/" + std::to_string(job.pid) + "/comm"), "zarvo\n");
+  ASSERT_EQ(::kill(job.pid, SIGINT), 0);
+  ASSERT_EQ(::kill(job.pid, SIGTERM), 0);
+  const int status = job.wait();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+}
+
+} // namespace
+} // namespace zarvo::e2e
