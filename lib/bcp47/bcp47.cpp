@@ -3,6 +3,7 @@
 #include "lib/ascii/ascii.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace bcp47 {
 namespace {
@@ -91,10 +92,13 @@ std::string to_string(const Locale &locale) {
 }
 
 const std::string *repeated_variant(const Locale &locale) {
-  const auto &variants = locale.variants;
-  for (auto at = variants.begin(); at != variants.end(); ++at) {
-    if (std::find(variants.begin(), at, *at) != at) {
-      return &*at;
+  // One pass with the variants seen so far: a tag may hold any number of
+  // them, and a locale made by hand need not keep them sorted.
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(locale.variants.size());
+  for (const std::string &variant : locale.variants) {
+    if (!seen.insert(variant).second) {
+      return &variant;
     }
   }
   return nullptr;

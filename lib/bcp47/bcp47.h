@@ -43,8 +43,9 @@ std::expected<Locale, ParseError> parse(std::string_view text);
 /// The canonical spelling: the subtags joined by "-" (en, sr-Latn-RS).
 std::string to_string(const Locale &locale);
 
-/// A variant that `locale` names twice, or null when it names none twice.
-/// Such a tag is well-formed but not valid, and ICU refuses it.
+/// The first variant of `locale` that repeats an earlier one, or null when
+/// it names none twice. Such a tag is well-formed but not valid, and ICU
+/// refuses it.
 const std::string *repeated_variant(const Locale &locale);
 
 } // namespace bcp47

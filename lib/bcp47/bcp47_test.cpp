@@ -1,5 +1,7 @@
 #include "lib/bcp47/bcp47.h"
 
+#include "lib/bcp47/testing/long_tags.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,12 +59,36 @@ TEST(Bcp47, OrdersByLanguageThenScriptRegionAndVariants) {
   EXPECT_EQ(*parse("en-us"), *parse("en_US"));
 }
 
-TEST(Bcp47, FindsARepeatedVariant) {
-  EXPECT_EQ(repeated_variant(*parse("de-1996")), nullptr);
-  EXPECT_EQ(repeated_variant(*parse("sl-rozaj-biske-1994")), nullptr);
-  const std::string *repeated = repeated_variant(*parse("sl-rozaj-biske-ROZAJ"));
-  ASSERT_NE(repeated, nullptr);
-  EXPECT_EQ(*repeated, "rozaj");
+TEST(Bcp47, FindsTheFirstRepeatedVariant) {
+  const std::string many = testing::tag_with_variants("en", 50'000);
+  const std::pair<std::string, const char *> cases[] = {
+      {"de-1996", nullptr},
+      {"sl-rozaj-biske-1994", nullptr},
+      {"sl-rozaj-biske-ROZAJ", "rozaj"},
+      {"de-1996-1996", "1996"},
+      {many, nullptr},
+      {many + "-v0049999", "v0049999"},
+      {"en-v0000000-" + many.substr(3), "v0000000"},
+  };
+  for (const auto &[text, repeated] : cases) {
+    SCOPED_TRACE(text.substr(0, 40));
+    const Locale locale = *parse(text);
+    const std::string *found = repeated_variant(locale);
+    if (repeated == nullptr) {
+      EXPECT_EQ(found, nullptr);
+    } else {
+      ASSERT_NE(found, nullptr);
+      EXPECT_EQ(*found, repeated);
+    }
+  }
+}
+
+// A locale made by hand need not keep its variants sorted; the variant
+// found is the first one that an earlier one repeats, in the list's order.
+TEST(Bcp47, FindsARepeatInVariantsOutOfOrder) {
+  const Locale locale{
+      "en", std::nullopt, std::nullopt, {"fghij", "abcde", "klmno", "abcde", "fghij"}};
+  EXPECT_EQ(repeated_variant(locale), &locale.variants[3]);
 }
 
 } // namespace

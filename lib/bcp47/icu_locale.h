@@ -37,9 +37,10 @@ struct IcuRefusal {
 /// ICU's locale for `locale`, read by ICU itself from the canonical
 /// spelling: the name ICU gives it is what its services see, and it need
 /// not be as long as the tag ("en-abcde" is "en__ABCDE", "art-lojban" is
-/// "jbo"). Refused when ICU's reader rejects the tag, as it rejects a
-/// variant named twice, or when that name is longer than
-/// max_icu_name_length.
+/// "jbo"). Refused, in this order: when that name would be longer than
+/// max_icu_name_length, which is told before ICU reads the whole tag and
+/// whether or not the tag is otherwise valid; when the tag names a variant
+/// twice; when ICU's reader rejects the tag.
 std::expected<icu::Locale, IcuRefusal> to_icu_locale(const Locale &locale);
 
 } // namespace bcp47

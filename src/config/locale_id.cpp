@@ -19,8 +19,9 @@ Checked<bcp47::Locale> check_config_locale(std::string_view subject,
   }
   // ICU's plural rules would overrun a buffer with a name this long, so it
   // is refused here, at its place in the file, before any ICU service is
-  // handed it. A variant named twice is left to the localization catalogue,
-  // which refuses every locale Fluent cannot take.
+  // handed it, even when it also names a variant twice. A shorter tag with a
+  // variant named twice is left to the localization catalogue, which
+  // refuses every locale Fluent cannot take.
   if (const auto icu_locale = bcp47::to_icu_locale(*locale);
       !icu_locale && icu_locale.error().kind == bcp47::IcuRefusal::Kind::NameTooLong) {
     return config_failure(

@@ -5,6 +5,9 @@
 #include "lib/bcp47/icu_locale.h"
 #include "lib/bcp47/testing/long_tags.h"
 
+#include <string>
+#include <vector>
+
 namespace zarvo::config {
 namespace {
 
@@ -104,30 +107,33 @@ TEST(I18nTable, AcceptsOnlyCanonicalConfiguredLocales) {
 }
 
 // A tag is refused where it is written when ICU's name for it would overrun
-// ICU's buffers; "en-…" is named "en__…", one character longer than the
-// tag, and the longest tag that fits is accepted everywhere.
+// ICU's buffers, whether or not it also names a variant twice; "en-…" is
+// named "en__…", one character longer than the tag, and the longest tag
+// that fits is accepted everywhere.
 TEST(I18nTable, RefusesALocaleTooLongForIcuWhereverItIsWritten) {
   const std::string ltr = ".direction = \"ltr\"\n";
   const std::string longest = bcp47::testing::tag_of_length("en", bcp47::max_icu_name_length - 1);
-  const std::string refused = bcp47::testing::tag_of_length("en", bcp47::max_icu_name_length);
   const std::string too_long = " is too long for ICU: ICU names it with 157 characters, more "
                                "than the 156 it takes";
   const std::string rates = "[reading_time]\nwords_per_minute.en = 200\n";
-  const Case cases[] = {
-      {locales(refused, "locales." + refused + ltr),
-       {"i18n.default_locale" + too_long, "\"" + refused + "\""}},
-      {locales("en", "locales.en" + ltr + "locales." + refused + ltr),
-       {"i18n.locales key " + refused + too_long, refused}},
-      {i18n + rates + "words_per_minute." + refused + " = 200\n",
-       {"reading_time.words_per_minute key " + refused + too_long, refused}},
-      {i18n +
-           "[collections.blog]\norder = \"id-asc\"\n[taxonomies.tags]\n"
-           "collection = \"blog\"\npath = \"t\"\nindex_template = \"i\"\n"
-           "term_template = \"t\"\nper_page = 1\n"
-           "counterparts.travel = { en = \"travel\", " +
-           refused + " = \"reisen\" }\n",
-       {"taxonomy tags counterpart group travel locale " + refused + too_long, refused}},
-  };
+  std::vector<Case> cases;
+  for (const char *prefix : {"en", "en-abcde-abcde"}) {
+    const std::string refused = bcp47::testing::tag_of_length(prefix, bcp47::max_icu_name_length);
+    cases.push_back({locales(refused, "locales." + refused + ltr),
+                     {"i18n.default_locale" + too_long, "\"" + refused + "\""}});
+    cases.push_back({locales("en", "locales.en" + ltr + "locales." + refused + ltr),
+                     {"i18n.locales key " + refused + too_long, refused}});
+    cases.push_back({i18n + rates + "words_per_minute." + refused + " = 200\n",
+                     {"reading_time.words_per_minute key " + refused + too_long, refused}});
+    cases.push_back(
+        {i18n +
+             "[collections.blog]\norder = \"id-asc\"\n[taxonomies.tags]\n"
+             "collection = \"blog\"\npath = \"t\"\nindex_template = \"i\"\n"
+             "term_template = \"t\"\nper_page = 1\n"
+             "counterparts.travel = { en = \"travel\", " +
+             refused + " = \"reisen\" }\n",
+         {"taxonomy tags counterpart group travel locale " + refused + too_long, refused}});
+  }
   expect_failures(cases);
   const SiteConfig config =
       valid_config(locales(longest, "locales.en" + ltr + "locales." + longest + ltr) + rates +

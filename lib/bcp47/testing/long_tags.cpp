@@ -48,4 +48,17 @@ std::string tag_of_length(std::string_view prefix, std::size_t length) {
   return to_string(*parsed);
 }
 
+std::string tag_with_variants(std::string_view prefix, std::size_t count) {
+  if (count > 10'000'000) {
+    throw std::invalid_argument("no more than ten million variants are numbered");
+  }
+  std::string text(prefix);
+  text.reserve(prefix.size() + count * 9);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string number = std::to_string(i);
+    text += "-v" + std::string(7 - number.size(), '0') + number;
+  }
+  return text;
+}
+
 } // namespace bcp47::testing

@@ -13,4 +13,8 @@ namespace bcp47::testing {
 /// Any length of at least the prefix's and 5 more can be made.
 std::string tag_of_length(std::string_view prefix, std::size_t length);
 
+/// A canonical tag of `count` distinct variants: `prefix` (a canonical tag
+/// without variants) followed by "-v0000000", "-v0000001" and so on.
+std::string tag_with_variants(std::string_view prefix, std::size_t count);
+
 } // namespace bcp47::testing
