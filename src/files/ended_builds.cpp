@@ -1,10 +1,12 @@
 #include "src/files/ended_builds.h"
 
 #include "lib/ascii/ascii.h"
+#include "src/files/below_root.h"
 #include "src/files/build_record.h"
 #include "src/files/descriptor.h"
 #include "src/files/detail/record_format.h"
 #include "src/files/hold.h"
+#include "src/files/path_components.h"
 #include "src/files/removal.h"
 
 #include <dirent.h>
@@ -186,7 +188,7 @@ std::optional<std::vector<std::string_view>> components_of(std::string_view path
   while (at <= path.size()) {
     const std::size_t end = std::min(path.find('/', at), path.size());
     const std::string_view name = path.substr(at, end - at);
-    if (name.empty() || name == "." || name == "..") {
+    if (!is_single_name(name)) {
       return std::nullopt;
     }
     names.push_back(name);
@@ -293,40 +295,25 @@ private:
 
 enum class Outcome { settled, stays };
 
+// The folder reached from the folder open as `from` down `names`, never
+// through a link, and with `one_file_system` never into another file
+// system; an invalid descriptor where it is not reached. A step that is
+// missing, a link, not a folder or on another file system ends the walk for
+// good; another failure (no right to look) only for now.
 struct Reached {
-  Descriptor fd;              // the folder, when it could be reached
+  Descriptor fd;
   bool gone_for_good = false; // not there, or not a way that is ever taken
 };
 
-// The folder reached from the folder open as `from` down `names`, never
-// through a link, and with `one_file_system` never into another file
-// system. A step that is missing, a link or not a folder ends the walk for
-// good; another failure (no right to look) only for now.
-Reached open_below(int from, std::span<const std::string_view> names, bool one_file_system) {
-  Descriptor at(::fcntl(from, F_DUPFD_CLOEXEC, 0));
-  if (!at.valid()) {
+Reached reach(int from, std::span<const std::string_view> names, bool one_file_system) {
+  auto walked = walk_folders(from, names, one_file_system);
+  if (!walked) {
     return {};
   }
-  for (const std::string_view name : names) {
-    struct stat above {};
-    if (::fstat(at.get(), &above) != 0) {
-      return {};
-    }
-    Descriptor next(::openat(at.get(), std::string(name).c_str(),
-                             O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!next.valid()) {
-      return {Descriptor(), errno == ENOENT || errno == ENOTDIR || errno == ELOOP};
-    }
-    struct stat info {};
-    if (::fstat(next.get(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-      return {Descriptor(), true};
-    }
-    if (one_file_system && is_other_file_system(next.get(), above.st_dev)) {
-      return {Descriptor(), true};
-    }
-    at = std::move(next);
+  if (walked->end != FolderWalk::End::whole) {
+    return {Descriptor(), true};
   }
-  return {std::move(at), false};
+  return {std::move(walked->folder), false};
 }
 
 // A regular file `name` of the folder open as `folder`, on its file system:
@@ -371,7 +358,7 @@ Outcome restore(int parent, const std::string &name, const std::string &output_n
     return taken.found == Abandoned::Found::unusable ? Outcome::stays : Outcome::settled;
   }
   struct stat place {};
-  if (::fstat(parent, &place) != 0 || is_other_file_system(taken.fd.get(), place.st_dev)) {
+  if (::fstat(parent, &place) != 0 || check_same_file_system(taken.fd.get(), place.st_dev) != 0) {
     return Outcome::stays;
   }
   if (::renameat2(parent, name.c_str(), parent, output_name.c_str(), RENAME_NOREPLACE) == 0) {
@@ -420,11 +407,11 @@ private:
     const std::vector<std::string> &place =
         thing == Thing::cache_temporary ? places_.cache_dir : places_.output_dir;
     const std::vector<std::string_view> place_names(place.begin(), place.end());
-    Reached reached = open_below(root_, place_names, false);
+    Reached reached = reach(root_, place_names, false);
     if (reached.fd.valid()) {
       reached =
-          open_below(reached.fd.get(),
-                     std::span(names).subspan(place.size(), names.size() - place.size() - 1), true);
+          reach(reached.fd.get(),
+                std::span(names).subspan(place.size(), names.size() - place.size() - 1), true);
     }
     if (!reached.fd.valid()) {
       return reached.gone_for_good ? Outcome::settled : Outcome::stays;
@@ -444,7 +431,7 @@ private:
 
   Outcome beside_output(const Entry &entry, Thing thing) const {
     const std::vector<std::string_view> names = *components_of(entry.first);
-    const Reached parent = open_below(root_, std::span(names).first(names.size() - 1), false);
+    const Reached parent = reach(root_, std::span(names).first(names.size() - 1), false);
     if (!parent.fd.valid()) {
       return parent.gone_for_good ? Outcome::settled : Outcome::stays;
     }
