@@ -8,6 +8,7 @@
 #include "src/files/hold.h"
 #include "src/files/path_components.h"
 #include "src/files/removal.h"
+#include "src/files/system_io.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -85,84 +87,39 @@ struct Entry {
   std::string_view second;
 };
 
-// The entries of a record, read in parts, so that a record of any size
-// takes little memory. Its views are valid until the next call.
-class RecordReader {
+// The entries of a record held whole in memory, one after another.
+class Entries {
 public:
-  explicit RecordReader(int fd) : fd_(fd) {}
-
-  enum class Start { record, cut_before_its_first_line, not_a_record };
-  // From the start again, past the first line.
-  Start rewind() {
-    offset_ = 0;
-    buffer_.clear();
-    at_ = 0;
-    fill();
-    const std::string_view text(buffer_);
-    if (text.starts_with(record_header)) {
-      at_ = record_header.size();
-      return Start::record;
-    }
-    return record_header.starts_with(text) ? Start::cut_before_its_first_line : Start::not_a_record;
-  }
+  explicit Entries(std::string_view text) : rest_(text) {}
 
   enum class Next { entry, end, malformed };
   // The next entry. A last entry cut short is the end: its maker was killed
   // before it made what it was naming.
   Next next(Entry &entry) {
-    for (;;) {
-      const std::string_view rest = std::string_view(buffer_).substr(at_);
-      if (rest.empty() && !fill()) {
-        return Next::end;
-      }
-      if (!rest.empty()) {
-        const char kind = rest.front();
-        const int fields = kind == backup_entry || kind == kept_until_entry ? 2 : 1;
-        if (kind != file_entry && kind != folder_entry && kind != in_place_entry && fields == 1) {
-          return Next::malformed;
-        }
-        const std::size_t first_end = rest.find('\0', 1);
-        const std::size_t second_end = first_end == std::string_view::npos || fields == 1
-                                           ? first_end
-                                           : rest.find('\0', first_end + 1);
-        if (second_end != std::string_view::npos) {
-          entry.kind = kind;
-          entry.first = rest.substr(1, first_end - 1);
-          entry.second = fields == 2 ? rest.substr(first_end + 1, second_end - first_end - 1) : "";
-          at_ += second_end + 1;
-          return Next::entry;
-        }
-        if (rest.size() > longest_entry) {
-          return Next::malformed;
-        }
-      }
-      if (!fill()) {
-        return Next::end;
-      }
+    if (rest_.empty()) {
+      return Next::end;
     }
+    const char kind = rest_.front();
+    const int fields = kind == backup_entry || kind == kept_until_entry ? 2 : 1;
+    if (kind != file_entry && kind != folder_entry && kind != in_place_entry && fields == 1) {
+      return Next::malformed;
+    }
+    const std::size_t first_end = rest_.find('\0', 1);
+    const std::size_t second_end = first_end == std::string_view::npos || fields == 1
+                                       ? first_end
+                                       : rest_.find('\0', first_end + 1);
+    if (second_end == std::string_view::npos) {
+      return rest_.size() > longest_entry ? Next::malformed : Next::end;
+    }
+    entry.kind = kind;
+    entry.first = rest_.substr(1, first_end - 1);
+    entry.second = fields == 2 ? rest_.substr(first_end + 1, second_end - first_end - 1) : "";
+    rest_.remove_prefix(second_end + 1);
+    return Next::entry;
   }
 
 private:
-  // Reads more after what is held; false at the end or on a failure.
-  bool fill() {
-    buffer_.erase(0, at_);
-    at_ = 0;
-    const std::size_t before = buffer_.size();
-    constexpr std::size_t part = 1 << 16;
-    buffer_.resize(before + part);
-    ssize_t got;
-    do {
-      got = ::pread(fd_, buffer_.data() + before, part, offset_);
-    } while (got < 0 && errno == EINTR);
-    buffer_.resize(before + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-    offset_ += std::max<ssize_t>(got, 0);
-    return got > 0;
-  }
-
-  int fd_;
-  off_t offset_ = 0;
-  std::string buffer_;
-  std::size_t at_ = 0;
+  std::string_view rest_;
 };
 
 // ---- checking an entry ----------------------------------------------------
@@ -474,17 +431,17 @@ std::vector<std::string> names_in(int folder) {
   return names;
 }
 
-// Whether the record read by `reader` names only what builds make; false
-// also for a record that is not one at all.
-bool is_whole_record(RecordReader &reader, const EntryCheck &check) {
+// Whether the entries `text` name only what builds make.
+bool is_whole_record(std::string_view text, const EntryCheck &check) {
+  Entries entries(text);
   Entry entry;
   for (;;) {
-    switch (reader.next(entry)) {
-    case RecordReader::Next::end:
+    switch (entries.next(entry)) {
+    case Entries::Next::end:
       return true;
-    case RecordReader::Next::malformed:
+    case Entries::Next::malformed:
       return false;
-    case RecordReader::Next::entry:
+    case Entries::Next::entry:
       if (check.check(entry).verdict == Verdict::malformed) {
         return false;
       }
@@ -492,11 +449,22 @@ bool is_whole_record(RecordReader &reader, const EntryCheck &check) {
   }
 }
 
-// Carries out every entry of a checked record; whether all are settled.
-bool carry_out_record(RecordReader &reader, const EntryCheck &check, const CarryOut &carry) {
+// Carries out the record `text`, its first line and its entries: whether
+// it may go. Every entry is checked before any is carried out.
+bool carry_out_record(std::string_view text, const EntryCheck &check, const CarryOut &carry) {
+  if (!text.starts_with(record_header)) {
+    // Cut before its first line, its maker named nothing yet; anything
+    // else is no record of ours.
+    return record_header.starts_with(text);
+  }
+  text.remove_prefix(record_header.size());
+  if (!is_whole_record(text, check)) {
+    return true; // someone else's: the record file alone goes
+  }
   bool settled = true;
+  Entries entries(text);
   Entry entry;
-  while (reader.next(entry) == RecordReader::Next::entry) {
+  while (entries.next(entry) == Entries::Next::entry) {
     const Checked checked = check.check(entry);
     if (checked.verdict == Verdict::carry_out &&
         carry.carry_out(entry, checked.thing) == Outcome::stays) {
@@ -517,18 +485,20 @@ bool take_up_record(int folder, const std::string &name, const BuildPlaces &plac
       info.st_nlink != 1) {
     return false;
   }
-  RecordReader reader(taken.fd.get());
-  const EntryCheck check(places, name);
-  switch (reader.rewind()) {
-  case RecordReader::Start::not_a_record:
+  // Larger than any build writes: left as it is, unread, so that a record
+  // that comes with a site holds no more memory than this.
+  if (static_cast<std::uint64_t>(info.st_size) > largest_record) {
     return false;
-  case RecordReader::Start::cut_before_its_first_line:
-    break; // its maker named nothing yet
-  case RecordReader::Start::record:
-    if (is_whole_record(reader, check) && reader.rewind() == RecordReader::Start::record &&
-        !carry_out_record(reader, check, carry)) {
-      return false;
-    }
+  }
+  // Read once, to its end: what is checked is what is carried out, whatever
+  // is written to the file meanwhile, as the lock keeps away only those
+  // that ask for it. A record that cannot be read whole is for the next
+  // build, as is all it names.
+  const auto text =
+      read_all(taken.fd.get(), static_cast<std::size_t>(info.st_size), largest_record);
+  if (!text || text->size() > largest_record ||
+      !carry_out_record(*text, EntryCheck(places, name), carry)) {
+    return false;
   }
   ::unlinkat(folder, name.c_str(), 0);
   return true;

@@ -1,8 +1,10 @@
 #include "src/files/ended_builds.h"
 
 #include "src/files/build_record.h"
+#include "src/files/detail/record_format.h"
 #include "src/files/hold.h"
 #include "src/files/testing/build_to_kill.h"
+#include "src/files/testing/failing_calls.h"
 #include "src/files/testing/mount_namespace.h"
 #include "src/files/testing/records.h"
 #include "src/files/testing/test_tree.h"
@@ -12,10 +14,13 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <vector>
@@ -273,8 +278,8 @@ TEST(EndedBuilds, OnlyRecordsAreRead) {
   EXPECT_EQ(read_file(outside), named);
 }
 
-// A record of any size is read in parts; an entry longer than any path is
-// no entry a build wrote.
+// A large record is read whole; an entry longer than any path is no entry
+// a build wrote.
 TEST(EndedBuilds, ALargeRecordIsReadWholeAndAnOverlongEntryIsForeign) {
   Site site;
   std::string entries;
@@ -294,6 +299,59 @@ TEST(EndedBuilds, ALargeRecordIsReadWholeAndAnOverlongEntryIsForeign) {
   EXPECT_EQ(files_below(site / "public"), std::vector<std::string>{});
   EXPECT_TRUE(fs::exists(site / ".public.zarvo-staging-1-0/index.html"));
   EXPECT_TRUE(records_in(site.root).empty());
+}
+
+// A kill may cut the last entry short: the record ends before it, and
+// what it named before is carried out.
+TEST(EndedBuilds, ALastEntryCutShortIsTheEndOfItsRecord) {
+  Site site;
+  site.file(".public.zarvo-staging-1-0/index.html");
+  site.file(".public.zarvo-staging-1-1/index.html");
+  site.record("0123456789abcdef",
+              entry('d', ".public.zarvo-staging-1-0") + "d.public.zarvo-staging-1-1");
+  site.clean();
+  EXPECT_FALSE(fs::exists(site / ".public.zarvo-staging-1-0"));
+  EXPECT_TRUE(fs::exists(site / ".public.zarvo-staging-1-1/index.html"));
+  EXPECT_TRUE(records_in(site.root).empty());
+}
+
+// A record that cannot be read is not at its end: it stays for the next
+// build, with everything it names.
+TEST(EndedBuilds, ARecordThatCannotBeReadStaysWithAllItNames) {
+  Site site;
+  site.file(".public.zarvo-staging-1-0/index.html");
+  site.record("0123456789abcdef", entry('d', ".public.zarvo-staging-1-0"));
+  const std::string seen = testing::with_failing_calls(
+      {SYS_read, SYS_pread64, SYS_readv, SYS_preadv, SYS_preadv2}, EIO, [&] {
+        site.clean();
+        return std::string("cleaned");
+      });
+  if (seen.starts_with("skip: ")) {
+    GTEST_SKIP() << seen.substr(6);
+  }
+  ASSERT_EQ(seen, "cleaned");
+  EXPECT_TRUE(fs::exists(site / ".public.zarvo-staging-1-0/index.html"));
+  EXPECT_EQ(records_in(site.root), std::vector<std::string>{"0123456789abcdef"});
+  site.clean();
+  EXPECT_FALSE(fs::exists(site / ".public.zarvo-staging-1-0"));
+  EXPECT_TRUE(records_in(site.root).empty());
+}
+
+// A record larger than any build writes is no build's, and would hold that
+// much memory: it is left as it is, unread, and nothing it names is
+// touched.
+TEST(EndedBuilds, ARecordLargerThanAnyBuildWritesIsLeftUnread) {
+  Site site;
+  site.file(".public.zarvo-staging-1-0/index.html");
+  site.record("0123456789abcdef", entry('d', ".public.zarvo-staging-1-0"));
+  // Sparse: the file claims the size without taking the room.
+  const fs::path record = build_records_folder(site.root) / "0123456789abcdef";
+  fs::resize_file(record, detail::largest_record + 1);
+  site.clean();
+  EXPECT_TRUE(fs::exists(site / ".public.zarvo-staging-1-0/index.html"));
+  EXPECT_EQ(records_in(site.root), std::vector<std::string>{"0123456789abcdef"});
+  std::error_code error;
+  EXPECT_EQ(fs::file_size(record, error), detail::largest_record + 1);
 }
 
 // The previous output moved aside by a build killed in its swap may be the
