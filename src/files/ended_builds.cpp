@@ -203,13 +203,14 @@ public:
       return beside_output(folders, name, backup_infix, Thing::backup);
     case kept_until_entry: {
       const Checked checked = beside_output(folders, name, backup_infix, Thing::backup);
-      const auto until = components_of(entry.second);
-      if (checked.verdict != Verdict::carry_out || !until) {
+      if (checked.verdict != Verdict::carry_out) {
         return checked;
       }
-      const bool marker = until->back() == ".zarvo-output" &&
-                          is_place({until->data(), until->size() - 1}, places_.output_dir);
-      return {marker ? Verdict::carry_out : Verdict::elsewhere, Thing::backup};
+      // What the backup waits for is this output's marker, or the backup
+      // is not this output's: whatever else the second path names (another
+      // file, a path out of the site, or none at all) passes it over.
+      return {is_output_marker(entry.second) ? Verdict::carry_out : Verdict::elsewhere,
+              Thing::backup};
     }
     default:
       return {};
@@ -225,6 +226,12 @@ private:
     const bool here = !places_.workspace_base.empty() &&
                       (places_.workspace_base / std::string(name)).native() == path;
     return {here ? Verdict::carry_out : Verdict::elsewhere, Thing::session};
+  }
+
+  bool is_output_marker(std::string_view path) const {
+    const auto names = components_of(path);
+    return names && names->back() == ".zarvo-output" &&
+           is_place({names->data(), names->size() - 1}, places_.output_dir);
   }
 
   Checked below_output(std::span<const std::string_view> folders, Thing thing) const {

@@ -29,7 +29,8 @@
 //   site's renderer cache folder in it; a renderer session folder in the
 //   renderer workspace folder. One of a valid shape elsewhere (the output
 //   folder was configured elsewhere since, or the workspace folder is
-//   another) is passed over.
+//   another) is passed over, and so is a backup that an earlier version
+//   named waiting for anything but this output's marker.
 // - The place is reached from the site root without following a link at
 //   any step, and the thing from its place without a link and without
 //   crossing into another file system; the removal itself keeps to the

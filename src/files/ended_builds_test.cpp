@@ -410,6 +410,36 @@ TEST(EndedBuilds, ABackupOfAnEarlierVersionIsKeptTheSameWay) {
   EXPECT_TRUE(records_in(site.root).empty());
 }
 
+// A backup of an earlier version waits for this output's marker. One that
+// waits for anything else (another file, a path out of the site, none at
+// all) is not this output's, and is passed over as one elsewhere: neither
+// put back nor removed, while the rest of its record is carried out.
+TEST(EndedBuilds, ABackupWaitingForAnythingButThisOutputsMarkerIsPassedOver) {
+  const fs::path session = "zarvo-renderer-session-Dead01";
+  for (const std::string until : {"/etc/hostname", "../x", "", ".", "zarvo.toml",
+                                  "public/index.html", "public/.zarvo-output/x"}) {
+    for (const bool output_there : {false, true}) {
+      SCOPED_TRACE(until + (output_there ? ", beside an output" : ", no output"));
+      Site site;
+      site.file(".public.zarvo-previous-1-0/index.html", "<p>old</p>");
+      site.file(".public.zarvo-staging-1-1/index.html");
+      testing::write_file(site.workspace / session / "x", "x");
+      if (output_there) {
+        site.file("public/.zarvo-output", "zarvo-output-v1\n");
+      }
+      site.record("0123456789abcdef", entry('d', ".public.zarvo-staging-1-1") +
+                                          entry('u', ".public.zarvo-previous-1-0") + until + '\0' +
+                                          entry('d', (site.workspace / session).native()));
+      site.clean(true);
+      EXPECT_EQ(read_file(site / ".public.zarvo-previous-1-0/index.html"), "<p>old</p>");
+      EXPECT_EQ(fs::exists(site / "public"), output_there);
+      EXPECT_FALSE(fs::exists(site / ".public.zarvo-staging-1-1"));
+      EXPECT_FALSE(fs::exists(site.workspace / session));
+      EXPECT_TRUE(records_in(site.root).empty());
+    }
+  }
+}
+
 // A file that a quick build was writing in place when it was killed is cut
 // short and newer than its source: made older than any, it is written
 // again by the next quick build.
