@@ -280,26 +280,33 @@ Reached reach(int from, std::span<const std::string_view> names, bool one_file_s
   return {std::move(walked->folder), false};
 }
 
-// A regular file `name` of the folder open as `folder`, on its file system:
-// `act` on it. Anything else there is not what was named, and stays.
-template <typename Act> Outcome on_file(int folder, std::string_view name, Act act) {
+// A regular file `name` of the folder open as `folder`, on its file system
+// (and, with `one_link`, with no other name, which may lie anywhere): `act`
+// on it, open as a path. Anything else there is not what was named, and
+// stays.
+template <typename Act> Outcome on_file(int folder, std::string_view name, bool one_link, Act act) {
   const std::string text(name);
+  const Descriptor file(::openat(folder, text.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   struct stat info {};
-  struct stat place {};
-  if (::fstatat(folder, text.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (!file.valid() || ::fstat(file.get(), &info) != 0) {
     return errno == ENOENT ? Outcome::settled : Outcome::stays;
   }
-  if (!S_ISREG(info.st_mode) || ::fstat(folder, &place) != 0 || info.st_dev != place.st_dev) {
+  struct stat place {};
+  if (!S_ISREG(info.st_mode) || (one_link && info.st_nlink != 1) || ::fstat(folder, &place) != 0 ||
+      info.st_dev != place.st_dev) {
     return Outcome::settled;
   }
-  return act(text.c_str()) ? Outcome::settled : Outcome::stays;
+  return act(file.get(), text.c_str()) ? Outcome::settled : Outcome::stays;
 }
 
-// A folder `name` of the folder open as `parent`, held by nobody: removed
+enum class Owner { anyone, this_user };
+
+// A folder `name` of the folder open as `parent`, held by nobody (and, for
+// Owner::this_user, owned by the user that runs this build): removed
 // through the hold that takes it. One that a running build holds is that
-// build's now; one on another file system, or holding a mount, is not ours
-// to empty, now or later.
-Outcome remove_folder(int parent, const std::string &name) {
+// build's now; one on another file system, holding a mount, or another
+// user's is not ours to empty, now or later.
+Outcome remove_folder(int parent, const std::string &name, Owner owner = Owner::anyone) {
   Abandoned taken = take_abandoned(parent, name.c_str(), S_IFDIR);
   switch (taken.found) {
   case Abandoned::Found::absent:
@@ -310,6 +317,15 @@ Outcome remove_folder(int parent, const std::string &name) {
     return Outcome::stays;
   case Abandoned::Found::taken:
     break;
+  }
+  if (owner == Owner::this_user) {
+    struct stat info {};
+    if (::fstat(taken.fd.get(), &info) != 0) {
+      return Outcome::stays;
+    }
+    if (info.st_uid != ::geteuid()) {
+      return Outcome::settled;
+    }
   }
   const int error = remove_held_folder(parent, name.c_str(), taken.fd.get());
   return error == 0 || error == EXDEV ? Outcome::settled : Outcome::stays;
@@ -363,7 +379,10 @@ private:
     if (!base.valid()) {
       return errno == ENOENT ? Outcome::settled : Outcome::stays;
     }
-    return remove_folder(base.get(), std::string(path.substr(path.rfind('/') + 1)));
+    // The workspace folder is shared by every user of the machine: a
+    // record names only a session of the user that runs the build.
+    return remove_folder(base.get(), std::string(path.substr(path.rfind('/') + 1)),
+                         Owner::this_user);
   }
 
   Outcome file(std::string_view path, Thing thing) const {
@@ -381,15 +400,17 @@ private:
       return reached.gone_for_good ? Outcome::settled : Outcome::stays;
     }
     const int folder = reached.fd.get();
-    return on_file(folder, names.back(), [&](const char *name) {
-      if (thing != Thing::in_place) {
+    // A file written in place has one name: through another, a record
+    // would reach a file anywhere.
+    const bool in_place = thing == Thing::in_place;
+    return on_file(folder, names.back(), in_place, [&](int file, const char *name) {
+      if (!in_place) {
         return remove_file_at(folder, name) == 0;
       }
       // Cut short, it is newer than its source: made older than any, it
       // is written again by the next quick build, and replaced by a full one.
       const struct timespec epoch[2] = {{0, 0}, {0, 0}};
-      return ::utimensat(folder, name, epoch, AT_SYMLINK_NOFOLLOW) == 0 ||
-             remove_file_at(folder, name) == 0;
+      return ::utimensat(file, "", epoch, AT_EMPTY_PATH) == 0 || remove_file_at(folder, name) == 0;
     });
   }
 

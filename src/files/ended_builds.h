@@ -31,6 +31,10 @@
 //   folder was configured elsewhere since, or the workspace folder is
 //   another) is passed over, and so is a backup that an earlier version
 //   named waiting for anything but this output's marker.
+// - The workspace folder is every user's: a session folder goes only where
+//   the user that runs the build owns it. A file written in place is made
+//   older only where it is a regular file with one name: another name of
+//   it may lie anywhere, outside the site too.
 // - The place is reached from the site root without following a link at
 //   any step, and the thing from its place without a link and without
 //   crossing into another file system; the removal itself keeps to the

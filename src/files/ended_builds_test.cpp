@@ -8,6 +8,7 @@
 #include "src/files/testing/mount_namespace.h"
 #include "src/files/testing/records.h"
 #include "src/files/testing/test_tree.h"
+#include "src/files/testing/unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -440,6 +441,30 @@ TEST(EndedBuilds, ABackupWaitingForAnythingButThisOutputsMarkerIsPassedOver) {
   }
 }
 
+// The workspace folder is shared by every user of the machine: a record
+// names only a session folder of the user that runs the build, and
+// another's, named alike, stays.
+TEST(EndedBuilds, ASessionFolderOfAnotherUserStays) {
+  Site site;
+  const fs::path theirs = site.workspace / "zarvo-renderer-session-Other1";
+  const fs::path ours = site.workspace / "zarvo-renderer-session-Mine01";
+  testing::write_file(theirs / "a/index.html", "x");
+  testing::write_file(ours / "a/index.html", "x");
+  const testing::UnprivilegedUser other = testing::nobody_user();
+  if (::geteuid() == other.uid) {
+    GTEST_SKIP() << "the tests run as the user that another user's folder would belong to";
+  }
+  if (::lchown(theirs.c_str(), other.uid, other.gid) != 0) {
+    GTEST_SKIP() << "only the superuser can give a folder to another user here: "
+                 << std::strerror(errno);
+  }
+  site.record("0123456789abcdef", entry('d', theirs.native()) + entry('d', ours.native()));
+  site.clean();
+  EXPECT_TRUE(fs::exists(theirs / "a/index.html"));
+  EXPECT_FALSE(fs::exists(ours));
+  EXPECT_TRUE(records_in(site.root).empty());
+}
+
 // A file that a quick build was writing in place when it was killed is cut
 // short and newer than its source: made older than any, it is written
 // again by the next quick build.
@@ -451,6 +476,26 @@ TEST(EndedBuilds, AFileWrittenInPlaceIsMadeOlderThanAnySource) {
   struct stat info {};
   ASSERT_EQ(::stat((site / "public/big.bin").c_str(), &info), 0);
   EXPECT_EQ(info.st_mtim.tv_sec, 0);
+  EXPECT_TRUE(records_in(site.root).empty());
+}
+
+// A file written in place has one name. Another name of it may lie
+// anywhere, outside the site too: such a file is no build's, its time is
+// left alone, and it stays.
+TEST(EndedBuilds, AFileWrittenInPlaceIsRepairedOnlyWhereItHasOneName) {
+  Site site;
+  const fs::path outside = site.tree.file("outside.bin", "keep");
+  fs::create_directories(site / "public");
+  fs::create_hard_link(outside, site / "public/big.bin");
+  struct stat before {};
+  ASSERT_EQ(::stat(outside.c_str(), &before), 0);
+  site.record("0123456789abcdef", entry('w', "public/big.bin"));
+  site.clean();
+  struct stat after {};
+  ASSERT_EQ(::stat(outside.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(after.st_nlink, 2u);
   EXPECT_TRUE(records_in(site.root).empty());
 }
 
