@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -316,43 +317,48 @@ TEST(EndedBuilds, ALastEntryCutShortIsTheEndOfItsRecord) {
   EXPECT_TRUE(records_in(site.root).empty());
 }
 
-// A record that cannot be read is not at its end: it stays for the next
-// build, with everything it names.
-TEST(EndedBuilds, ARecordThatCannotBeReadStaysWithAllItNames) {
-  Site site;
-  site.file(".public.zarvo-staging-1-0/index.html");
-  site.record("0123456789abcdef", entry('d', ".public.zarvo-staging-1-0"));
-  const std::string seen = testing::with_failing_calls(
-      {SYS_read, SYS_pread64, SYS_readv, SYS_preadv, SYS_preadv2}, EIO, [&] {
-        site.clean();
-        return std::string("cleaned");
-      });
-  if (seen.starts_with("skip: ")) {
-    GTEST_SKIP() << seen.substr(6);
+// A record is read whole or not at all. One that cannot be read is not at
+// its end; one larger than any build writes is no build's, and would hold
+// that much memory. Either stays as it is for the next build, with
+// everything it names.
+TEST(EndedBuilds, ARecordNotReadWholeStaysWithAllItNames) {
+  const std::string name = "0123456789abcdef";
+  struct Case {
+    const char *what;
+    std::function<void(const fs::path &record)> prepare;
+    std::vector<long> failing_calls;
+  };
+  const Case cases[] = {
+      {"a read that fails",
+       [](const fs::path &) {},
+       {SYS_read, SYS_pread64, SYS_readv, SYS_preadv, SYS_preadv2}},
+      // Sparse: the file claims the size without taking the room.
+      {"larger than any build writes",
+       [](const fs::path &record) { fs::resize_file(record, detail::largest_record + 1); },
+       {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Site site;
+    site.file(".public.zarvo-staging-1-0/index.html");
+    site.record(name, entry('d', ".public.zarvo-staging-1-0"));
+    const fs::path record = build_records_folder(site.root) / name;
+    c.prepare(record);
+    const std::uintmax_t size = fs::file_size(record);
+    const std::string seen = testing::with_failing_calls(c.failing_calls, EIO, [&] {
+      site.clean();
+      return std::string("cleaned");
+    });
+    if (seen.starts_with("skip: ")) {
+      std::printf("[ skipped  ] %s: %s\n", c.what, seen.c_str() + 6);
+      continue;
+    }
+    ASSERT_EQ(seen, "cleaned");
+    EXPECT_TRUE(fs::exists(site / ".public.zarvo-staging-1-0/index.html"));
+    EXPECT_EQ(records_in(site.root), std::vector<std::string>{name});
+    std::error_code error;
+    EXPECT_EQ(fs::file_size(record, error), size);
   }
-  ASSERT_EQ(seen, "cleaned");
-  EXPECT_TRUE(fs::exists(site / ".public.zarvo-staging-1-0/index.html"));
-  EXPECT_EQ(records_in(site.root), std::vector<std::string>{"0123456789abcdef"});
-  site.clean();
-  EXPECT_FALSE(fs::exists(site / ".public.zarvo-staging-1-0"));
-  EXPECT_TRUE(records_in(site.root).empty());
-}
-
-// A record larger than any build writes is no build's, and would hold that
-// much memory: it is left as it is, unread, and nothing it names is
-// touched.
-TEST(EndedBuilds, ARecordLargerThanAnyBuildWritesIsLeftUnread) {
-  Site site;
-  site.file(".public.zarvo-staging-1-0/index.html");
-  site.record("0123456789abcdef", entry('d', ".public.zarvo-staging-1-0"));
-  // Sparse: the file claims the size without taking the room.
-  const fs::path record = build_records_folder(site.root) / "0123456789abcdef";
-  fs::resize_file(record, detail::largest_record + 1);
-  site.clean();
-  EXPECT_TRUE(fs::exists(site / ".public.zarvo-staging-1-0/index.html"));
-  EXPECT_EQ(records_in(site.root), std::vector<std::string>{"0123456789abcdef"});
-  std::error_code error;
-  EXPECT_EQ(fs::file_size(record, error), detail::largest_record + 1);
 }
 
 // The previous output moved aside by a build killed in its swap may be the

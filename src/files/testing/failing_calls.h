@@ -1,36 +1,34 @@
 // Test support: system calls that fail on demand. Some faults cannot be
 // made to happen on a file system a test can make (a read of a regular file
 // that fails, a status that cannot be read), yet the code must meet them
-// as they are. A check of what it does then runs in a forked child whose
-// seccomp filter fails the calls named with the error given; every other
-// call runs as usual. The child's answer comes back as text, as
-// GoogleTest's assertions made in a child never reach the parent; where no
-// filter can be installed, it starts with "skip: " and says why.
+// as they are. A check of what it does then runs in a forked child
+// (child_answer.h) whose seccomp filter fails the calls named with the
+// error given; every other call runs as usual. Where no filter can be
+// installed, the answer starts with "skip: " and says why.
 #pragma once
 
-#include "src/files/testing/unprivileged.h"
+#include "src/files/testing/child_answer.h"
 
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <stddef.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <exception>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace zarvo::files::testing {
 
 // Makes every later call of the process named in `calls` fail with
-// `error`; a failure text, or nothing.
-inline std::string fail_calls(std::initializer_list<long> calls, int error) {
+// `error`; a failure text, or nothing. No calls change nothing.
+inline std::string fail_calls(const std::vector<long> &calls, int error) {
+  if (calls.empty()) {
+    return {};
+  }
   std::vector<sock_filter> program;
   program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
   // Each call that matches jumps over the rest to the failure at the end.
@@ -55,33 +53,13 @@ inline std::string fail_calls(std::initializer_list<long> calls, int error) {
 // Runs `check` (a callable giving a std::string) in a child process where
 // the calls named in `calls` fail with `error`; its text.
 template <class Check>
-std::string with_failing_calls(std::initializer_list<long> calls, int error, Check &&check) {
-  int answer[2];
-  if (::pipe(answer) != 0) {
-    return system_failure("could not make a pipe");
-  }
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(answer[0]);
-    std::string text = fail_calls(calls, error);
-    if (text.empty()) {
-      try {
-        text = check();
-      } catch (const std::exception &thrown) {
-        text = std::string("the check threw: ") + thrown.what();
-      }
+std::string with_failing_calls(const std::vector<long> &calls, int error, Check &&check) {
+  return answer_in_child([&]() -> std::string {
+    if (std::string failed = fail_calls(calls, error); !failed.empty()) {
+      return failed;
     }
-    [[maybe_unused]] const ssize_t written = ::write(answer[1], text.data(), text.size());
-    // No exit handlers: they belong to the test program that the parent
-    // goes on running.
-    ::_exit(0);
-  }
-  ::close(answer[1]);
-  std::string seen = read_to_end(answer[0]);
-  ::close(answer[0]);
-  ::waitpid(child, nullptr, 0);
-  return seen;
+    return check();
+  });
 }
 
 } // namespace zarvo::files::testing
