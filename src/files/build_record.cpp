@@ -43,12 +43,6 @@ Descriptor make_folder_at(int parent, const char *name) {
 
 } // namespace
 
-void detail::remove_record_folders_if_empty(int root, int state) noexcept {
-  if (::unlinkat(state, records_folder_name, AT_REMOVEDIR) == 0) {
-    ::unlinkat(root, state_folder_name, AT_REMOVEDIR);
-  }
-}
-
 BuildRecord::BuildRecord(fs::path site_root) : site_root_(std::move(site_root)) {
   if (site_root_ != settled_site_root(site_root_)) {
     diagnostics::invariant_broken("a build record's site root is settled");

@@ -1,9 +1,10 @@
 // An open file descriptor that closes when its owner lets it go.
 #pragma once
 
+#include "src/files/system_io.h"
+
 #include <unistd.h>
 
-#include <cerrno>
 #include <system_error>
 
 namespace zarvo::files {
@@ -35,7 +36,7 @@ public:
   std::error_code close() {
     const int fd = fd_;
     fd_ = -1;
-    return ::close(fd) == 0 ? std::error_code{} : std::error_code(errno, std::system_category());
+    return ::close(fd) == 0 ? std::error_code{} : last_error();
   }
 
 private:

@@ -1,11 +1,14 @@
 #include "src/files/ended_builds.h"
 
 #include "lib/ascii/ascii.h"
+#include "src/files/below_root.h"
 #include "src/files/build_record.h"
 #include "src/files/descriptor.h"
 #include "src/files/detail/record_format.h"
 #include "src/files/hold.h"
+#include "src/files/path_components.h"
 #include "src/files/removal.h"
+#include "src/files/system_io.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -83,84 +87,39 @@ struct Entry {
   std::string_view second;
 };
 
-// The entries of a record, read in parts, so that a record of any size
-// takes little memory. Its views are valid until the next call.
-class RecordReader {
+// The entries of a record held whole in memory, one after another.
+class Entries {
 public:
-  explicit RecordReader(int fd) : fd_(fd) {}
-
-  enum class Start { record, cut_before_its_first_line, not_a_record };
-  // From the start again, past the first line.
-  Start rewind() {
-    offset_ = 0;
-    buffer_.clear();
-    at_ = 0;
-    fill();
-    const std::string_view text(buffer_);
-    if (text.starts_with(record_header)) {
-      at_ = record_header.size();
-      return Start::record;
-    }
-    return record_header.starts_with(text) ? Start::cut_before_its_first_line : Start::not_a_record;
-  }
+  explicit Entries(std::string_view text) : rest_(text) {}
 
   enum class Next { entry, end, malformed };
   // The next entry. A last entry cut short is the end: its maker was killed
   // before it made what it was naming.
   Next next(Entry &entry) {
-    for (;;) {
-      const std::string_view rest = std::string_view(buffer_).substr(at_);
-      if (rest.empty() && !fill()) {
-        return Next::end;
-      }
-      if (!rest.empty()) {
-        const char kind = rest.front();
-        const int fields = kind == backup_entry || kind == kept_until_entry ? 2 : 1;
-        if (kind != file_entry && kind != folder_entry && kind != in_place_entry && fields == 1) {
-          return Next::malformed;
-        }
-        const std::size_t first_end = rest.find('\0', 1);
-        const std::size_t second_end = first_end == std::string_view::npos || fields == 1
-                                           ? first_end
-                                           : rest.find('\0', first_end + 1);
-        if (second_end != std::string_view::npos) {
-          entry.kind = kind;
-          entry.first = rest.substr(1, first_end - 1);
-          entry.second = fields == 2 ? rest.substr(first_end + 1, second_end - first_end - 1) : "";
-          at_ += second_end + 1;
-          return Next::entry;
-        }
-        if (rest.size() > longest_entry) {
-          return Next::malformed;
-        }
-      }
-      if (!fill()) {
-        return Next::end;
-      }
+    if (rest_.empty()) {
+      return Next::end;
     }
+    const char kind = rest_.front();
+    const int fields = kind == backup_entry || kind == kept_until_entry ? 2 : 1;
+    if (kind != file_entry && kind != folder_entry && kind != in_place_entry && fields == 1) {
+      return Next::malformed;
+    }
+    const std::size_t first_end = rest_.find('\0', 1);
+    const std::size_t second_end = first_end == std::string_view::npos || fields == 1
+                                       ? first_end
+                                       : rest_.find('\0', first_end + 1);
+    if (second_end == std::string_view::npos) {
+      return rest_.size() > longest_entry ? Next::malformed : Next::end;
+    }
+    entry.kind = kind;
+    entry.first = rest_.substr(1, first_end - 1);
+    entry.second = fields == 2 ? rest_.substr(first_end + 1, second_end - first_end - 1) : "";
+    rest_.remove_prefix(second_end + 1);
+    return Next::entry;
   }
 
 private:
-  // Reads more after what is held; false at the end or on a failure.
-  bool fill() {
-    buffer_.erase(0, at_);
-    at_ = 0;
-    const std::size_t before = buffer_.size();
-    constexpr std::size_t part = 1 << 16;
-    buffer_.resize(before + part);
-    ssize_t got;
-    do {
-      got = ::pread(fd_, buffer_.data() + before, part, offset_);
-    } while (got < 0 && errno == EINTR);
-    buffer_.resize(before + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-    offset_ += std::max<ssize_t>(got, 0);
-    return got > 0;
-  }
-
-  int fd_;
-  off_t offset_ = 0;
-  std::string buffer_;
-  std::size_t at_ = 0;
+  std::string_view rest_;
 };
 
 // ---- checking an entry ----------------------------------------------------
@@ -186,7 +145,7 @@ std::optional<std::vector<std::string_view>> components_of(std::string_view path
   while (at <= path.size()) {
     const std::size_t end = std::min(path.find('/', at), path.size());
     const std::string_view name = path.substr(at, end - at);
-    if (name.empty() || name == "." || name == "..") {
+    if (!is_single_name(name)) {
       return std::nullopt;
     }
     names.push_back(name);
@@ -244,13 +203,14 @@ public:
       return beside_output(folders, name, backup_infix, Thing::backup);
     case kept_until_entry: {
       const Checked checked = beside_output(folders, name, backup_infix, Thing::backup);
-      const auto until = components_of(entry.second);
-      if (checked.verdict != Verdict::carry_out || !until) {
+      if (checked.verdict != Verdict::carry_out) {
         return checked;
       }
-      const bool marker = until->back() == ".zarvo-output" &&
-                          is_place({until->data(), until->size() - 1}, places_.output_dir);
-      return {marker ? Verdict::carry_out : Verdict::elsewhere, Thing::backup};
+      // What the backup waits for is this output's marker, or the backup
+      // is not this output's: whatever else the second path names (another
+      // file, a path out of the site, or none at all) passes it over.
+      return {is_output_marker(entry.second) ? Verdict::carry_out : Verdict::elsewhere,
+              Thing::backup};
     }
     default:
       return {};
@@ -266,6 +226,12 @@ private:
     const bool here = !places_.workspace_base.empty() &&
                       (places_.workspace_base / std::string(name)).native() == path;
     return {here ? Verdict::carry_out : Verdict::elsewhere, Thing::session};
+  }
+
+  bool is_output_marker(std::string_view path) const {
+    const auto names = components_of(path);
+    return names && names->back() == ".zarvo-output" &&
+           is_place({names->data(), names->size() - 1}, places_.output_dir);
   }
 
   Checked below_output(std::span<const std::string_view> folders, Thing thing) const {
@@ -293,62 +259,54 @@ private:
 
 enum class Outcome { settled, stays };
 
+// The folder reached from the folder open as `from` down `names`, never
+// through a link, and with `one_file_system` never into another file
+// system; an invalid descriptor where it is not reached. A step that is
+// missing, a link, not a folder or on another file system ends the walk for
+// good; another failure (no right to look) only for now.
 struct Reached {
-  Descriptor fd;              // the folder, when it could be reached
+  Descriptor fd;
   bool gone_for_good = false; // not there, or not a way that is ever taken
 };
 
-// The folder reached from the folder open as `from` down `names`, never
-// through a link, and with `one_file_system` never into another file
-// system. A step that is missing, a link or not a folder ends the walk for
-// good; another failure (no right to look) only for now.
-Reached open_below(int from, std::span<const std::string_view> names, bool one_file_system) {
-  Descriptor at(::fcntl(from, F_DUPFD_CLOEXEC, 0));
-  if (!at.valid()) {
+Reached reach(int from, std::span<const std::string_view> names, bool one_file_system) {
+  auto walked = walk_folders(from, names, one_file_system);
+  if (!walked) {
     return {};
   }
-  for (const std::string_view name : names) {
-    struct stat above {};
-    if (::fstat(at.get(), &above) != 0) {
-      return {};
-    }
-    Descriptor next(::openat(at.get(), std::string(name).c_str(),
-                             O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!next.valid()) {
-      return {Descriptor(), errno == ENOENT || errno == ENOTDIR || errno == ELOOP};
-    }
-    struct stat info {};
-    if (::fstat(next.get(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-      return {Descriptor(), true};
-    }
-    if (one_file_system && is_other_file_system(next.get(), above.st_dev)) {
-      return {Descriptor(), true};
-    }
-    at = std::move(next);
+  if (walked->end != FolderWalk::End::whole) {
+    return {Descriptor(), true};
   }
-  return {std::move(at), false};
+  return {std::move(walked->folder), false};
 }
 
-// A regular file `name` of the folder open as `folder`, on its file system:
-// `act` on it. Anything else there is not what was named, and stays.
-template <typename Act> Outcome on_file(int folder, std::string_view name, Act act) {
+// A regular file `name` of the folder open as `folder`, on its file system
+// (and, with `one_link`, with no other name, which may lie anywhere): `act`
+// on it, open as a path. Anything else there is not what was named, and
+// stays.
+template <typename Act> Outcome on_file(int folder, std::string_view name, bool one_link, Act act) {
   const std::string text(name);
+  const Descriptor file(::openat(folder, text.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   struct stat info {};
-  struct stat place {};
-  if (::fstatat(folder, text.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (!file.valid() || ::fstat(file.get(), &info) != 0) {
     return errno == ENOENT ? Outcome::settled : Outcome::stays;
   }
-  if (!S_ISREG(info.st_mode) || ::fstat(folder, &place) != 0 || info.st_dev != place.st_dev) {
+  struct stat place {};
+  if (!S_ISREG(info.st_mode) || (one_link && info.st_nlink != 1) || ::fstat(folder, &place) != 0 ||
+      info.st_dev != place.st_dev) {
     return Outcome::settled;
   }
-  return act(text.c_str()) ? Outcome::settled : Outcome::stays;
+  return act(file.get(), text.c_str()) ? Outcome::settled : Outcome::stays;
 }
 
-// A folder `name` of the folder open as `parent`, held by nobody: removed
+enum class Owner { anyone, this_user };
+
+// A folder `name` of the folder open as `parent`, held by nobody (and, for
+// Owner::this_user, owned by the user that runs this build): removed
 // through the hold that takes it. One that a running build holds is that
-// build's now; one on another file system, or holding a mount, is not ours
-// to empty, now or later.
-Outcome remove_folder(int parent, const std::string &name) {
+// build's now; one on another file system, holding a mount, or another
+// user's is not ours to empty, now or later.
+Outcome remove_folder(int parent, const std::string &name, Owner owner = Owner::anyone) {
   Abandoned taken = take_abandoned(parent, name.c_str(), S_IFDIR);
   switch (taken.found) {
   case Abandoned::Found::absent:
@@ -359,6 +317,15 @@ Outcome remove_folder(int parent, const std::string &name) {
     return Outcome::stays;
   case Abandoned::Found::taken:
     break;
+  }
+  if (owner == Owner::this_user) {
+    struct stat info {};
+    if (::fstat(taken.fd.get(), &info) != 0) {
+      return Outcome::stays;
+    }
+    if (info.st_uid != ::geteuid()) {
+      return Outcome::settled;
+    }
   }
   const int error = remove_held_folder(parent, name.c_str(), taken.fd.get());
   return error == 0 || error == EXDEV ? Outcome::settled : Outcome::stays;
@@ -371,7 +338,7 @@ Outcome restore(int parent, const std::string &name, const std::string &output_n
     return taken.found == Abandoned::Found::unusable ? Outcome::stays : Outcome::settled;
   }
   struct stat place {};
-  if (::fstat(parent, &place) != 0 || is_other_file_system(taken.fd.get(), place.st_dev)) {
+  if (::fstat(parent, &place) != 0 || check_same_file_system(taken.fd.get(), place.st_dev) != 0) {
     return Outcome::stays;
   }
   if (::renameat2(parent, name.c_str(), parent, output_name.c_str(), RENAME_NOREPLACE) == 0) {
@@ -412,7 +379,10 @@ private:
     if (!base.valid()) {
       return errno == ENOENT ? Outcome::settled : Outcome::stays;
     }
-    return remove_folder(base.get(), std::string(path.substr(path.rfind('/') + 1)));
+    // The workspace folder is shared by every user of the machine: a
+    // record names only a session of the user that runs the build.
+    return remove_folder(base.get(), std::string(path.substr(path.rfind('/') + 1)),
+                         Owner::this_user);
   }
 
   Outcome file(std::string_view path, Thing thing) const {
@@ -420,31 +390,33 @@ private:
     const std::vector<std::string> &place =
         thing == Thing::cache_temporary ? places_.cache_dir : places_.output_dir;
     const std::vector<std::string_view> place_names(place.begin(), place.end());
-    Reached reached = open_below(root_, place_names, false);
+    Reached reached = reach(root_, place_names, false);
     if (reached.fd.valid()) {
       reached =
-          open_below(reached.fd.get(),
-                     std::span(names).subspan(place.size(), names.size() - place.size() - 1), true);
+          reach(reached.fd.get(),
+                std::span(names).subspan(place.size(), names.size() - place.size() - 1), true);
     }
     if (!reached.fd.valid()) {
       return reached.gone_for_good ? Outcome::settled : Outcome::stays;
     }
     const int folder = reached.fd.get();
-    return on_file(folder, names.back(), [&](const char *name) {
-      if (thing != Thing::in_place) {
+    // A file written in place has one name: through another, a record
+    // would reach a file anywhere.
+    const bool in_place = thing == Thing::in_place;
+    return on_file(folder, names.back(), in_place, [&](int file, const char *name) {
+      if (!in_place) {
         return remove_file_at(folder, name) == 0;
       }
       // Cut short, it is newer than its source: made older than any, it
       // is written again by the next quick build, and replaced by a full one.
       const struct timespec epoch[2] = {{0, 0}, {0, 0}};
-      return ::utimensat(folder, name, epoch, AT_SYMLINK_NOFOLLOW) == 0 ||
-             remove_file_at(folder, name) == 0;
+      return ::utimensat(file, "", epoch, AT_EMPTY_PATH) == 0 || remove_file_at(folder, name) == 0;
     });
   }
 
   Outcome beside_output(const Entry &entry, Thing thing) const {
     const std::vector<std::string_view> names = *components_of(entry.first);
-    const Reached parent = open_below(root_, std::span(names).first(names.size() - 1), false);
+    const Reached parent = reach(root_, std::span(names).first(names.size() - 1), false);
     if (!parent.fd.valid()) {
       return parent.gone_for_good ? Outcome::settled : Outcome::stays;
     }
@@ -487,17 +459,17 @@ std::vector<std::string> names_in(int folder) {
   return names;
 }
 
-// Whether the record read by `reader` names only what builds make; false
-// also for a record that is not one at all.
-bool is_whole_record(RecordReader &reader, const EntryCheck &check) {
+// Whether the entries `text` name only what builds make.
+bool is_whole_record(std::string_view text, const EntryCheck &check) {
+  Entries entries(text);
   Entry entry;
   for (;;) {
-    switch (reader.next(entry)) {
-    case RecordReader::Next::end:
+    switch (entries.next(entry)) {
+    case Entries::Next::end:
       return true;
-    case RecordReader::Next::malformed:
+    case Entries::Next::malformed:
       return false;
-    case RecordReader::Next::entry:
+    case Entries::Next::entry:
       if (check.check(entry).verdict == Verdict::malformed) {
         return false;
       }
@@ -505,11 +477,22 @@ bool is_whole_record(RecordReader &reader, const EntryCheck &check) {
   }
 }
 
-// Carries out every entry of a checked record; whether all are settled.
-bool carry_out_record(RecordReader &reader, const EntryCheck &check, const CarryOut &carry) {
+// Carries out the record `text`, its first line and its entries: whether
+// it may go. Every entry is checked before any is carried out.
+bool carry_out_record(std::string_view text, const EntryCheck &check, const CarryOut &carry) {
+  if (!text.starts_with(record_header)) {
+    // Cut before its first line, its maker named nothing yet; anything
+    // else is no record of ours.
+    return record_header.starts_with(text);
+  }
+  text.remove_prefix(record_header.size());
+  if (!is_whole_record(text, check)) {
+    return true; // someone else's: the record file alone goes
+  }
   bool settled = true;
+  Entries entries(text);
   Entry entry;
-  while (reader.next(entry) == RecordReader::Next::entry) {
+  while (entries.next(entry) == Entries::Next::entry) {
     const Checked checked = check.check(entry);
     if (checked.verdict == Verdict::carry_out &&
         carry.carry_out(entry, checked.thing) == Outcome::stays) {
@@ -530,18 +513,20 @@ bool take_up_record(int folder, const std::string &name, const BuildPlaces &plac
       info.st_nlink != 1) {
     return false;
   }
-  RecordReader reader(taken.fd.get());
-  const EntryCheck check(places, name);
-  switch (reader.rewind()) {
-  case RecordReader::Start::not_a_record:
+  // Larger than any build writes: left as it is, unread, so that a record
+  // that comes with a site holds no more memory than this.
+  if (static_cast<std::uint64_t>(info.st_size) > largest_record) {
     return false;
-  case RecordReader::Start::cut_before_its_first_line:
-    break; // its maker named nothing yet
-  case RecordReader::Start::record:
-    if (is_whole_record(reader, check) && reader.rewind() == RecordReader::Start::record &&
-        !carry_out_record(reader, check, carry)) {
-      return false;
-    }
+  }
+  // Read once, to its end: what is checked is what is carried out, whatever
+  // is written to the file meanwhile, as the lock keeps away only those
+  // that ask for it. A record that cannot be read whole is for the next
+  // build, as is all it names.
+  const auto text =
+      read_all(taken.fd.get(), static_cast<std::size_t>(info.st_size), largest_record);
+  if (!text || text->size() > largest_record ||
+      !carry_out_record(*text, EntryCheck(places, name), carry)) {
+    return false;
   }
   ::unlinkat(folder, name.c_str(), 0);
   return true;

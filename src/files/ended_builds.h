@@ -8,11 +8,19 @@
 //   and "builds" are folders, not links, and only from regular files with a
 //   record's name (16 lower-case hexadecimal digits), one link, no lock of a
 //   running build, and the record's first line.
-// - A record is checked whole before any of it is carried out. An entry
-//   that names something of a kind no build makes, or in a shape no build
-//   gives it (a temporary with another record's name, a path that climbs
-//   out with ".."), makes the whole record someone else's: nothing it names
-//   is touched, and the record file alone is deleted.
+// - A record is read once, whole, into memory, and carried out from that
+//   copy: the lock on it keeps away only those that ask for it, and a
+//   stranger may write to it meanwhile. One larger than any build writes
+//   is left as it is, unread, so that it holds no more memory than that.
+//   One that cannot be read stays, with everything it names, for the next
+//   build; a read that fails is not its end. A last entry cut short by a
+//   kill is.
+// - A record is checked whole, every path of every entry, before any of it
+//   is carried out. An entry that names something of a kind no build
+//   makes, or in a shape no build gives it (a temporary with another
+//   record's name, a path that climbs out with ".."), makes the whole
+//   record someone else's: nothing it names is touched, and the record file
+//   alone is deleted.
 // - An entry is carried out only when it names a thing of the exact shape
 //   this program makes in the one place where a build makes it: a quick
 //   build's temporary carrying the record's own name, or a file being
@@ -21,7 +29,12 @@
 //   site's renderer cache folder in it; a renderer session folder in the
 //   renderer workspace folder. One of a valid shape elsewhere (the output
 //   folder was configured elsewhere since, or the workspace folder is
-//   another) is passed over.
+//   another) is passed over, and so is a backup that an earlier version
+//   named waiting for anything but this output's marker.
+// - The workspace folder is every user's: a session folder goes only where
+//   the user that runs the build owns it. A file written in place is made
+//   older only where it is a regular file with one name: another name of
+//   it may lie anywhere, outside the site too.
 // - The place is reached from the site root without following a link at
 //   any step, and the thing from its place without a link and without
 //   crossing into another file system; the removal itself keeps to the

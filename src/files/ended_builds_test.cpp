@@ -1,21 +1,28 @@
 #include "src/files/ended_builds.h"
 
 #include "src/files/build_record.h"
+#include "src/files/detail/record_format.h"
 #include "src/files/hold.h"
 #include "src/files/testing/build_to_kill.h"
+#include "src/files/testing/failing_calls.h"
 #include "src/files/testing/mount_namespace.h"
 #include "src/files/testing/records.h"
 #include "src/files/testing/test_tree.h"
+#include "src/files/testing/unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <vector>
@@ -273,8 +280,8 @@ TEST(EndedBuilds, OnlyRecordsAreRead) {
   EXPECT_EQ(read_file(outside), named);
 }
 
-// A record of any size is read in parts; an entry longer than any path is
-// no entry a build wrote.
+// A large record is read whole; an entry longer than any path is no entry
+// a build wrote.
 TEST(EndedBuilds, ALargeRecordIsReadWholeAndAnOverlongEntryIsForeign) {
   Site site;
   std::string entries;
@@ -294,6 +301,64 @@ TEST(EndedBuilds, ALargeRecordIsReadWholeAndAnOverlongEntryIsForeign) {
   EXPECT_EQ(files_below(site / "public"), std::vector<std::string>{});
   EXPECT_TRUE(fs::exists(site / ".public.zarvo-staging-1-0/index.html"));
   EXPECT_TRUE(records_in(site.root).empty());
+}
+
+// A kill may cut the last entry short: the record ends before it, and
+// what it named before is carried out.
+TEST(EndedBuilds, ALastEntryCutShortIsTheEndOfItsRecord) {
+  Site site;
+  site.file(".public.zarvo-staging-1-0/index.html");
+  site.file(".public.zarvo-staging-1-1/index.html");
+  site.record("0123456789abcdef",
+              entry('d', ".public.zarvo-staging-1-0") + "d.public.zarvo-staging-1-1");
+  site.clean();
+  EXPECT_FALSE(fs::exists(site / ".public.zarvo-staging-1-0"));
+  EXPECT_TRUE(fs::exists(site / ".public.zarvo-staging-1-1/index.html"));
+  EXPECT_TRUE(records_in(site.root).empty());
+}
+
+// A record is read whole or not at all. One that cannot be read is not at
+// its end; one larger than any build writes is no build's, and would hold
+// that much memory. Either stays as it is for the next build, with
+// everything it names.
+TEST(EndedBuilds, ARecordNotReadWholeStaysWithAllItNames) {
+  const std::string name = "0123456789abcdef";
+  struct Case {
+    const char *what;
+    std::function<void(const fs::path &record)> prepare;
+    std::vector<long> failing_calls;
+  };
+  const Case cases[] = {
+      {"a read that fails",
+       [](const fs::path &) {},
+       {SYS_read, SYS_pread64, SYS_readv, SYS_preadv, SYS_preadv2}},
+      // Sparse: the file claims the size without taking the room.
+      {"larger than any build writes",
+       [](const fs::path &record) { fs::resize_file(record, detail::largest_record + 1); },
+       {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Site site;
+    site.file(".public.zarvo-staging-1-0/index.html");
+    site.record(name, entry('d', ".public.zarvo-staging-1-0"));
+    const fs::path record = build_records_folder(site.root) / name;
+    c.prepare(record);
+    const std::uintmax_t size = fs::file_size(record);
+    const std::string seen = testing::with_failing_calls(c.failing_calls, EIO, [&] {
+      site.clean();
+      return std::string("cleaned");
+    });
+    if (seen.starts_with("skip: ")) {
+      std::printf("[ skipped  ] %s: %s\n", c.what, seen.c_str() + 6);
+      continue;
+    }
+    ASSERT_EQ(seen, "cleaned");
+    EXPECT_TRUE(fs::exists(site / ".public.zarvo-staging-1-0/index.html"));
+    EXPECT_EQ(records_in(site.root), std::vector<std::string>{name});
+    std::error_code error;
+    EXPECT_EQ(fs::file_size(record, error), size);
+  }
 }
 
 // The previous output moved aside by a build killed in its swap may be the
@@ -352,6 +417,60 @@ TEST(EndedBuilds, ABackupOfAnEarlierVersionIsKeptTheSameWay) {
   EXPECT_TRUE(records_in(site.root).empty());
 }
 
+// A backup of an earlier version waits for this output's marker. One that
+// waits for anything else (another file, a path out of the site, none at
+// all) is not this output's, and is passed over as one elsewhere: neither
+// put back nor removed, while the rest of its record is carried out.
+TEST(EndedBuilds, ABackupWaitingForAnythingButThisOutputsMarkerIsPassedOver) {
+  const fs::path session = "zarvo-renderer-session-Dead01";
+  for (const std::string until : {"/etc/hostname", "../x", "", ".", "zarvo.toml",
+                                  "public/index.html", "public/.zarvo-output/x"}) {
+    for (const bool output_there : {false, true}) {
+      SCOPED_TRACE(until + (output_there ? ", beside an output" : ", no output"));
+      Site site;
+      site.file(".public.zarvo-previous-1-0/index.html", "<p>old</p>");
+      site.file(".public.zarvo-staging-1-1/index.html");
+      testing::write_file(site.workspace / session / "x", "x");
+      if (output_there) {
+        site.file("public/.zarvo-output", "zarvo-output-v1\n");
+      }
+      site.record("0123456789abcdef", entry('d', ".public.zarvo-staging-1-1") +
+                                          entry('u', ".public.zarvo-previous-1-0") + until + '\0' +
+                                          entry('d', (site.workspace / session).native()));
+      site.clean(true);
+      EXPECT_EQ(read_file(site / ".public.zarvo-previous-1-0/index.html"), "<p>old</p>");
+      EXPECT_EQ(fs::exists(site / "public"), output_there);
+      EXPECT_FALSE(fs::exists(site / ".public.zarvo-staging-1-1"));
+      EXPECT_FALSE(fs::exists(site.workspace / session));
+      EXPECT_TRUE(records_in(site.root).empty());
+    }
+  }
+}
+
+// The workspace folder is shared by every user of the machine: a record
+// names only a session folder of the user that runs the build, and
+// another's, named alike, stays.
+TEST(EndedBuilds, ASessionFolderOfAnotherUserStays) {
+  Site site;
+  const fs::path theirs = site.workspace / "zarvo-renderer-session-Other1";
+  const fs::path ours = site.workspace / "zarvo-renderer-session-Mine01";
+  testing::write_file(theirs / "a/index.html", "x");
+  testing::write_file(ours / "a/index.html", "x");
+  const testing::UnprivilegedUser other = testing::nobody_user();
+  if (::geteuid() == other.uid) {
+    GTEST_SKIP() << "the tests run as the user that another user's folder would belong to";
+  }
+  if (::lchown(theirs.c_str(), other.uid, other.gid) != 0) {
+    GTEST_SKIP() << "only the superuser can give a folder to another user here: "
+                 << std::strerror(errno);
+  }
+  site.record("0123456789abcdef", entry('d', theirs.native()) + entry('d', ours.native()));
+  site.clean();
+  EXPECT_TRUE(fs::exists(theirs / "a/index.html"));
+  EXPECT_FALSE(fs::exists(ours));
+  EXPECT_TRUE(records_in(site.root).empty());
+}
+
 // A file that a quick build was writing in place when it was killed is cut
 // short and newer than its source: made older than any, it is written
 // again by the next quick build.
@@ -363,6 +482,26 @@ TEST(EndedBuilds, AFileWrittenInPlaceIsMadeOlderThanAnySource) {
   struct stat info {};
   ASSERT_EQ(::stat((site / "public/big.bin").c_str(), &info), 0);
   EXPECT_EQ(info.st_mtim.tv_sec, 0);
+  EXPECT_TRUE(records_in(site.root).empty());
+}
+
+// A file written in place has one name. Another name of it may lie
+// anywhere, outside the site too: such a file is no build's, its time is
+// left alone, and it stays.
+TEST(EndedBuilds, AFileWrittenInPlaceIsRepairedOnlyWhereItHasOneName) {
+  Site site;
+  const fs::path outside = site.tree.file("outside.bin", "keep");
+  fs::create_directories(site / "public");
+  fs::create_hard_link(outside, site / "public/big.bin");
+  struct stat before {};
+  ASSERT_EQ(::stat(outside.c_str(), &before), 0);
+  site.record("0123456789abcdef", entry('w', "public/big.bin"));
+  site.clean();
+  struct stat after {};
+  ASSERT_EQ(::stat(outside.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(after.st_nlink, 2u);
   EXPECT_TRUE(records_in(site.root).empty());
 }
 

@@ -1,6 +1,7 @@
 #include "src/files/file_time.h"
 
 #include "src/diagnostics/system_error.h"
+#include "src/files/system_io.h"
 
 #include <cerrno>
 #include <chrono>
@@ -56,7 +57,7 @@ std::expected<FileTime, std::error_code> declared_content_time(const struct stat
 std::expected<FileTime, std::error_code> file_modified_time(const std::filesystem::path &path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
-    return std::unexpected(std::error_code(errno, std::generic_category()));
+    return std::unexpected(last_error());
   }
   return file_time_of(status.st_mtim);
 }
@@ -65,7 +66,7 @@ std::expected<FileTime, std::error_code>
 check_declared_content_file(const std::filesystem::path &path) {
   struct stat status {};
   if (::lstat(path.c_str(), &status) != 0) {
-    return std::unexpected(std::error_code(errno, std::generic_category()));
+    return std::unexpected(last_error());
   }
   return declared_content_time(status);
 }

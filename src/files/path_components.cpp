@@ -70,4 +70,9 @@ std::string_view parent_text(std::string_view path) {
   return path.substr(0, kept == std::string_view::npos ? 1 : kept + 1);
 }
 
+bool is_single_name(std::string_view name) noexcept {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
 } // namespace zarvo::files

@@ -47,4 +47,9 @@ void append_component(std::string &path, std::string_view name);
 // its root is its own parent, and one lone name has the empty parent.
 std::string_view parent_text(std::string_view path);
 
+// Whether `name` names an entry of a folder by itself: not empty, not "."
+// or "..", and with no "/" or NUL byte, which would make it several
+// components or cut it short. Allocates nothing.
+bool is_single_name(std::string_view name) noexcept;
+
 } // namespace zarvo::files

@@ -1,19 +1,17 @@
 #include "src/files/removal.h"
 
+#include "src/files/below_root.h"
 #include "src/files/hold.h"
+#include "src/files/path_components.h"
+#include "src/files/system_io.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-
-#ifndef STATX_ATTR_MOUNT_ROOT
-#define STATX_ATTR_MOUNT_ROOT 0x00002000
-#endif
 
 namespace zarvo::files {
 namespace {
@@ -114,9 +112,10 @@ int remove_folder_at(int parent, dev_t parent_device, const char *name, int leve
       // Not a folder (any more): a file or a link, removed by itself.
       return ::unlinkat(parent, name, 0) == 0 || errno == ENOENT ? 0 : errno;
     }
-    const int emptied = is_other_file_system(folder, parent_device)
-                            ? EXDEV
-                            : empty_folder(folder, parent_device, level);
+    int emptied = check_same_file_system(folder, parent_device);
+    if (emptied == 0) {
+      emptied = empty_folder(folder, parent_device, level);
+    }
     ::close(folder);
     if (emptied != 0) {
       return emptied;
@@ -138,33 +137,14 @@ int open_parent(const std::filesystem::path &path) {
   return ::open(parent.empty() ? "." : parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
-template <typename Remove>
-std::error_code remove_in_parent(const std::filesystem::path &path, Remove remove) {
-  const int parent = open_parent(path);
-  if (parent < 0) {
-    return errno == ENOENT ? std::error_code() : std::error_code(errno, std::generic_category());
-  }
-  const int error = remove(parent, path.filename().c_str());
-  ::close(parent);
-  return error == 0 ? std::error_code() : std::error_code(error, std::generic_category());
-}
-
 } // namespace
 
-bool is_other_file_system(int fd, dev_t parent_device) noexcept {
-  struct statx info {};
-  if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_TYPE, &info) != 0) {
-    // Unknown, so not entered: nothing is removed that might be another's.
-    return true;
-  }
-  if ((info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
-      (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0) {
-    return true;
-  }
-  return makedev(info.stx_dev_major, info.stx_dev_minor) != parent_device;
-}
-
 int remove_tree_at(int folder, const char *name) noexcept {
+  // Another name would reach the folder itself, one above it, or one
+  // further down by a way the removal never checked.
+  if (!is_single_name(name)) {
+    return EINVAL;
+  }
   dev_t device = 0;
   if (const int error = device_of(folder, device)) {
     return error;
@@ -187,8 +167,8 @@ int remove_held_folder(int parent, const char *name, int held) noexcept {
   if (!still_named(held, parent, name)) {
     return 0;
   }
-  if (is_other_file_system(held, parent_device)) {
-    return EXDEV;
+  if (const int error = check_same_file_system(held, parent_device)) {
+    return error;
   }
   // A build writing into the folder at the same time may add an entry
   // between the last listing and the removal, so it is emptied again.
@@ -209,12 +189,13 @@ int remove_held_folder(int parent, const char *name, int held) noexcept {
   return ENOTEMPTY;
 }
 
-std::error_code remove_tree(const std::filesystem::path &path) {
-  return remove_in_parent(path, remove_tree_at);
-}
-
 std::error_code remove_file(const std::filesystem::path &path) {
-  return remove_in_parent(path, remove_file_at);
+  const Descriptor parent(open_parent(path));
+  if (!parent.valid()) {
+    return errno == ENOENT ? std::error_code() : last_error();
+  }
+  const int error = remove_file_at(parent.get(), path.filename().c_str());
+  return error == 0 ? std::error_code() : std::error_code(error, std::generic_category());
 }
 
 } // namespace zarvo::files

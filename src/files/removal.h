@@ -10,16 +10,16 @@
 // - Never across a file system. A folder that is the root of a mount (a
 //   bind mount of a folder of the same file system included) or lies on
 //   another device than the folder it is in is neither entered nor
-//   removed: the removal fails with EXDEV and leaves it as it is. Whatever
-//   is mounted below the output folder or a temporary folder is someone
-//   else's.
+//   removed: the removal fails with EXDEV and leaves it as it is
+//   (check_same_file_system, below_root.h); one that cannot be examined
+//   neither, and the removal fails with the error that examining it met.
+//   Whatever is mounted below the output folder or a temporary folder is
+//   someone else's.
 //
 // Everything here allocates nothing and throws nothing, so that it can still
 // run once memory has run out; it needs a descriptor and a small buffer on
 // the stack for each level of folders.
 #pragma once
-
-#include <sys/types.h>
 
 #include <filesystem>
 #include <system_error>
@@ -27,10 +27,12 @@
 namespace zarvo::files {
 
 // Removes the entry `name` of the folder open as `folder`: a folder with
-// everything below it, anything else by itself. An entry that vanishes while
-// the removal runs (another build renamed or removed it) counts as removed,
-// and a folder that gains entries meanwhile is emptied again, a few times
-// at most. Gives the system's error number of the first failure, or 0.
+// everything below it, anything else by itself. `name` is one component:
+// one that is empty, "." or "..", or that holds a "/", is refused with
+// EINVAL. An entry that vanishes while the removal runs (another build
+// renamed or removed it) counts as removed, and a folder that gains entries
+// meanwhile is emptied again, a few times at most. Gives the system's error
+// number of the first failure, or 0.
 int remove_tree_at(int folder, const char *name) noexcept;
 
 // Removes the entry `name` of the folder open as `folder` when it is not a
@@ -45,15 +47,8 @@ int remove_file_at(int folder, const char *name) noexcept;
 // hands: 0, and nothing else is removed.
 int remove_held_folder(int parent, const char *name, int held) noexcept;
 
-// Whether the folder open as `fd` is on another file system than the one
-// with device number `parent_device`, or is the root of a mount.
-bool is_other_file_system(int fd, dev_t parent_device) noexcept;
-
-// remove_tree_at for the last component of `path`, in its parent folder as
+// remove_file_at for the last component of `path`, in its parent folder as
 // the path reaches it: the caller has chosen that folder.
-std::error_code remove_tree(const std::filesystem::path &path);
-
-// remove_file_at for the last component of `path`, the same way.
 std::error_code remove_file(const std::filesystem::path &path);
 
 } // namespace zarvo::files

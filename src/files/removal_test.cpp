@@ -1,6 +1,7 @@
 #include "src/files/removal.h"
 
 #include "src/files/hold.h"
+#include "src/files/testing/failing_calls.h"
 #include "src/files/testing/mount_namespace.h"
 #include "src/files/testing/test_tree.h"
 #include "src/files/testing/unprivileged.h"
@@ -9,6 +10,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace zarvo::files {
 namespace {
@@ -16,9 +21,20 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempTree;
 
-// Whatever stands at the path: a folder with everything below it, a file,
+// remove_tree_at for the last component of `path`, in its parent folder
+// opened as the path leads; the system's text of its answer.
+std::string remove_tree_named(const fs::path &path) {
+  const Descriptor parent(::open(path.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!parent.valid()) {
+    return "could not open the parent: " + std::string(std::strerror(errno));
+  }
+  const int error = remove_tree_at(parent.get(), path.filename().c_str());
+  return error == 0 ? "removed" : std::strerror(error);
+}
+
+// Whatever stands at the name: a folder with everything below it, a file,
 // a link (never its target), or nothing at all.
-TEST(RemoveTree, RemovesWhatStandsAtThePathAndNeverFollowsALink) {
+TEST(RemoveTree, RemovesWhatStandsAtTheNameAndNeverFollowsALink) {
   TempTree tree;
   const fs::path target = tree.file("elsewhere/keep", "x");
   tree.file("site/a/b/c/deep.html", "x");
@@ -33,11 +49,26 @@ TEST(RemoveTree, RemovesWhatStandsAtThePathAndNeverFollowsALink) {
 
   for (const fs::path &path : {tree / "site", file, link, tree / "never-was"}) {
     SCOPED_TRACE(path.native());
-    EXPECT_EQ(remove_tree(path), std::error_code());
+    EXPECT_EQ(remove_tree_named(path), "removed");
     EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
   }
   EXPECT_TRUE(fs::exists(target));
   EXPECT_TRUE(fs::is_directory(tree / "elsewhere"));
+}
+
+// A name of more or less than one component would reach the folder
+// itself, the one above it, or one further down by a way never checked.
+TEST(RemoveTree, TakesOneComponentOnly) {
+  TempTree tree;
+  tree.file("site/a/b/index.html", "x");
+  tree.file("other/index.html", "x");
+  const Descriptor folder(::open((tree / "site/a").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  for (const char *name : {"", ".", "..", "/", "b/", "b/index.html", "../../other", "./b"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(remove_tree_at(folder.get(), name), EINVAL);
+  }
+  EXPECT_TRUE(fs::exists(tree / "site/a/b/index.html"));
+  EXPECT_TRUE(fs::exists(tree / "other/index.html"));
 }
 
 // Many entries, so that the listing comes in several parts while entries
@@ -47,7 +78,7 @@ TEST(RemoveTree, EmptiesAFolderOfManyEntries) {
   for (int n = 0; n < 600; ++n) {
     tree.file("big/file-with-a-long-name-" + std::to_string(n) + ".html", "x");
   }
-  EXPECT_EQ(remove_tree(tree / "big"), std::error_code());
+  EXPECT_EQ(remove_tree_named(tree / "big"), "removed");
   EXPECT_FALSE(fs::exists(tree / "big"));
 }
 
@@ -57,10 +88,25 @@ TEST(RemoveTree, ReportsWhatItCouldNotRemove) {
   const fs::path locked = tree / "site/locked";
   ASSERT_EQ(::chmod(locked.c_str(), 0500), 0);
   const std::string seen = testing::run_as_unprivileged_user(
-      tree.root(), [&] { return remove_tree(tree / "site").message(); });
+      tree.root(), [&] { return remove_tree_named(tree / "site"); });
   ::chmod(locked.c_str(), 0700);
   EXPECT_EQ(seen, "Permission denied");
   EXPECT_TRUE(fs::exists(locked / "file"));
+}
+
+// A folder whose file system cannot be told is neither entered nor
+// removed, and the removal says what stopped it, not that it met another
+// file system.
+TEST(RemoveTree, ReportsAFolderItCouldNotExamineAsItIs) {
+  TempTree tree;
+  tree.file("site/public/a/index.html", "x");
+  const std::string seen = testing::with_failing_calls(
+      {SYS_statx}, EIO, [&] { return remove_tree_named(tree / "site/public"); });
+  if (seen.starts_with("skip: ")) {
+    GTEST_SKIP() << seen.substr(6);
+  }
+  EXPECT_EQ(seen, "Input/output error");
+  EXPECT_TRUE(fs::exists(tree / "site/public/a/index.html"));
 }
 
 // Whatever is mounted inside a folder being removed, a bind mount of a
@@ -80,7 +126,7 @@ TEST(RemoveTree, NeverCrossesIntoAnotherFileSystem) {
       }
     }
     testing::write_file(tree / "site/public/tmp/mounted.txt", "mine");
-    const std::string result = remove_tree(tree / "site/public").message();
+    const std::string result = remove_tree_named(tree / "site/public");
     return result + "," + testing::read_file(tree / "media/photos/a.jpg") + "," +
            testing::read_file(tree / "site/public/tmp/mounted.txt");
   });

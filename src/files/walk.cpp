@@ -72,8 +72,9 @@ std::expected<void, std::error_code> read_entries(DIR *stream, const std::filesy
 }
 
 // Appends the entries below `dir` (at `depth` - 1) in walk order.
-std::expected<void, files::WalkError> walk_below(const std::filesystem::path &dir,
-                                                 std::size_t depth, std::vector<WalkEntry> &out) {
+std::expected<void, files::WalkError> walk_entries_below(const std::filesystem::path &dir,
+                                                         std::size_t depth,
+                                                         std::vector<WalkEntry> &out) {
   auto listing = list_directory(dir);
   if (!listing) {
     return std::unexpected(files::WalkError::io(dir, listing.error()));
@@ -85,7 +86,7 @@ std::expected<void, files::WalkError> walk_below(const std::filesystem::path &di
     if (entry.type == FileType::directory) {
       // Copied: the recursion may grow `out` and move the stored path.
       const std::filesystem::path child = out.back().path;
-      if (auto walked = walk_below(child, depth + 1, out); !walked) {
+      if (auto walked = walk_entries_below(child, depth + 1, out); !walked) {
         return walked;
       }
     }
@@ -137,7 +138,7 @@ walk_directory(const std::filesystem::path &root) {
   std::error_code ignored;
   if (*root_type == FileType::directory ||
       (*root_type == FileType::symlink && std::filesystem::is_directory(root, ignored))) {
-    if (auto walked = walk_below(root, 1, entries); !walked) {
+    if (auto walked = walk_entries_below(root, 1, entries); !walked) {
       return std::unexpected(std::move(walked.error()));
     }
   }

@@ -1,7 +1,6 @@
 #include "src/output/files.h"
 
 #include "src/files/below_root.h"
-#include "src/files/removal.h"
 #include "src/output/detail/io_error.h"
 #include "src/output/detail/posix_file.h"
 
@@ -96,10 +95,6 @@ std::expected<void, OutputError> write_output_document(detail::OutputTree &tree,
     return std::unexpected(io_error(path.below(tree.root()), error));
   }
   return {};
-}
-
-std::error_code remove_output_tree(const fs::path &dir) {
-  return files::remove_tree(dir);
 }
 
 } // namespace zarvo::output

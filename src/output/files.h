@@ -41,10 +41,4 @@ std::expected<void, errors::OutputError> write_output_document(detail::OutputTre
                                                                std::string_view bytes,
                                                                bool check_links);
 
-// Removes `dir` and everything below it, as every removal does
-// (src/files/removal.h): a link inside is removed itself, never followed,
-// nothing on another file system is entered, and an entry that another
-// build removed meanwhile counts as removed.
-std::error_code remove_output_tree(const std::filesystem::path &dir);
-
 } // namespace zarvo::output

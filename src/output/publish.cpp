@@ -92,7 +92,7 @@ std::string sibling_name(const std::string &name, std::string_view kind) {
 std::expected<struct timespec, OutputError> modified(const fs::path &path, bool *missing) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
-    const std::error_code error(errno, std::system_category());
+    const std::error_code error = files::last_error();
     if (missing && error == std::errc::no_such_file_or_directory) {
       *missing = true;
       return {};

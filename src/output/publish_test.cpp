@@ -687,18 +687,37 @@ TEST_F(Publish, DocumentsBeyondOneRunArePublishedWhole) {
   }
 }
 
+// Tells the staging folder's name of a publication that renames it into
+// place.
+class NamingOps final : public detail::PublishOps {
+public:
+  mutable std::string staging;
+
+  std::error_code rename(const fs::path &from, const fs::path &to) const override {
+    staging = from.filename().native();
+    return PublishOps::rename(from, to);
+  }
+};
+
 // Staging names run out only while the builds that made the folders run:
 // once those have ended, their folders are leftovers that go.
 TEST_F(Publish, StagingNamesRunOutWhileTheirBuildsRun) {
-  // The process's counter has not gone far in this test program.
-  const std::string pid = std::to_string(::getpid());
+  // Every publication of this test program has taken numbers from the
+  // process's counter, however many tests ran before and in whatever
+  // order: the next number is told by a publication made here.
+  NamingOps naming;
+  ASSERT_TRUE(publish_with(naming));
+  const std::size_t dash = naming.staging.rfind('-');
+  ASSERT_NE(dash, std::string::npos) << naming.staging;
+  const std::string stem = naming.staging.substr(0, dash + 1);
+  const unsigned long next = std::stoul(naming.staging.substr(dash + 1)) + 1;
   files::testing::BuildToKill running;
   const auto started = running.start(
       [&] {
         static files::BuildRecord record(site.root());
         static std::vector<files::Descriptor> holds;
-        for (int n = 0; n < 300; ++n) {
-          const fs::path folder = site / (".public.zarvo-staging-" + pid + "-" + std::to_string(n));
+        for (unsigned long n = next; n < next + 32; ++n) {
+          const fs::path folder = site / (stem + std::to_string(n));
           record.add_folder(folder);
           fs::create_directory(folder);
           holds.push_back(held(folder));

@@ -43,6 +43,12 @@ inline constexpr std::size_t record_id_length = 16;
 // The longest entry a record can hold: the kind, two paths, three NULs.
 inline constexpr std::size_t longest_entry = 1 + 2 * 4096 + 3;
 
+// The largest record that is read. A build writes an entry for each thing
+// it makes for a moment, some ten bytes and a path each: a quick build that
+// replaces a million files stays far below this. A larger record is no
+// build's, and is left as it is.
+inline constexpr std::size_t largest_record = std::size_t{256} << 20;
+
 // How a backup entry names the folder that takes the output folder's place:
 // "<device>:<inode>".
 inline std::string identity_text(const struct stat &status) {

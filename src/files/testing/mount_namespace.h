@@ -1,22 +1,18 @@
 // Test support: a check that needs a file system mounted somewhere in a
 // test's tree (a mount point below an output folder, a bind mount of a
-// folder beside it). It runs in a forked child with a mount namespace of
-// its own, so that no mount it makes shows outside or outlives it; the
-// child's answer comes back as text, as GoogleTest's assertions made in a
-// child never reach the parent. Where no namespace can be made or nothing
-// can be mounted (an unprivileged run without user namespaces), the answer
-// starts with "skip: " and says why.
+// folder beside it). It runs in a forked child (child_answer.h) with a
+// mount namespace of its own, so that no mount it makes shows outside or
+// outlives it. Where no namespace can be made or nothing can be mounted
+// (an unprivileged run without user namespaces), the answer starts with
+// "skip: " and says why.
 #pragma once
 
-#include "src/files/testing/unprivileged.h"
+#include "src/files/testing/child_answer.h"
 
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -39,34 +35,15 @@ inline std::string mount_at(const std::filesystem::path &at,
 
 // Runs `check` in a child with a mount namespace of its own; its text.
 inline std::string in_mount_namespace(const std::function<std::string()> &check) {
-  int answer[2];
-  if (::pipe(answer) != 0) {
-    return system_failure("could not make a pipe");
-  }
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(answer[0]);
-    std::string text;
+  return answer_in_child([&]() -> std::string {
     if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
-      text = "skip: no mount namespace can be made here";
-    } else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-      text = "skip: mounts cannot be made private here: " + std::string(std::strerror(errno));
-    } else {
-      try {
-        text = check();
-      } catch (const std::exception &error) {
-        text = std::string("exception: ") + error.what();
-      }
+      return "skip: no mount namespace can be made here";
     }
-    [[maybe_unused]] const ssize_t written = ::write(answer[1], text.data(), text.size());
-    ::_exit(0);
-  }
-  ::close(answer[1]);
-  std::string seen = read_to_end(answer[0]);
-  ::close(answer[0]);
-  ::waitpid(child, nullptr, 0);
-  return seen;
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      return "skip: mounts cannot be made private here: " + std::string(std::strerror(errno));
+    }
+    return check();
+  });
 }
 
 } // namespace zarvo::files::testing

@@ -1,5 +1,6 @@
 #include "src/output/detail/output_tree.h"
 
+#include "src/files/below_root.h"
 #include "src/files/system_io.h"
 
 #include <fcntl.h>
@@ -9,10 +10,6 @@
 
 namespace zarvo::output::detail {
 namespace {
-
-// A folder is opened only to name files and folders inside it, which needs
-// no permission to read it.
-constexpr int folder_flags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // Makes the folder `name` in `parent`; one that is there already is left
 // for the opening to judge.
@@ -27,7 +24,8 @@ std::error_code make_folder(int parent, const char *name) {
 
 std::expected<int, std::error_code> OutputTree::root_folder() {
   if (!root_fd_.valid()) {
-    root_fd_ = files::Descriptor(::open(root_.c_str(), folder_flags));
+    root_fd_ =
+        files::Descriptor(::open(root_.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!root_fd_.valid()) {
       return std::unexpected(files::last_error());
     }
@@ -35,24 +33,22 @@ std::expected<int, std::error_code> OutputTree::root_folder() {
   return root_fd_.get();
 }
 
-std::expected<int, std::error_code> OutputTree::enter(int parent, const std::string &name) const {
+std::expected<files::Descriptor, std::error_code> OutputTree::enter(int parent,
+                                                                    const std::string &name) const {
   // In a fresh tree a folder not made yet is missing: no look-up first.
   if (fresh()) {
     if (auto error = make_folder(parent, name.c_str())) {
       return std::unexpected(error);
     }
   }
-  int fd = ::openat(parent, name.c_str(), folder_flags);
-  if (fd < 0 && errno == ENOENT && !fresh()) {
+  auto folder = files::open_folder_at(parent, name.c_str());
+  if (!folder && folder.error() == std::errc::no_such_file_or_directory && !fresh()) {
     if (auto error = make_folder(parent, name.c_str())) {
       return std::unexpected(error);
     }
-    fd = ::openat(parent, name.c_str(), folder_flags);
+    folder = files::open_folder_at(parent, name.c_str());
   }
-  if (fd < 0) {
-    return std::unexpected(files::last_error());
-  }
-  return fd;
+  return folder;
 }
 
 std::expected<OutputTree::Place, std::error_code> OutputTree::place_of(const OutputPath &path) {
@@ -74,7 +70,7 @@ std::expected<OutputTree::Place, std::error_code> OutputTree::place_of(const Out
     if (!fd) {
       return std::unexpected(fd.error());
     }
-    open_.push_back({std::move(name), files::Descriptor(*fd)});
+    open_.push_back({std::move(name), std::move(*fd)});
   }
   return Place{open_.empty() ? *root : open_.back().fd.get(), std::string(names.back())};
 }

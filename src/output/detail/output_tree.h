@@ -57,7 +57,8 @@ private:
     files::Descriptor fd;
   };
 
-  std::expected<int, std::error_code> enter(int parent, const std::string &name) const;
+  std::expected<files::Descriptor, std::error_code> enter(int parent,
+                                                          const std::string &name) const;
 
   std::filesystem::path root_;
   files::BuildRecord *record_ = nullptr;

@@ -1,6 +1,7 @@
 #include "src/server/files/resolve.h"
 
 #include "src/files/below_root.h"
+#include "src/files/path_components.h"
 #include "src/files/system_io.h"
 
 #include <cerrno>
@@ -16,17 +17,12 @@ bool means_absent(int error) {
   return error == ENOENT || error == ENOTDIR;
 }
 
-bool is_plain_component(const std::string &name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\0') == std::string::npos;
-}
-
 } // namespace
 
 Resolution inspect_served_path(const std::filesystem::path &output_dir, const RelativePath &path) {
   std::vector<std::string_view> names;
   for (const std::string &component : path) {
-    if (!is_plain_component(component)) {
+    if (!files::is_single_name(component)) {
       return NotFound{};
     }
     names.push_back(component);

@@ -1,0 +1,14 @@
+#include "src/files/detail/record_format.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zarvo::files::detail {
+
+void remove_record_folders_if_empty(int root, int state) noexcept {
+  if (::unlinkat(state, records_folder_name, AT_REMOVEDIR) == 0) {
+    ::unlinkat(root, state_folder_name, AT_REMOVEDIR);
+  }
+}
+
+} // namespace zarvo::files::detail
