@@ -53,6 +53,9 @@ public:
   void sort();
 
 private:
+  // A value being freed takes the nested containers out of its entries first.
+  friend class Value;
+
   static constexpr std::size_t linear_limit = 8;
   // Below this size a key that arrives out of order is put in its sorted
   // place at once (moving the later entries and renumbering the index), so

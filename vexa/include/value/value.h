@@ -112,7 +112,8 @@ public:
   std::vector<Value> &make_list_unique();
 
   /// Appends the text form (empty for undefined and none; strings unquoted;
-  /// arrays and maps bracketed with quoted strings; maps in key order).
+  /// arrays and maps bracketed with quoted strings; maps in key order). A
+  /// value nested to any depth prints: the walk keeps its place on the heap.
   void format(std::string &out) const;
 
 private:
@@ -122,6 +123,9 @@ private:
   bool has_payload_block() const;
   void retain_payload() const;
   void release_payload();
+  /// Frees an array or map block whose last reference is gone, with every
+  /// block inside it that it was the last holder of, without recursing.
+  static void free_containers(ValueKind kind, void *block);
   void *payload_pointer() const;
   void set_payload_pointer(const void *pointer);
   template <class T> T load_scalar() const;

@@ -2,9 +2,12 @@
 
 #include "vexa/include/value/map.h"
 #include "vexa/src/value/detail/integer.h"
+#include "vexa/src/value/detail/walk_stack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace vexa {
 namespace {
@@ -77,89 +80,177 @@ std::optional<Ordering> compare_numbers(const Value &a, const Value &b) {
   return std::nullopt;
 }
 
-template <class T> Ordering compare_sequences(std::span<const T> a, std::span<const T> b) {
+template <class T> Ordering three_way(T a, T b) {
+  return a < b ? Ordering::Less : b < a ? Ordering::Greater : Ordering::Equal;
+}
+
+Ordering compare_bytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
   const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    Ordering o;
-    if constexpr (std::is_same_v<T, Value>)
-      o = compare_values(a[i], b[i]);
-    else
-      o = a[i] < b[i] ? Ordering::Less : a[i] > b[i] ? Ordering::Greater : Ordering::Equal;
-    if (o != Ordering::Equal)
-      return o;
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i])
+      return three_way(a[i], b[i]);
+  return three_way(a.size(), b.size());
+}
+
+// Equality where it shows without looking inside: nothing when a and b are
+// two distinct arrays, or two distinct maps, of the same size, whose
+// elements decide. Two numbers of one kind are told apart at once; numbers
+// of two kinds go through the exact comparison.
+std::optional<bool> equal_without_elements(const Value &a, const Value &b) {
+  if (a.kind() != b.kind()) {
+    const auto numbers = compare_numbers(a, b);
+    return numbers && *numbers == Ordering::Equal;
   }
-  return from_sign(a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0);
-}
-
-bool arrays_equal(std::span<const Value> a, std::span<const Value> b) {
-  if (a.data() == b.data() && a.size() == b.size())
-    return true;
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (!values_equal(a[i], b[i]))
-      return false;
-  return true;
-}
-
-bool maps_equal(const Map &a, const Map &b) {
-  if (&a == &b)
-    return true;
-  if (a.size() != b.size())
-    return false;
-  for (const MapEntry &entry : a.entries()) {
-    const Value *other = b.find(entry.key);
-    if (other == nullptr || !values_equal(entry.value, *other))
-      return false;
-  }
-  return true;
-}
-
-} // namespace
-
-bool values_equal(const Value &a, const Value &b) {
-  if (auto numbers = compare_numbers(a, b))
-    return *numbers == Ordering::Equal;
-  if (a.kind() != b.kind())
-    return false;
   switch (a.kind()) {
   case ValueKind::Undefined:
   case ValueKind::None:
     return true;
   case ValueKind::Bool:
     return a.as_bool() == b.as_bool();
+  case ValueKind::U64:
+    return a.as_u64() == b.as_u64();
+  case ValueKind::I64:
+    return a.as_i64() == b.as_i64();
+  case ValueKind::F64:
+  case ValueKind::U128:
+  case ValueKind::I128:
+    return compare_numbers(a, b) == Ordering::Equal;
   case ValueKind::String:
     return a.as_string() == b.as_string();
   case ValueKind::Array:
-    return arrays_equal(a.as_array(), b.as_array());
+    if (a.as_array().data() == b.as_array().data() && a.as_array().size() == b.as_array().size())
+      return true;
+    return a.as_array().size() == b.as_array().size() ? std::nullopt : std::optional(false);
   case ValueKind::Map:
-    return maps_equal(a.as_map(), b.as_map());
+    if (&a.as_map() == &b.as_map())
+      return true;
+    return a.as_map().size() == b.as_map().size() ? std::nullopt : std::optional(false);
   case ValueKind::Bytes:
-    return compare_sequences(a.as_bytes(), b.as_bytes()) == Ordering::Equal;
-  default:
-    return false;
+    return compare_bytes(a.as_bytes(), b.as_bytes()) == Ordering::Equal;
   }
+  return false;
 }
 
-Ordering compare_values(const Value &a, const Value &b) {
-  if (auto numbers = compare_numbers(a, b))
-    return *numbers;
+// The order where it shows without looking inside: nothing for two arrays.
+std::optional<Ordering> order_without_elements(const Value &a, const Value &b) {
   if (a.kind() != b.kind())
-    return Ordering::Unordered;
+    return compare_numbers(a, b).value_or(Ordering::Unordered);
   switch (a.kind()) {
   case ValueKind::Undefined:
   case ValueKind::None:
     return Ordering::Equal;
   case ValueKind::Bool:
-    return from_sign(static_cast<int>(a.as_bool()) - static_cast<int>(b.as_bool()));
+    return three_way(a.as_bool(), b.as_bool());
+  case ValueKind::U64:
+    return three_way(a.as_u64(), b.as_u64());
+  case ValueKind::I64:
+    return three_way(a.as_i64(), b.as_i64());
+  case ValueKind::F64:
+  case ValueKind::U128:
+  case ValueKind::I128:
+    return compare_numbers(a, b);
   case ValueKind::String:
     return from_sign(a.as_string().compare(b.as_string()));
   case ValueKind::Bytes:
-    return compare_sequences(a.as_bytes(), b.as_bytes());
+    return compare_bytes(a.as_bytes(), b.as_bytes());
   case ValueKind::Array:
-    return compare_sequences(a.as_array(), b.as_array());
-  default:
+    return std::nullopt;
+  case ValueKind::Map:
     return Ordering::Unordered;
+  }
+  return Ordering::Unordered;
+}
+
+// Two values are walked side by side, element by element. The pair of
+// containers being compared is `at`; the pairs it lies inside wait on the
+// heap with the place to go on from, so that any depth compares.
+struct OpenPair {
+  const Value *a;
+  const Value *b;
+  std::size_t next;
+};
+
+enum class Turn : std::uint8_t { Unequal, Done, Opened };
+
+} // namespace
+
+bool values_equal(const Value &a, const Value &b) {
+  if (auto decided = equal_without_elements(a, b))
+    return *decided;
+  value::detail::WalkStack<OpenPair> open;
+  OpenPair at{&a, &b, 0};
+  // Compares the pairs of `at` from its place on. A pair that must be opened
+  // becomes `at`, the rest of this one waiting on the stack.
+  const auto pairs = [&](std::size_t count, auto pair_at) {
+    for (std::size_t i = at.next; i < count; ++i) {
+      const auto [left, right] = pair_at(i);
+      if (right == nullptr)
+        return Turn::Unequal;
+      const auto decided = equal_without_elements(*left, *right);
+      if (!decided) {
+        open.push({at.a, at.b, i + 1});
+        at = {left, right, 0};
+        return Turn::Opened;
+      }
+      if (!*decided)
+        return Turn::Unequal;
+    }
+    return Turn::Done;
+  };
+  for (;;) {
+    Turn turn;
+    if (at.a->is(ValueKind::Map)) {
+      const std::span<const MapEntry> entries = at.a->as_map().entries();
+      const Map &other = at.b->as_map();
+      turn = pairs(entries.size(), [&](std::size_t i) {
+        return std::pair{&entries[i].value, other.find(entries[i].key)};
+      });
+    } else {
+      const std::span<const Value> left = at.a->as_array();
+      const std::span<const Value> right = at.b->as_array();
+      turn = pairs(left.size(), [&](std::size_t i) { return std::pair{&left[i], &right[i]}; });
+    }
+    if (turn == Turn::Unequal)
+      return false;
+    if (turn == Turn::Done) {
+      if (open.empty())
+        return true;
+      at = open.top();
+      open.pop();
+    }
+  }
+}
+
+// Arrays compare element by element; the first pair that is not equal
+// decides, and where one array runs out first the shorter is less.
+Ordering compare_values(const Value &a, const Value &b) {
+  if (auto decided = order_without_elements(a, b))
+    return *decided;
+  value::detail::WalkStack<OpenPair> open;
+  OpenPair at{&a, &b, 0};
+  for (;;) {
+    const std::span<const Value> left = at.a->as_array();
+    const std::span<const Value> right = at.b->as_array();
+    const std::size_t common = std::min(left.size(), right.size());
+    std::size_t i = at.next;
+    for (; i < common; ++i) {
+      const auto decided = order_without_elements(left[i], right[i]);
+      if (!decided)
+        break;
+      if (*decided != Ordering::Equal)
+        return *decided;
+    }
+    if (i < common) {
+      open.push({at.a, at.b, i + 1});
+      at = {&left[i], &right[i], 0};
+      continue;
+    }
+    if (left.size() != right.size())
+      return three_way(left.size(), right.size());
+    if (open.empty())
+      return Ordering::Equal;
+    at = open.top();
+    open.pop();
   }
 }
 

@@ -1,5 +1,6 @@
 // The one equality and the one ordering of values used by operators, tests
-// and filters.
+// and filters. Both walk values nested to any depth, keeping their place on
+// the heap rather than on the machine stack.
 #pragma once
 
 #include "vexa/include/value/value.h"

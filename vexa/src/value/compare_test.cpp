@@ -60,6 +60,15 @@ TEST(CompareValues, Table) {
       {"string vs number", str("1"), Value::from_u64(1), Ordering::Unordered},
       {"undefined vs none", Value(), Value::none(), Ordering::Unordered},
       {"none vs none", Value::none(), Value::none(), Ordering::Equal},
+      {"u64 by value", Value::from_u64(UINT64_MAX), Value::from_u64(2), Ordering::Greater},
+      {"u64 same", Value::from_u64(7), Value::from_u64(7), Ordering::Equal},
+      {"i64 negatives", Value::from_i64(-5), Value::from_i64(3), Ordering::Less},
+      {"i128 by value", Value::from_i128(-(static_cast<__int128>(1) << 100)), Value::from_i128(-1),
+       Ordering::Less},
+      {"u128 same", Value::from_u128(two_127), Value::from_u128(two_127), Ordering::Equal},
+      {"floats by value", Value::from_f64(-0.5), Value::from_f64(0.25), Ordering::Less},
+      {"arrays by later element", list({Value::from_i64(1), Value::from_i64(2)}),
+       list({Value::from_i64(1), Value::from_i64(-3)}), Ordering::Greater},
   };
   for (const Case &c : cases)
     EXPECT_EQ(compare_values(c.a, c.b), c.expected) << c.name;
@@ -89,6 +98,15 @@ TEST(ValuesEqual, Table) {
       {"bytes vs string", Value::from_bytes({'a'}), str("a"), false},
       {"maps by content", Value::from_map(m1), Value::from_map(m2), true},
       {"arrays by element", list({str("x")}), list({str("y")}), false},
+      {"u64 same", Value::from_u64(UINT64_MAX), Value::from_u64(UINT64_MAX), true},
+      {"u64 differ", Value::from_u64(1), Value::from_u64(2), false},
+      {"i64 differ", Value::from_i64(-1), Value::from_i64(1), false},
+      {"i128 same", Value::from_i128(-(static_cast<__int128>(1) << 100)),
+       Value::from_i128(-(static_cast<__int128>(1) << 100)), true},
+      {"u128 differ", Value::from_u128(static_cast<unsigned __int128>(1) << 127),
+       Value::from_u128(1), false},
+      {"floats differ", Value::from_f64(0.5), Value::from_f64(0.25), false},
+      {"bools", Value::from_bool(true), Value::from_bool(true), true},
   };
   for (const Case &c : cases)
     EXPECT_EQ(values_equal(c.a, c.b), c.expected) << c.name;

@@ -4,6 +4,7 @@
 #include "lib/utf8/utf8.h"
 #include "vexa/include/value/map.h"
 #include "vexa/src/value/detail/shared.h"
+#include "vexa/src/value/detail/walk_stack.h"
 
 #include <cassert>
 #include <charconv>
@@ -40,6 +41,14 @@ using value::detail::SharedBytes;
 using value::detail::SharedMap;
 using value::detail::SharedString;
 using value::detail::SharedWide;
+
+namespace {
+
+bool holds_elements(const Value &value) {
+  return value.is(ValueKind::Array) || value.is(ValueKind::Map);
+}
+
+} // namespace
 
 void *Value::payload_pointer() const {
   void *pointer;
@@ -95,12 +104,9 @@ void Value::release_payload() {
       delete static_cast<SharedWide *>(pointer);
     return;
   case ValueKind::Array:
-    if (value::detail::release(static_cast<SharedArray *>(pointer)))
-      delete static_cast<SharedArray *>(pointer);
-    return;
   case ValueKind::Map:
-    if (value::detail::release(static_cast<SharedMap *>(pointer)))
-      delete static_cast<SharedMap *>(pointer);
+    if (value::detail::release(static_cast<value::detail::Shared *>(pointer)))
+      free_containers(kind_, pointer);
     return;
   case ValueKind::Bytes:
     if (value::detail::release(static_cast<SharedBytes *>(pointer)))
@@ -108,6 +114,47 @@ void Value::release_payload() {
     return;
   default:
     return;
+  }
+}
+
+// Freeing a block frees its elements, and an element that was the last
+// holder of an array or map frees that one in turn: left to the destructors,
+// that chain recurses once per level and a deep enough value overflows the
+// machine stack. So the elements that are containers are taken out of a
+// block before it is freed, and the blocks they were the last holders of
+// wait on a stack of their own; every block is then freed holding only
+// elements without payloads of their kind.
+void Value::free_containers(ValueKind kind, void *block) {
+  struct Dropped {
+    ValueKind kind;
+    void *block;
+  };
+  value::detail::WalkStack<Dropped> dropped;
+  const auto detach = [&](Value &element) {
+    if (!holds_elements(element))
+      return;
+    void *inner = element.payload_pointer();
+    if (value::detail::release(static_cast<value::detail::Shared *>(inner)))
+      dropped.push({element.kind_, inner});
+    element.kind_ = ValueKind::Undefined;
+  };
+  Dropped next{kind, block};
+  for (;;) {
+    if (next.kind == ValueKind::Array) {
+      auto *array = static_cast<SharedArray *>(next.block);
+      for (Value &element : array->items)
+        detach(element);
+      delete array;
+    } else {
+      auto *map = static_cast<SharedMap *>(next.block);
+      for (MapEntry &entry : map->map.entries_)
+        detach(entry.value);
+      delete map;
+    }
+    if (dropped.empty())
+      return;
+    next = dropped.top();
+    dropped.pop();
   }
 }
 
@@ -138,8 +185,10 @@ Value &Value::operator=(Value &&other) noexcept {
   return *this;
 }
 
+// Most values hold no payload: they are done without a call.
 Value::~Value() {
-  release_payload();
+  if (has_payload_block())
+    release_payload();
 }
 
 Value Value::none() {
@@ -469,14 +518,6 @@ void append_float(std::string &out, double x) {
   append_integer(out, exponent);
 }
 
-// Elements and map values: strings quoted, everything else in its text form.
-void append_nested(std::string &out, const Value &value) {
-  if (value.is(ValueKind::String))
-    quoted_form::append(out, value.as_string());
-  else
-    value.format(out);
-}
-
 void append_key(std::string &out, const MapKey &key) {
   if (key.is_string())
     quoted_form::append(out, key.text());
@@ -484,28 +525,68 @@ void append_key(std::string &out, const MapKey &key) {
     out += key_display(key);
 }
 
-void append_array(std::string &out, std::span<const Value> items) {
-  out.push_back('[');
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0)
-      out += ", ";
-    append_nested(out, items[i]);
-  }
-  out.push_back(']');
+// An element or map value as a container writes it: strings quoted,
+// everything else in its text form.
+void append_element(std::string &out, const Value &value) {
+  if (value.is(ValueKind::String))
+    quoted_form::append(out, value.as_string());
+  else
+    value.format(out);
 }
 
-void append_map(std::string &out, const Map &map) {
-  out.push_back('{');
-  bool first = true;
-  for (const MapEntry &entry : map.entries()) {
-    if (!first)
-      out += ", ";
-    first = false;
-    append_key(out, entry.key);
-    out += ": ";
-    append_nested(out, entry.value);
+// An array or map with everything inside it: "[" elements "]", "{" key ": "
+// value "}", the items separated by ", ". The container being printed is
+// `at`; those it lies inside wait on the heap with the place to go on from,
+// so that any depth prints.
+void append_container(std::string &out, const Value &root) {
+  struct Open {
+    const Value *container;
+    std::size_t next;
+  };
+  value::detail::WalkStack<Open> open;
+  Open at{&root, 0};
+  out.push_back(root.is(ValueKind::Map) ? '{' : '[');
+  // Prints the items of `at` from its place on; false when it stopped at an
+  // element that holds elements, which became `at`.
+  const auto items = [&](std::size_t count, auto element_at) {
+    for (std::size_t i = at.next; i < count; ++i) {
+      if (i > 0)
+        out += ", ";
+      const Value &element = element_at(i);
+      if (holds_elements(element)) {
+        open.push({at.container, i + 1});
+        at = {&element, 0};
+        out.push_back(element.is(ValueKind::Map) ? '{' : '[');
+        return false;
+      }
+      append_element(out, element);
+    }
+    return true;
+  };
+  for (;;) {
+    bool done;
+    if (at.container->is(ValueKind::Map)) {
+      const std::span<const MapEntry> entries = at.container->as_map().entries();
+      done = items(entries.size(), [&](std::size_t i) -> const Value & {
+        append_key(out, entries[i].key);
+        out += ": ";
+        return entries[i].value;
+      });
+      if (done)
+        out.push_back('}');
+    } else {
+      const std::span<const Value> elements = at.container->as_array();
+      done = items(elements.size(), [&](std::size_t i) -> const Value & { return elements[i]; });
+      if (done)
+        out.push_back(']');
+    }
+    if (done) {
+      if (open.empty())
+        return;
+      at = open.top();
+      open.pop();
+    }
   }
-  out.push_back('}');
 }
 
 } // namespace
@@ -518,7 +599,7 @@ std::string debug_value(const Value &value) {
     return "none";
   default: {
     std::string out;
-    append_nested(out, value);
+    append_element(out, value);
     return out;
   }
   }
@@ -546,9 +627,8 @@ void Value::format(std::string &out) const {
     out += as_string();
     return;
   case ValueKind::Array:
-    return append_array(out, as_array());
   case ValueKind::Map:
-    return append_map(out, as_map());
+    return append_container(out, *this);
   case ValueKind::Bytes: {
     const auto bytes = as_bytes();
     out += utf8::to_lossy(
