@@ -1,6 +1,7 @@
 #include "src/output/files.h"
 
 #include "src/files/below_root.h"
+#include "src/files/removal.h"
 #include "src/output/detail/io_error.h"
 #include "src/output/detail/posix_file.h"
 
@@ -93,6 +94,13 @@ std::expected<void, OutputError> write_output_document(detail::OutputTree &tree,
                                        place->name.c_str(), bytes);
   if (error) {
     return std::unexpected(io_error(path.below(tree.root()), error));
+  }
+  return {};
+}
+
+std::error_code remove_output_tree(int parent, const std::string &name, int held) {
+  if (const int error = files::remove_held_folder(parent, name.c_str(), held)) {
+    return {error, std::generic_category()};
   }
   return {};
 }

@@ -10,7 +10,9 @@
 #include <expected>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace zarvo::output {
@@ -40,5 +42,12 @@ std::expected<void, errors::OutputError> write_output_document(detail::OutputTre
                                                                const OutputPath &path,
                                                                std::string_view bytes,
                                                                bool check_links);
+
+// Removes the folder held open as `held`, which the folder open as `parent`
+// names `name` (the staging folder, or the previous output once the swap
+// has moved it aside), with everything below it: never through a link, never
+// into another file system, and nothing that `name` no longer leads to.
+// Gives the system's error of the first failure.
+std::error_code remove_output_tree(int parent, const std::string &name, int held);
 
 } // namespace zarvo::output

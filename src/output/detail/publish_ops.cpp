@@ -1,6 +1,6 @@
 #include "src/output/detail/publish_ops.h"
 
-#include "src/files/removal.h"
+#include "src/output/files.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -29,11 +29,7 @@ std::error_code PublishOps::exchange(const std::filesystem::path &a,
 }
 
 std::error_code PublishOps::remove(const HeldFolder &folder) const {
-  if (const int error =
-          files::remove_held_folder(folder.parent, folder.name.c_str(), folder.held)) {
-    return {error, std::generic_category()};
-  }
-  return {};
+  return remove_output_tree(folder.parent, folder.name, folder.held);
 }
 
 } // namespace zarvo::output::detail
