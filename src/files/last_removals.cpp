@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -26,9 +27,14 @@ enum State : int { free_place, filling, ready, busy, ended };
 
 std::atomic<bool> ending_begun{false};
 
-// The steps the calling thread is in, of folders and of records; a folder
-// step never holds another.
-thread_local int steps_held = 0;
+// A stop signal that came while the thread it reached was in a step: the
+// ending waits for the end of that thread's last step.
+std::atomic<int> stop_pending{0};
+
+// The steps the calling thread is in, of folders and of records, and the
+// preparations of things it is making; a folder step never holds another.
+// Read by a stop signal's handler on the same thread.
+thread_local std::atomic<int> steps_held{0};
 thread_local int folder_steps_held = 0;
 
 [[noreturn]] void stop_for_good() noexcept {
@@ -36,6 +42,58 @@ thread_local int folder_steps_held = 0;
     ::pause();
   }
 }
+
+sigset_t stop_signals() noexcept {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  return set;
+}
+
+// Runs the ending, then ends the process as `signal` would have. A second
+// stop signal meanwhile is held back on this thread; on another it stops
+// that thread, since the ending has begun.
+[[noreturn]] void end_and_raise(int signal) noexcept {
+  const sigset_t stops = stop_signals();
+  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+  if (!end_now(true)) {
+    stop_for_good(); // memory ran out first: that ending ends the process
+  }
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigaction(signal, &action, nullptr);
+  sigset_t one;
+  sigemptyset(&one);
+  sigaddset(&one, signal);
+  pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+  raise(signal);
+  _exit(128 + signal);
+}
+
+void enter_step() noexcept {
+  steps_held.fetch_add(1);
+}
+
+// Where a thread's last step ends: a stop that waited for it begins now, and
+// once the ending has begun the thread goes no further.
+void leave_step() noexcept {
+  if (steps_held.fetch_sub(1) == 1) {
+    if (const int signal = stop_pending.exchange(0)) {
+      end_and_raise(signal);
+    }
+    stop_if_ending();
+  }
+}
+
+// A thing being prepared or given up, which a stop signal waits for as it
+// waits for a step.
+struct InStep {
+  InStep() noexcept { enter_step(); }
+  ~InStep() { leave_step(); }
+  InStep(const InStep &) = delete;
+  InStep &operator=(const InStep &) = delete;
+};
 
 // Fills the free place `state` for its new owner: false when it is taken.
 bool start_filling(std::atomic<int> &state) noexcept {
@@ -54,9 +112,10 @@ void set_state(std::atomic<int> &state, int next) noexcept {
 void begin_step(std::atomic<int> &state) noexcept {
   // A thread in no step has nothing the ending might wait for: once the
   // ending has begun, it leaves the thing to it.
-  if (steps_held == 0) {
+  if (steps_held.load() == 0) {
     stop_if_ending();
   }
+  enter_step();
   for (;;) {
     int now = state.load();
     if (now == ended) {
@@ -64,7 +123,6 @@ void begin_step(std::atomic<int> &state) noexcept {
     }
     if (now == ready) {
       if (state.compare_exchange_weak(now, busy)) {
-        ++steps_held;
         return;
       }
       continue;
@@ -75,14 +133,13 @@ void begin_step(std::atomic<int> &state) noexcept {
 
 void end_step(std::atomic<int> &state, int next) noexcept {
   set_state(state, next);
-  if (--steps_held == 0) {
-    stop_if_ending();
-  }
+  leave_step();
 }
 
 // The ending's side: takes a thing its owner is not acting on, for good.
 // With `wait` it waits for a step under way to end; without, it passes the
-// thing over.
+// thing over. It runs only on a thread in no step, so it never waits for
+// itself.
 bool take_for_ending(std::atomic<int> &state, bool wait) noexcept {
   for (;;) {
     int now = state.load();
@@ -100,6 +157,10 @@ bool take_for_ending(std::atomic<int> &state, bool wait) noexcept {
 }
 
 void end_when_out_of_memory() noexcept {
+  // A stop signal now would find the ending begun and stop this thread,
+  // which is running it.
+  const sigset_t stops = stop_signals();
+  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
   (void)end_now(false);
 }
 
@@ -213,12 +274,21 @@ void wait_for_ending() noexcept {
   ending_begun.wait(false);
 }
 
+void end_on_stop_signal(int signal) noexcept {
+  if (steps_held.load() != 0) {
+    stop_pending.store(signal);
+    return;
+  }
+  end_and_raise(signal);
+}
+
 // ---- LastRemoval -----------------------------------------------------------
 
 LastRemoval::LastRemoval(int parent, std::string_view name, int held, BuildRecord *record) {
   if (name.size() >= sizeof(Folder::name)) {
     return;
   }
+  const InStep preparing;
   for (std::size_t index = 0; index < folders.size(); ++index) {
     Folder &folder = folders[index];
     if (!start_filling(folder.state)) {
@@ -299,6 +369,7 @@ void LastRemoval::Step::done() noexcept {
 // ---- LastDeletion ----------------------------------------------------------
 
 LastDeletion::LastDeletion(BuildRecord *record) noexcept {
+  const InStep preparing;
   for (std::size_t index = 0; index < records.size(); ++index) {
     Record &place = records[index];
     if (start_filling(place.state)) {
@@ -343,6 +414,7 @@ LastKill::LastKill(pid_t group) noexcept {
   if (group <= 0) {
     return; // no program: a kill of 0 or of -1 would reach far more
   }
+  const InStep preparing;
   for (std::size_t index = 0; index < groups.size(); ++index) {
     Group &place = groups[index];
     if (start_filling(place.state)) {
@@ -356,9 +428,6 @@ LastKill::LastKill(pid_t group) noexcept {
   // over; one that begins after sees it.
   if (ending()) {
     kill_group(group);
-    if (steps_held == 0) {
-      stop_for_good();
-    }
   }
 }
 
@@ -366,6 +435,7 @@ LastKill::~LastKill() {
   if (slot_ < 0) {
     return;
   }
+  const InStep forgetting;
   Group &place = groups[static_cast<std::size_t>(slot_)];
   for (;;) {
     int now = place.state.load();
@@ -378,9 +448,6 @@ LastKill::~LastKill() {
     place.state.wait(now); // the ending is killing it
   }
   place.state.notify_all();
-  if (steps_held == 0) {
-    stop_if_ending();
-  }
 }
 
 LastKill::LastKill(LastKill &&other) noexcept : slot_(std::exchange(other.slot_, -1)) {}

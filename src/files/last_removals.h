@@ -3,7 +3,9 @@
 //
 // The ending runs when memory has run out (the allocator's last step, on
 // the thread whose allocation failed) and when the process is told to stop
-// (stop_signals.h, on a thread of its own). It kills the process groups of
+// (stop_signals.h, on the thread the signal reached, or at the end of that
+// thread's last step when it reached one in a step). It kills the process
+// groups of
 // the renderer programs that run, removes the folders a build made that
 // may be large (a full build's staging folder, or the previous output once
 // an exchange has put it under that name; the renderer workspace session),
@@ -52,6 +54,12 @@ void stop_if_ending() noexcept;
 // Waits until the process has begun to end at once: for a thread that must
 // let the ending act first (a test's seam).
 void wait_for_ending() noexcept;
+
+// What a stop signal's handler does: runs the ending and ends the process
+// as `signal` would have, now where the calling thread is in no step (nor
+// preparing or giving up a thing), else as that thread's last step ends,
+// returning meanwhile. Allocates nothing.
+void end_on_stop_signal(int signal) noexcept;
 
 // A held folder that the ending removes, for as long as the object lives.
 // Its removal there settles it in the record that named it.

@@ -12,11 +12,14 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace zarvo::files {
@@ -86,24 +89,58 @@ TEST(LastRemoval, TheEndingTakesAFolderOnlyBetweenItsOwnersSteps) {
   }
 }
 
-// An owner that comes back for a folder once the ending has begun stops
-// there: the process ends by the signal, with the folder and the record
-// gone, whatever the owner meant to do next.
-TEST(LastRemoval, AnOwnerComingBackAfterAStopStopsThere) {
+// A stop that comes while the thread it reaches is in a step waits for the
+// step's end: the step has the folder to itself, then the folder and the
+// record go and the process ends by the signal.
+TEST(LastRemoval, AStopInTheMiddleOfAStepWaitsForItsEnd) {
   for (const int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(strsignal(signal));
     TempTree site;
     const int status = in_a_child([&] {
       end_on_stop_signals();
       const Prepared prepared = prepare(site.root());
-      ::kill(::getpid(), signal);
-      wait_for_ending();
-      const LastRemoval::Step step = prepared.last->step();
+      {
+        const LastRemoval::Step step = prepared.last->step();
+        ::kill(::getpid(), signal);
+        testing::write_file(site / staging / "b.html", "written within the step");
+        if (ending() || !fs::exists(site / staging / "a/index.html")) {
+          ::_exit(4);
+        }
+      }
       ::_exit(5);
     });
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
     EXPECT_TRUE(testing::names_in(site.root()).empty());
   }
+}
+
+// The system call that the thread `thread` of this process is blocked in,
+// or -1 while it runs.
+long blocked_in(pid_t thread) {
+  const std::string text =
+      testing::read_file("/proc/self/task/" + std::to_string(thread) + "/syscall");
+  return text.starts_with("running") ? -1 : std::stol(text);
+}
+
+// An owner that comes back for a folder that the ending has taken stops
+// there, and never acts on it.
+TEST(LastRemoval, AnOwnerComingBackForAFolderTheEndingTookStopsThere) {
+  TempTree site;
+  const int status = in_a_child([&] {
+    const Prepared prepared = prepare(site.root());
+    std::thread([] { (void)end_now(true); }).join();
+    std::atomic<pid_t> owner{0};
+    std::thread([&] {
+      owner = ::gettid();
+      const LastRemoval::Step step = prepared.last->step();
+      ::_exit(5);
+    }).detach();
+    while (owner.load() == 0 || blocked_in(owner.load()) != SYS_pause) {
+      std::this_thread::yield();
+    }
+  });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(testing::names_in(site.root()).empty());
 }
 
 // A signal that the process was started with ignored stays ignored: the
@@ -141,7 +178,9 @@ TEST(LastKill, TheEndingKillsEveryPreparedGroup) {
     SCOPED_TRACE(before ? "prepared before the ending" : "prepared after it began");
     const int status = in_a_child([before] {
       const pid_t group = start_group();
-      auto *last = before ? new LastKill(group) : nullptr;
+      if (before) {
+        (void)new LastKill(group); // never released: the process ends first
+      }
       std::thread ending([] { (void)end_now(true); });
       if (!before) {
         wait_for_ending();
@@ -150,7 +189,7 @@ TEST(LastKill, TheEndingKillsEveryPreparedGroup) {
           ::waitpid(group, &ended, 0);
           ::_exit(WIFSIGNALED(ended) && WTERMSIG(ended) == SIGKILL ? 0 : 6);
         }).detach();
-        last = new LastKill(group); // stops this thread for good
+        (void)new LastKill(group); // stops this thread for good
         ::_exit(7);
       }
       ending.join();

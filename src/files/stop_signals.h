@@ -6,16 +6,17 @@
 // still names something left. Without this, a stopped build would leave
 // its renderer programs running and its record, staging and session
 // folders for the next build to clear.
+//
+// A handler, not a thread that waits for the signals: a build runs on one
+// thread, and a second one would make every shared count of the program an
+// atomic one from then on.
 #pragma once
 
 namespace zarvo::files {
 
-// Blocks SIGINT and SIGTERM in the calling thread, and so in every thread it
-// starts from now on, and starts the thread that waits for them. A signal
+// Makes SIGINT and SIGTERM run the ending (end_on_stop_signal). A signal
 // that the process was started with ignored stays ignored: whoever started
-// it chose so. Call it before any other thread is started. Where that
-// thread cannot be started, the signals are let through again and end the
-// process as they would.
+// it chose so. Child processes start with the signals as they were.
 void end_on_stop_signals();
 
 } // namespace zarvo::files

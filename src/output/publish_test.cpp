@@ -952,9 +952,9 @@ enum class Moment {
 };
 
 // Ends the process at one moment of the swap, as a stop or running out of
-// memory would, and goes on: a stop lets the ending begin, then the build
-// carries on until it meets the ending; running out of memory ends at once
-// on the build's own thread, in the middle of whatever step it is in.
+// memory would: a stop signal reaches the build's own thread, and ends the
+// process once the step it is in, if any, has ended; running out of memory
+// ends it at once, in the middle of whatever step the thread is in.
 class EndingOps final : public detail::PublishOps {
 public:
   EndingOps(Moment at, Ending ending, bool exchange)
@@ -1003,8 +1003,9 @@ private:
     switch (ending_) {
     case Ending::interrupt:
     case Ending::terminate:
+      // Within a step the ending waits for the step's end; between steps
+      // it runs at once.
       ::kill(::getpid(), ending_ == Ending::interrupt ? SIGINT : SIGTERM);
-      files::wait_for_ending();
       return;
     case Ending::out_of_memory:
       (void)files::end_now(false);

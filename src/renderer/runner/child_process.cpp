@@ -82,9 +82,18 @@ std::vector<std::string> candidates_of(const std::string &program) {
     ::_exit(127);
   }
   ::setpgid(0, 0);
+  // SIGPIPE, which this process ignores, and the stop signals, which it
+  // handles, start at their defaults; a stop signal this process was
+  // started with ignored stays ignored for the program too.
   struct sigaction defaults {};
   defaults.sa_handler = SIG_DFL;
   ::sigaction(SIGPIPE, &defaults, nullptr);
+  for (const int signal : {SIGINT, SIGTERM}) {
+    struct sigaction current {};
+    if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
+      ::sigaction(signal, &defaults, nullptr);
+    }
+  }
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -206,10 +215,19 @@ std::expected<pid_t, std::error_code> start_program(const ProgramStart &start) {
     return std::unexpected(files::last_error());
   }
   exec.report = report[1];
+  // A stop signal must not reach the new process before its handler is
+  // reset: it would run this process's ending there.
+  sigset_t stops;
+  sigset_t before;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  ::pthread_sigmask(SIG_BLOCK, &stops, &before);
   const pid_t pid = ::fork();
   if (pid == 0) {
     run_child(exec);
   }
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   ::close(report[1]);
   if (pid < 0) {
     const std::error_code error = files::last_error();

@@ -41,9 +41,9 @@ struct ChildProcess {
 // that a working folder of its own does not change what runs). Each of the
 // three descriptors is given to the program as its standard input, output
 // and error; -1 stands for the null device. The environment is inherited;
-// the signal mask starts empty and SIGPIPE, which this process ignores, at
-// its default. The program starts in a new process group that it leads,
-// and is killed by the system if the thread that started it ends first,
+// the signal mask starts empty, and SIGPIPE and the stop signals at their
+// defaults unless this process was started with them ignored. The program starts in a new process
+// group that it leads, and is killed by the system if the thread that started it ends first,
 // however this process ends. From the first start on, this process adopts
 // the orphans of its descendants, so that it can reap a killed group
 // itself.

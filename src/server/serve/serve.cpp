@@ -2,8 +2,8 @@
 
 #include "lib/fswatch/watcher.h"
 #include "src/build/build_site.h"
-#include "src/diagnostics/thread_name.h"
 #include "src/server/console.h"
+#include "src/server/detail/thread_name.h"
 #include "src/server/generation.h"
 #include "src/server/http/server.h"
 #include "src/server/watch/watch_and_rebuild.h"
@@ -35,7 +35,7 @@ struct WatchInputs {
 std::expected<void, WatchError> start_source_watcher(SourceWatcher watcher, BuildFunction build) {
   try {
     std::thread thread([watcher = std::move(watcher), build = std::move(build)]() mutable {
-      diagnostics::name_current_thread("zarvo-watcher");
+      detail::name_current_thread("zarvo-watcher");
       watch_and_rebuild(std::move(watcher), build, standard_watch_console());
     });
     thread.detach();

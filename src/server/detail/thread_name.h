@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace zarvo::diagnostics {
+namespace zarvo::server::detail {
 
 template <std::size_t Size> void name_current_thread(const char (&name)[Size]) {
   static_assert(Size <= 16, "a thread name holds at most 15 bytes");
@@ -20,4 +20,4 @@ template <std::size_t Size> void name_current_thread(const char (&name)[Size]) {
   }
 }
 
-} // namespace zarvo::diagnostics
+} // namespace zarvo::server::detail
