@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -18,7 +20,8 @@ namespace zarvo::renderer {
 namespace {
 
 // The descriptor `fd` as the program's descriptor `target`, or the null
-// device for -1. Runs between fork and exec: system calls only.
+// device for -1. Runs in the new process, before the program: system calls
+// only.
 bool give_descriptor(int fd, int target) noexcept {
   if (fd >= 0) {
     return fd == target ? ::fcntl(fd, F_SETFD, 0) == 0 : ::dup2(fd, target) == target;
@@ -35,16 +38,16 @@ bool give_descriptor(int fd, int target) noexcept {
   return true;
 }
 
-// What the new process runs through between fork and exec, made before the
-// fork: the child may only make system calls, since another thread may
-// hold a lock of the allocator at the moment of the fork.
+// What the new process runs through up to the program, made before it
+// starts: it shares this process's memory until then, so it may only make
+// system calls, and write its failure into `error`.
 struct Exec {
   std::vector<std::string> candidates; // the program's path, or each place on PATH
   std::vector<char *> argv;
   const char *working_folder = nullptr;
   int descriptors[3] = {-1, -1, -1};
   pid_t parent = 0;
-  int report = -1; // the write end of the pipe that carries a failure's errno
+  int error = 0; // set by the new process where it could not run the program
 };
 
 // The paths a program is looked for at, in order: as posix_spawnp and
@@ -67,19 +70,19 @@ std::vector<std::string> candidates_of(const std::string &program) {
   return candidates;
 }
 
-[[noreturn]] void fail_in_child(const Exec &exec, int error) noexcept {
-  while (::write(exec.report, &error, sizeof error) < 0 && errno == EINTR) {
-  }
+[[noreturn]] void fail_in_child(Exec &exec, int error) noexcept {
+  exec.error = error;
   ::_exit(127);
 }
 
 // The new process, up to the program: nothing here allocates.
-[[noreturn]] void run_child(const Exec &exec) noexcept {
+int run_child(void *argument) noexcept {
+  Exec &exec = *static_cast<Exec *>(argument);
   // Dies with the thread that started it, which waits for it, so that it
   // never outlives a process killed outright; where that thread is gone
   // already, it goes at once.
   if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != exec.parent) {
-    ::_exit(127);
+    fail_in_child(exec, ESRCH);
   }
   ::setpgid(0, 0);
   // SIGPIPE, which this process ignores, and the stop signals, which it
@@ -121,6 +124,9 @@ std::vector<std::string> candidates_of(const std::string &program) {
   }
   fail_in_child(exec, denied && error != ENOEXEC ? EACCES : error);
 }
+
+// Enough for the system calls of run_child, which keeps nothing large.
+constexpr std::size_t child_stack_size = std::size_t{64} << 10;
 
 std::string resolved_program(const std::string &program) {
   if (program.find('/') == std::string::npos || program.front() == '/') {
@@ -210,42 +216,33 @@ std::expected<pid_t, std::error_code> start_program(const ProgramStart &start) {
   exec.descriptors[1] = start.stdout_fd;
   exec.descriptors[2] = start.stderr_fd;
   exec.parent = ::getpid();
-  int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) {
+  // The new process runs on a stack of its own in this process's memory,
+  // with this thread suspended until it runs the program or fails: no copy
+  // of the memory of a large build is made, as a fork would make it. Every
+  // signal waits meanwhile, since a handler run there would run on this
+  // process's memory; the new process sets the signals as the program must
+  // find them.
+  void *stack = ::mmap(nullptr, child_stack_size, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+  if (stack == MAP_FAILED) {
     return std::unexpected(files::last_error());
   }
-  exec.report = report[1];
-  // A stop signal must not reach the new process before its handler is
-  // reset: it would run this process's ending there.
-  sigset_t stops;
+  sigset_t all;
   sigset_t before;
-  sigemptyset(&stops);
-  sigaddset(&stops, SIGINT);
-  sigaddset(&stops, SIGTERM);
-  ::pthread_sigmask(SIG_BLOCK, &stops, &before);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    run_child(exec);
-  }
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_BLOCK, &all, &before);
+  const pid_t pid = ::clone(run_child, static_cast<char *>(stack) + child_stack_size,
+                            CLONE_VM | CLONE_VFORK | SIGCHLD, &exec);
+  const std::error_code started = pid < 0 ? files::last_error() : std::error_code();
   ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  ::close(report[1]);
-  if (pid < 0) {
-    const std::error_code error = files::last_error();
-    ::close(report[0]);
-    return std::unexpected(error);
+  ::munmap(stack, child_stack_size);
+  if (started) {
+    return std::unexpected(started);
   }
-  // Also here, so that the group exists before anyone kills it.
-  ::setpgid(pid, pid);
-  int error = 0;
-  ssize_t got;
-  do {
-    got = ::read(report[0], &error, sizeof error);
-  } while (got < 0 && errno == EINTR);
-  ::close(report[0]);
-  if (got == sizeof error) {
+  if (exec.error != 0) {
     while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
-    return std::unexpected(std::error_code(error, std::generic_category()));
+    return std::unexpected(std::error_code(exec.error, std::generic_category()));
   }
   return pid;
 }
