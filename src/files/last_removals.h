@@ -3,13 +3,13 @@
 //
 // The ending runs when memory has run out (the allocator's last step, on
 // the thread whose allocation failed) and when the process is told to stop
-// (stop_signals.h, on the thread the signal reached, or at the end of that
+// (stop_signals.h: on the thread the signal reached, or at the end of that
 // thread's last step when it reached one in a step). It kills the process
-// groups of
-// the renderer programs that run, removes the folders a build made that
-// may be large (a full build's staging folder, or the previous output once
-// an exchange has put it under that name; the renderer workspace session),
-// and deletes each build record that names nothing left.
+// groups of the renderer programs that run, removes the folders a build
+// made that may be large (a full build's staging folder, or the previous
+// output once an exchange has put it under that name; the renderer
+// workspace session), and deletes each build record that names nothing
+// left.
 //
 // Each of these things has one owner, the thread that made it, and the
 // ending takes a thing only out of its owner's hands, never from under
