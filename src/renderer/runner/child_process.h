@@ -33,7 +33,9 @@ struct ChildProcess {
   std::optional<int> status; // the wait status once known
   int stdin_fd = -1;         // our end of its standard input, or -1
   bool reaped = false;
-  files::LastKill at_end{pid}; // the group, killed if the process must end at once
+  // The group, killed if this process must end at once: prepared from
+  // `pid`, which is made first, and none where there is no program.
+  files::LastKill at_end{pid};
 };
 
 // What to start: a program without a slash is searched on PATH; one with a
@@ -41,12 +43,12 @@ struct ChildProcess {
 // that a working folder of its own does not change what runs). Each of the
 // three descriptors is given to the program as its standard input, output
 // and error; -1 stands for the null device. The environment is inherited;
-// the signal mask starts empty, and SIGPIPE and the stop signals at their
-// defaults unless this process was started with them ignored. The program starts in a new process
-// group that it leads, and is killed by the system if the thread that started it ends first,
-// however this process ends. From the first start on, this process adopts
-// the orphans of its descendants, so that it can reap a killed group
-// itself.
+// the signal mask starts empty, SIGPIPE at its default, and the stop
+// signals at their defaults unless this process was started with them
+// ignored. The program starts in a new process group that it leads, and is
+// killed by the system if the thread that started it ends first, however
+// this process ends. From the first start on, this process adopts the
+// orphans of its descendants, so that it can reap a killed group itself.
 struct ProgramStart {
   const std::string &program;
   const std::vector<std::string> &arguments;
