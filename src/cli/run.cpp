@@ -107,8 +107,8 @@ Report run_command_line(std::span<const char *const> argv) {
     return std::unexpected<diagnostics::ErrorReport>(
         std::make_unique<diagnostics::SystemError>(error));
   }
-  // Before any thread starts, so that the signals reach only the thread
-  // that waits for them.
+  // Before the build or the server makes anything, so that a stop at any
+  // moment of either runs the ending.
   files::end_on_stop_signals();
   return run_cli(cli, cwd);
 }

@@ -23,6 +23,9 @@ public:
     case IoText::mount_below_output:
       return "a file system is mounted here; a full build replaces the output folder as a "
              "whole, so unmount it first";
+    case IoText::foreign_previous_output:
+      return "it is not an output that Zarvo published; it was put in place of the output "
+             "folder while the build ran, and is kept";
     }
     return "unknown error";
   }

@@ -14,6 +14,7 @@ enum class IoText {
   backup_names_exhausted,   // "could not create output backup path"
   invalid_timestamp,        // "invalid timestamp"
   mount_below_output,       // "a file system is mounted here; ..."
+  foreign_previous_output,  // "it is not an output that Zarvo published; ..."
 };
 
 // An error code whose message() is the fixed text of `text`.

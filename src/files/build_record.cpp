@@ -74,6 +74,17 @@ bool BuildRecord::open() {
   if (!root_.valid()) {
     return false;
   }
+  if (make_file()) {
+    return true;
+  }
+  // The folders made on the way hold no record of this build's.
+  if (state_.valid()) {
+    remove_record_folders_if_empty(root_.get(), state_.get());
+  }
+  return false;
+}
+
+bool BuildRecord::make_file() {
   for (int attempt = 0; attempt < record_attempts; ++attempt) {
     state_ = make_folder_at(root_.get(), state_folder_name);
     if (!state_.valid()) {

@@ -86,8 +86,17 @@ public:
   // kill may leave it cut short and newer than its source.
   void add_in_place(const std::filesystem::path &path);
 
-  // One thing named here is settled.
+  // One thing named here is settled. Called within the step that ends
+  // the thing (or by the ending), never after it: an ending that waited for
+  // that step judges the record as the step leaves it.
   void settle() noexcept;
+
+  // A step on the record (last_removals.h). Each add_* takes one of its
+  // own; a file made only for a moment lives within one step from its
+  // naming to its settling, so that no stop finds it unsettled. Steps of
+  // one record nest on one thread.
+  using Step = LastDeletion::Step;
+  [[nodiscard]] Step step() const noexcept { return last_.step(); }
 
   // A name for a new temporary, unique among every temporary of every build:
   // temporary_prefix + the record's own name + "-" + a counter.
@@ -101,6 +110,7 @@ public:
 private:
   void add(char kind, std::string_view first, std::string_view second, bool below_root = true);
   bool open();
+  bool make_file();
   std::string_view relative(std::string_view path) const;
   void delete_file() noexcept;
 

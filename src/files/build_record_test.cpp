@@ -5,6 +5,7 @@
 #include "src/files/last_removals.h"
 #include "src/files/layout.h"
 #include "src/files/testing/in_a_child.h"
+#include "src/files/testing/made_for_ending.h"
 #include "src/files/testing/records.h"
 #include "src/files/testing/test_tree.h"
 
@@ -159,14 +160,8 @@ TEST(BuildRecord, TheEndNowRemovesPreparedFoldersAndARecordWithNothingElseLeft) 
     TempTree site;
     const int status = in_a_child([&] {
       auto *record = new BuildRecord(site.root()); // never released: the process ends first
-      record->add_folder(site / ".public.zarvo-staging-1-0");
-      const Descriptor parent(::open(site.root().c_str(), O_PATH | O_DIRECTORY));
-      auto held = make_held_folder(parent.get(), ".public.zarvo-staging-1-0");
-      if (!held) {
-        ::_exit(3);
-      }
+      testing::made_for_ending(*record, site.root(), ".public.zarvo-staging-1-0");
       testing::write_file(site / ".public.zarvo-staging-1-0/a/index.html", "x");
-      new LastRemoval(parent.get(), ".public.zarvo-staging-1-0", held->get(), record);
       if (temporary_left) {
         record->add_file(site / "public/.zarvo-part-x-0");
       }

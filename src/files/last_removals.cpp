@@ -13,6 +13,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -27,15 +28,26 @@ enum State : int { free_place, filling, ready, busy, ended };
 
 std::atomic<bool> ending_begun{false};
 
-// A stop signal that came while the thread it reached was in a step: the
-// ending waits for the end of that thread's last step.
-std::atomic<int> stop_pending{0};
+// The threads that are in a step (low bits), and the stop signal that
+// waits for the last of those steps to end (high bits). One word, so that
+// a stop and the end of the last step can never miss each other.
+std::atomic<std::uint64_t> under_way{0};
+constexpr unsigned signal_shift = 56;
+constexpr std::uint64_t threads_mask = (std::uint64_t{1} << signal_shift) - 1;
 
-// The steps the calling thread is in, of folders and of records, and the
-// preparations of things it is making; a folder step never holds another.
-// Read by a stop signal's handler on the same thread.
-thread_local std::atomic<int> steps_held{0};
+int waiting_signal(std::uint64_t word) noexcept {
+  return static_cast<int>(word >> signal_shift);
+}
+
+// The steps the calling thread is in (of folders, of records, and the
+// preparations of things it is making), and of them the folder and the
+// record steps, which nest only one way.
+thread_local int steps_held = 0;
 thread_local int folder_steps_held = 0;
+thread_local int record_steps_held = 0;
+
+// Tells one thread from another, for the steps of a record that it nests.
+thread_local const char this_thread = 0;
 
 [[noreturn]] void stop_for_good() noexcept {
   for (;;) {
@@ -46,19 +58,20 @@ thread_local int folder_steps_held = 0;
 sigset_t stop_signals() noexcept {
   sigset_t set;
   sigemptyset(&set);
+  sigaddset(&set, SIGHUP);
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGTERM);
   return set;
 }
 
 // Runs the ending, then ends the process as `signal` would have. A second
-// stop signal meanwhile is held back on this thread; on another it stops
-// that thread, since the ending has begun.
+// stop signal meanwhile is held back on this thread; on another it finds
+// this one waiting and changes nothing.
 [[noreturn]] void end_and_raise(int signal) noexcept {
   const sigset_t stops = stop_signals();
   pthread_sigmask(SIG_BLOCK, &stops, nullptr);
   if (!end_now(true)) {
-    stop_for_good(); // memory ran out first: that ending ends the process
+    stop_for_good(); // an ending that memory running out began ends the process
   }
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
@@ -71,23 +84,44 @@ sigset_t stop_signals() noexcept {
   _exit(128 + signal);
 }
 
-void enter_step() noexcept {
-  steps_held.fetch_add(1);
+// Enters a step: false, with nothing entered, where the thread is in no
+// step yet and a stop waits or the ending has begun. The thread then has
+// nothing the ending might wait for, and leaves every thing to it.
+bool try_enter_step() noexcept {
+  if (steps_held == 0) {
+    std::uint64_t now = under_way.load();
+    do {
+      if (waiting_signal(now) != 0 || ending_begun.load()) {
+        return false;
+      }
+    } while (!under_way.compare_exchange_weak(now, now + 1));
+  }
+  ++steps_held;
+  return true;
 }
 
-// Where a thread's last step ends: a stop that waited for it begins now, and
-// once the ending has begun the thread goes no further.
-void leave_step() noexcept {
-  if (steps_held.fetch_sub(1) == 1) {
-    if (const int signal = stop_pending.exchange(0)) {
-      end_and_raise(signal);
-    }
-    stop_if_ending();
+void enter_step() noexcept {
+  if (!try_enter_step()) {
+    stop_for_good();
   }
 }
 
-// A thing being prepared or given up, which a stop signal waits for as it
-// waits for a step.
+// Where a thread's last step ends: a stop that waited for it and for every
+// other thread's steps runs the ending now, and once the ending has begun
+// or waits the thread goes no further.
+void leave_step() noexcept {
+  if (--steps_held != 0) {
+    return;
+  }
+  const std::uint64_t before = under_way.fetch_sub(1);
+  if ((before & threads_mask) == 1 && waiting_signal(before) != 0) {
+    end_and_raise(waiting_signal(before));
+  }
+  stop_if_ending();
+}
+
+// A thing being prepared or given up, which a stop waits for as it waits
+// for a step.
 struct InStep {
   InStep() noexcept { enter_step(); }
   ~InStep() { leave_step(); }
@@ -107,14 +141,8 @@ void set_state(std::atomic<int> &state, int next) noexcept {
 }
 
 // The owner's side of a step: waits while another step or the ending holds
-// the thing, and stops for good where the ending has taken it, or has begun
-// and the thread holds no other step.
+// the thing, and stops for good where the ending has taken it.
 void begin_step(std::atomic<int> &state) noexcept {
-  // A thread in no step has nothing the ending might wait for: once the
-  // ending has begun, it leaves the thing to it.
-  if (steps_held.load() == 0) {
-    stop_if_ending();
-  }
   enter_step();
   for (;;) {
     int now = state.load();
@@ -169,7 +197,7 @@ void end_when_out_of_memory() noexcept {
 struct Folder {
   std::atomic<int> state{free_place};
   int parent = -1;
-  int held = -1;
+  int held = -1; // what is under `name`, in the ending's hands; -1 for nothing yet
   BuildRecord *record = nullptr;
   char name[NAME_MAX + 1] = {};
 };
@@ -178,24 +206,27 @@ struct Folder {
 // folder; a few more leave room for tests that run several builds.
 std::array<Folder, 16> folders;
 
-void close_descriptors(Folder &folder) noexcept {
-  ::close(folder.parent);
-  ::close(folder.held);
-  folder.parent = folder.held = -1;
+Folder &folder_at(int slot) noexcept {
+  return folders[static_cast<std::size_t>(slot)];
 }
 
 void begin_folder_step(int slot) noexcept {
   if (folder_steps_held != 0) {
     diagnostics::invariant_broken("a thread acts on one prepared folder at a time");
   }
-  begin_step(folders[static_cast<std::size_t>(slot)].state);
+  if (record_steps_held != 0) {
+    diagnostics::invariant_broken("a folder step is never begun within a record step");
+  }
+  begin_step(folder_at(slot).state);
   ++folder_steps_held;
 }
 
 void end_folder_step(int slot, bool forget) noexcept {
-  Folder &folder = folders[static_cast<std::size_t>(slot)];
+  Folder &folder = folder_at(slot);
   if (forget) {
-    close_descriptors(folder);
+    ::close(folder.parent);
+    ::close(folder.held);
+    folder.parent = folder.held = -1;
     folder.record = nullptr;
   }
   --folder_steps_held;
@@ -219,6 +250,10 @@ void remove_folders(bool wait) noexcept {
 struct Record {
   std::atomic<int> state{free_place};
   BuildRecord *record = nullptr;
+  // The thread within a step of the record, and how deep; read and written
+  // only by that thread while the record is busy.
+  std::atomic<const char *> owner{nullptr};
+  int depth = 0;
 };
 
 std::array<Record, 64> records;
@@ -261,7 +296,7 @@ void kill_groups() noexcept {
 } // namespace
 
 bool ending() noexcept {
-  return ending_begun.load();
+  return ending_begun.load() || waiting_signal(under_way.load()) != 0;
 }
 
 void stop_if_ending() noexcept {
@@ -275,19 +310,21 @@ void wait_for_ending() noexcept {
 }
 
 void end_on_stop_signal(int signal) noexcept {
-  if (steps_held.load() != 0) {
-    stop_pending.store(signal);
-    return;
+  std::uint64_t now = under_way.load();
+  do {
+    if (waiting_signal(now) != 0) {
+      return; // the first stop's ending ends the process
+    }
+  } while (!under_way.compare_exchange_weak(
+      now, now | (static_cast<std::uint64_t>(signal) << signal_shift)));
+  if ((now & threads_mask) == 0) {
+    end_and_raise(signal);
   }
-  end_and_raise(signal);
 }
 
 // ---- LastRemoval -----------------------------------------------------------
 
-LastRemoval::LastRemoval(int parent, std::string_view name, int held, BuildRecord *record) {
-  if (name.size() >= sizeof(Folder::name)) {
-    return;
-  }
+LastRemoval::LastRemoval(int parent, BuildRecord *record) : record_(record) {
   const InStep preparing;
   for (std::size_t index = 0; index < folders.size(); ++index) {
     Folder &folder = folders[index];
@@ -295,14 +332,12 @@ LastRemoval::LastRemoval(int parent, std::string_view name, int held, BuildRecor
       continue;
     }
     folder.parent = ::fcntl(parent, F_DUPFD_CLOEXEC, 0);
-    folder.held = ::fcntl(held, F_DUPFD_CLOEXEC, 0);
-    if (folder.parent < 0 || folder.held < 0) {
-      close_descriptors(folder);
+    if (folder.parent < 0) {
       set_state(folder.state, free_place);
       return;
     }
-    std::memcpy(folder.name, name.data(), name.size());
-    folder.name[name.size()] = '\0';
+    folder.held = -1;
+    folder.name[0] = '\0';
     folder.record = record;
     allocator::set_last_step(end_when_out_of_memory);
     set_state(folder.state, ready);
@@ -312,58 +347,65 @@ LastRemoval::LastRemoval(int parent, std::string_view name, int held, BuildRecor
 }
 
 LastRemoval::~LastRemoval() {
-  if (slot_ >= 0) {
-    step().done();
-  }
-}
-
-LastRemoval::LastRemoval(LastRemoval &&other) noexcept : slot_(std::exchange(other.slot_, -1)) {}
-
-LastRemoval &LastRemoval::operator=(LastRemoval &&other) noexcept {
-  if (this != &other) {
-    LastRemoval old(std::move(*this));
-    slot_ = std::exchange(other.slot_, -1);
-  }
-  return *this;
+  step().left();
 }
 
 LastRemoval::Step LastRemoval::step() noexcept {
-  return Step(slot_ >= 0 ? this : nullptr);
+  return Step(this);
 }
 
 LastRemoval::Step::Step(LastRemoval *folder) noexcept : folder_(folder) {
-  if (folder_ != nullptr) {
+  if (folder_->slot_ >= 0) {
     begin_folder_step(folder_->slot_);
   }
 }
 
-LastRemoval::Step::Step(Step &&other) noexcept : folder_(std::exchange(other.folder_, nullptr)) {}
-
 LastRemoval::Step::~Step() {
-  if (folder_ != nullptr) {
+  if (folder_ != nullptr && folder_->slot_ >= 0) {
     end_folder_step(folder_->slot_, false);
   }
 }
 
-bool LastRemoval::Step::now_held(int held) noexcept {
-  if (folder_ == nullptr) {
-    return true;
+bool LastRemoval::Step::hold(std::string_view name, int held) noexcept {
+  if (folder_ == nullptr || folder_->slot_ < 0) {
+    return false;
   }
-  Folder &folder = folders[static_cast<std::size_t>(folder_->slot_)];
+  Folder &folder = folder_at(folder_->slot_);
   const int duplicate = ::fcntl(held, F_DUPFD_CLOEXEC, 0);
-  if (duplicate < 0) {
-    done();
+  if (name.size() >= sizeof folder.name || duplicate < 0) {
+    if (duplicate >= 0) {
+      ::close(duplicate);
+    }
+    left();
     return false;
   }
   ::close(std::exchange(folder.held, duplicate));
+  std::memcpy(folder.name, name.data(), name.size());
+  folder.name[name.size()] = '\0';
   return true;
 }
 
-void LastRemoval::Step::done() noexcept {
-  if (folder_ != nullptr) {
-    // The place may be another's as soon as it is free.
-    end_folder_step(std::exchange(std::exchange(folder_, nullptr)->slot_, -1), true);
+void LastRemoval::Step::let_go(bool settle) noexcept {
+  if (folder_ == nullptr) {
+    return;
   }
+  LastRemoval &owner = *std::exchange(folder_, nullptr);
+  // Settled before the place is free: an ending that waits for this step
+  // must find nothing unsettled of it.
+  if (settle && owner.record_ != nullptr) {
+    owner.record_->settle();
+  }
+  if (owner.slot_ >= 0) {
+    end_folder_step(std::exchange(owner.slot_, -1), true);
+  }
+}
+
+void LastRemoval::Step::settled() noexcept {
+  let_go(true);
+}
+
+void LastRemoval::Step::left() noexcept {
+  let_go(false);
 }
 
 // ---- LastDeletion ----------------------------------------------------------
@@ -387,6 +429,9 @@ LastDeletion::~LastDeletion() {
     return;
   }
   Record &place = records[static_cast<std::size_t>(slot_)];
+  if (place.owner.load() == &this_thread) {
+    diagnostics::invariant_broken("a record is let go of outside its steps");
+  }
   begin_step(place.state);
   place.record = nullptr;
   end_step(place.state, free_place);
@@ -397,14 +442,29 @@ LastDeletion::Step LastDeletion::step() const noexcept {
 }
 
 LastDeletion::Step::Step(int slot) noexcept : slot_(slot) {
-  if (slot_ >= 0) {
-    begin_step(records[static_cast<std::size_t>(slot_)].state);
+  if (slot_ < 0) {
+    return;
   }
+  Record &place = records[static_cast<std::size_t>(slot_)];
+  if (place.owner.load() != &this_thread) {
+    begin_step(place.state);
+    place.owner.store(&this_thread);
+  }
+  ++place.depth;
+  ++record_steps_held;
 }
 
+LastDeletion::Step::Step(Step &&other) noexcept : slot_(std::exchange(other.slot_, -1)) {}
+
 LastDeletion::Step::~Step() {
-  if (slot_ >= 0) {
-    end_step(records[static_cast<std::size_t>(slot_)].state, ready);
+  if (slot_ < 0) {
+    return;
+  }
+  Record &place = records[static_cast<std::size_t>(slot_)];
+  --record_steps_held;
+  if (--place.depth == 0) {
+    place.owner.store(nullptr);
+    end_step(place.state, ready);
   }
 }
 
@@ -414,7 +474,10 @@ LastKill::LastKill(pid_t group) noexcept {
   if (group <= 0) {
     return; // no program: a kill of 0 or of -1 would reach far more
   }
-  const InStep preparing;
+  if (!try_enter_step()) {
+    kill_group(group); // the ending will not see it
+    stop_for_good();
+  }
   for (std::size_t index = 0; index < groups.size(); ++index) {
     Group &place = groups[index];
     if (start_filling(place.state)) {
@@ -424,11 +487,12 @@ LastKill::LastKill(pid_t group) noexcept {
       break;
     }
   }
-  // An ending that began before the group was ready may have passed it
-  // over; one that begins after sees it.
-  if (ending()) {
+  // An ending that memory running out began before the group was ready
+  // may have passed it over; one that begins after sees it.
+  if (ending_begun.load()) {
     kill_group(group);
   }
+  leave_step();
 }
 
 LastKill::~LastKill() {

@@ -3,36 +3,46 @@
 //
 // The ending runs when memory has run out (the allocator's last step, on
 // the thread whose allocation failed) and when the process is told to stop
-// (stop_signals.h: on the thread the signal reached, or at the end of that
-// thread's last step when it reached one in a step). It kills the process
-// groups of the renderer programs that run, removes the folders a build
-// made that may be large (a full build's staging folder, or the previous
-// output once an exchange has put it under that name; the renderer
-// workspace session), and deletes each build record that names nothing
-// left.
+// (stop_signals.h). It kills the process groups of the renderer programs
+// that run, removes the folders a build made that may be large (a full
+// build's staging folder, the previous output once the swap has put it
+// under the staging or backup name, the renderer workspace session), and
+// deletes each build record that names nothing left.
 //
 // Each of these things has one owner, the thread that made it, and the
 // ending takes a thing only out of its owner's hands, never from under
 // them. The owner acts on a thing only within a step (LastRemoval::Step,
-// LastDeletion::Step), and the ending takes it only between steps: told to
-// stop, it waits for the step under way to end; when memory has run out it
-// passes over a thing in the middle of a step, since the failing thread may
-// be the one taking it. A thing the ending passes over stays named in its
-// record, which then stays too, for the next build. So each thing is
-// settled once, by one of them, and a record is deleted only when nothing
-// it names is left.
+// BuildRecord::Step), and names a thing in its record, makes it and hands
+// it to its slot here in one step; it settles the thing in its record
+// (moved into place, removed) in the step that ends the thing, before the
+// step lets go of it. So between steps everything that exists is named
+// and prepared here, and nothing named is unsettled that is not.
+//
+// The rules that keep the ending from waiting on anything that waits for it:
+//
+// - A stop never waits. Its handler runs the ending at once where no step
+//   is under way in any thread; otherwise it only leaves the signal for the
+//   thread whose step ends last, which runs the ending there (as ninja's
+//   handler leaves its interrupt to its loop). So a thread that a stop
+//   interrupts while it holds the allocator's lock, stdio's or a mutex never
+//   waits, in the handler, for a step that needs that lock.
+// - Once a stop waits, a thread that holds no step begins none: it stops
+//   for good. A thread within a step finishes it, with any step it nests.
+// - A thread holds at most one folder's step at a time, and a folder step
+//   may hold a record step, never the reverse (both asserted where a step
+//   begins): two owners never wait for each other.
+// - When memory has run out, the ending runs at once on the thread whose
+//   allocation failed, which may be in the middle of a step, and passes over
+//   whatever a step holds. What it passes over stays named in its record,
+//   and the record stays too, for the next build (as SQLite's journal).
+// - The ending allocates nothing: everything it needs is prepared while
+//   memory is there.
 //
 // An owner that comes back for a thing the ending has taken, or that
-// begins a step or ends its last one once the ending has begun, stops there
-// for good: the process is ending, and what the owner would do next
-// (publish, report a failure that the ending caused, exit with a status of
-// its own) is the ending's to decide. A thread in the middle of a step
-// stops only at a thing the ending has taken; a thread holds at most one
-// folder's step at a time, and the ending takes folders before records; so
-// nothing the ending waits for can wait for it.
-//
-// Everything the ending needs is prepared while memory is there: the
-// ending allocates nothing.
+// begins a step or ends its last one once the ending has begun or a stop
+// waits, stops there for good: the process is ending, and what the owner
+// would do next (publish, report a failure that the ending caused, exit
+// with a status of its own) is the ending's to decide.
 #pragma once
 
 #include <sys/types.h>
@@ -43,71 +53,80 @@ namespace zarvo::files {
 
 class BuildRecord;
 
-// Whether the process has begun to end at once.
+// Whether the process has begun to end at once, or a stop waits for the
+// steps under way to end.
 bool ending() noexcept;
 
 // Stops the calling thread for good once the process has begun to end at
-// once; returns at once otherwise. For a thread about to do what only a
-// process that goes on may do: report a failure, or exit.
+// once or a stop waits; returns at once otherwise. For a thread about to do
+// what only a process that goes on may do: report a failure, or exit.
 void stop_if_ending() noexcept;
 
-// Waits until the process has begun to end at once: for a thread that must
-// let the ending act first (a test's seam).
+// Waits until the ending has begun: for a thread that must let the ending
+// act first (a test's seam).
 void wait_for_ending() noexcept;
 
 // What a stop signal's handler does: runs the ending and ends the process
-// as `signal` would have, now where the calling thread is in no step (nor
-// preparing or giving up a thing), else as that thread's last step ends,
-// returning meanwhile. Allocates nothing.
+// as `signal` would have, now where no step is under way in any thread,
+// else as the last step under way ends, returning meanwhile. A second stop
+// while the first waits changes nothing. Allocates nothing and never waits.
 void end_on_stop_signal(int signal) noexcept;
 
-// A held folder that the ending removes, for as long as the object lives.
-// Its removal there settles it in the record that named it.
+// A folder beside which the ending removes whatever the owner has put in
+// its hands (Step::hold), for as long as the object lives. Its removal
+// there settles it in the record that named it. The object stays where it
+// was made: its steps point at it.
 class LastRemoval {
 public:
-  LastRemoval() = default;
-  // Prepares the folder held open as `held`, named `name` in the folder
-  // open as `parent`, which `record` (or nobody, when null) named and which
-  // outlives this object. The descriptors are duplicated. When nothing can
-  // be prepared (no free place, no descriptor left), the ending leaves the
-  // folder, and its record with it, to the next build.
-  LastRemoval(int parent, std::string_view name, int held, BuildRecord *record);
-  // Takes the folder out of the ending's reach, as a step does.
+  // Prepares a folder in the folder open as `parent`, which `record` (or
+  // nobody, when null) names, and which outlives this object. Nothing is in
+  // the ending's hands until a step holds it. The descriptor is duplicated.
+  // When nothing can be prepared (no free place, no descriptor left), the
+  // ending leaves what the owner makes, and its record with it, to the next
+  // build.
+  LastRemoval(int parent, BuildRecord *record);
+  // Lets go of what is under the name, as a step's left() does.
   ~LastRemoval();
-  LastRemoval(LastRemoval &&other) noexcept;
-  LastRemoval &operator=(LastRemoval &&other) noexcept;
   LastRemoval(const LastRemoval &) = delete;
   LastRemoval &operator=(const LastRemoval &) = delete;
 
-  // One step of the owner's on the folder: a write into it, a rename, an
-  // exchange, its removal. While it lives the ending leaves the folder
-  // alone; beginning one stops the thread for good once the ending has
-  // taken the folder.
+  // One step of the owner's on the folder: its naming and making, a write
+  // into it, a rename, an exchange, its removal. While it lives the ending
+  // leaves the folder alone; beginning one stops the thread for good once
+  // the ending has taken the folder. It ends where it was begun.
   class Step {
   public:
-    Step(Step &&other) noexcept;
-    Step &operator=(Step &&) = delete;
     Step(const Step &) = delete;
     Step &operator=(const Step &) = delete;
-    // Gives the folder back to the ending, unless done() took it away.
+    // Gives the folder back to the ending, unless settled() or left() let
+    // go of it.
     ~Step();
-    // The folder held open as `held` is now the one under the name: an
-    // exchange put it there. False when it could not be prepared: the
-    // ending then leaves what is under the name to the next build.
-    bool now_held(int held) noexcept;
+    // The folder held open as `held` is now the one under `name` beside the
+    // parent: the owner made it there, named in the record first, or an
+    // exchange or a rename put it there. The ending removes it and settles
+    // its entry. False when it could not be prepared: the ending then
+    // leaves it, and its record, to the next build.
+    bool hold(std::string_view name, int held) noexcept;
     // Nothing under the name is the ending's any more: the owner moved it
-    // into place or removed it, or leaves it to the next build.
-    void done() noexcept;
+    // into place or removed it. Settles its entry in the record, then lets
+    // go, so that an ending that waited for this step finds it settled;
+    // settles it, too, where nothing could be prepared.
+    void settled() noexcept;
+    // The owner leaves what is under the name to the next build, still
+    // named in the record: it could not be removed.
+    void left() noexcept;
 
   private:
     friend class LastRemoval;
     explicit Step(LastRemoval *folder) noexcept;
-    LastRemoval *folder_; // null once done, or for a folder not prepared
+    void let_go(bool settle) noexcept;
+    LastRemoval *folder_; // null once this step has let go
   };
   [[nodiscard]] Step step() noexcept;
 
 private:
-  int slot_ = -1;
+  BuildRecord *record_;
+  int slot_ = -1; // -1 where nothing could be prepared, or once let go
 };
 
 // A build record that the ending deletes when it names nothing left
@@ -126,13 +145,17 @@ public:
 
   bool valid() const noexcept { return slot_ >= 0; }
 
-  // One step of naming in the record, which also keeps other threads
-  // from naming at the same moment. Beginning one stops the thread for
-  // good once the ending has taken the record.
+  // One step on the record: the naming of a thing, or the whole life of a
+  // file made only for a moment, from its naming to its settling. It also
+  // keeps other threads from naming at the same moment. A thread may nest
+  // steps of one record; beginning the first stops the thread for good once
+  // the ending has taken the record.
   class Step {
   public:
+    Step() noexcept : slot_(-1) {}
     ~Step();
-    Step(Step &&) = delete;
+    Step(Step &&other) noexcept;
+    Step &operator=(Step &&) = delete;
     Step(const Step &) = delete;
     Step &operator=(const Step &) = delete;
 
@@ -154,7 +177,7 @@ class LastKill {
 public:
   LastKill() = default;
   // Prepares the group `group`. Where the process has begun to end
-  // already, kills it now and stops the thread for good.
+  // already, or a stop waits, kills it now and stops the thread for good.
   explicit LastKill(pid_t group) noexcept;
   // Forgets the group, once its owner has killed it itself and before the
   // leader is reaped; stops the thread for good once the process has begun
@@ -169,12 +192,12 @@ private:
   int slot_ = -1;
 };
 
-// The ending: kills every prepared process group, removes every prepared
-// folder, then ends every record (BuildRecord::end). With `wait` (told to
-// stop) it waits for each step under way to end; without it (memory has run
-// out, maybe on a thread in the middle of a step) it passes over whatever a
-// step holds. Runs once in a process: false, with nothing done, where an
-// ending has begun already.
+// The ending: kills every prepared process group, removes every folder in
+// its hands, then ends every record (BuildRecord::end). With `wait` it
+// waits for each step under way to end (a stop runs it only where none is,
+// so it finds none); without it (memory has run out, maybe on a thread in
+// the middle of a step) it passes over whatever a step holds. Runs once in
+// a process: false, with nothing done, where an ending has begun already.
 bool end_now(bool wait) noexcept;
 
 } // namespace zarvo::files

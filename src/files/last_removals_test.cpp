@@ -4,7 +4,9 @@
 #include "src/files/ended_builds.h"
 #include "src/files/hold.h"
 #include "src/files/stop_signals.h"
+#include "src/files/testing/bounded_wait.h"
 #include "src/files/testing/in_a_child.h"
+#include "src/files/testing/made_for_ending.h"
 #include "src/files/testing/records.h"
 #include "src/files/testing/test_tree.h"
 
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -41,14 +44,9 @@ struct Prepared {
 
 Prepared prepare(const fs::path &site) {
   auto *record = new BuildRecord(site);
-  record->add_folder(site / staging);
-  const Descriptor parent(::open(site.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  auto held = make_held_folder(parent.get(), staging);
-  if (!held) {
-    ::_exit(3);
-  }
+  LastRemoval *last = testing::made_for_ending(*record, site, staging);
   testing::write_file(site / staging / "a/index.html", "x");
-  return {record, new LastRemoval(parent.get(), staging, held->get(), record)};
+  return {record, last};
 }
 
 // The next build of the site, as the build driver starts it.
@@ -103,7 +101,7 @@ TEST(LastRemoval, AStopInTheMiddleOfAStepWaitsForItsEnd) {
         const LastRemoval::Step step = prepared.last->step();
         ::kill(::getpid(), signal);
         testing::write_file(site / staging / "b.html", "written within the step");
-        if (ending() || !fs::exists(site / staging / "a/index.html")) {
+        if (!fs::exists(site / staging / "a/index.html")) {
           ::_exit(4);
         }
       }
@@ -135,7 +133,11 @@ TEST(LastRemoval, AnOwnerComingBackForAFolderTheEndingTookStopsThere) {
       const LastRemoval::Step step = prepared.last->step();
       ::_exit(5);
     }).detach();
+    const auto start = std::chrono::steady_clock::now();
     while (owner.load() == 0 || blocked_in(owner.load()) != SYS_pause) {
+      if (testing::bound_left(start) == 0) {
+        ::_exit(6); // the owner never stopped
+      }
       std::this_thread::yield();
     }
   });

@@ -16,13 +16,14 @@ extern "C" void on_stop_signal(int signal) {
 void end_on_stop_signals() {
   struct sigaction action {};
   action.sa_handler = on_stop_signal;
-  // The other stop signal waits while one is handled; a system call that
+  // The other stop signals wait while one is handled; a system call that
   // the handler interrupted goes on when it returns.
   sigemptyset(&action.sa_mask);
-  sigaddset(&action.sa_mask, SIGINT);
-  sigaddset(&action.sa_mask, SIGTERM);
+  for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
+    sigaddset(&action.sa_mask, signal);
+  }
   action.sa_flags = SA_RESTART;
-  for (const int signal : {SIGINT, SIGTERM}) {
+  for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
     struct sigaction before {};
     if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_DFL) {
       sigaction(signal, &action, nullptr);

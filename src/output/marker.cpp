@@ -18,37 +18,35 @@ using errors::OutputError;
 
 using detail::io_error;
 
-std::expected<OutputMarkerState, OutputError> marker_state(const fs::path &out) {
-  const fs::path marker = out / marker_name;
-  std::error_code error;
-  const fs::file_status status = fs::symlink_status(marker, error);
-  if (status.type() == fs::file_type::not_found) {
-    return OutputMarkerState::Missing;
+// The state of the marker `name` in the folder open as `folder` (or the
+// path `name`, with AT_FDCWD), never through a link; `shown` is its path
+// in a message.
+std::expected<OutputMarkerState, OutputError> marker_state_at(int folder, const char *name,
+                                                              const fs::path &shown) {
+  auto file = files::InputFile::open_at(folder, name, O_NOFOLLOW);
+  if (!file) {
+    if (file.error() == std::errc::no_such_file_or_directory) {
+      return OutputMarkerState::Missing;
+    }
+    if (file.error() == std::errc::too_many_symbolic_link_levels) {
+      return OutputMarkerState::Unrecognized; // a link
+    }
+    return std::unexpected(io_error(shown, file.error()));
   }
-  if (error) {
-    return std::unexpected(io_error(marker, error));
-  }
-  if (status.type() != fs::file_type::regular) {
+  if (files::not_regular_file_error(file->status())) {
     return OutputMarkerState::Unrecognized;
   }
   // Read no further than one byte past the marker's length: that byte
   // already makes the file another than the marker, however large it is.
-  auto file = files::InputFile::open_at(AT_FDCWD, marker.c_str(), O_NOFOLLOW);
-  if (!file) {
-    return std::unexpected(io_error(marker, file.error()));
-  }
-  if (files::not_regular_file_error(file->status())) {
-    return OutputMarkerState::Unrecognized; // swapped for something else since
-  }
   auto text = files::read_all(file->fd(), 0, marker_content.size());
   if (!text) {
-    return std::unexpected(io_error(marker, text.error()));
+    return std::unexpected(io_error(shown, text.error()));
   }
   if (text->size() > marker_content.size()) {
     return OutputMarkerState::Unrecognized;
   }
   if (!utf8::is_valid(*text)) {
-    return std::unexpected(io_error(marker, {EILSEQ, std::generic_category()}));
+    return std::unexpected(io_error(shown, {EILSEQ, std::generic_category()}));
   }
   return *text == marker_content ? OutputMarkerState::Valid : OutputMarkerState::Unrecognized;
 }
@@ -70,7 +68,8 @@ std::expected<OutputDirectoryState, OutputError> inspect_output_directory(const 
   if (status.type() != fs::file_type::directory) {
     return std::unexpected(OutputError::OutputNotDirectory{out});
   }
-  auto marker = marker_state(out);
+  const fs::path marker_path = out / marker_name;
+  auto marker = marker_state_at(AT_FDCWD, marker_path.c_str(), marker_path);
   if (!marker) {
     return std::unexpected(std::move(marker.error()));
   }
@@ -79,6 +78,11 @@ std::expected<OutputDirectoryState, OutputError> inspect_output_directory(const 
     return std::unexpected(io_error(out, error));
   }
   return OutputDirectoryState{out, *marker, true, listing == fs::directory_iterator()};
+}
+
+bool holds_output_marker(int folder) {
+  const auto state = marker_state_at(folder, std::string(marker_name).c_str(), {});
+  return state && *state == OutputMarkerState::Valid;
 }
 
 std::expected<void, OutputError> write_output_marker(detail::OutputTree &tree) {

@@ -36,6 +36,10 @@ struct OutputDirectoryState {
 std::expected<OutputDirectoryState, errors::OutputError>
 inspect_output_directory(const std::filesystem::path &out);
 
+// Whether the folder open as `folder` holds the marker, exactly: a folder
+// that a build published. Anything that keeps it from being read is no.
+bool holds_output_marker(int folder);
+
 // Creates or truncates the marker in the root folder of `tree` (never
 // through a link) and writes the 16 bytes.
 std::expected<void, errors::OutputError> write_output_marker(detail::OutputTree &tree);

@@ -14,11 +14,13 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 
 namespace zarvo::output {
@@ -192,28 +194,6 @@ std::expected<Sibling, OutputError> parent_and_name(const fs::path &out) {
 
 constexpr int sibling_attempts = 32;
 
-// A new staging folder in the folder open as `parent`, named in the record
-// before it is made and held from the moment it is made. A name that is
-// taken, or that another build's clean-up took for abandoned before it was
-// held, is left, and the next name is tried.
-std::expected<std::pair<std::string, Descriptor>, OutputError>
-create_staging(const Sibling &sibling, int parent, files::BuildRecord &record) {
-  for (int attempt = 0; attempt < sibling_attempts; ++attempt) {
-    std::string name = sibling_name(sibling.name, files::staging_infix);
-    record.add_folder(sibling.parent / name);
-    auto made = files::make_held_folder(parent, name.c_str());
-    if (made) {
-      return std::pair{std::move(name), std::move(*made)};
-    }
-    record.settle(); // not made
-    if (made.error() != std::errc::file_exists) {
-      return std::unexpected(io_error(sibling.parent / name, made.error()));
-    }
-  }
-  return std::unexpected(
-      io_error(sibling.parent, make_error_code(IoText::staging_names_exhausted)));
-}
-
 std::expected<std::string, OutputError> choose_backup(const Sibling &sibling) {
   for (int attempt = 0; attempt < sibling_attempts; ++attempt) {
     std::string name = sibling_name(sibling.name, files::backup_infix);
@@ -225,62 +205,123 @@ std::expected<std::string, OutputError> choose_backup(const Sibling &sibling) {
   return std::unexpected(io_error(sibling.parent, make_error_code(IoText::backup_names_exhausted)));
 }
 
+bool same_folder(int a, int b) {
+  struct stat first {};
+  struct stat second {};
+  return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
 } // namespace
 
-// The folder under the staging name, held from its making until
-// publication ends: first the staging folder, then, once an exchange has
-// swapped it in, the previous output. Removed, while still held, when
-// publication ends with something under that name; a failure of that
-// removal is not reported, and the record keeps naming what is left for
-// the next build. Its removal is prepared for a process that must end at
-// once, too, and publication acts on the folder only in steps of its own
-// (files::LastRemoval): the ending takes the folder only between them.
+// The folder under a name of publication's beside the output folder, held
+// from its making until publication ends: first the staging folder, then,
+// once the swap has moved it into place, the previous output (under the
+// staging name after an exchange, under the backup name after renames).
+// Removed, while still held, when publication ends with something under
+// that name; a failure of that removal is not reported, and the record
+// keeps naming what is left for the next build. Its removal is prepared for
+// a process that must end at once, too: publication names, makes and
+// settles it, and acts on it, only in steps of its own
+// (files::LastRemoval), and the ending takes it only between them.
 class detail::StagingFolder {
 public:
-  StagingFolder(const PublishOps &ops, files::BuildRecord &record, const Sibling &sibling,
-                int parent, std::string name, Descriptor held)
-      : ops_(ops), record_(record), path_(sibling.parent / name), parent_(parent),
-        name_(std::move(name)), held_(std::move(held)),
-        last_(parent_, name_, held_.get(), &record_) {}
-  ~StagingFolder() {
-    if (!gone_) {
-      (void)remove();
-    }
-  }
+  StagingFolder(const PublishOps &ops, files::BuildRecord &record, fs::path parent_path, int parent)
+      : ops_(ops), record_(record), parent_path_(std::move(parent_path)), parent_(parent),
+        last_(parent_, &record_) {}
+  ~StagingFolder() { (void)remove(); }
   StagingFolder(const StagingFolder &) = delete;
   StagingFolder &operator=(const StagingFolder &) = delete;
 
+  // Makes a new staging folder for the output folder `output_name`, named
+  // in the record before it is made and held from the moment it is made. A
+  // name that is taken, or that another build's clean-up took for
+  // abandoned before it was held, is left, and the next name is tried.
+  Result make(const std::string &output_name) {
+    files::LastRemoval::Step step = last_.step();
+    for (int attempt = 0; attempt < sibling_attempts; ++attempt) {
+      std::string name = sibling_name(output_name, files::staging_infix);
+      fs::path path = parent_path_ / name;
+      record_.add_folder(path);
+      auto made = files::make_held_folder(parent_, name.c_str());
+      if (made) {
+        held_ = std::move(*made);
+        name_ = std::move(name);
+        path_ = std::move(path);
+        (void)step.hold(name_, held_.get());
+        return {};
+      }
+      record_.settle(); // not made
+      if (made.error() != std::errc::file_exists) {
+        return std::unexpected(io_error(path, made.error()));
+      }
+    }
+    return std::unexpected(
+        io_error(parent_path_, make_error_code(IoText::staging_names_exhausted)));
+  }
+
+  // Where the folder is now: the staging folder's path, or the backup's.
   const fs::path &path() const { return path_; }
   const Descriptor &held() const { return held_; }
 
-  // A step on what is under the staging name, during which publication
-  // writes into it, renames, exchanges or removes it.
+  // A step on what is under the name, during which publication writes into
+  // it, renames, exchanges or removes it.
   files::LastRemoval::Step step() { return last_.step(); }
 
   // The staging folder moved to the output folder within `step`: nothing is
   // left under its name.
   void moved_in(files::LastRemoval::Step &step) {
-    step.done();
+    step.settled();
     gone_ = true;
-    record_.settle();
   }
 
-  // An exchange within `step` put the previous output, held as `previous`,
-  // under the staging name.
-  void exchanged(files::LastRemoval::Step &step, Descriptor previous) {
-    held_ = std::move(previous);
-    (void)step.now_held(held_.get());
+  // Within `step`, the swap put what was the output folder under `name`
+  // beside it (the staging name after an exchange, the backup's after
+  // renames), whose entry the record holds: that is now the folder to
+  // remove. It is the previous output held as `previous`, or, where another
+  // build published in between, that build's output, which goes as the
+  // previous output would. Anything else (a folder without the marker, a
+  // link) was put in the output folder's place by someone else: it is
+  // kept, settled, and reported. An error
+  // where what is there could not be held: it stays, named, for the next
+  // build.
+  std::error_code now_under(files::LastRemoval::Step &step, std::string name,
+                            const Descriptor &previous) {
+    path_ = parent_path_ / name;
+    name_ = std::move(name);
+    Descriptor there(
+        ::openat(parent_, name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const bool folder = there.valid() || (errno != ENOTDIR && errno != ELOOP);
+    if (folder && (!there.valid() || ::flock(there.get(), LOCK_SH | LOCK_NB) != 0)) {
+      const std::error_code error = files::last_error();
+      step.left();
+      gone_ = true;
+      return error;
+    }
+    if (!folder ||
+        (!same_folder(there.get(), previous.get()) && !holds_output_marker(there.get()))) {
+      step.settled();
+      gone_ = true;
+      return make_error_code(IoText::foreign_previous_output);
+    }
+    held_ = std::move(there);
+    (void)step.hold(name_, held_.get());
+    return {};
   }
 
-  // Removes what is under the staging name now. After a failure, what is
-  // left stays for the next build.
+  // Removes what is under the name now. After a failure, what is left stays
+  // for the next build.
   std::error_code remove() {
+    if (gone_ || !held_.valid()) {
+      return {};
+    }
     files::LastRemoval::Step step = last_.step();
     const std::error_code error = ops_.remove(HeldFolder{path_, parent_, name_, held_.get()});
-    step.done();
     gone_ = true;
-    if (!error) {
-      record_.settle();
+    if (error) {
+      step.left();
+    } else {
+      step.settled();
     }
     return error;
   }
@@ -288,11 +329,12 @@ public:
 private:
   const PublishOps &ops_;
   files::BuildRecord &record_;
-  fs::path path_;
+  fs::path parent_path_;
   int parent_;
-  std::string name_;
-  Descriptor held_;
   files::LastRemoval last_;
+  std::string name_;
+  fs::path path_;
+  Descriptor held_;
   bool gone_ = false;
 };
 
@@ -305,9 +347,11 @@ using detail::StagingFolder;
 // Between the two renames there is no output folder. The backup is named
 // in the record with the staging folder's identity: a kill in between
 // leaves the next build to put the backup back where the output folder is
-// missing, and to remove it once the staging folder stands there.
-Result swap_by_renames(const PublishOps &ops, const fs::path &out, int parent,
-                       StagingFolder &staging, Descriptor previous, files::BuildRecord &record) {
+// missing, and to remove it once the staging folder stands there. The two
+// renames are one step: a stop between them waits until the output folder
+// is back or new.
+Result swap_by_renames(const PublishOps &ops, const fs::path &out, StagingFolder &staging,
+                       const Descriptor &previous, files::BuildRecord &record) {
   auto sibling = parent_and_name(out);
   if (!sibling) {
     return std::unexpected(std::move(sibling.error()));
@@ -321,6 +365,7 @@ Result swap_by_renames(const PublishOps &ops, const fs::path &out, int parent,
   if (::fstat(staging.held().get(), &whole) != 0) {
     return std::unexpected(io_error(staging.path(), files::last_error()));
   }
+  std::error_code kept;
   {
     files::LastRemoval::Step step = staging.step();
     record.add_backup(backup, whole);
@@ -336,14 +381,17 @@ Result swap_by_renames(const PublishOps &ops, const fs::path &out, int parent,
       record.settle();
       return std::unexpected(io_error(staging.path(), error));
     }
-    staging.moved_in(step);
+    record.settle(); // nothing is left under the staging name
+    kept = staging.now_under(step, *backup_name, previous);
   }
-  ops.reached(PublishStep::swapped);
-  if (auto error = ops.remove(HeldFolder{backup, parent, *backup_name, previous.get()})) {
+  if (!kept) {
+    ops.reached(PublishStep::swapped);
+    kept = staging.remove();
+  }
+  if (kept) {
     return std::unexpected(
-        OutputError::PublishedWithBackup{out, backup, diagnostics::SystemError(error)});
+        OutputError::PublishedWithBackup{out, backup, diagnostics::SystemError(kept)});
   }
-  record.settle();
   return {};
 }
 
@@ -351,30 +399,35 @@ Result swap_by_renames(const PublishOps &ops, const fs::path &out, int parent,
 // the output folder never disappears for a server reading it; the previous
 // output ends under the staging name. Where the exchange is refused (a
 // kernel or file system without it), the two renames do the swap.
-Result swap(const PublishOps &ops, const fs::path &out, int parent, StagingFolder &staging,
+Result swap(const PublishOps &ops, const fs::path &out, StagingFolder &staging,
             files::BuildRecord &record) {
   // The previous output is held while the swap moves it under the staging
-  // or the backup name, until it is removed: no clean-up takes it
+  // or the backup name, until it is held there: no clean-up takes it
   // meanwhile.
-  Descriptor previous = files::hold_folder(out);
+  const Descriptor previous = files::hold_folder(out);
   if (!previous.valid()) {
     return std::unexpected(io_error(out, files::last_error()));
   }
+  const fs::path staged = staging.path();
   bool exchanged = false;
+  std::error_code kept;
   {
     files::LastRemoval::Step step = staging.step();
-    if (!ops.exchange(staging.path(), out)) {
-      staging.exchanged(step, std::move(previous));
+    if (!ops.exchange(staged, out)) {
       exchanged = true;
+      kept = staging.now_under(step, staged.filename().native(), previous);
     }
   }
   if (!exchanged) {
-    return swap_by_renames(ops, out, parent, staging, std::move(previous), record);
+    return swap_by_renames(ops, out, staging, previous, record);
   }
-  ops.reached(PublishStep::swapped);
-  if (auto error = staging.remove()) {
+  if (!kept) {
+    ops.reached(PublishStep::swapped);
+    kept = staging.remove();
+  }
+  if (kept) {
     return std::unexpected(
-        OutputError::PublishedWithBackup{out, staging.path(), diagnostics::SystemError(error)});
+        OutputError::PublishedWithBackup{out, staged, diagnostics::SystemError(kept)});
   }
   return {};
 }
@@ -455,12 +508,10 @@ Result StagedOutput::open() {
   if (!parent_.valid()) {
     return std::unexpected(io_error(sibling->parent, files::last_error()));
   }
-  auto created = create_staging(*sibling, parent_.get(), record_);
-  if (!created) {
-    return std::unexpected(std::move(created.error()));
+  staging_ = std::make_unique<StagingFolder>(ops_, record_, sibling->parent, parent_.get());
+  if (auto made = staging_->make(sibling->name); !made) {
+    return made;
   }
-  staging_ = std::make_unique<StagingFolder>(ops_, record_, *sibling, parent_.get(),
-                                             std::move(created->first), std::move(created->second));
   // The staging folder was just made: every folder in it is made here.
   tree_.emplace(staging_->path());
   for (const CopiedFileSet *set : in_order(sets_)) {
@@ -527,7 +578,7 @@ Result StagedOutput::publish() {
 
 Result StagedOutput::swap_in() {
   if (out_existed_) {
-    return swap(ops_, out_, parent_.get(), *staging_, record_);
+    return swap(ops_, out_, *staging_, record_);
   }
   files::LastRemoval::Step step = staging_->step();
   if (auto failed = ops_.rename(staging_->path(), out_)) {

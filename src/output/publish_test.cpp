@@ -6,6 +6,7 @@
 #include "src/files/ended_builds.h"
 #include "src/files/last_removals.h"
 #include "src/files/stop_signals.h"
+#include "src/files/testing/bounded_wait.h"
 #include "src/files/testing/build_to_kill.h"
 #include "src/files/testing/mount_namespace.h"
 #include "src/files/testing/records.h"
@@ -34,6 +35,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <thread>
+#include <utility>
 
 namespace zarvo::output {
 namespace {
@@ -1021,9 +1024,9 @@ private:
 
 // Whatever moment of publication a stop or running out of memory comes at,
 // the output folder is the previous complete output or the new complete
-// one, the process ends by the signal (or with status 1), a record stays
-// wherever something it named is left, and the next build leaves nothing
-// behind.
+// one, and the process ends by the signal (or with status 1). A stop leaves
+// nothing else; running out of memory leaves a record wherever something
+// it named is left, and the next build leaves nothing behind.
 TEST_F(Publish, AnEndingAtAnyMomentOfTheSwapLeavesAWholeOutput) {
   struct Case {
     Moment at;
@@ -1058,8 +1061,13 @@ TEST_F(Publish, AnEndingAtAnyMomentOfTheSwapLeavesAWholeOutput) {
                           std::move(docs), {none, none, none});
         ::_exit(8); // the ending never came
       }
-      int status = 0;
-      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      const std::optional<int> ended = files::testing::wait_for_child(child);
+      if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        FAIL() << "the build still ran after the bound";
+      }
+      const int status = *ended;
       if (ending == Ending::out_of_memory) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
       } else {
@@ -1078,9 +1086,15 @@ TEST_F(Publish, AnEndingAtAnyMomentOfTheSwapLeavesAWholeOutput) {
         EXPECT_EQ(fs::exists(fresh / "public/stale.html"), index == "<p>old</p>");
         EXPECT_EQ(read_file(fresh / "public/.zarvo-output"), marker_content);
       }
-      if (!siblings(fresh.root(), ".zarvo-").empty()) {
-        EXPECT_FALSE(files::testing::records_in(fresh.root()).empty())
-            << ::testing::PrintToString(siblings(fresh.root(), ".zarvo-"));
+      if (ending == Ending::out_of_memory) {
+        if (!siblings(fresh.root(), ".zarvo-").empty()) {
+          EXPECT_FALSE(files::testing::records_in(fresh.root()).empty())
+              << ::testing::PrintToString(siblings(fresh.root(), ".zarvo-"));
+        }
+      } else {
+        // A stop waits for the step under way and then leaves nothing: no
+        // staging folder, no backup, no record.
+        EXPECT_EQ(entries(fresh.root()), std::vector<std::string>{"public/"});
       }
       std::vector<RenderedDocument> docs;
       docs.push_back({path_of("index.html"), "<p>next</p>"});
@@ -1088,6 +1102,108 @@ TEST_F(Publish, AnEndingAtAnyMomentOfTheSwapLeavesAWholeOutput) {
       EXPECT_EQ(read_file(fresh / "public/index.html"), "<p>next</p>");
       EXPECT_EQ(entries(fresh.root()), std::vector<std::string>{"public/"});
     }
+  }
+}
+
+// Runs a whole second build of the same site at one call of the first
+// one's swap: just before its exchange, or its first rename where it has
+// no exchange.
+class InterleavingOps final : public detail::PublishOps {
+public:
+  InterleavingOps(bool exchange, std::function<void()> between)
+      : exchange_(exchange), between_(std::move(between)) {}
+
+  std::error_code exchange(const fs::path &a, const fs::path &b) const override {
+    if (!exchange_) {
+      return std::make_error_code(std::errc::invalid_argument);
+    }
+    run_between();
+    return PublishOps::exchange(a, b);
+  }
+  std::error_code rename(const fs::path &from, const fs::path &to) const override {
+    run_between();
+    return PublishOps::rename(from, to);
+  }
+
+private:
+  void run_between() const {
+    if (between_) {
+      std::exchange(between_, nullptr)();
+    }
+  }
+  bool exchange_;
+  mutable std::function<void()> between_;
+};
+
+// The output folder of an earlier build at "public" below `tree`.
+void old_output(TempTree &tree) {
+  tree.file("public/.zarvo-output", marker_content);
+  tree.file("public/index.html", "<p>old</p>");
+}
+
+// A full build of the site at `root` through `ops` that publishes only an
+// index.html holding `text`.
+std::expected<void, OutputError> publish_index(const detail::PublishOps &ops, const fs::path &root,
+                                               const char *text) {
+  static const MapSet none;
+  std::vector<RenderedDocument> docs;
+  docs.push_back({path_of("index.html"), text});
+  return publish_all(ops, root, path_of("public"), {}, std::move(docs), {none, none, none});
+}
+
+// Two full builds of one site at once, the second publishing whole between
+// the moment the first holds the previous output and the first's swap:
+// the first takes the second's output for the previous one and removes
+// it, so that no copy of the site is left beside the output folder, named
+// by no record.
+TEST_F(Publish, TwoFullBuildsWhoseSwapsInterleaveLeaveNothing) {
+  static const detail::PublishOps system_ops;
+  for (const bool exchange : {true, false}) {
+    SCOPED_TRACE(exchange ? "exchange" : "renames");
+    TempTree fresh;
+    old_output(fresh);
+    // On a thread of its own, as the other build has its own process.
+    const InterleavingOps first(exchange, [&] {
+      std::thread([&] {
+        EXPECT_TRUE(publish_index(system_ops, fresh.root(), "<p>second</p>"));
+      }).join();
+    });
+    ASSERT_TRUE(publish_index(first, fresh.root(), "<p>first</p>"));
+    EXPECT_EQ(read_file(fresh / "public/index.html"), "<p>first</p>");
+    EXPECT_EQ(entries(fresh.root()), std::vector<std::string>{"public/"});
+  }
+}
+
+// A folder that is no build's output, put in the output folder's place
+// while a full build runs, is what the swap takes for the previous output:
+// it is kept beside the new output, named in the error, and no record
+// names it for a later build to remove.
+TEST_F(Publish, AForeignFolderPutInTheOutputsPlaceIsKept) {
+  static const detail::PublishOps system_ops;
+  for (const bool exchange : {true, false}) {
+    SCOPED_TRACE(exchange ? "exchange" : "renames");
+    TempTree fresh;
+    old_output(fresh);
+    const InterleavingOps ops(exchange, [&] {
+      fs::rename(fresh / "public", fresh / "elsewhere");
+      fresh.file("public/notes.txt", "mine");
+    });
+    const auto result = publish_index(ops, fresh.root(), "<p>new</p>");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(read_file(fresh / "public/index.html"), "<p>new</p>");
+    const auto left = siblings(fresh.root(), exchange ? ".zarvo-staging-" : ".zarvo-previous-");
+    ASSERT_EQ(left.size(), 1u) << ::testing::PrintToString(entries(fresh.root()));
+    EXPECT_EQ(read_file(fresh / left.front() / "notes.txt"), "mine");
+    const std::string text = report(result.error());
+    const fs::path kept = fresh / left.front().substr(0, left.front().size() - 1);
+    EXPECT_TRUE(text.starts_with("published output " + (fresh / "public").native() +
+                                 ", but could not remove its previous version at " + kept.native()))
+        << text;
+    EXPECT_NE(text.find("caused by: it is not an output that Zarvo published"), std::string::npos)
+        << text;
+    EXPECT_TRUE(files::testing::records_in(fresh.root()).empty());
+    ASSERT_TRUE(publish_index(system_ops, fresh.root(), "<p>next</p>"));
+    EXPECT_EQ(read_file(fresh / left.front() / "notes.txt"), "mine");
   }
 }
 

@@ -1,7 +1,9 @@
 // The real binary stopped while it runs: by Ctrl-C (SIGINT to its process
-// group, as a terminal sends it), by SIGTERM, and killed outright. No
+// group, as a terminal sends it), by SIGTERM, by SIGHUP as its terminal
+// closes, and killed outright. No
 // renderer program outlives it, and a stop signal that it was started with
 // ignored stays ignored.
+#include "src/files/testing/bounded_wait.h"
 #include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,34 +95,52 @@ struct Job {
     ::close(out);
   }
 
-  // The next line the binary prints, waiting for it.
+  // The next line the binary prints, waiting for it within the bound; what
+  // came before the bound passed, marked, if no whole line did.
   std::string line() const {
     std::string text;
     char c = 0;
-    while (::read(out, &c, 1) == 1 && c != '\n') {
+    for (;;) {
+      if (!files::testing::readable_within_bound(out)) {
+        return text + " (no end of line within the bound)";
+      }
+      if (::read(out, &c, 1) != 1 || c == '\n') {
+        return text;
+      }
       text += c;
     }
-    return text;
   }
 
-  // How it ended, waiting for it.
-  int wait() {
-    int status = 0;
-    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
-    pid = -1;
+  // How it ended, waiting for it within the bound.
+  std::optional<int> wait() {
+    const std::optional<int> status = files::testing::wait_for_child(pid);
+    if (status) {
+      pid = -1;
+    }
     return status;
   }
 };
 
+bool ended_by(std::optional<int> status, int signal) {
+  return status && WIFSIGNALED(*status) && WTERMSIG(*status) == signal;
+}
+
 // The process ids the renderer script wrote into the named pipe `report`,
-// once it writes them.
+// once it writes them, within the bound.
 std::vector<pid_t> reported(const fs::path &report) {
+  const int fd = ::open(report.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // A writer of the test's own keeps the pipe from reading as closed
+  // before the script opens it.
+  const int keep = ::open(report.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   std::string text;
-  const int fd = ::open(report.c_str(), O_RDONLY | O_CLOEXEC);
-  char buffer[64];
-  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
-    text.append(buffer, static_cast<std::size_t>(got));
+  while (text.find('\n') == std::string::npos && files::testing::readable_within_bound(fd)) {
+    char buffer[64];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      text.append(buffer, static_cast<std::size_t>(got));
+    }
   }
+  ::close(keep);
   ::close(fd);
   std::istringstream words(text);
   std::vector<pid_t> pids;
@@ -129,26 +150,25 @@ std::vector<pid_t> reported(const fs::path &report) {
   return pids;
 }
 
-// Waits until the process `pid` has ended, and how: orphans of the binary
-// come to this process, which adopts them (see the tests). A process that
-// outlives the binary keeps this wait, and the test, from ending.
-int wait_for_end(pid_t pid) {
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
-      return -1; // reaped already by the binary
-    }
+// Waits, within the bound, until the process `pid` has ended, and how:
+// orphans of the binary come to this process, which adopts them (see the
+// tests). -1 where the binary reaped it already.
+std::optional<int> wait_for_end(pid_t pid) {
+  const std::optional<int> status = files::testing::wait_for_child(pid);
+  if (!status && ::kill(pid, 0) != 0 && errno == ESRCH) {
+    return -1;
   }
   return status;
 }
 
-bool killed(int status) {
-  return status == -1 || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+bool killed(std::optional<int> status) {
+  return status == -1 || ended_by(status, SIGKILL);
 }
 
 TEST(Stop, CtrlCEndsTheBuildByTheSignalAndEveryProcessOfItsRenderers) {
+  using files::testing::status_text;
   ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-  for (const int signal : {SIGINT, SIGTERM}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
     TempTree tree;
     const fs::path report = tree / "report";
@@ -157,18 +177,21 @@ TEST(Stop, CtrlCEndsTheBuildByTheSignalAndEveryProcessOfItsRenderers) {
     Job job({"--allow-external-renderers", "--root", (tree / "site").native()}, {});
     const std::vector<pid_t> pids = reported(report);
     ASSERT_EQ(pids.size(), 2u);
-    // What a terminal sends reaches the binary's group, not its renderer's.
-    ASSERT_EQ(::kill(signal == SIGINT ? -job.pid : job.pid, signal), 0);
-    const int status = job.wait();
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    // What a terminal sends reaches the binary's group, not its renderer's;
+    // a supervisor's SIGTERM reaches the binary alone.
+    ASSERT_EQ(::kill(signal == SIGTERM ? job.pid : -job.pid, signal), 0);
+    const std::optional<int> status = job.wait();
+    EXPECT_TRUE(ended_by(status, signal)) << status_text(status);
     for (const pid_t pid : pids) {
-      EXPECT_TRUE(killed(wait_for_end(pid))) << pid;
+      const std::optional<int> ended = wait_for_end(pid);
+      EXPECT_TRUE(killed(ended)) << pid << ": " << status_text(ended);
     }
     EXPECT_FALSE(fs::exists(tree / "site/.zarvo"));
   }
 }
 
 TEST(Stop, ABinaryKilledOutrightTakesItsRendererProgramWithIt) {
+  using files::testing::status_text;
   ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   TempTree tree;
   const fs::path report = tree / "report";
@@ -178,24 +201,31 @@ TEST(Stop, ABinaryKilledOutrightTakesItsRendererProgramWithIt) {
   const std::vector<pid_t> pids = reported(report);
   ASSERT_EQ(pids.size(), 1u);
   ASSERT_EQ(::kill(job.pid, SIGKILL), 0);
-  job.wait();
-  EXPECT_TRUE(killed(wait_for_end(pids.front())));
+  const std::optional<int> status = job.wait();
+  EXPECT_TRUE(ended_by(status, SIGKILL)) << status_text(status);
+  const std::optional<int> ended = wait_for_end(pids.front());
+  EXPECT_TRUE(killed(ended)) << status_text(ended);
 }
 
 // Started with SIGINT ignored, as a non-interactive shell starts a job in
-// the background, the server goes on after SIGINT; SIGTERM still ends it.
-// All along, the system knows it by the name it was started by.
-TEST(Stop, AServerStartedWithSigintIgnoredKeepsServingAfterIt) {
-  TempTree tree;
-  write_site(tree);
-  Job job({"serve", "--root", (tree / "site").native(), "--port", "24600"}, {SIGINT});
-  const std::string serving = job.line();
-  ASSERT_TRUE(serving.starts_with("Serving http://")) << serving;
-  EXPECT_EQ(files::testing::read_file("/proc/" + std::to_string(job.pid) + "/comm"), "zarvo\n");
-  ASSERT_EQ(::kill(job.pid, SIGINT), 0);
-  ASSERT_EQ(::kill(job.pid, SIGTERM), 0);
-  const int status = job.wait();
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+// the background, the server goes on after SIGINT, and started with SIGHUP
+// ignored, as nohup starts it, after SIGHUP; SIGTERM still ends it. All
+// along, the system knows it by the name it was started by.
+TEST(Stop, AServerStartedWithAStopSignalIgnoredKeepsServingAfterIt) {
+  using files::testing::status_text;
+  for (const int ignored : {SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(ignored));
+    TempTree tree;
+    write_site(tree);
+    Job job({"serve", "--root", (tree / "site").native(), "--port", "24600"}, {ignored});
+    const std::string serving = job.line();
+    ASSERT_TRUE(serving.starts_with("Serving http://")) << serving;
+    EXPECT_EQ(files::testing::read_file("/proc/" + std::to_string(job.pid) + "/comm"), "zarvo\n");
+    ASSERT_EQ(::kill(job.pid, ignored), 0);
+    ASSERT_EQ(::kill(job.pid, SIGTERM), 0);
+    const std::optional<int> status = job.wait();
+    EXPECT_TRUE(ended_by(status, SIGTERM)) << status_text(status);
+  }
 }
 
 } // namespace

@@ -6,9 +6,9 @@
 namespace zarvo::files::detail {
 
 void remove_record_folders_if_empty(int root, int state) noexcept {
-  if (::unlinkat(state, records_folder_name, AT_REMOVEDIR) == 0) {
-    ::unlinkat(root, state_folder_name, AT_REMOVEDIR);
-  }
+  ::unlinkat(state, records_folder_name, AT_REMOVEDIR);
+  // Fails unless ".zarvo" is empty now, with or without its "builds".
+  ::unlinkat(root, state_folder_name, AT_REMOVEDIR);
 }
 
 } // namespace zarvo::files::detail

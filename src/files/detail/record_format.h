@@ -33,7 +33,7 @@ inline constexpr const char *state_folder_name = ".zarvo";
 inline constexpr const char *records_folder_name = "builds";
 
 // Removes the folder of the records, open as `state`, and ".zarvo", below
-// the root open as `root`, each only when it is left empty. Another build
+// the root open as `root`, each only when it is empty. Another build
 // may be making its record in them at this moment: it makes them again.
 void remove_record_folders_if_empty(int root, int state) noexcept;
 

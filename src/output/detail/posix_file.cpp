@@ -59,10 +59,13 @@ std::error_code fill_copy(const Source &from, Descriptor to) {
 // closes it, and renames it over `name`; on failure removes it and leaves
 // `name` alone. `in_place` writes `name` itself where the folder takes no
 // new file: named in the record first, since a kill then leaves it cut
-// short and newer than its source, for the next build to repair.
+// short and newer than its source, for the next build to repair. All of it
+// is one step of the record, so a stop waits until the file is whole and
+// its temporary gone.
 template <typename Fill, typename InPlace>
 std::error_code replace_through_temporary(const FilledFolder &folder, const char *name, mode_t mode,
                                           Fill fill, InPlace in_place) {
+  const files::BuildRecord::Step step = folder.record.step();
   auto temporary = create_temporary(folder.record, folder.fd, folder.path, mode);
   if (!temporary) {
     if (!refused_new_file(temporary.error())) {

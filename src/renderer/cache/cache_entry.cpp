@@ -102,6 +102,10 @@ std::expected<void, std::string> publish_renderer_cache_file(const std::filesyst
   std::filesystem::path temporary = target;
   temporary.replace_extension("tmp-" + std::to_string(::getpid()) + "-" +
                               std::to_string(nanoseconds.count()));
+  // The temporary lives within one step of the record, from its naming to
+  // its settling: a stop waits until it is in place or gone.
+  const files::BuildRecord::Step step =
+      record != nullptr ? record->step() : files::BuildRecord::Step();
   if (record != nullptr) {
     record->add_file(temporary);
   }

@@ -266,7 +266,7 @@ prepare_slot(std::optional<WorkspaceSessionState> &state, std::string_view profi
                         WorkspaceSlot{state->folder / std::string(profile_name), true})
                .first;
   }
-  const files::LastRemoval::Step step = state->last.step();
+  const files::LastRemoval::Step step = state->last->step();
   const bool was_available = slot->second.available;
   if (auto cleaned = clean_renderer_workspace(*state, profile_name); !cleaned) {
     return failed(was_available ? cleaned.error()
@@ -301,10 +301,10 @@ run_workspace_program(const RunIdentity &run, const RendererRunInput &input,
   if (!slot) {
     return std::unexpected(std::move(slot.error()));
   }
-  auto output = run_in_slot(run, arguments->get(), input, (*slot)->folder, guarded.state->last);
+  auto output = run_in_slot(run, arguments->get(), input, (*slot)->folder, *guarded.state->last);
   std::expected<void, std::string> cleaned;
   {
-    const files::LastRemoval::Step step = guarded.state->last.step();
+    const files::LastRemoval::Step step = guarded.state->last->step();
     cleaned = clean_renderer_workspace(*guarded.state, run.profile_name);
   }
   if (!cleaned) {

@@ -66,12 +66,12 @@ RendererWorkspaceSession::RendererWorkspaceSession(std::optional<WorkspaceSessio
 
 RendererWorkspaceSession::~RendererWorkspaceSession() {
   if (state_ && state_->hold.valid()) {
-    files::LastRemoval::Step step = state_->last.step();
-    const int removed = files::remove_held_folder(
-        state_->base.get(), state_->folder.filename().c_str(), state_->hold.get());
-    step.done();
-    if (removed == 0 && record_ != nullptr) {
-      record_->settle();
+    files::LastRemoval::Step step = state_->last->step();
+    if (files::remove_held_folder(state_->base.get(), state_->folder.filename().c_str(),
+                                  state_->hold.get()) == 0) {
+      step.settled();
+    } else {
+      step.left();
     }
   }
 }
@@ -99,22 +99,28 @@ create_renderer_session_dir(files::BuildRecord *record) {
   }
   std::minstd_rand &random = thread_random();
   files::Descriptor base_folder(::open(base->c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!base_folder.valid()) {
+    const std::error_code error = files::last_error();
+    return std::unexpected(
+        prefix + with_path(detail::error_text(error),
+                           *base / (std::string(files::session_prefix) + random_suffix(random))));
+  }
+  auto last = std::make_unique<files::LastRemoval>(base_folder.get(), record);
+  // Named, made and held in one step, so that a stop finds it either not
+  // yet named or in the ending's hands.
+  files::LastRemoval::Step step = last->step();
   for (int attempt = 0; attempt < attempts; ++attempt) {
     if (attempt == 3) {
       random.seed(std::random_device{}());
     }
     const std::string name = std::string(files::session_prefix) + random_suffix(random);
     const std::filesystem::path candidate = *base / name;
-    if (!base_folder.valid()) {
-      return std::unexpected(prefix +
-                             with_path(detail::error_text(files::last_error()), candidate));
-    }
     if (record != nullptr) {
       record->add_session_folder(candidate);
     }
     auto made = files::make_held_folder(base_folder.get(), name.c_str());
     if (made) {
-      files::LastRemoval last(base_folder.get(), name, made->get(), record);
+      (void)step.hold(name, made->get());
       return WorkspaceSessionState{
           {}, candidate, std::move(base_folder), std::move(*made), std::move(last)};
     }

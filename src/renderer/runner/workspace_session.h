@@ -30,10 +30,12 @@ struct WorkspaceSessionState {
   std::filesystem::path folder; // absolute
   files::Descriptor base;       // the folder it is in, open
   files::Descriptor hold;       // the folder, held while this process may use it
-  // Its removal when the process must end at once. The session's own
-  // work in the folder (a slot made, emptied, staged or read) is done in
-  // steps of it; a program that runs there is killed first.
-  files::LastRemoval last;
+  // Its removal when the process must end at once, prepared before the
+  // folder is made (and kept in one place, as its steps point at it). The
+  // session's own work in the folder (its making, a slot made, emptied,
+  // staged or read, its removal) is done in steps of it; a program that
+  // runs there is killed first.
+  std::unique_ptr<files::LastRemoval> last;
 };
 
 // The shared handle's target. Releasing the last handle removes the

@@ -2,6 +2,7 @@
 
 #include "src/diagnostics/report.h"
 #include "src/files/stop_signals.h"
+#include "src/files/testing/bounded_wait.h"
 #include "src/files/testing/test_tree.h"
 #include "src/server/testing/http_client.h"
 
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -96,14 +98,17 @@ TEST(ServeSite, StartUpFailuresEndTheCommandBeforeAnythingIsServed) {
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "no Serving line";
 }
 
-// Reads an output stream of the child until a whole line has come, however
-// long that takes.
+// Reads an output stream of the child until a whole line has come, within
+// the bound; what came, marked, where none did.
 std::string read_line(int fd, std::string &buffer) {
   for (;;) {
     if (const std::size_t end = buffer.find('\n'); end != std::string::npos) {
       std::string line = buffer.substr(0, end);
       buffer.erase(0, end + 1);
       return line;
+    }
+    if (!files::testing::readable_within_bound(fd)) {
+      return "(no line within the bound) " + buffer;
     }
     char chunk[4096];
     const ssize_t got = read(fd, chunk, sizeof chunk);
@@ -136,6 +141,9 @@ public:
       return;
     }
     const pid_t parent = getpid();
+    // What the test has printed but not yet written would otherwise be
+    // written by the child too, into the pipe, ahead of the server's lines.
+    std::fflush(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
       // A test run that ends this test before its end takes the server along.
@@ -163,10 +171,11 @@ public:
   pid_t pid() const { return pid_; }
   std::string out_line() { return read_line(out_[0], out_buffer_); }
   std::string err_line() { return read_line(err_[0], err_buffer_); }
-  // Waits until it has ended; its wait status.
-  int wait() {
-    int status = 0;
-    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
+  // Waits until it has ended, within the bound; its wait status.
+  std::optional<int> wait() {
+    const std::optional<int> status =
+        pid_ > 0 ? files::testing::wait_for_child(pid_) : std::nullopt;
+    if (status) {
       pid_ = -1;
     }
     return status;
@@ -234,12 +243,11 @@ TEST(ServeSite, ServesRebuildsAndAnnouncesNewGenerations) {
   EXPECT_EQ(server.err_line(), "the content says fail");
 }
 
-// A server stopped by Ctrl-C or by its supervisor ends as the signal ends a
-// process, and leaves nothing of what it made for the moment: its renderer
-// workspace session is gone, and so is its build record, with the folders
-// made for it.
+// A server stopped by Ctrl-C, by its supervisor or by its terminal closing
+// ends as the signal ends a process, and leaves nothing of what it made for the moment: its
+// renderer workspace session is gone, and so is its build record, with the folders made for it.
 TEST(ServeSite, StoppedBySignalItLeavesNoRecordAndNoSession) {
-  for (const int signal : {SIGINT, SIGTERM}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
     files::testing::TempTree tree;
     const fs::path root = tree.folder("site");
@@ -270,8 +278,9 @@ TEST(ServeSite, StoppedBySignalItLeavesNoRecordAndNoSession) {
     ASSERT_EQ(files::testing::names_in(temporary).size(), 1u) << "the session folder";
 
     ASSERT_EQ(kill(server.pid(), signal), 0);
-    const int status = server.wait();
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    const std::optional<int> status = server.wait();
+    EXPECT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == signal)
+        << files::testing::status_text(status);
     EXPECT_FALSE(fs::exists(root / ".zarvo"));
     EXPECT_TRUE(files::testing::names_in(temporary).empty());
   }

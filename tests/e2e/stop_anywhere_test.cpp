@@ -1,0 +1,179 @@
+// The real binary stopped at every system call of a kind that makes, moves
+// or removes something: strace sends the stop signal as the n-th such call
+// begins, for every n until a build runs to its end. Whatever the moment,
+// the build ends by the signal with the output folder whole (the previous
+// output or the new one, which are the same here), and leaves nothing
+// else: no record, no staging or backup folder, no temporary, no renderer
+// cache temporary, no workspace session.
+#include "src/files/testing/bounded_wait.h"
+#include "src/files/testing/test_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zarvo::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using files::testing::read_file;
+using files::testing::TempTree;
+
+// A site of one page with a copied asset, a stream renderer and a
+// workspace renderer, so that a build makes every kind of thing it makes
+// for a moment.
+void write_renderer_site(TempTree &tree) {
+  tree.file("site/zarvo.toml",
+            "[site]\n"
+            "origin = \"https://example.org\"\n"
+            "time_zone = \"UTC\"\n"
+            "[i18n]\n"
+            "default_locale = \"en\"\n"
+            "locales.en.direction = \"ltr\"\n"
+            "[renderers.shout]\n"
+            "protocol = \"stream\"\n"
+            "program = \"/bin/sh\"\n"
+            "timeout_seconds = 3600\n"
+            "cache_identity = \"shout-1\"\n"
+            "inputs = [\"body\"]\n"
+            "result = \"html\"\n"
+            "block.arguments = ['-c', 'printf \"<p>\"; tr a-z A-Z; printf \"</p>\"']\n"
+            "[renderers.copy]\n"
+            "protocol = \"workspace\"\n"
+            "program = \"/bin/sh\"\n"
+            "timeout_seconds = 3600\n"
+            "cache_identity = \"copy-1\"\n"
+            "inputs = [\"body\"]\n"
+            "input_extension = \"txt\"\n"
+            "result = \"html\"\n"
+            "block.arguments = ['-c', '{ printf \"<p>\"; cat \"$1\"; printf \"</p>\"; } > \"$2\"', "
+            "'sh', '{input_file}', '{output_file}']\n");
+  tree.file("site/content/en/index.page",
+            "template = \"page.html\"\ntitle = \"Home\"\ncontent.body = \"index.md\"\n");
+  tree.file("site/content/en/index.md",
+            "Before.\n\n:::render[shout]\nhello\n:::\n\n:::render[copy]\nworld\n:::\n");
+  tree.file("site/content/assets/app.css", "body{}");
+  tree.file("site/templates/page.html", "<head></head>{{ markdown(content=\"body\") }}");
+}
+
+// Runs `program` with `args`, TMPDIR set to `temporary`, its output
+// dropped; its wait status.
+int run_quietly(const std::vector<std::string> &command, const fs::path &temporary) {
+  std::vector<char *> argv;
+  for (const std::string &arg : command) {
+    argv.push_back(const_cast<char *>(arg.c_str()));
+  }
+  argv.push_back(nullptr);
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  if (const std::optional<int> status = files::testing::wait_for_child(pid)) {
+    return *status;
+  }
+  ::kill(pid, SIGKILL);
+  ADD_FAILURE() << "still running after the bound: killed";
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+// What a build made for a moment and left: paths below `site` and in
+// `temporary`.
+std::vector<std::string> leftovers(const fs::path &site, const fs::path &temporary) {
+  std::vector<std::string> left;
+  for (const auto &entry : fs::recursive_directory_iterator(site)) {
+    const std::string name = entry.path().filename().native();
+    if (name.find(".zarvo-") == 0 || name.find(".zarvo-staging-") != std::string::npos ||
+        name.find(".zarvo-previous-") != std::string::npos ||
+        name.find(".tmp-") != std::string::npos || name == "builds") {
+      left.push_back(fs::relative(entry.path(), site).native());
+    }
+  }
+  for (const auto &entry : fs::directory_iterator(temporary)) {
+    left.push_back(entry.path().native());
+  }
+  // The marker is the output folder's own.
+  std::erase(left, "public/.zarvo-output");
+  return left;
+}
+
+bool strace_runs() {
+  return std::system("strace -f -qq -o /dev/null true > /dev/null 2>&1") == 0;
+}
+
+TEST(StopAnywhere, AStopAtAnyCallLeavesAWholeOutputAndNothingElse) {
+  if (!strace_runs()) {
+    GTEST_SKIP() << "strace cannot trace here";
+  }
+  struct Calls {
+    const char *names;
+    int signal;
+    const char *signal_name;
+  };
+  // One stop signal for each kind of call, so that each signal is seen.
+  const Calls kinds[] = {
+      {"mkdir,mkdirat", SIGINT, "INT"},
+      {"unlink,unlinkat", SIGTERM, "TERM"},
+      {"rename,renameat,renameat2", SIGHUP, "HUP"},
+  };
+  for (const bool quick : {false, true}) {
+    TempTree tree;
+    write_renderer_site(tree);
+    const fs::path site = tree / "site";
+    const fs::path temporary = tree.folder("tmp");
+    std::vector<std::string> build = {ZARVO_BINARY, "--root", site.native(),
+                                      "--allow-external-renderers", "--refresh-renderers"};
+    if (quick) {
+      build.push_back("--quick");
+    }
+    ASSERT_EQ(run_quietly(build, temporary), 0);
+    const std::string whole = read_file(site / "public/index.html");
+    ASSERT_NE(whole.find("<p>HELLO</p><p>world</p>"), std::string::npos) << whole;
+    for (const Calls &kind : kinds) {
+      // The calls a build makes are some dozens; a build that never ends
+      // before this many stops is a fault of its own.
+      constexpr int most = 2000;
+      int n = 1;
+      for (; n <= most; ++n) {
+        SCOPED_TRACE(std::string(quick ? "quick, " : "full, ") + kind.names + " #" +
+                     std::to_string(n));
+        std::vector<std::string> traced = {"strace",
+                                           "-f",
+                                           "-qq",
+                                           "-o",
+                                           "/dev/null",
+                                           "-e",
+                                           std::string("inject=") + kind.names + ":signal=" +
+                                               kind.signal_name + ":when=" + std::to_string(n)};
+        traced.insert(traced.end(), build.begin(), build.end());
+        const int status = run_quietly(traced, temporary);
+        EXPECT_EQ(leftovers(site, temporary), std::vector<std::string>{});
+        EXPECT_EQ(read_file(site / "public/index.html"), whole);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+          break; // the n-th call never came
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == kind.signal) << status;
+      }
+      EXPECT_LT(n, most);
+    }
+  }
+}
+
+} // namespace
+} // namespace zarvo::e2e
