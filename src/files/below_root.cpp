@@ -98,6 +98,16 @@ walk_folders(int root, std::span<const std::string_view> names, bool one_file_sy
   using End = FolderWalk::End;
   Descriptor reached;
   int at = root;
+  // Where the walk ended, with the last folder it reached.
+  const auto ended = [&](End end, std::size_t index) -> std::expected<FolderWalk, FolderWalkError> {
+    if (!reached.valid()) {
+      reached = Descriptor(::fcntl(root, F_DUPFD_CLOEXEC, 0));
+      if (!reached.valid()) {
+        return std::unexpected(FolderWalkError{index, last_error()});
+      }
+    }
+    return FolderWalk{end, index, std::move(reached)};
+  };
   StepName name;
   for (std::size_t index = 0; index < names.size(); ++index) {
     if (const int error = name.take(names[index])) {
@@ -106,7 +116,7 @@ walk_folders(int root, std::span<const std::string_view> names, bool one_file_sy
     auto next = open_folder_at(at, name.c_str());
     if (!next) {
       if (next.error() == std::errc::no_such_file_or_directory) {
-        return FolderWalk{End::absent, index, {}};
+        return ended(End::absent, index);
       }
       if (next.error() != std::errc::not_a_directory) {
         return std::unexpected(FolderWalkError{index, next.error()});
@@ -117,30 +127,29 @@ walk_folders(int root, std::span<const std::string_view> names, bool one_file_sy
       if (!met) {
         return std::unexpected(FolderWalkError{index, met.error()});
       }
-      return FolderWalk{*met == Met::link ? End::link : End::absent, index, {}};
+      return ended(*met == Met::link ? End::link : End::absent, index);
     }
     if (one_file_system) {
       if (const int error = crossing_error(at, next->get())) {
         if (error != EXDEV) {
           return std::unexpected(FolderWalkError{index, {error, std::generic_category()}});
         }
-        return FolderWalk{End::other_file_system, index, {}};
+        return ended(End::other_file_system, index);
       }
     }
     reached = std::move(*next);
     at = reached.get();
   }
-  if (!reached.valid()) {
-    reached = Descriptor(::fcntl(root, F_DUPFD_CLOEXEC, 0));
-    if (!reached.valid()) {
-      return std::unexpected(FolderWalkError{0, last_error()});
-    }
-  }
-  return FolderWalk{End::whole, names.size(), std::move(reached)};
+  return ended(End::whole, names.size());
 }
 
-std::expected<WalkBelow, WalkBelowError> walk_below(const std::filesystem::path &root,
-                                                    std::span<const std::string_view> names) {
+namespace {
+
+// walk_below from the folder open as `top`, or from where opening it failed
+// with `opened`.
+std::expected<WalkBelow, WalkBelowError> walk_below_top(int top, std::error_code opened,
+                                                        const std::filesystem::path &root,
+                                                        std::span<const std::string_view> names) {
   if (names.empty()) {
     return WalkBelow{WalkBelow::End::whole, root};
   }
@@ -161,11 +170,10 @@ std::expected<WalkBelow, WalkBelowError> walk_below(const std::filesystem::path 
     return std::expected<WalkBelow, WalkBelowError>(
         std::unexpected(WalkBelowError{step(at), error}));
   };
-  const Descriptor top(::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (!top.valid()) {
-    return failed(0, last_error());
+  if (opened) {
+    return failed(0, opened);
   }
-  auto walked = walk_folders(top.get(), names.first(names.size() - 1), false);
+  auto walked = walk_folders(top, names.first(names.size() - 1), false);
   if (!walked) {
     return failed(walked.error().at, walked.error().error);
   }
@@ -190,6 +198,19 @@ std::expected<WalkBelow, WalkBelowError> walk_below(const std::filesystem::path 
                    : *met == Met::absent ? WalkBelow::End::absent
                                          : WalkBelow::End::whole,
                    step(names.size())};
+}
+
+} // namespace
+
+std::expected<WalkBelow, WalkBelowError> walk_below(const std::filesystem::path &root,
+                                                    std::span<const std::string_view> names) {
+  const Descriptor top(::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  return walk_below_top(top.get(), top.valid() ? std::error_code() : last_error(), root, names);
+}
+
+std::expected<WalkBelow, WalkBelowError> walk_below_at(int root, const std::filesystem::path &shown,
+                                                       std::span<const std::string_view> names) {
+  return walk_below_top(root, {}, shown, names);
 }
 
 } // namespace zarvo::files

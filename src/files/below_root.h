@@ -37,7 +37,8 @@ int check_same_file_system(int fd, dev_t parent_device) noexcept;
 // nothing is or something other than a folder (nothing can be below it), at
 // a link, or, in a walk that keeps to one file system, at a folder of
 // another. `at` is the index of the name where it ended, the number of
-// names when it walked them all; `folder` is then the last folder reached.
+// names when it walked them all; `folder` is the last folder reached (a
+// copy of the root where it reached none).
 struct FolderWalk {
   enum class End { whole, absent, link, other_file_system } end = End::whole;
   std::size_t at = 0;
@@ -77,5 +78,10 @@ struct WalkBelowError {
 // ends the walk as absent; no names end it whole, with nothing examined.
 std::expected<WalkBelow, WalkBelowError> walk_below(const std::filesystem::path &root,
                                                     std::span<const std::string_view> names);
+
+// The same walk from the folder open as `root`, whose path `shown` begins
+// the paths of the steps: nothing above it is looked up again.
+std::expected<WalkBelow, WalkBelowError> walk_below_at(int root, const std::filesystem::path &shown,
+                                                       std::span<const std::string_view> names);
 
 } // namespace zarvo::files

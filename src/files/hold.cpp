@@ -40,8 +40,8 @@ std::expected<Descriptor, std::error_code> make_held_folder(int dir, const char 
   return fd;
 }
 
-Descriptor hold_folder(const std::filesystem::path &path) {
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+Descriptor hold_folder_at(int dir, const char *name) {
+  Descriptor fd(::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (fd.valid() && ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0) {
     return Descriptor();
   }

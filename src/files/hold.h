@@ -40,10 +40,11 @@ bool still_named(int fd, int dir, const char *name) noexcept;
 // someone else's, and the maker tries another.
 std::expected<Descriptor, std::error_code> make_held_folder(int dir, const char *name);
 
-// A held descriptor of the folder at `path` as it is now, which keeps a
-// clean-up away from it wherever renames take it; an invalid one when it
-// cannot be opened or locked.
-Descriptor hold_folder(const std::filesystem::path &path);
+// A held descriptor of the folder `name` in the folder open as `dir` as it
+// is now (never through a link at `name`), which keeps a clean-up away from
+// it wherever renames take it; an invalid one when it cannot be opened or
+// locked.
+Descriptor hold_folder_at(int dir, const char *name);
 
 // What taking an entry for abandoned found.
 struct Abandoned {

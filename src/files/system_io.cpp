@@ -1,6 +1,10 @@
 #include "src/files/system_io.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <algorithm>
 #include <cerrno>
@@ -73,6 +77,32 @@ std::error_code copy_to_end(int from, int to) {
       return error;
     }
   }
+}
+
+std::expected<bool, std::error_code> folder_is_empty(int folder) {
+  // A listing of its own: a stream over `folder` itself would take the
+  // descriptor and move its position.
+  const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) {
+    return std::unexpected(last_error());
+  }
+  DIR *stream = ::fdopendir(listed);
+  if (stream == nullptr) {
+    const std::error_code error = last_error();
+    ::close(listed);
+    return std::unexpected(error);
+  }
+  bool empty = true;
+  errno = 0;
+  for (const dirent *entry; empty && (entry = ::readdir(stream)) != nullptr; errno = 0) {
+    empty = std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0;
+  }
+  const std::error_code error = empty && errno != 0 ? last_error() : std::error_code();
+  ::closedir(stream);
+  if (error) {
+    return std::unexpected(error);
+  }
+  return empty;
 }
 
 } // namespace zarvo::files

@@ -33,4 +33,8 @@ read_all(int fd, std::size_t claimed = 0,
 // Copies the bytes of `from`, from where it is to its end, to `to`.
 std::error_code copy_to_end(int from, int to);
 
+// Whether the folder open (for reading) as `folder` holds no entry; the
+// descriptor is left as it was.
+std::expected<bool, std::error_code> folder_is_empty(int folder);
+
 } // namespace zarvo::files

@@ -39,9 +39,9 @@ detail::FilledFolder filled_folder(detail::OutputTree &tree, const OutputPath &p
 
 } // namespace
 
-std::expected<void, OutputError> check_output_target_links(const fs::path &root,
+std::expected<void, OutputError> check_output_target_links(const detail::OutputTree &tree,
                                                            const OutputPath &path) {
-  auto walked = files::walk_below(root, path.components());
+  auto walked = files::walk_below_at(tree.root_folder(), tree.root(), path.components());
   if (!walked) {
     return std::unexpected(io_error(std::move(walked.error().step), walked.error().error));
   }
@@ -76,7 +76,7 @@ std::expected<void, OutputError> write_output_document(detail::OutputTree &tree,
                                                        const OutputPath &path,
                                                        std::string_view bytes, bool check_links) {
   if (check_links) {
-    if (auto checked = check_output_target_links(tree.root(), path); !checked) {
+    if (auto checked = check_output_target_links(tree, path); !checked) {
       return checked;
     }
   }

@@ -17,11 +17,12 @@
 
 namespace zarvo::output {
 
-// For each component of `path` in turn below `root`, the last included:
-// nothing there ends the check successfully, a link gives
-// OutputTargetSymlink with the path so far, another failure Io.
-std::expected<void, errors::OutputError>
-check_output_target_links(const std::filesystem::path &root, const OutputPath &path);
+// For each component of `path` in turn below the root of `tree`, the last
+// included, reached from the tree's root folder: nothing there ends the
+// check successfully, a link gives OutputTargetSymlink with the path so
+// far, another failure Io.
+std::expected<void, errors::OutputError> check_output_target_links(const detail::OutputTree &tree,
+                                                                   const OutputPath &path);
 
 // Creates the missing folders above `path` in `tree` (Io naming the
 // parent), then copies `source` there: a copy-on-write clone where the

@@ -7,6 +7,7 @@
 #include "src/output/detail/posix_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -53,31 +54,49 @@ std::expected<OutputMarkerState, OutputError> marker_state_at(int folder, const 
 
 } // namespace
 
-std::expected<OutputDirectoryState, OutputError> inspect_output_directory(const fs::path &out) {
-  std::error_code error;
-  const fs::file_status status = fs::symlink_status(out, error);
-  if (status.type() == fs::file_type::not_found) {
-    return OutputDirectoryState{out};
-  }
-  if (error) {
+std::expected<OutputDirectoryState, OutputError>
+inspect_output_directory_at(int parent, const std::string &name, const fs::path &out) {
+  struct stat status {};
+  if (::fstatat(parent, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    const std::error_code error = files::last_error();
+    if (error == std::errc::no_such_file_or_directory) {
+      return OutputDirectoryState{out};
+    }
     return std::unexpected(io_error(out, error));
   }
-  if (status.type() == fs::file_type::symlink) {
+  if (S_ISLNK(status.st_mode)) {
     return std::unexpected(OutputError::OutputSymlink{out});
   }
-  if (status.type() != fs::file_type::directory) {
+  if (!S_ISDIR(status.st_mode)) {
     return std::unexpected(OutputError::OutputNotDirectory{out});
   }
-  const fs::path marker_path = out / marker_name;
-  auto marker = marker_state_at(AT_FDCWD, marker_path.c_str(), marker_path);
+  const files::Descriptor folder(
+      ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!folder.valid()) {
+    return std::unexpected(io_error(out, files::last_error()));
+  }
+  auto marker = marker_state_at(folder.get(), std::string(marker_name).c_str(), out / marker_name);
   if (!marker) {
     return std::unexpected(std::move(marker.error()));
   }
-  const fs::directory_iterator listing(out, error);
-  if (error) {
+  auto empty = files::folder_is_empty(folder.get());
+  if (!empty) {
+    return std::unexpected(io_error(out, empty.error()));
+  }
+  return OutputDirectoryState{out, *marker, true, *empty};
+}
+
+std::expected<OutputDirectoryState, OutputError> inspect_output_directory(const fs::path &out) {
+  const files::Descriptor parent(
+      ::open(out.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!parent.valid()) {
+    const std::error_code error = files::last_error();
+    if (error == std::errc::no_such_file_or_directory) {
+      return OutputDirectoryState{out};
+    }
     return std::unexpected(io_error(out, error));
   }
-  return OutputDirectoryState{out, *marker, true, listing == fs::directory_iterator()};
+  return inspect_output_directory_at(parent.get(), out.filename().native(), out);
 }
 
 bool holds_output_marker(int folder) {
@@ -86,11 +105,8 @@ bool holds_output_marker(int folder) {
 }
 
 std::expected<void, OutputError> write_output_marker(detail::OutputTree &tree) {
-  auto root = tree.root_folder();
-  const std::error_code failed =
-      root ? detail::write_file_no_follow(*root, std::string(marker_name).c_str(), marker_content)
-           : root.error();
-  if (failed) {
+  if (const std::error_code failed = detail::write_file_no_follow(
+          tree.root_folder(), std::string(marker_name).c_str(), marker_content)) {
     return std::unexpected(io_error(tree.root() / marker_name, failed));
   }
   return {};

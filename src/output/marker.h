@@ -9,6 +9,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace zarvo::output {
@@ -29,10 +30,15 @@ struct OutputDirectoryState {
   bool empty = true; // no entry at all; a folder holding only the marker is not empty
 };
 
-// Examines the output folder without following links: a link gives
-// OutputSymlink, another non-folder OutputNotDirectory. A marker that
-// cannot be read or is not UTF-8 gives Io naming the marker file; a failed
-// listing gives Io naming the folder.
+// Examines the output folder `name` of the folder open as `parent`, whose
+// path is `out`, without following links: a link gives OutputSymlink,
+// another non-folder OutputNotDirectory. A marker that cannot be read or is
+// not UTF-8 gives Io naming the marker file; a failed listing gives Io
+// naming the folder.
+std::expected<OutputDirectoryState, errors::OutputError>
+inspect_output_directory_at(int parent, const std::string &name, const std::filesystem::path &out);
+
+// The same for the output folder at `out`, its parent reached by its path.
 std::expected<OutputDirectoryState, errors::OutputError>
 inspect_output_directory(const std::filesystem::path &out);
 

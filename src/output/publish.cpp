@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <span>
 
 namespace zarvo::output {
 
@@ -42,24 +43,88 @@ constexpr std::size_t write_batch_bytes = std::size_t{1} << 24;
 
 using detail::HeldFolder;
 using detail::io_error;
+using detail::SiblingName;
 using files::Descriptor;
 
 std::array<const CopiedFileSet *, 3> in_order(const CopiedSets &sets) {
   return {&sets.assets, &sets.deploy, &sets.licenses};
 }
 
-// The folders from the site root down to the output folder, which must not
-// be links; the output folder itself is the last of them, so that a link
-// there is reported as one on the way.
-Result check_ancestors(const fs::path &site_root, const std::vector<std::string_view> &names) {
-  auto walked = files::walk_below(site_root, names);
+// The way from the site root to the output folder: its parent, reached one
+// folder at a time and never through a link, and held open. Publication
+// acts on the output folder and beside it only through that descriptor, so
+// that a link put on the way after the check is never followed.
+struct OutputWay {
+  fs::path site_root;
+  std::vector<std::string_view> names; // the output folder's components below the root
+  fs::path out;
+  Descriptor folder;       // the deepest folder reached on the way to the parent
+  std::size_t reached = 0; // how many of the parent's folders exist and are reached
+
+  bool complete() const { return reached + 1 == names.size(); }
+  std::string name() const { return std::string(names.back()); }
+  // The path of the step `at` on the way.
+  fs::path step(std::size_t at) const {
+    fs::path path = site_root;
+    for (std::size_t index = 0; index <= at && index < names.size(); ++index) {
+      path /= names[index];
+    }
+    return path;
+  }
+};
+
+// Walks from the site root as far as the output folder's parent exists; a
+// link on the way, the output folder itself included, is reported as one.
+std::expected<OutputWay, OutputError> check_way(const fs::path &site_root,
+                                                const OutputPath &output_dir) {
+  OutputWay way{site_root, output_dir.components(), output_dir.below(site_root), {}, 0};
+  const Descriptor top(::open(site_root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!top.valid()) {
+    return std::unexpected(io_error(site_root, files::last_error()));
+  }
+  const std::span<const std::string_view> parents(way.names.data(), way.names.size() - 1);
+  auto walked = files::walk_folders(top.get(), parents, false);
   if (!walked) {
-    return std::unexpected(io_error(std::move(walked.error().step), walked.error().error));
+    return std::unexpected(io_error(way.step(walked.error().at), walked.error().error));
   }
-  if (walked->end == files::WalkBelow::End::link) {
-    return std::unexpected(OutputError::OutputAncestorSymlink{std::move(walked->step)});
+  if (walked->end == files::FolderWalk::End::link) {
+    return std::unexpected(OutputError::OutputAncestorSymlink{way.step(walked->at)});
   }
-  return {};
+  way.folder = std::move(walked->folder);
+  way.reached = walked->at;
+  struct stat info {};
+  if (way.complete() &&
+      ::fstatat(way.folder.get(), way.name().c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISLNK(info.st_mode)) {
+    return std::unexpected(OutputError::OutputAncestorSymlink{way.out});
+  }
+  return way;
+}
+
+// The output folder's parent, its missing folders made first, as
+// std::filesystem::create_directories would make them; Io naming the
+// folder that could not be made.
+std::expected<int, OutputError> make_way(OutputWay &way) {
+  for (; !way.complete(); ++way.reached) {
+    const std::string name(way.names[way.reached]);
+    if (::mkdirat(way.folder.get(), name.c_str(), 0777) != 0 && errno != EEXIST) {
+      return std::unexpected(io_error(way.step(way.reached), files::last_error()));
+    }
+    auto next = files::open_folder_at(way.folder.get(), name.c_str());
+    if (!next) {
+      return std::unexpected(io_error(way.step(way.reached), next.error()));
+    }
+    way.folder = std::move(*next);
+  }
+  return way.folder.get();
+}
+
+// The output folder's state, examined from its parent.
+std::expected<OutputDirectoryState, OutputError> inspect_output(const OutputWay &way) {
+  if (!way.complete()) {
+    return OutputDirectoryState{way.out};
+  }
+  return inspect_output_directory_at(way.folder.get(), way.name(), way.out);
 }
 
 Result check_reserved(const CopiedSets &sets) {
@@ -110,7 +175,7 @@ bool earlier(const struct timespec &a, const struct timespec &b) {
 
 // Copies `path` of `set` when its source is strictly newer than the target.
 Result refresh_copy(detail::OutputTree &tree, const CopiedFileSet &set, const OutputPath &path) {
-  if (auto checked = check_output_target_links(tree.root(), path); !checked) {
+  if (auto checked = check_output_target_links(tree, path); !checked) {
     return checked;
   }
   const fs::path &source = set.copied_file_source(path);
@@ -130,9 +195,10 @@ Result refresh_copy(detail::OutputTree &tree, const CopiedFileSet &set, const Ou
   return copy_file_to_output(tree, source, path);
 }
 
-Result write_in_place(const fs::path &out, std::vector<RenderedDocument> documents,
+Result write_in_place(OutputWay way, std::vector<RenderedDocument> documents,
                       const CopiedSets &sets, files::BuildRecord &record) {
-  auto state = inspect_output_directory(out);
+  const fs::path &out = way.out;
+  auto state = inspect_output(way);
   if (!state) {
     return std::unexpected(std::move(state.error()));
   }
@@ -143,13 +209,20 @@ Result write_in_place(const fs::path &out, std::vector<RenderedDocument> documen
   if (state->marker == OutputMarkerState::Missing && !fresh) {
     return std::unexpected(OutputError::UnmanagedOutput{out});
   }
-  std::error_code error;
-  fs::create_directories(out, error);
-  if (error) {
-    return std::unexpected(io_error(out, error));
+  auto parent = make_way(way);
+  if (!parent) {
+    return std::unexpected(std::move(parent.error()));
+  }
+  const std::string name = way.name();
+  if (::mkdirat(*parent, name.c_str(), 0777) != 0 && errno != EEXIST) {
+    return std::unexpected(io_error(out, files::last_error()));
+  }
+  auto folder = files::open_folder_at(*parent, name.c_str());
+  if (!folder) {
+    return std::unexpected(io_error(out, folder.error()));
   }
   // Folders already there are looked up before any is made.
-  detail::OutputTree tree(out, record);
+  detail::OutputTree tree(out, std::move(*folder), record);
   // The marker comes first, so that an interrupted first build leaves a
   // folder the next build recognises as its own.
   if (fresh) {
@@ -194,11 +267,11 @@ std::expected<Sibling, OutputError> parent_and_name(const fs::path &out) {
 
 constexpr int sibling_attempts = 32;
 
-std::expected<std::string, OutputError> choose_backup(const Sibling &sibling) {
+std::expected<std::string, OutputError> choose_backup(const Sibling &sibling, int parent) {
   for (int attempt = 0; attempt < sibling_attempts; ++attempt) {
     std::string name = sibling_name(sibling.name, files::backup_infix);
     struct stat info {};
-    if (::stat((sibling.parent / name).c_str(), &info) != 0) {
+    if (::fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
       return name; // nothing there, or nothing Zarvo could move over
     }
   }
@@ -262,6 +335,7 @@ public:
 
   // Where the folder is now: the staging folder's path, or the backup's.
   const fs::path &path() const { return path_; }
+  SiblingName at() const { return {path_, parent_, name_}; }
   const Descriptor &held() const { return held_; }
 
   // A step on what is under the name, during which publication writes into
@@ -316,7 +390,7 @@ public:
       return {};
     }
     files::LastRemoval::Step step = last_.step();
-    const std::error_code error = ops_.remove(HeldFolder{path_, parent_, name_, held_.get()});
+    const std::error_code error = ops_.remove(HeldFolder{at(), held_.get()});
     gone_ = true;
     if (error) {
       step.left();
@@ -350,17 +424,17 @@ using detail::StagingFolder;
 // missing, and to remove it once the staging folder stands there. The two
 // renames are one step: a stop between them waits until the output folder
 // is back or new.
-Result swap_by_renames(const PublishOps &ops, const fs::path &out, StagingFolder &staging,
+Result swap_by_renames(const PublishOps &ops, const SiblingName &out, StagingFolder &staging,
                        const Descriptor &previous, files::BuildRecord &record) {
-  auto sibling = parent_and_name(out);
+  auto sibling = parent_and_name(out.path);
   if (!sibling) {
     return std::unexpected(std::move(sibling.error()));
   }
-  auto backup_name = choose_backup(*sibling);
+  auto backup_name = choose_backup(*sibling, out.parent);
   if (!backup_name) {
     return std::unexpected(std::move(backup_name.error()));
   }
-  const fs::path backup = sibling->parent / *backup_name;
+  const SiblingName backup{sibling->parent / *backup_name, out.parent, *backup_name};
   struct stat whole {};
   if (::fstat(staging.held().get(), &whole) != 0) {
     return std::unexpected(io_error(staging.path(), files::last_error()));
@@ -368,21 +442,21 @@ Result swap_by_renames(const PublishOps &ops, const fs::path &out, StagingFolder
   std::error_code kept;
   {
     files::LastRemoval::Step step = staging.step();
-    record.add_backup(backup, whole);
+    record.add_backup(backup.path, whole);
     if (auto error = ops.rename(out, backup)) {
       record.settle();
-      return std::unexpected(io_error(out, error));
+      return std::unexpected(io_error(out.path, error));
     }
     ops.reached(PublishStep::previous_aside);
-    if (auto error = ops.rename(staging.path(), out)) {
+    if (auto error = ops.rename(staging.at(), out)) {
       if (auto restore = ops.rename(backup, out)) {
-        return std::unexpected(OutputError::Restore{out, diagnostics::SystemError(restore)});
+        return std::unexpected(OutputError::Restore{out.path, diagnostics::SystemError(restore)});
       }
       record.settle();
       return std::unexpected(io_error(staging.path(), error));
     }
     record.settle(); // nothing is left under the staging name
-    kept = staging.now_under(step, *backup_name, previous);
+    kept = staging.now_under(step, backup.name, previous);
   }
   if (!kept) {
     ops.reached(PublishStep::swapped);
@@ -390,7 +464,7 @@ Result swap_by_renames(const PublishOps &ops, const fs::path &out, StagingFolder
   }
   if (kept) {
     return std::unexpected(
-        OutputError::PublishedWithBackup{out, backup, diagnostics::SystemError(kept)});
+        OutputError::PublishedWithBackup{out.path, backup.path, diagnostics::SystemError(kept)});
   }
   return {};
 }
@@ -399,23 +473,23 @@ Result swap_by_renames(const PublishOps &ops, const fs::path &out, StagingFolder
 // the output folder never disappears for a server reading it; the previous
 // output ends under the staging name. Where the exchange is refused (a
 // kernel or file system without it), the two renames do the swap.
-Result swap(const PublishOps &ops, const fs::path &out, StagingFolder &staging,
+Result swap(const PublishOps &ops, const SiblingName &out, StagingFolder &staging,
             files::BuildRecord &record) {
   // The previous output is held while the swap moves it under the staging
   // or the backup name, until it is held there: no clean-up takes it
   // meanwhile.
-  const Descriptor previous = files::hold_folder(out);
+  const Descriptor previous = files::hold_folder_at(out.parent, out.name.c_str());
   if (!previous.valid()) {
-    return std::unexpected(io_error(out, files::last_error()));
+    return std::unexpected(io_error(out.path, files::last_error()));
   }
-  const fs::path staged = staging.path();
+  const SiblingName staged = staging.at();
   bool exchanged = false;
   std::error_code kept;
   {
     files::LastRemoval::Step step = staging.step();
     if (!ops.exchange(staged, out)) {
       exchanged = true;
-      kept = staging.now_under(step, staged.filename().native(), previous);
+      kept = staging.now_under(step, staged.name, previous);
     }
   }
   if (!exchanged) {
@@ -427,7 +501,7 @@ Result swap(const PublishOps &ops, const fs::path &out, StagingFolder &staging,
   }
   if (kept) {
     return std::unexpected(
-        OutputError::PublishedWithBackup{out, staged, diagnostics::SystemError(kept)});
+        OutputError::PublishedWithBackup{out.path, staged.path, diagnostics::SystemError(kept)});
   }
   return {};
 }
@@ -442,14 +516,14 @@ const PublishOps &system_ops() {
 Result publish_in_place(const fs::path &site_root, const OutputPath &output_dir,
                         std::vector<RenderedDocument> documents, CopiedSets sets,
                         files::BuildRecord &record) {
-  const fs::path out = output_dir.below(site_root);
-  if (auto checked = check_ancestors(site_root, output_dir.components()); !checked) {
-    return checked;
+  auto way = check_way(site_root, output_dir);
+  if (!way) {
+    return std::unexpected(std::move(way.error()));
   }
   if (auto checked = check_reserved(sets); !checked) {
     return checked;
   }
-  return write_in_place(out, std::move(documents), sets, record);
+  return write_in_place(std::move(*way), std::move(documents), sets, record);
 }
 
 StagedOutput::StagedOutput(const fs::path &site_root, const OutputPath &output_dir,
@@ -469,13 +543,14 @@ StagedOutput::~StagedOutput() {
 // Everything up to the documents: the checks, the staging folder, and the
 // copied sets, which come first in the staging folder.
 Result StagedOutput::open() {
-  if (auto checked = check_ancestors(site_root_, output_dir_.components()); !checked) {
-    return checked;
+  auto way = check_way(site_root_, output_dir_);
+  if (!way) {
+    return std::unexpected(std::move(way.error()));
   }
   if (auto checked = check_reserved(sets_); !checked) {
     return checked;
   }
-  auto state = inspect_output_directory(out_);
+  auto state = inspect_output(*way);
   if (!state) {
     return std::unexpected(std::move(state.error()));
   }
@@ -499,21 +574,18 @@ Result StagedOutput::open() {
   if (!sibling) {
     return std::unexpected(std::move(sibling.error()));
   }
-  std::error_code error;
-  fs::create_directories(sibling->parent, error);
-  if (error) {
-    return std::unexpected(io_error(sibling->parent, error));
+  if (auto parent = make_way(*way); !parent) {
+    return std::unexpected(std::move(parent.error()));
   }
-  parent_ = Descriptor(::open(sibling->parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (!parent_.valid()) {
-    return std::unexpected(io_error(sibling->parent, files::last_error()));
-  }
+  parent_ = std::move(way->folder);
+  output_name_ = sibling->name;
   staging_ = std::make_unique<StagingFolder>(ops_, record_, sibling->parent, parent_.get());
   if (auto made = staging_->make(sibling->name); !made) {
     return made;
   }
   // The staging folder was just made: every folder in it is made here.
-  tree_.emplace(staging_->path());
+  tree_.emplace(staging_->path(),
+                files::Descriptor(::fcntl(staging_->held().get(), F_DUPFD_CLOEXEC, 0)));
   for (const CopiedFileSet *set : in_order(sets_)) {
     for (const OutputPath &path : set->copied_file_output_paths()) {
       const files::LastRemoval::Step step = staging_->step();
@@ -577,11 +649,12 @@ Result StagedOutput::publish() {
 }
 
 Result StagedOutput::swap_in() {
+  const SiblingName out{out_, parent_.get(), output_name_};
   if (out_existed_) {
-    return swap(ops_, out_, *staging_, record_);
+    return swap(ops_, out, *staging_, record_);
   }
   files::LastRemoval::Step step = staging_->step();
-  if (auto failed = ops_.rename(staging_->path(), out_)) {
+  if (auto failed = ops_.rename(staging_->at(), out)) {
     return std::unexpected(io_error(staging_->path(), failed));
   }
   staging_->moved_in(step);

@@ -122,6 +122,11 @@ private:
   std::vector<OutputPath> paths_;
 };
 
+// The folder at `path`, open for a tree to be written below it.
+files::Descriptor opened(const fs::path &path) {
+  return files::Descriptor(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
 // Holds the folder or file at `path` as the build that made it does while
 // it runs.
 files::Descriptor held(const fs::path &path) {
@@ -696,8 +701,9 @@ class NamingOps final : public detail::PublishOps {
 public:
   mutable std::string staging;
 
-  std::error_code rename(const fs::path &from, const fs::path &to) const override {
-    staging = from.filename().native();
+  std::error_code rename(const detail::SiblingName &from,
+                         const detail::SiblingName &to) const override {
+    staging = from.name;
     return PublishOps::rename(from, to);
   }
 };
@@ -748,21 +754,23 @@ public:
   bool fail_removal_of_previous = false; // of the folder holding "<p>old</p>"
   mutable int renames = 0;
 
-  std::error_code rename(const fs::path &from, const fs::path &to) const override {
+  std::error_code rename(const detail::SiblingName &from,
+                         const detail::SiblingName &to) const override {
     const int index = renames++;
     if (index >= fail_rename_from && index < fail_rename_from + renames_failing) {
       return std::make_error_code(std::errc::device_or_resource_busy);
     }
     return PublishOps::rename(from, to);
   }
-  std::error_code exchange(const fs::path &a, const fs::path &b) const override {
+  std::error_code exchange(const detail::SiblingName &a,
+                           const detail::SiblingName &b) const override {
     if (refuse_exchange) {
       return std::make_error_code(std::errc::invalid_argument);
     }
     return PublishOps::exchange(a, b);
   }
   std::error_code remove(const detail::HeldFolder &folder) const override {
-    if (fail_removal_of_previous && read_file(folder.path / "index.html") == "<p>old</p>") {
+    if (fail_removal_of_previous && read_file(folder.at.path / "index.html") == "<p>old</p>") {
       return std::make_error_code(std::errc::permission_denied);
     }
     return PublishOps::remove(folder);
@@ -838,11 +846,13 @@ public:
   mutable std::vector<std::string> calls;
   mutable bool output_always_there = true;
 
-  std::error_code rename(const fs::path &from, const fs::path &to) const override {
+  std::error_code rename(const detail::SiblingName &from,
+                         const detail::SiblingName &to) const override {
     look("rename");
     return PublishOps::rename(from, to);
   }
-  std::error_code exchange(const fs::path &a, const fs::path &b) const override {
+  std::error_code exchange(const detail::SiblingName &a,
+                           const detail::SiblingName &b) const override {
     look("exchange");
     const auto error = PublishOps::exchange(a, b);
     calls.back() += error ? " refused" : "";
@@ -880,7 +890,8 @@ public:
       ::_exit(7);
     }
   }
-  std::error_code exchange(const fs::path &a, const fs::path &b) const override {
+  std::error_code exchange(const detail::SiblingName &a,
+                           const detail::SiblingName &b) const override {
     return exchange_ ? PublishOps::exchange(a, b)
                      : std::make_error_code(std::errc::invalid_argument);
   }
@@ -971,14 +982,16 @@ public:
       end();
     }
   }
-  std::error_code exchange(const fs::path &a, const fs::path &b) const override {
+  std::error_code exchange(const detail::SiblingName &a,
+                           const detail::SiblingName &b) const override {
     if (!exchange_) {
       return std::make_error_code(std::errc::invalid_argument);
     }
     return around(Moment::before_exchange, Moment::after_exchange,
                   [&] { return PublishOps::exchange(a, b); });
   }
-  std::error_code rename(const fs::path &from, const fs::path &to) const override {
+  std::error_code rename(const detail::SiblingName &from,
+                         const detail::SiblingName &to) const override {
     const int index = renames_++;
     return around(index == 0 ? Moment::before_first_rename : Moment::never,
                   index == 1 ? Moment::after_second_rename : Moment::never,
@@ -1113,14 +1126,16 @@ public:
   InterleavingOps(bool exchange, std::function<void()> between)
       : exchange_(exchange), between_(std::move(between)) {}
 
-  std::error_code exchange(const fs::path &a, const fs::path &b) const override {
+  std::error_code exchange(const detail::SiblingName &a,
+                           const detail::SiblingName &b) const override {
     if (!exchange_) {
       return std::make_error_code(std::errc::invalid_argument);
     }
     run_between();
     return PublishOps::exchange(a, b);
   }
-  std::error_code rename(const fs::path &from, const fs::path &to) const override {
+  std::error_code rename(const detail::SiblingName &from,
+                         const detail::SiblingName &to) const override {
     run_between();
     return PublishOps::rename(from, to);
   }
@@ -1204,6 +1219,34 @@ TEST_F(Publish, AForeignFolderPutInTheOutputsPlaceIsKept) {
     EXPECT_TRUE(files::testing::records_in(fresh.root()).empty());
     ASSERT_TRUE(publish_index(system_ops, fresh.root(), "<p>next</p>"));
     EXPECT_EQ(read_file(fresh / left.front() / "notes.txt"), "mine");
+  }
+}
+
+// A link put in place of a folder on the way to the output folder after
+// publication checked the way is never followed: the swap happens in the
+// folder that was checked, wherever it has moved, and the folder the link
+// leads to is left alone.
+TEST_F(Publish, ALinkPutOnTheWayAfterTheCheckIsNeverFollowed) {
+  for (const bool exchange : {true, false}) {
+    SCOPED_TRACE(exchange ? "exchange" : "renames");
+    TempTree fresh;
+    fresh.file("out/public/.zarvo-output", marker_content);
+    fresh.file("out/public/index.html", "<p>old</p>");
+    fresh.file("decoy/public/.zarvo-output", marker_content);
+    fresh.file("decoy/public/index.html", "<p>decoy</p>");
+    const InterleavingOps ops(exchange, [&] {
+      fs::rename(fresh / "out", fresh / "moved");
+      fs::create_directory_symlink(fresh / "decoy", fresh / "out");
+    });
+    static const MapSet none;
+    std::vector<RenderedDocument> docs;
+    docs.push_back({path_of("index.html"), "<p>new</p>"});
+    ASSERT_TRUE(publish_all(ops, fresh.root(), path_of("out/public"), {}, std::move(docs),
+                            {none, none, none}));
+    EXPECT_EQ(read_file(fresh / "moved/public/index.html"), "<p>new</p>");
+    EXPECT_EQ(entries(fresh / "moved"), std::vector<std::string>{"public/"});
+    EXPECT_EQ(read_file(fresh / "decoy/public/index.html"), "<p>decoy</p>");
+    EXPECT_EQ(entries(fresh / "decoy"), std::vector<std::string>{"public/"});
   }
 }
 
@@ -1296,7 +1339,7 @@ TEST_F(Publish, TheNextBuildRemovesTheTemporariesOfAKilledQuickBuild) {
     fresh.file("public/guide/intro.html", "<p>old</p>");
     const auto make_temporaries = [&](files::BuildRecord &record) {
       std::vector<std::string> made;
-      detail::OutputTree tree(fresh / "public", record);
+      detail::OutputTree tree(fresh / "public", opened(fresh / "public"), record);
       for (const char *path : {"index.html", "guide/intro.html"}) {
         auto place = tree.place_of(path_of(path));
         const std::string folder = (fresh / "public" / path).parent_path().native();
@@ -1392,7 +1435,7 @@ TEST_F(Publish, LeftoversOfABuildKilledAsTheFirstProcessOfItsNamespaceGo) {
     const auto started = killed.start(
         [&] {
           files::BuildRecord &record = *new files::BuildRecord(fresh.root());
-          detail::OutputTree tree(fresh / "public", record);
+          detail::OutputTree tree(fresh / "public", opened(fresh / "public"), record);
           auto place = tree.place_of(path_of("index.html"));
           auto part =
               detail::create_temporary(record, place->folder, (fresh / "public").native(), 0600);

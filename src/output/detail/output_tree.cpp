@@ -22,17 +22,6 @@ std::error_code make_folder(int parent, const char *name) {
 
 } // namespace
 
-std::expected<int, std::error_code> OutputTree::root_folder() {
-  if (!root_fd_.valid()) {
-    root_fd_ =
-        files::Descriptor(::open(root_.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!root_fd_.valid()) {
-      return std::unexpected(files::last_error());
-    }
-  }
-  return root_fd_.get();
-}
-
 std::expected<files::Descriptor, std::error_code> OutputTree::enter(int parent,
                                                                     const std::string &name) const {
   // In a fresh tree a folder not made yet is missing: no look-up first.
@@ -52,10 +41,7 @@ std::expected<files::Descriptor, std::error_code> OutputTree::enter(int parent,
 }
 
 std::expected<OutputTree::Place, std::error_code> OutputTree::place_of(const OutputPath &path) {
-  auto root = root_folder();
-  if (!root) {
-    return std::unexpected(root.error());
-  }
+  const int root = root_fd_.get();
   const std::vector<std::string_view> names = path.components();
   const std::size_t folders = names.size() - 1;
   // The folders shared with the previous file stay open.
@@ -66,13 +52,13 @@ std::expected<OutputTree::Place, std::error_code> OutputTree::place_of(const Out
   open_.erase(open_.begin() + static_cast<std::ptrdiff_t>(kept), open_.end());
   for (std::size_t i = kept; i < folders; ++i) {
     std::string name(names[i]);
-    auto fd = enter(open_.empty() ? *root : open_.back().fd.get(), name);
+    auto fd = enter(open_.empty() ? root : open_.back().fd.get(), name);
     if (!fd) {
       return std::unexpected(fd.error());
     }
     open_.push_back({std::move(name), std::move(*fd)});
   }
-  return Place{open_.empty() ? *root : open_.back().fd.get(), std::string(names.back())};
+  return Place{open_.empty() ? root : open_.back().fd.get(), std::string(names.back())};
 }
 
 } // namespace zarvo::output::detail

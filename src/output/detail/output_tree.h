@@ -21,15 +21,17 @@ namespace zarvo::output::detail {
 
 class OutputTree {
 public:
-  // The tree below the folder `root`, which exists and is not a link, and
-  // was made empty for this tree: a folder below it that the tree has not
-  // made does not exist yet, and no file is replaced.
-  explicit OutputTree(std::filesystem::path root) : root_(std::move(root)) {}
-  // The tree below the folder `root`, which exists, is not a link, and
-  // may hold files already: those are replaced through temporaries, which
+  // The tree below the folder `root`, open as `root_folder`, which was
+  // made empty for this tree: a folder below it that the tree has not made
+  // does not exist yet, and no file is replaced. `root` names it in
+  // messages; every file is reached through the descriptor.
+  OutputTree(std::filesystem::path root, files::Descriptor root_folder)
+      : root_(std::move(root)), root_fd_(std::move(root_folder)) {}
+  // The tree below the folder `root`, open as `root_folder`, which may
+  // hold files already: those are replaced through temporaries, which
   // `record` names first.
-  OutputTree(std::filesystem::path root, files::BuildRecord &record)
-      : root_(std::move(root)), record_(&record) {}
+  OutputTree(std::filesystem::path root, files::Descriptor root_folder, files::BuildRecord &record)
+      : root_(std::move(root)), record_(&record), root_fd_(std::move(root_folder)) {}
 
   const std::filesystem::path &root() const { return root_; }
   bool fresh() const { return record_ == nullptr; }
@@ -37,7 +39,7 @@ public:
   files::BuildRecord &record() const { return *record_; }
 
   // The descriptor of the root folder.
-  std::expected<int, std::error_code> root_folder();
+  int root_folder() const { return root_fd_.get(); }
 
   // Where the file `path` goes: the descriptor of its folder, valid until
   // the next call, and its name there.
@@ -62,7 +64,7 @@ private:
 
   std::filesystem::path root_;
   files::BuildRecord *record_ = nullptr;
-  files::Descriptor root_fd_; // opened on first use
+  files::Descriptor root_fd_;
   // The folders of the latest file's path, outermost first.
   std::vector<OpenFolder> open_;
 };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -15,6 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using files::testing::TempTree;
+
+// The folder at `path`, open for a tree to be written below it.
+files::Descriptor opened(const fs::path &path) {
+  return files::Descriptor(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
 
 // Every file below `root` with its text, and every folder as "name/".
 std::map<std::string, std::string> listing(const fs::path &root) {
@@ -78,9 +85,9 @@ TEST(OutputTree, AgreesWithPathBasedWriting) {
     files::BuildRecord record(written.root());
     std::optional<OutputTree> tree_holder;
     if (fresh) {
-      tree_holder.emplace(written.root());
+      tree_holder.emplace(written.root(), opened(written.root()));
     } else {
-      tree_holder.emplace(written.root(), record);
+      tree_holder.emplace(written.root(), opened(written.root()), record);
     }
     OutputTree &tree = *tree_holder;
     for (const std::string &text : paths) {
@@ -101,7 +108,7 @@ TEST(OutputTree, FailsWhereFolderMakingFails) {
   fs::create_directories(site / "out/file/sub", expected);
   ASSERT_TRUE(expected);
   files::BuildRecord record(site.root());
-  OutputTree tree(site / "out", record);
+  OutputTree tree(site / "out", opened(site / "out"), record);
   auto under_file = tree.place_of(*validate_output_path("file/sub/x.html"));
   ASSERT_FALSE(under_file);
   EXPECT_EQ(under_file.error(), expected);

@@ -1,5 +1,6 @@
 #include "src/output/detail/publish_ops.h"
 
+#include "src/files/system_io.h"
 #include "src/output/files.h"
 
 #include <fcntl.h>
@@ -9,27 +10,26 @@
 
 namespace zarvo::output::detail {
 
-std::error_code PublishOps::rename(const std::filesystem::path &from,
-                                   const std::filesystem::path &to) const {
-  std::error_code error;
-  std::filesystem::rename(from, to, error);
-  return error;
+std::error_code PublishOps::rename(const SiblingName &from, const SiblingName &to) const {
+  if (::renameat(from.parent, from.name.c_str(), to.parent, to.name.c_str()) != 0) {
+    return files::last_error();
+  }
+  return {};
 }
 
-std::error_code PublishOps::exchange(const std::filesystem::path &a,
-                                     const std::filesystem::path &b) const {
+std::error_code PublishOps::exchange(const SiblingName &a, const SiblingName &b) const {
 #ifdef RENAME_EXCHANGE
-  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) {
-    return {};
+  if (::renameat2(a.parent, a.name.c_str(), b.parent, b.name.c_str(), RENAME_EXCHANGE) != 0) {
+    return files::last_error();
   }
-  return {errno, std::generic_category()};
+  return {};
 #else
   return std::make_error_code(std::errc::function_not_supported);
 #endif
 }
 
 std::error_code PublishOps::remove(const HeldFolder &folder) const {
-  return remove_output_tree(folder.parent, folder.name, folder.held);
+  return remove_output_tree(folder.at.parent, folder.at.name, folder.held);
 }
 
 } // namespace zarvo::output::detail

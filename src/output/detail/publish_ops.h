@@ -18,23 +18,28 @@ enum class PublishStep {
                   // the staging name after an exchange, under the backup name after renames
 };
 
+// A name beside the output folder (the output folder's own among them), in
+// the output folder's parent, which publication holds open from the check
+// of the way to it: no link put on that way afterwards is followed.
+struct SiblingName {
+  std::filesystem::path path; // for messages and tests
+  int parent = -1;            // the output folder's parent, open while publication runs
+  std::string name;           // the name there
+};
+
 // A folder beside the output folder that publication holds: the staging
 // folder, or the previous output once the swap has moved it aside.
 struct HeldFolder {
-  std::filesystem::path path;
-  int parent = -1;  // the output folder's parent, open while publication runs
-  std::string name; // its name there
-  int held = -1;    // the folder itself, held
+  SiblingName at;
+  int held = -1; // the folder itself, held
 };
 
 class PublishOps {
 public:
   virtual ~PublishOps() = default;
-  virtual std::error_code rename(const std::filesystem::path &from,
-                                 const std::filesystem::path &to) const;
+  virtual std::error_code rename(const SiblingName &from, const SiblingName &to) const;
   // Swaps two folders in one step; an error where the platform refuses it.
-  virtual std::error_code exchange(const std::filesystem::path &a,
-                                   const std::filesystem::path &b) const;
+  virtual std::error_code exchange(const SiblingName &a, const SiblingName &b) const;
   // Removes the folder with everything in it, through its hold.
   virtual std::error_code remove(const HeldFolder &folder) const;
   virtual void reached(PublishStep) const {}
