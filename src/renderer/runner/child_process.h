@@ -69,9 +69,11 @@ std::expected<int, std::string>
 wait_renderer_with_timeout(ChildProcess &child, std::uint64_t timeout_seconds, Deadline deadline);
 
 // Closes the child's standard input, kills its whole process group and
-// reaps the child and every process of the group, so that nothing the
-// program started outlives the run; ends every run after the start, the
-// successful ones too. Nothing is killed once the child has been reaped.
+// reaps the child and every process of the group; ends every run after the
+// start, the successful ones too. What the program started and left in its
+// group goes with it; a process that made a session or group of its own
+// is out of reach and may outlive the run. Nothing is killed once the child
+// has been reaped.
 void kill_and_reap(ChildProcess &child);
 
 // The text of a time-out of `timeout_seconds`.

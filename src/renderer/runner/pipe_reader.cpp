@@ -7,84 +7,119 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace zarvo::renderer {
 namespace {
 
-std::shared_ptr<const int> make_cancel_signal() {
-  const int fd = ::eventfd(0, EFD_CLOEXEC);
-  if (fd < 0) {
-    return nullptr;
-  }
-  return std::shared_ptr<const int>(new int(fd), [](const int *owned) {
-    ::close(*owned);
-    delete owned;
-  });
-}
-
-// One read step: the byte count, 0 at the end, or the error.
-std::expected<ssize_t, std::error_code> read_step(int fd, int cancel_fd, char *buffer,
-                                                  std::size_t size) {
-  pollfd watched[2] = {{fd, POLLIN, 0}, {cancel_fd, POLLIN, 0}};
+// Waits until `fd` can be read (true) or the signal wakes the reader
+// (false); a wake is seen first, so that a process that goes on writing
+// cannot keep the reader from it.
+std::expected<bool, std::error_code> wait_for_bytes(int fd, const ReaderSignal &signal) {
+  pollfd watched[2] = {{fd, POLLIN, 0}, {signal.wake, POLLIN, 0}};
   for (;;) {
-    if (::poll(watched, 2, -1) < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
+    if (::poll(watched, 2, -1) >= 0) {
+      return watched[1].revents == 0;
+    }
+    if (errno != EINTR) {
       return std::unexpected(files::last_error());
     }
-    if (watched[1].revents != 0) {
-      return std::unexpected(std::make_error_code(std::errc::operation_canceled));
+  }
+}
+
+// Appends to `bytes` what the pipe holds now, and no more: a process that
+// goes on writing into it cannot keep the reader. The pipe is read without
+// blocking, as nothing is waited for any more.
+std::error_code take_what_is_held(int fd, std::string &bytes) {
+  int count = 0;
+  if (::ioctl(fd, FIONREAD, &count) != 0 ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) != 0) {
+    return files::last_error();
+  }
+  const auto held = static_cast<std::size_t>(count);
+  const std::size_t start = bytes.size();
+  std::size_t taken = 0;
+  bytes.resize(start + held);
+  while (taken < held) {
+    const ssize_t got = ::read(fd, bytes.data() + start + taken, held - taken);
+    if (got < 0 && errno == EINTR) {
+      continue;
     }
-    const ssize_t got = ::read(fd, buffer, size);
+    if (got < 0 && errno != EAGAIN) {
+      return files::last_error();
+    }
+    if (got <= 0) {
+      break;
+    }
+    taken += static_cast<std::size_t>(got);
+  }
+  bytes.resize(start + taken);
+  return {};
+}
+
+// The bytes of `fd` to its end, or what it holds when the signal wakes the
+// reader.
+std::expected<std::string, std::error_code> read_pipe(int fd, const ReaderSignal &signal) {
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    auto readable = wait_for_bytes(fd, signal);
+    if (!readable) {
+      return std::unexpected(readable.error());
+    }
+    if (!*readable) {
+      if (!signal.take_what_is_held.load()) {
+        return std::unexpected(std::make_error_code(std::errc::operation_canceled));
+      }
+      if (auto error = take_what_is_held(fd, bytes)) {
+        return std::unexpected(error);
+      }
+      return bytes;
+    }
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) {
       continue;
     }
     if (got < 0) {
       return std::unexpected(files::last_error());
     }
-    return got;
+    if (got == 0) {
+      return bytes;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(got));
   }
 }
 
 } // namespace
 
-std::expected<std::string, std::error_code> renderer_pipe_reader_main(int fd, int cancel_fd) {
-  std::string bytes;
-  char buffer[65536];
-  std::expected<std::string, std::error_code> result;
-  for (;;) {
-    auto got = read_step(fd, cancel_fd, buffer, sizeof buffer);
-    if (!got) {
-      result = std::unexpected(got.error());
-      break;
-    }
-    if (*got == 0) {
-      result = std::move(bytes);
-      break;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(*got));
-  }
+ReaderSignal::~ReaderSignal() {
+  ::close(wake);
+}
+
+std::expected<std::string, std::error_code> renderer_pipe_reader_main(int fd,
+                                                                      const ReaderSignal &signal) {
+  auto result = read_pipe(fd, signal);
   ::close(fd);
   return result;
 }
 
 std::expected<PipeReader, std::string> PipeReader::start(int fd) {
   PipeReader reader;
-  reader.cancel_ = make_cancel_signal();
-  if (!reader.cancel_) {
+  const int wake = ::eventfd(0, EFD_CLOEXEC);
+  if (wake < 0) {
     const auto error = files::last_error();
     ::close(fd);
     return std::unexpected(detail::error_text(error));
   }
+  reader.signal_ = std::make_shared<ReaderSignal>(wake);
   std::promise<std::expected<std::string, std::error_code>> promise;
   reader.result_ = promise.get_future();
   try {
     reader.thread_ = std::thread(
-        [fd, cancel = reader.cancel_](auto promise) {
+        [fd, signal = reader.signal_](auto promise) {
           try {
-            promise.set_value(renderer_pipe_reader_main(fd, *cancel));
+            promise.set_value(renderer_pipe_reader_main(fd, *signal));
           } catch (...) {
             promise.set_exception(std::current_exception());
           }
@@ -99,29 +134,27 @@ std::expected<PipeReader, std::string> PipeReader::start(int fd) {
 
 PipeReader::PipeReader(PipeReader &&other) noexcept
     : thread_(std::move(other.thread_)), result_(std::move(other.result_)),
-      cancel_(std::move(other.cancel_)) {}
+      signal_(std::move(other.signal_)) {}
 
 PipeReader::~PipeReader() {
   detach();
 }
 
+void PipeReader::wake(bool take_what_is_held) {
+  signal_->take_what_is_held.store(take_what_is_held);
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const auto written = ::write(signal_->wake, &one, sizeof one);
+}
+
 void PipeReader::detach() {
   if (thread_.joinable()) {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const auto written = ::write(*cancel_, &one, sizeof one);
+    wake(false);
     thread_.detach();
   }
 }
 
-std::expected<std::string, std::string> PipeReader::join(std::string_view name, Deadline deadline,
-                                                         const std::string &late_text) {
-  const bool ready = deadline == Deadline::max()
-                         ? (result_.wait(), true)
-                         : result_.wait_until(deadline) == std::future_status::ready;
-  if (!ready) {
-    detach();
-    return std::unexpected(late_text);
-  }
+std::expected<std::string, std::string> PipeReader::join(std::string_view name) {
+  wake(true);
   thread_.join();
   try {
     auto bytes = result_.get();

@@ -75,7 +75,9 @@ struct StreamRun {
   Deadline deadline;
 
   // Runs the steps after the start; whatever the outcome, nothing of the
-  // program's group is left running after it.
+  // program's group is left running after it. The group is killed only
+  // after the pipes have given what they hold, since the program's result
+  // is what it wrote before it ended, whoever still holds the pipes.
   std::expected<std::string, RendererFailure> finish(std::string_view input, PipeReader &out,
                                                      PipeReader &err) {
     auto result = steps(input, out, err);
@@ -105,11 +107,11 @@ private:
     if (!status) {
       return failed(std::move(status.error()));
     }
-    auto output = out.join("output", deadline, timeout_text(timeout));
+    auto output = out.join("output");
     if (!output) {
       return failed(std::move(output.error()));
     }
-    auto diagnostics = err.join("diagnostics", deadline, timeout_text(timeout));
+    auto diagnostics = err.join("diagnostics");
     if (!diagnostics) {
       return failed(std::move(diagnostics.error()));
     }

@@ -141,13 +141,35 @@ TEST_F(StreamRun, ATimeoutAlsoBoundsInputThatIsNeverRead) {
   EXPECT_EQ(outcome(run(deaf, big)), "failure: renderer exceeded its 1-second timeout");
 }
 
-TEST_F(StreamRun, AProgramLeftRunningWithThePipesCannotHoldTheBuild) {
-  // The program reads its input first, so the write cannot fail; what is
-  // left holding the output is then the only thing between the run and the
-  // time-out.
-  config::RendererProfile leaves = profile_running("cat > /dev/null; sleep 100 & echo '<p>x</p>'");
-  leaves.timeout_seconds = 1;
-  EXPECT_EQ(outcome(run(leaves, "x")), "failure: renderer exceeded its 1-second timeout");
+// A program's result is what it wrote before it ended: a process it left
+// running with its pipes open is not waited for, and goes with the run when
+// it stayed in the program's group. The time-out is far off, so a run that
+// waited for the pipes to close would never end.
+TEST_F(StreamRun, AProgramsEndEndsTheRunWhateverItLeftHoldingItsPipes) {
+  const auto pids = folder / "pids";
+  for (const auto &[what, lines] : testing::processes_left_running(pids)) {
+    EXPECT_EQ(outcome(run(profile_running(lines + "echo '<p>x</p>'"), "")), "<p>x</p>\n") << what;
+    EXPECT_TRUE(testing::no_such_process(testing::pid_in(pids))) << what;
+  }
+  // What it wrote to its standard error before it ended is all of its
+  // diagnostics.
+  const auto left = testing::processes_left_running(pids).front().lines;
+  const auto failed = run(profile_running(left + "echo 'line 1: bad' >&2; exit 3"), "");
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error().message, "renderer exited with exit status: 3");
+  EXPECT_EQ(failed.error().diagnostics, "line 1: bad\n");
+  EXPECT_TRUE(testing::no_such_process(testing::pid_in(pids)));
+}
+
+// A process that made a session of its own is out of the run's reach: the
+// run ends all the same, and leaves it running.
+TEST_F(StreamRun, AProcessInASessionOfItsOwnNeitherHoldsTheRunNorEndsWithIt) {
+  const auto pids = folder / "pids";
+  const auto lines = testing::process_in_its_own_session(pids, folder / "ready");
+  EXPECT_EQ(outcome(run(profile_running(lines + "echo '<p>x</p>'"), "")), "<p>x</p>\n");
+  const pid_t left = testing::pid_in(pids);
+  EXPECT_FALSE(testing::no_such_process(left));
+  EXPECT_TRUE(testing::end_process(left));
 }
 
 // No run leaves anything of the program behind, also not what it started

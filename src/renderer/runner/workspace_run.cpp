@@ -121,7 +121,7 @@ std::expected<void, RendererFailure> await_program(ChildProcess &child, PipeRead
   if (!status) {
     return failed(std::move(status.error()));
   }
-  auto diagnostics = reader.join("diagnostics", deadline, timeout_text(profile.timeout_seconds));
+  auto diagnostics = reader.join("diagnostics");
   if (!diagnostics) {
     return failed(std::move(diagnostics.error()));
   }

@@ -137,6 +137,24 @@ TEST_F(WorkspaceRun, NoRunLeavesAProcessOfTheProgramBehind) {
   }
 }
 
+// As in a stream run: the program's end ends the run, whatever it left
+// holding its standard error, and the time-out is far off.
+TEST_F(WorkspaceRun, AProgramsEndEndsTheRunWhateverItLeftHoldingItsPipes) {
+  const auto pids = folder / "pids";
+  for (const auto &[what, lines] : testing::processes_left_running(pids)) {
+    EXPECT_EQ(outcome(run(profile_running(lines + "cp \"$1\" \"$2\""), "<p>left</p>")),
+              "<p>left</p>")
+        << what;
+    EXPECT_TRUE(testing::no_such_process(testing::pid_in(pids))) << what;
+  }
+  const auto lines = testing::process_in_its_own_session(pids, folder / "ready");
+  EXPECT_EQ(outcome(run(profile_running(lines + "cp \"$1\" \"$2\""), "<p>apart</p>")),
+            "<p>apart</p>");
+  const pid_t apart = testing::pid_in(pids);
+  EXPECT_FALSE(testing::no_such_process(apart));
+  EXPECT_TRUE(testing::end_process(apart));
+}
+
 TEST_F(WorkspaceRun, StagesABundleUnderItsRelativePaths) {
   files::testing::write_file(folder / "book/a.tex", "A");
   files::testing::write_file(folder / "book/figures/b.png", "B");

@@ -1,4 +1,5 @@
-// Test helpers: whether processes that a renderer program started are gone.
+// Test helpers: renderer programs that leave processes behind, and whether
+// those processes are gone.
 #pragma once
 
 #include "src/files/testing/test_tree.h"
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
+#include <sys/wait.h>
+#include <vector>
 
 namespace zarvo::renderer::testing {
 
@@ -20,6 +23,47 @@ inline bool no_such_process(pid_t pid) {
 // A process id that a test program wrote into `path` as a decimal line.
 inline pid_t pid_in(const std::filesystem::path &path) {
   return static_cast<pid_t>(std::stol(files::testing::read_file(path)));
+}
+
+// Script lines that leave a process running in the background of a test
+// program, still holding the program's standard output and error, with its
+// id written into `pids`: `what` says how it was left. Each lives far
+// longer than any test: a run that waited for it would never end.
+struct LeftRunning {
+  const char *what;
+  std::string lines;
+};
+inline std::vector<LeftRunning> processes_left_running(const std::filesystem::path &pids) {
+  const std::string into = " > '" + pids.string() + "'; ";
+  return {
+      {"started in the background", "sleep 100000 & echo $!" + into},
+      {"left by a subshell that ended", "(sleep 100000 & echo $!" + into + "); "},
+      {"writing without end", "yes >&2 & echo $!" + into},
+  };
+}
+
+// Script lines that leave a process in a session of its own, outside the
+// program's group, holding the program's standard output and error, with
+// its id written into `pids`. The program goes on only once the process has
+// made its session, through the FIFO `ready` that the lines make.
+inline std::string process_in_its_own_session(const std::filesystem::path &pids,
+                                              const std::filesystem::path &ready) {
+  const std::string fifo = "'" + ready.string() + "'";
+  return "mkfifo " + fifo + "; setsid sh -c 'echo $$ > \"$0\"; exec sleep 100000' " + fifo +
+         " & read pid < " + fifo + "; echo $pid > '" + pids.string() + "'; ";
+}
+
+// Kills and reaps `pid`, a process that this test program adopted when
+// the program that started it ended; whether it was there to reap.
+inline bool end_process(pid_t pid) {
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
 }
 
 } // namespace zarvo::renderer::testing
