@@ -1,11 +1,10 @@
 #include "src/output/detail/publish_ops.h"
 
+#include "src/files/system_io.h"
 #include "src/output/files.h"
 
 #include <fcntl.h>
 #include <stdio.h>
-
-#include <cerrno>
 
 namespace zarvo::output::detail {
 
@@ -22,7 +21,7 @@ std::error_code PublishOps::exchange(const std::filesystem::path &a,
   if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) {
     return {};
   }
-  return {errno, std::generic_category()};
+  return files::last_error();
 #else
   return std::make_error_code(std::errc::function_not_supported);
 #endif

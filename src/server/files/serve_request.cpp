@@ -1,5 +1,6 @@
 #include "src/server/files/serve_request.h"
 
+#include "src/files/system_io.h"
 #include "src/output/output_path.h"
 #include "src/server/files/media_type.h"
 #include "src/server/files/range.h"
@@ -63,7 +64,7 @@ std::optional<std::string_view> first_range_header(const std::vector<Header> *he
 Response partial_response(const std::filesystem::path &path, OpenFile file, std::string media_type,
                           ByteRange range) {
   if (lseek(file.fd.get(), static_cast<off_t>(range.start), SEEK_SET) < 0) {
-    return request_error_response(path, std::error_code(errno, std::system_category()));
+    return request_error_response(path, files::last_error());
   }
   const std::uint64_t size = range.end - range.start + 1;
   return file_response(206, std::move(media_type), size,
