@@ -74,15 +74,16 @@ Response partial_response(const std::filesystem::path &path, OpenFile file, std:
 }
 
 // Steps from a found regular file to its answer, every one of them on the
-// file as it was opened.
-Response file_answer(const std::filesystem::path &path, const ServedRequest &request,
+// file as it was opened from the folder where it was found.
+Response file_answer(const Found &found, const ServedRequest &request,
                      const ReloadGeneration &snapshot) {
-  auto file = open_served_file(path);
+  const std::filesystem::path &path = found.path;
+  auto file = open_served_file(found.folder.get(), found.name.c_str());
   if (!file) {
     return request_error_response(path, file.error());
   }
   const std::uint64_t length = file->size;
-  std::string media_type = media_type_for(path.filename().native());
+  std::string media_type = media_type_for(found.name);
   const bool html = is_html_media_type(media_type);
   if (request.head) {
     const auto document = html ? injected_document(*file, snapshot) : std::nullopt;
@@ -130,7 +131,7 @@ Response resolved_answer(const ServerState &state, const ServedRequest &request,
     return request_error_response(snapshot.output_dir / joined, *error);
   }
   if (const auto *file = std::get_if<Found>(&found)) {
-    return file_answer(file->path, request, snapshot);
+    return file_answer(*file, request, snapshot);
   }
   if (request.path.ends_with('/')) {
     return empty_response(404);
