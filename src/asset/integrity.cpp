@@ -3,6 +3,7 @@
 #include "src/asset/base64.h"
 #include "src/diagnostics/system_error.h"
 #include "src/files/input_file.h"
+#include "src/files/system_io.h"
 
 #include "lib/digest/digest.h"
 
@@ -57,7 +58,7 @@ std::expected<std::string, std::error_code> file_integrity(config::IntegrityAlgo
   ssize_t got = 0;
   while ((got = ::read(file->fd(), block.data(), block.size())) != 0) {
     if (got < 0 && errno != EINTR) {
-      return std::unexpected(std::error_code(errno, std::generic_category()));
+      return std::unexpected(files::last_error());
     }
     if (got > 0) {
       digest.add(block.data(), static_cast<std::size_t>(got));

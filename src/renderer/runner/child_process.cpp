@@ -5,34 +5,84 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
+#include <type_traits>
 #include <unistd.h>
+#include <utility>
 
 extern char **environ;
+
+// The C library's clone under the other name it exports. A sanitizer puts
+// a function of its own in front of `clone` that takes the new process for
+// a fork, and so changes what it knows of this process's threads in the
+// memory the two share: ThreadSanitizer's then ends the process when it
+// next starts a thread, or checks nothing more on this one.
+extern "C" int __clone(int (*run)(void *), void *stack, int flags, void *argument, ...) noexcept;
 
 namespace zarvo::renderer {
 namespace {
 
-// The descriptor `fd` as the program's descriptor `target`, or the null
-// device for -1. Runs in the new process, before the program: system calls
-// only.
-bool give_descriptor(int fd, int target) noexcept {
-  if (fd >= 0) {
-    return fd == target ? ::fcntl(fd, F_SETFD, 0) == 0 : ::dup2(fd, target) == target;
+// Between its start and the program the new process shares this process's
+// memory, this thread's included, so it calls the system directly, as the C
+// library's own spawn does: a library function, above all one that a
+// sanitizer has put its own in front of, may keep what it does in that
+// memory (the handlers it has set, the state of the thread) and so change
+// it for this process. `syscall` keeps nothing; the errno it sets on a
+// failure is this thread's, which waits meanwhile. Each argument goes as a
+// whole register, as the system reads it. For the same reason no sanitizer
+// instruments the code of the new process (ZARVO_IN_NEW_PROCESS):
+// ThreadSanitizer would count on this thread a call entered and never
+// left, and AddressSanitizer could take frames of its own for this thread.
+#define ZARVO_IN_NEW_PROCESS [[gnu::no_sanitize("address", "thread")]]
+
+template <typename Argument> ZARVO_IN_NEW_PROCESS long register_of(Argument argument) noexcept {
+  if constexpr (std::is_pointer_v<Argument> || std::is_null_pointer_v<Argument>) {
+    return reinterpret_cast<long>(argument);
+  } else {
+    return static_cast<long>(argument);
   }
-  const int null = ::open("/dev/null", target == 0 ? O_RDONLY : O_WRONLY);
+}
+template <typename... Arguments>
+ZARVO_IN_NEW_PROCESS long system_call(long number, Arguments... arguments) noexcept {
+  return ::syscall(number, register_of(arguments)...);
+}
+
+// The system's own sigaction, which rt_sigaction reads and writes: not the C
+// library's, whose fields and signal set differ. Only the handler, first on
+// every system, is read or set; every other field is zero, so that their
+// order, which differs between systems, does not matter.
+struct SystemSigaction {
+  void (*handler)(int) = SIG_DFL;
+  unsigned long flags = 0;
+  void (*restorer)() = nullptr;
+  std::uint64_t mask = 0;
+};
+// The size of the system's signal set: one bit for each of its 64 signals.
+constexpr long system_signal_set_size = sizeof(std::uint64_t);
+
+// The descriptor `fd` as the program's descriptor `target`, or the null
+// device for -1.
+ZARVO_IN_NEW_PROCESS bool give_descriptor(int fd, int target) noexcept {
+  if (fd >= 0) {
+    return fd == target ? system_call(SYS_fcntl, fd, F_SETFD, 0) == 0
+                        : system_call(SYS_dup3, fd, target, 0) == target;
+  }
+  const long null =
+      system_call(SYS_openat, AT_FDCWD, "/dev/null", target == 0 ? O_RDONLY : O_WRONLY);
   if (null < 0) {
     return false;
   }
   if (null != target) {
-    const bool moved = ::dup2(null, target) == target;
-    ::close(null);
+    const bool moved = system_call(SYS_dup3, null, target, 0) == target;
+    system_call(SYS_close, null);
     return moved;
   }
   return true;
@@ -40,7 +90,7 @@ bool give_descriptor(int fd, int target) noexcept {
 
 // What the new process runs through up to the program, made before it
 // starts: it shares this process's memory until then, so it may only make
-// system calls, and write its failure into `error`.
+// system calls (system_call), and write its failure into `error`.
 struct Exec {
   std::vector<std::string> candidates; // the program's path, or each place on PATH
   std::vector<char *> argv;
@@ -70,42 +120,46 @@ std::vector<std::string> candidates_of(const std::string &program) {
   return candidates;
 }
 
-[[noreturn]] void fail_in_child(Exec &exec, int error) noexcept {
+[[noreturn]] ZARVO_IN_NEW_PROCESS void fail_in_child(Exec &exec, int error) noexcept {
   exec.error = error;
-  ::_exit(127);
+  system_call(SYS_exit_group, 127);
+  std::unreachable();
 }
 
-// The new process, up to the program: nothing here allocates.
-int run_child(void *argument) noexcept {
+// The new process, up to the program: nothing here allocates, and nothing
+// but system_call reaches the system.
+ZARVO_IN_NEW_PROCESS int run_child(void *argument) noexcept {
   Exec &exec = *static_cast<Exec *>(argument);
   // Dies with the thread that started it, which waits for it, so that it
   // never outlives a process killed outright; where that thread is gone
   // already, it goes at once.
-  if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != exec.parent) {
+  if (system_call(SYS_prctl, PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0) != 0 ||
+      system_call(SYS_getppid) != exec.parent) {
     fail_in_child(exec, ESRCH);
   }
-  ::setpgid(0, 0);
-  // SIGPIPE, which this process ignores, and the stop signals, which it
-  // handles, start at their defaults; a stop signal this process was
-  // started with ignored stays ignored for the program too.
-  struct sigaction defaults {};
-  defaults.sa_handler = SIG_DFL;
-  ::sigaction(SIGPIPE, &defaults, nullptr);
-  for (const int signal : {SIGINT, SIGTERM}) {
-    struct sigaction current {};
-    if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
-      ::sigaction(signal, &defaults, nullptr);
+  system_call(SYS_setpgid, 0, 0);
+  // SIGPIPE, which this process ignores, and SIGINT, SIGTERM and SIGHUP,
+  // which it may handle to stop, start at their defaults; one of those
+  // three that this process was started with ignored stays ignored for the
+  // program too. They are set before the mask is emptied: a signal that
+  // came meanwhile must not run this process's handler here.
+  const SystemSigaction defaults;
+  system_call(SYS_rt_sigaction, SIGPIPE, &defaults, nullptr, system_signal_set_size);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SystemSigaction current;
+    if (system_call(SYS_rt_sigaction, signal, nullptr, &current, system_signal_set_size) == 0 &&
+        current.handler != SIG_IGN) {
+      system_call(SYS_rt_sigaction, signal, &defaults, nullptr, system_signal_set_size);
     }
   }
-  sigset_t none;
-  sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  const std::uint64_t none = 0;
+  system_call(SYS_rt_sigprocmask, SIG_SETMASK, &none, nullptr, system_signal_set_size);
   for (int target = 0; target < 3; ++target) {
     if (!give_descriptor(exec.descriptors[target], target)) {
       fail_in_child(exec, errno);
     }
   }
-  if (exec.working_folder != nullptr && ::chdir(exec.working_folder) != 0) {
+  if (exec.working_folder != nullptr && system_call(SYS_chdir, exec.working_folder) != 0) {
     fail_in_child(exec, errno);
   }
   // As execvp looks, but without its second try of a file that is not a
@@ -113,7 +167,7 @@ int run_child(void *argument) noexcept {
   int error = ENOENT;
   bool denied = false;
   for (const std::string &candidate : exec.candidates) {
-    ::execve(candidate.c_str(), exec.argv.data(), environ);
+    system_call(SYS_execve, candidate.c_str(), exec.argv.data(), environ);
     error = errno;
     if (error == EACCES) {
       denied = true;
@@ -124,6 +178,8 @@ int run_child(void *argument) noexcept {
   }
   fail_in_child(exec, denied && error != ENOEXEC ? EACCES : error);
 }
+
+#undef ZARVO_IN_NEW_PROCESS
 
 // Enough for the system calls of run_child, which keeps nothing large.
 constexpr std::size_t child_stack_size = std::size_t{64} << 10;
@@ -231,8 +287,8 @@ std::expected<pid_t, std::error_code> start_program(const ProgramStart &start) {
   sigset_t before;
   sigfillset(&all);
   ::pthread_sigmask(SIG_BLOCK, &all, &before);
-  const pid_t pid = ::clone(run_child, static_cast<char *>(stack) + child_stack_size,
-                            CLONE_VM | CLONE_VFORK | SIGCHLD, &exec);
+  const pid_t pid = ::__clone(run_child, static_cast<char *>(stack) + child_stack_size,
+                              CLONE_VM | CLONE_VFORK | SIGCHLD, &exec);
   const std::error_code started = pid < 0 ? files::last_error() : std::error_code();
   ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   ::munmap(stack, child_stack_size);

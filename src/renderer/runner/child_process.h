@@ -43,12 +43,14 @@ struct ChildProcess {
 // that a working folder of its own does not change what runs). Each of the
 // three descriptors is given to the program as its standard input, output
 // and error; -1 stands for the null device. The environment is inherited;
-// the signal mask starts empty, SIGPIPE at its default, and the stop
-// signals at their defaults unless this process was started with them
-// ignored. The program starts in a new process group that it leads, and is
-// killed by the system if the thread that started it ends first, however
-// this process ends. From the first start on, this process adopts the
-// orphans of its descendants, so that it can reap a killed group itself.
+// the signal mask starts empty, SIGPIPE at its default, and the signals
+// that stop this process (SIGINT, SIGTERM, SIGHUP) at their defaults unless
+// this process was started with them ignored. Nothing of the start changes
+// this process's own handlers or mask. The program starts in a new process
+// group that it leads, and is killed by the system if the thread that
+// started it ends first, however this process ends. From the first start
+// on, this process adopts the orphans of its descendants, so that it can
+// reap a killed group itself.
 struct ProgramStart {
   const std::string &program;
   const std::vector<std::string> &arguments;

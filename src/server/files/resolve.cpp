@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fcntl.h>
+#include <span>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -27,21 +29,38 @@ Resolution inspect_served_path(const std::filesystem::path &output_dir, const Re
     }
     names.push_back(component);
   }
-  auto walked = files::walk_below(output_dir, names);
+  if (names.empty()) {
+    return NotFound{}; // the output folder itself
+  }
+  const files::Descriptor top(::open(output_dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!top.valid()) {
+    return means_absent(errno) ? Resolution(NotFound{}) : Resolution(files::last_error());
+  }
+  auto walked = files::walk_folders(top.get(), std::span(names).first(names.size() - 1), false);
   if (!walked) {
     return walked.error().error;
   }
-  if (walked->end != files::WalkBelow::End::whole) {
+  if (walked->end != files::FolderWalk::End::whole) {
     return NotFound{};
   }
-  struct stat status {};
-  if (stat(walked->step.c_str(), &status) != 0) {
+  // A link is opened as itself here, and so is no regular file.
+  const files::Descriptor file(
+      ::openat(walked->folder.get(), path.back().c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (!file.valid()) {
     return means_absent(errno) ? Resolution(NotFound{}) : Resolution(files::last_error());
+  }
+  struct stat status {};
+  if (::fstat(file.get(), &status) != 0) {
+    return files::last_error();
   }
   if (!S_ISREG(status.st_mode)) {
     return NotFound{};
   }
-  return Found{std::move(walked->step)};
+  std::filesystem::path joined = output_dir;
+  for (const std::string_view name : names) {
+    joined /= name;
+  }
+  return Found{std::move(joined), std::move(walked->folder), path.back()};
 }
 
 Resolution resolve_served_file(const std::filesystem::path &output_dir, const RelativePath &path) {

@@ -10,10 +10,13 @@
 
 namespace zarvo::server {
 
-std::expected<OpenFile, std::error_code> open_served_file(const std::filesystem::path &path) {
-  auto file = files::InputFile::open_regular(path, O_NOFOLLOW);
+std::expected<OpenFile, std::error_code> open_served_file(int folder, const char *name) {
+  auto file = files::InputFile::open_at(folder, name, O_NOFOLLOW);
   if (!file) {
     return std::unexpected(file.error());
+  }
+  if (const std::error_code error = files::not_regular_file_error(file->status())) {
+    return std::unexpected(error);
   }
   const auto size = static_cast<std::uint64_t>(file->status().st_size);
   return OpenFile{UniqueFd(file->release()), size};

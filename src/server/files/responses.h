@@ -18,12 +18,13 @@ struct OpenFile {
   std::uint64_t size = 0;
 };
 
-// Opens a found file once for its whole answer: a rebuild may swap another
-// file in at its path at any moment, and the length announced must be
-// that of the bytes sent. A symbolic link swapped in since the file was
-// found is refused (ELOOP) rather than followed, and anything else but a
-// regular file, a FIFO among them, is refused at once rather than waited on.
-std::expected<OpenFile, std::error_code> open_served_file(const std::filesystem::path &path);
+// Opens the found file `name` of the folder open as `folder` once for its
+// whole answer: a rebuild may swap another file in at its path at any
+// moment, and the length announced must be that of the bytes sent. A
+// symbolic link swapped in since the file was found is refused (ELOOP)
+// rather than followed, and anything else but a regular file, a FIFO among
+// them, is refused at once rather than waited on.
+std::expected<OpenFile, std::error_code> open_served_file(int folder, const char *name);
 
 // Content-Type, Content-Length, Accept-Ranges "bytes" and, when given,
 // Content-Range, in that order. A header value that is not visible ASCII

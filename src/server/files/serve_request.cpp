@@ -1,5 +1,6 @@
 #include "src/server/files/serve_request.h"
 
+#include "src/files/system_io.h"
 #include "src/output/output_path.h"
 #include "src/server/files/media_type.h"
 #include "src/server/files/range.h"
@@ -63,7 +64,7 @@ std::optional<std::string_view> first_range_header(const std::vector<Header> *he
 Response partial_response(const std::filesystem::path &path, OpenFile file, std::string media_type,
                           ByteRange range) {
   if (lseek(file.fd.get(), static_cast<off_t>(range.start), SEEK_SET) < 0) {
-    return request_error_response(path, std::error_code(errno, std::system_category()));
+    return request_error_response(path, files::last_error());
   }
   const std::uint64_t size = range.end - range.start + 1;
   return file_response(206, std::move(media_type), size,
@@ -73,15 +74,16 @@ Response partial_response(const std::filesystem::path &path, OpenFile file, std:
 }
 
 // Steps from a found regular file to its answer, every one of them on the
-// file as it was opened.
-Response file_answer(const std::filesystem::path &path, const ServedRequest &request,
+// file as it was opened from the folder where it was found.
+Response file_answer(const Found &found, const ServedRequest &request,
                      const ReloadGeneration &snapshot) {
-  auto file = open_served_file(path);
+  const std::filesystem::path &path = found.path;
+  auto file = open_served_file(found.folder.get(), found.name.c_str());
   if (!file) {
     return request_error_response(path, file.error());
   }
   const std::uint64_t length = file->size;
-  std::string media_type = media_type_for(path.filename().native());
+  std::string media_type = media_type_for(found.name);
   const bool html = is_html_media_type(media_type);
   if (request.head) {
     const auto document = html ? injected_document(*file, snapshot) : std::nullopt;
@@ -129,7 +131,7 @@ Response resolved_answer(const ServerState &state, const ServedRequest &request,
     return request_error_response(snapshot.output_dir / joined, *error);
   }
   if (const auto *file = std::get_if<Found>(&found)) {
-    return file_answer(file->path, request, snapshot);
+    return file_answer(*file, request, snapshot);
   }
   if (request.path.ends_with('/')) {
     return empty_response(404);

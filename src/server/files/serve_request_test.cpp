@@ -2,6 +2,7 @@
 
 #include "src/files/testing/test_tree.h"
 #include "src/files/testing/unprivileged.h"
+#include "src/server/files/resolve.h"
 #include "src/server/files/responses.h"
 
 #include <gtest/gtest.h>
@@ -295,11 +296,23 @@ TEST_F(ServeRequestTest, AMissingOutputFolderIsLookedAtTwiceThenNotFound) {
   fs::rename(dir_ / "moved", out_);
 }
 
+// The file as the look found it, held by the folder it was found in.
+Found found_at(const fs::path &output_dir, const RelativePath &path) {
+  Resolution found = inspect_served_path(output_dir, path);
+  if (auto *file = std::get_if<Found>(&found)) {
+    return std::move(*file);
+  }
+  ADD_FAILURE() << "nothing found at " << join_relative_path(path);
+  return {};
+}
+
 // A rebuild may swap another file in at a path while its answer is being
 // made: the length announced and the bytes sent come from the one file
 // that was opened, whatever is at the path by then.
 TEST_F(ServeRequestTest, AFileAnswerKeepsToTheFileItOpened) {
-  auto opened = open_served_file(out_ / "ten.bin");
+  const Found found = found_at(out_, {"ten.bin"});
+  EXPECT_EQ(found.path, out_ / "ten.bin");
+  auto opened = open_served_file(found.folder.get(), found.name.c_str());
   ASSERT_TRUE(opened);
   write("swapped.bin", "abc");
   fs::rename(out_ / "swapped.bin", out_ / "ten.bin");
@@ -308,12 +321,38 @@ TEST_F(ServeRequestTest, AFileAnswerKeepsToTheFileItOpened) {
   EXPECT_EQ(body(response), "0123456789");
 }
 
+// Between the look and the open, a folder on the way may be swapped for a
+// link to somewhere else: the file is opened from the folder the look
+// reached, which the link never leads to. A link swapped in for the file
+// itself is refused.
+TEST_F(ServeRequestTest, ALinkSwappedInAfterTheLookIsNotFollowed) {
+  const Found index = found_at(out_, {"guide", "index.html"});
+  const Found ten = found_at(out_, {"ten.bin"});
+  files::testing::write_file(dir_ / "elsewhere/index.html", "<p>elsewhere</p>");
+  fs::rename(out_ / "guide", dir_ / "guide-moved");
+  fs::create_directory_symlink(dir_ / "elsewhere", out_ / "guide");
+  fs::rename(out_ / "ten.bin", dir_ / "ten-moved.bin");
+  fs::create_symlink(dir_ / "elsewhere/index.html", out_ / "ten.bin");
+
+  auto opened = open_served_file(index.folder.get(), index.name.c_str());
+  ASSERT_TRUE(opened);
+  Response response = file_body_response(std::move(*opened), "text/html");
+  EXPECT_EQ(body(response), "<p>guide</p>");
+  EXPECT_EQ(open_served_file(ten.folder.get(), ten.name.c_str()).error(),
+            std::errc::too_many_symbolic_link_levels);
+  EXPECT_EQ(get("/guide/").status, 404U);
+  EXPECT_EQ(get("/ten.bin").status, 404U);
+}
+
 // A FIFO swapped in after the file was found is refused at once: opened as
 // a file, it would hold the answer until a writer came.
 TEST_F(ServeRequestTest, AFifoSwappedInIsRefusedAtOnce) {
-  ASSERT_EQ(::mkfifo((out_ / "pipe").c_str(), 0600), 0);
-  EXPECT_EQ(get("/pipe").status, 404U);
-  EXPECT_EQ(open_served_file(out_ / "pipe").error(), std::errc::invalid_argument);
+  const Found found = found_at(out_, {"ten.bin"});
+  fs::remove(out_ / "ten.bin");
+  ASSERT_EQ(::mkfifo((out_ / "ten.bin").c_str(), 0600), 0);
+  EXPECT_EQ(get("/ten.bin").status, 404U);
+  EXPECT_EQ(open_served_file(found.folder.get(), found.name.c_str()).error(),
+            std::errc::invalid_argument);
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "src/server/http/server.h"
 
+#include "src/files/system_io.h"
 #include "src/server/http/detail/session.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 
-#include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <thread>
@@ -62,7 +62,7 @@ HttpServer::create(int listener_fd, const SocketAddress &address) {
   }
   const int flags = fcntl(listener_fd, F_GETFL);
   if (flags < 0 || fcntl(listener_fd, F_SETFL, flags | O_NONBLOCK) < 0) {
-    const std::error_code error(errno, std::system_category());
+    const std::error_code error = files::last_error();
     close(listener_fd);
     return std::unexpected(
         ServerError::at_address(ServerError::Kind::ConfigureListener, address, error));
