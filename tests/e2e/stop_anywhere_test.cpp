@@ -77,6 +77,13 @@ int run_quietly(const std::vector<std::string> &command, const fs::path &tempora
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::setenv("TMPDIR", temporary.c_str(), 1);
+    // LeakSanitizer cannot look at a process that strace traces: in a
+    // sanitizer build it would fail every run that ends by returning.
+    const char *options = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS",
+             ((options != nullptr ? std::string(options) + ":" : std::string()) + "detect_leaks=0")
+                 .c_str(),
+             1);
     const int null = ::open("/dev/null", O_RDWR);
     ::dup2(null, 1);
     ::dup2(null, 2);
