@@ -2,9 +2,9 @@
 // safe to use, fix ICU's defaults, then run the command line and print its
 // one failure.
 #include "src/allocator/allocator.h"
+#include "src/cleanup/last_removals.h"
 #include "src/cli/run.h"
 #include "src/diagnostics/report.h"
-#include "src/files/last_removals.h"
 #include "src/localization/icu_defaults.h"
 
 #include <cerrno>
@@ -45,7 +45,7 @@ int main(int argc, char **argv) {
 
   auto result = zarvo::cli::run_command_line({argv, static_cast<std::size_t>(argc)});
   // Once the process has begun to end at once, how it ends is the ending's.
-  zarvo::files::stop_if_ending();
+  zarvo::cleanup::stop_if_ending();
   if (result) {
     return 0;
   }

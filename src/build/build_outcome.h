@@ -2,7 +2,7 @@
 // the same process receives from the previous one.
 #pragma once
 
-#include "src/files/build_record.h"
+#include "src/cleanup/build_record.h"
 
 #include <filesystem>
 #include <memory>
@@ -27,7 +27,7 @@ struct RendererState {
   std::filesystem::path cache_dir; // <root>/.zarvo/cache/renderers/v1
   std::shared_ptr<RendererWorkspaceSession> workspace_session;
   // The session keeps it too, until its folder is gone.
-  std::shared_ptr<files::BuildRecord> record;
+  std::shared_ptr<cleanup::BuildRecord> record;
 };
 
 // The selected kit's folders, which the source watcher reads.

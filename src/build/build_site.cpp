@@ -4,11 +4,11 @@
 
 #include "src/asset/catalog.h"
 #include "src/asset/kit_inventory.h"
+#include "src/cleanup/ended_builds.h"
 #include "src/config/load.h"
 #include "src/data/site_data.h"
 #include "src/deploy/deploy_files.h"
 #include "src/errors/site_error.h"
-#include "src/files/ended_builds.h"
 #include "src/files/layout.h"
 #include "src/files/relative_path.h"
 #include "src/kit/load.h"
@@ -74,7 +74,7 @@ renderer_state(const files::SiteLayout &layout, const config::SiteConfig &config
   if (previous) {
     return *previous;
   }
-  auto record = std::make_shared<files::BuildRecord>(layout.root);
+  auto record = std::make_shared<cleanup::BuildRecord>(layout.root);
   auto started = renderer::start_renderers(layout.root, config.renderers, record);
   if (!started) {
     return std::unexpected(diagnostics::message_report(std::move(started.error())));
@@ -84,11 +84,12 @@ renderer_state(const files::SiteLayout &layout, const config::SiteConfig &config
 }
 
 // Where the builds of this site make what they make for a moment.
-files::BuildPlaces build_places(const files::SiteLayout &layout, const config::SiteConfig &config) {
-  files::BuildPlaces places{.site_root = layout.root,
-                            .output_dir = {},
-                            .cache_dir = renderer::renderer_cache_folder_names(),
-                            .workspace_base = {}};
+cleanup::BuildPlaces build_places(const files::SiteLayout &layout,
+                                  const config::SiteConfig &config) {
+  cleanup::BuildPlaces places{.site_root = layout.root,
+                              .output_dir = {},
+                              .cache_dir = renderer::renderer_cache_folder_names(),
+                              .workspace_base = {}};
   for (const std::string_view name : config.build.output_dir.components()) {
     places.output_dir.emplace_back(name);
   }
@@ -111,8 +112,8 @@ std::expected<BuildOutcome, diagnostics::ErrorReport> build_site(const std::file
   // As soon as the places where builds make things are known, and before
   // anything of this build is made, so that what killed builds left frees
   // its space first and a backup is back in place.
-  const files::BuildPlaces places = build_places(layout, *config);
-  files::remove_what_ended_builds_left(places);
+  const cleanup::BuildPlaces places = build_places(layout, *config);
+  cleanup::remove_what_ended_builds_left(places);
   auto kit = load_kit(layout, *config);
   if (!kit) {
     return std::unexpected(std::move(kit.error()));
@@ -188,7 +189,7 @@ std::expected<BuildOutcome, diagnostics::ErrorReport> build_site(const std::file
   // The previous output of a build killed in the middle of its swap is
   // kept until a complete output stands at the output folder, as it does
   // after a full build.
-  files::remove_what_ended_builds_left(places, !flags.quick);
+  cleanup::remove_what_ended_builds_left(places, !flags.quick);
   if (*kit) {
     const kit::KitPaths &paths = (*kit)->kit.paths;
     outcome->kit_paths = KitPaths{.root = paths.root,

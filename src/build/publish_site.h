@@ -8,8 +8,8 @@
 
 #include "src/build/build_flags.h"
 #include "src/build/build_outcome.h"
+#include "src/cleanup/build_record.h"
 #include "src/diagnostics/diagnostic.h"
-#include "src/files/build_record.h"
 #include "src/markdown/settings.h"
 #include "src/output/copied_file_set.h"
 #include "src/render_site/render_site.h"
@@ -30,7 +30,7 @@ struct PublishInputs {
   const output::CopiedFileSet &deploy_files;
   const output::CopiedFileSet &licence_texts;
   const kit::SelectedKit *kit = nullptr; // its templates join the engine
-  files::BuildRecord &record;            // names what publication makes for a moment
+  cleanup::BuildRecord &record;          // names what publication makes for a moment
 };
 
 // Renders the site and publishes it below the configured output folder;

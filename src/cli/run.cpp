@@ -1,11 +1,11 @@
 #include "src/cli/run.h"
 
 #include "src/build/build_site.h"
+#include "src/cleanup/stop_signals.h"
 #include "src/cli/privileged_port.h"
 #include "src/cli/root_search.h"
 #include "src/diagnostics/system_error.h"
 #include "src/files/layout.h"
-#include "src/files/stop_signals.h"
 #include "src/server/serve/serve.h"
 
 #include <cstdio>
@@ -109,7 +109,7 @@ Report run_command_line(std::span<const char *const> argv) {
   }
   // Before the build or the server makes anything, so that a stop at any
   // moment of either runs the ending.
-  files::end_on_stop_signals();
+  cleanup::end_on_stop_signals();
   return run_cli(cli, cwd);
 }
 

@@ -1,7 +1,7 @@
 #include "src/output/files.h"
 
+#include "src/cleanup/removal.h"
 #include "src/files/below_root.h"
-#include "src/files/removal.h"
 #include "src/output/detail/io_error.h"
 #include "src/output/detail/posix_file.h"
 
@@ -99,7 +99,7 @@ std::expected<void, OutputError> write_output_document(detail::OutputTree &tree,
 }
 
 std::error_code remove_output_tree(int parent, const std::string &name, int held) {
-  if (const int error = files::remove_held_folder(parent, name.c_str(), held)) {
+  if (const int error = cleanup::remove_held_folder(parent, name.c_str(), held)) {
     return {error, std::generic_category()};
   }
   return {};

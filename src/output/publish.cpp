@@ -1,11 +1,11 @@
 #include "src/output/publish.h"
 
 #include "lib/utf8/utf8.h"
+#include "src/cleanup/hold.h"
+#include "src/cleanup/last_removals.h"
+#include "src/cleanup/mounts.h"
 #include "src/errors/io_text.h"
 #include "src/files/below_root.h"
-#include "src/files/hold.h"
-#include "src/files/last_removals.h"
-#include "src/files/mounts.h"
 #include "src/files/system_io.h"
 #include "src/output/detail/io_error.h"
 #include "src/output/detail/publish_ops.h"
@@ -196,7 +196,7 @@ Result refresh_copy(detail::OutputTree &tree, const CopiedFileSet &set, const Ou
 }
 
 Result write_in_place(OutputWay way, std::vector<RenderedDocument> documents,
-                      const CopiedSets &sets, files::BuildRecord &record) {
+                      const CopiedSets &sets, cleanup::BuildRecord &record) {
   const fs::path &out = way.out;
   auto state = inspect_output(way);
   if (!state) {
@@ -269,7 +269,7 @@ constexpr int sibling_attempts = 32;
 
 std::expected<std::string, OutputError> choose_backup(const Sibling &sibling, int parent) {
   for (int attempt = 0; attempt < sibling_attempts; ++attempt) {
-    std::string name = sibling_name(sibling.name, files::backup_infix);
+    std::string name = sibling_name(sibling.name, cleanup::backup_infix);
     struct stat info {};
     if (::fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
       return name; // nothing there, or nothing Zarvo could move over
@@ -296,10 +296,11 @@ bool same_folder(int a, int b) {
 // keeps naming what is left for the next build. Its removal is prepared for
 // a process that must end at once, too: publication names, makes and
 // settles it, and acts on it, only in steps of its own
-// (files::LastRemoval), and the ending takes it only between them.
+// (cleanup::LastRemoval), and the ending takes it only between them.
 class detail::StagingFolder {
 public:
-  StagingFolder(const PublishOps &ops, files::BuildRecord &record, fs::path parent_path, int parent)
+  StagingFolder(const PublishOps &ops, cleanup::BuildRecord &record, fs::path parent_path,
+                int parent)
       : ops_(ops), record_(record), parent_path_(std::move(parent_path)), parent_(parent),
         last_(parent_, &record_) {}
   ~StagingFolder() { (void)remove(); }
@@ -311,12 +312,12 @@ public:
   // name that is taken, or that another build's clean-up took for
   // abandoned before it was held, is left, and the next name is tried.
   Result make(const std::string &output_name) {
-    files::LastRemoval::Step step = last_.step();
+    cleanup::LastRemoval::Step step = last_.step();
     for (int attempt = 0; attempt < sibling_attempts; ++attempt) {
-      std::string name = sibling_name(output_name, files::staging_infix);
+      std::string name = sibling_name(output_name, cleanup::staging_infix);
       fs::path path = parent_path_ / name;
       record_.add_folder(path);
-      auto made = files::make_held_folder(parent_, name.c_str());
+      auto made = cleanup::make_held_folder(parent_, name.c_str());
       if (made) {
         held_ = std::move(*made);
         name_ = std::move(name);
@@ -340,11 +341,11 @@ public:
 
   // A step on what is under the name, during which publication writes into
   // it, renames, exchanges or removes it.
-  files::LastRemoval::Step step() { return last_.step(); }
+  cleanup::LastRemoval::Step step() { return last_.step(); }
 
   // The staging folder moved to the output folder within `step`: nothing is
   // left under its name.
-  void moved_in(files::LastRemoval::Step &step) {
+  void moved_in(cleanup::LastRemoval::Step &step) {
     step.settled();
     gone_ = true;
   }
@@ -359,7 +360,7 @@ public:
   // kept, settled, and reported. An error
   // where what is there could not be held: it stays, named, for the next
   // build.
-  std::error_code now_under(files::LastRemoval::Step &step, std::string name,
+  std::error_code now_under(cleanup::LastRemoval::Step &step, std::string name,
                             const Descriptor &previous) {
     path_ = parent_path_ / name;
     name_ = std::move(name);
@@ -389,7 +390,7 @@ public:
     if (gone_ || !held_.valid()) {
       return {};
     }
-    files::LastRemoval::Step step = last_.step();
+    cleanup::LastRemoval::Step step = last_.step();
     const std::error_code error = ops_.remove(HeldFolder{at(), held_.get()});
     gone_ = true;
     if (error) {
@@ -402,10 +403,10 @@ public:
 
 private:
   const PublishOps &ops_;
-  files::BuildRecord &record_;
+  cleanup::BuildRecord &record_;
   fs::path parent_path_;
   int parent_;
-  files::LastRemoval last_;
+  cleanup::LastRemoval last_;
   std::string name_;
   fs::path path_;
   Descriptor held_;
@@ -425,7 +426,7 @@ using detail::StagingFolder;
 // renames are one step: a stop between them waits until the output folder
 // is back or new.
 Result swap_by_renames(const PublishOps &ops, const SiblingName &out, StagingFolder &staging,
-                       const Descriptor &previous, files::BuildRecord &record) {
+                       const Descriptor &previous, cleanup::BuildRecord &record) {
   auto sibling = parent_and_name(out.path);
   if (!sibling) {
     return std::unexpected(std::move(sibling.error()));
@@ -441,7 +442,7 @@ Result swap_by_renames(const PublishOps &ops, const SiblingName &out, StagingFol
   }
   std::error_code kept;
   {
-    files::LastRemoval::Step step = staging.step();
+    cleanup::LastRemoval::Step step = staging.step();
     record.add_backup(backup.path, whole);
     if (auto error = ops.rename(out, backup)) {
       record.settle();
@@ -474,11 +475,11 @@ Result swap_by_renames(const PublishOps &ops, const SiblingName &out, StagingFol
 // output ends under the staging name. Where the exchange is refused (a
 // kernel or file system without it), the two renames do the swap.
 Result swap(const PublishOps &ops, const SiblingName &out, StagingFolder &staging,
-            files::BuildRecord &record) {
+            cleanup::BuildRecord &record) {
   // The previous output is held while the swap moves it under the staging
   // or the backup name, until it is held there: no clean-up takes it
   // meanwhile.
-  const Descriptor previous = files::hold_folder_at(out.parent, out.name.c_str());
+  const Descriptor previous = cleanup::hold_folder_at(out.parent, out.name.c_str());
   if (!previous.valid()) {
     return std::unexpected(io_error(out.path, files::last_error()));
   }
@@ -486,7 +487,7 @@ Result swap(const PublishOps &ops, const SiblingName &out, StagingFolder &stagin
   bool exchanged = false;
   std::error_code kept;
   {
-    files::LastRemoval::Step step = staging.step();
+    cleanup::LastRemoval::Step step = staging.step();
     if (!ops.exchange(staged, out)) {
       exchanged = true;
       kept = staging.now_under(step, staged.name, previous);
@@ -515,7 +516,7 @@ const PublishOps &system_ops() {
 
 Result publish_in_place(const fs::path &site_root, const OutputPath &output_dir,
                         std::vector<RenderedDocument> documents, CopiedSets sets,
-                        files::BuildRecord &record) {
+                        cleanup::BuildRecord &record) {
   auto way = check_way(site_root, output_dir);
   if (!way) {
     return std::unexpected(std::move(way.error()));
@@ -527,12 +528,12 @@ Result publish_in_place(const fs::path &site_root, const OutputPath &output_dir,
 }
 
 StagedOutput::StagedOutput(const fs::path &site_root, const OutputPath &output_dir,
-                           bool clean_output, CopiedSets sets, files::BuildRecord &record)
+                           bool clean_output, CopiedSets sets, cleanup::BuildRecord &record)
     : StagedOutput(system_ops(), site_root, output_dir, clean_output, sets, record) {}
 
 StagedOutput::StagedOutput(const PublishOps &ops, const fs::path &site_root,
                            const OutputPath &output_dir, bool clean_output, CopiedSets sets,
-                           files::BuildRecord &record)
+                           cleanup::BuildRecord &record)
     : ops_(ops), site_root_(site_root), output_dir_(output_dir), out_(output_dir.below(site_root)),
       clean_output_(clean_output), sets_(sets), record_(record) {}
 
@@ -565,7 +566,7 @@ Result StagedOutput::open() {
   // The previous output goes as a whole: whatever is mounted inside would
   // go with it, so nothing changes.
   if (out_existed_) {
-    if (auto mount = files::first_mount_below(out_)) {
+    if (auto mount = cleanup::first_mount_below(out_)) {
       return std::unexpected(
           io_error(std::move(*mount), make_error_code(IoText::mount_below_output)));
     }
@@ -588,7 +589,7 @@ Result StagedOutput::open() {
                 files::Descriptor(::fcntl(staging_->held().get(), F_DUPFD_CLOEXEC, 0)));
   for (const CopiedFileSet *set : in_order(sets_)) {
     for (const OutputPath &path : set->copied_file_output_paths()) {
-      const files::LastRemoval::Step step = staging_->step();
+      const cleanup::LastRemoval::Step step = staging_->step();
       if (auto copied = copy_file_to_output(*tree_, set->copied_file_source(path), path); !copied) {
         return copied;
       }
@@ -615,7 +616,7 @@ void StagedOutput::add(const OutputPath &path, std::string_view bytes) {
 }
 
 void StagedOutput::write_held() {
-  const files::LastRemoval::Step step = staging_->step();
+  const cleanup::LastRemoval::Step step = staging_->step();
   for (const RenderedDocument &document : held_) {
     status_ = write_output_document(*tree_, document.path, document.bytes, false);
     if (!status_) {
@@ -638,7 +639,7 @@ Result StagedOutput::publish() {
     return std::move(status_);
   }
   {
-    const files::LastRemoval::Step step = staging_->step();
+    const cleanup::LastRemoval::Step step = staging_->step();
     if (auto marked = write_output_marker(*tree_); !marked) {
       return marked;
     }
@@ -653,7 +654,7 @@ Result StagedOutput::swap_in() {
   if (out_existed_) {
     return swap(ops_, out, *staging_, record_);
   }
-  files::LastRemoval::Step step = staging_->step();
+  cleanup::LastRemoval::Step step = staging_->step();
   if (auto failed = ops_.rename(staging_->at(), out)) {
     return std::unexpected(io_error(staging_->path(), failed));
   }

@@ -19,12 +19,12 @@
 // to every file they write.
 //
 // The staging folder, the backup and every temporary are named in the
-// build's record before they are made (src/files/build_record.h), so that
+// build's record before they are made (src/cleanup/build_record.h), so that
 // the next build removes what a killed one left, and nothing else.
 #pragma once
 
+#include "src/cleanup/build_record.h"
 #include "src/errors/output_error.h"
-#include "src/files/build_record.h"
 #include "src/output/copied_file_set.h"
 #include "src/output/detail/output_tree.h"
 #include "src/output/document_sink.h"
@@ -60,7 +60,7 @@ std::expected<void, errors::OutputError> publish_in_place(const std::filesystem:
                                                           const OutputPath &output_dir,
                                                           std::vector<RenderedDocument> documents,
                                                           CopiedSets sets,
-                                                          files::BuildRecord &record);
+                                                          cleanup::BuildRecord &record);
 
 // A full build's publication into the site root joined with `output_dir`.
 // Rendering hands it each document as it is made; documents are held until
@@ -87,11 +87,11 @@ std::expected<void, errors::OutputError> publish_in_place(const std::filesystem:
 class StagedOutput final : public DocumentSink {
 public:
   StagedOutput(const std::filesystem::path &site_root, const OutputPath &output_dir,
-               bool clean_output, CopiedSets sets, files::BuildRecord &record);
+               bool clean_output, CopiedSets sets, cleanup::BuildRecord &record);
   // The same with the swap's renames, exchange and removals done by `ops`.
   StagedOutput(const detail::PublishOps &ops, const std::filesystem::path &site_root,
                const OutputPath &output_dir, bool clean_output, CopiedSets sets,
-               files::BuildRecord &record);
+               cleanup::BuildRecord &record);
   ~StagedOutput() override;
   StagedOutput(const StagedOutput &) = delete;
   StagedOutput &operator=(const StagedOutput &) = delete;
@@ -112,7 +112,7 @@ private:
   std::filesystem::path out_;
   bool clean_output_;
   CopiedSets sets_;
-  files::BuildRecord &record_;
+  cleanup::BuildRecord &record_;
   bool opened_ = false;
   bool out_existed_ = false;
   std::expected<void, errors::OutputError> status_;

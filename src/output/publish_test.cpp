@@ -1,15 +1,15 @@
 #include "src/output/publish.h"
 
+#include "src/cleanup/build_record.h"
+#include "src/cleanup/ended_builds.h"
+#include "src/cleanup/last_removals.h"
+#include "src/cleanup/stop_signals.h"
+#include "src/cleanup/testing/build_to_kill.h"
+#include "src/cleanup/testing/mount_namespace.h"
+#include "src/cleanup/testing/records.h"
 #include "src/diagnostics/report.h"
-#include "src/files/build_record.h"
 #include "src/files/descriptor.h"
-#include "src/files/ended_builds.h"
-#include "src/files/last_removals.h"
-#include "src/files/stop_signals.h"
 #include "src/files/testing/bounded_wait.h"
-#include "src/files/testing/build_to_kill.h"
-#include "src/files/testing/mount_namespace.h"
-#include "src/files/testing/records.h"
 #include "src/files/testing/test_tree.h"
 #include "src/files/testing/unprivileged.h"
 #include "src/output/detail/publish_ops.h"
@@ -60,11 +60,11 @@ struct Switches {
 // into its staging output, as rendering hands them over. Before and after,
 // what killed builds left goes, as the build driver has it go.
 // Where builds of a site with the output folder `output_dir` make things.
-files::BuildPlaces places_of(const fs::path &site_root, const OutputPath &output_dir) {
-  files::BuildPlaces places{.site_root = site_root,
-                            .output_dir = {},
-                            .cache_dir = {".zarvo", "cache", "renderers", "v1"},
-                            .workspace_base = fs::temp_directory_path()};
+cleanup::BuildPlaces places_of(const fs::path &site_root, const OutputPath &output_dir) {
+  cleanup::BuildPlaces places{.site_root = site_root,
+                              .output_dir = {},
+                              .cache_dir = {".zarvo", "cache", "renderers", "v1"},
+                              .workspace_base = fs::temp_directory_path()};
   for (const std::string_view name : output_dir.components()) {
     places.output_dir.emplace_back(name);
   }
@@ -74,9 +74,9 @@ files::BuildPlaces places_of(const fs::path &site_root, const OutputPath &output
 std::expected<void, OutputError>
 publish_all(const detail::PublishOps &ops, const fs::path &site_root, const OutputPath &output_dir,
             Switches switches, std::vector<RenderedDocument> documents, CopiedSets sets) {
-  const files::BuildPlaces places = places_of(site_root, output_dir);
-  files::remove_what_ended_builds_left(places);
-  files::BuildRecord record(site_root);
+  const cleanup::BuildPlaces places = places_of(site_root, output_dir);
+  cleanup::remove_what_ended_builds_left(places);
+  cleanup::BuildRecord record(site_root);
   std::expected<void, OutputError> result;
   if (switches.quick) {
     result = publish_in_place(site_root, output_dir, std::move(documents), sets, record);
@@ -88,7 +88,7 @@ publish_all(const detail::PublishOps &ops, const fs::path &site_root, const Outp
     result = staged.publish();
   }
   if (result) {
-    files::remove_what_ended_builds_left(places, !switches.quick);
+    cleanup::remove_what_ended_builds_left(places, !switches.quick);
   }
   return result;
 }
@@ -360,7 +360,7 @@ TEST_F(Publish, QuickBuildWritesBesideEachTarget) {
     EXPECT_EQ(seen, "none");
     EXPECT_EQ(read_file(out() / "index.html"), "<p>new</p>");
     EXPECT_EQ(read_file(out() / "guide/intro.html"), "<p>intro</p>");
-    EXPECT_EQ(files::testing::records_in(site.root()), std::vector<std::string>{})
+    EXPECT_EQ(cleanup::testing::records_in(site.root()), std::vector<std::string>{})
         << "every file written in place is settled";
   }
   for (const char *obstacle : {"file", "link", "pipe", "folder"}) {
@@ -392,8 +392,8 @@ TEST_F(Publish, QuickBuildWritesIntoAFolderOfAnotherFileSystem) {
   managed_output();
   site.file("public/guide/intro.html", "<p>old</p>");
   const fs::path guide = out() / "guide";
-  const std::string seen = files::testing::in_mount_namespace([&]() -> std::string {
-    if (auto failed = files::testing::mount_at(guide); !failed.empty()) {
+  const std::string seen = cleanup::testing::in_mount_namespace([&]() -> std::string {
+    if (auto failed = cleanup::testing::mount_at(guide); !failed.empty()) {
       return failed;
     }
     std::ofstream(guide / "intro.html") << "<p>old</p>";
@@ -414,8 +414,9 @@ TEST_F(Publish, AFullBuildRefusesAnOutputFolderWithAMountPointBelowIt) {
   managed_output();
   site.file("media/photos/a.jpg", "jpeg");
   site.folder("public/media");
-  const std::string seen = files::testing::in_mount_namespace([&]() -> std::string {
-    if (auto failed = files::testing::mount_at(out() / "media", site / "media"); !failed.empty()) {
+  const std::string seen = cleanup::testing::in_mount_namespace([&]() -> std::string {
+    if (auto failed = cleanup::testing::mount_at(out() / "media", site / "media");
+        !failed.empty()) {
       return failed;
     }
     const auto result = publish({});
@@ -626,7 +627,7 @@ TEST_F(Publish, AStagedOutputReportsItsFirstFailureOnlyWhenPublished) {
       const std::vector<std::string> before = entries(fresh.root());
       std::optional<std::expected<void, OutputError>> result;
       {
-        files::BuildRecord record(fresh.root());
+        cleanup::BuildRecord record(fresh.root());
         StagedOutput staged(fresh.root(), output_dir, false, {copied, none, none}, record);
         for (const char *document : c.documents) {
           staged.add(path_of(document), std::string("<p>") + document + "</p>");
@@ -666,7 +667,7 @@ TEST_F(Publish, DocumentsBeyondOneRunArePublishedWhole) {
     MapSet none;
     std::optional<std::expected<void, OutputError>> result;
     {
-      files::BuildRecord record(fresh.root());
+      cleanup::BuildRecord record(fresh.root());
       StagedOutput staged(fresh.root(), output_dir, false, {none, none, none}, record);
       staged.add(path_of("a"), "a file");
       for (int n = 0; n < 20; ++n) {
@@ -720,10 +721,10 @@ TEST_F(Publish, StagingNamesRunOutWhileTheirBuildsRun) {
   ASSERT_NE(dash, std::string::npos) << naming.staging;
   const std::string stem = naming.staging.substr(0, dash + 1);
   const unsigned long next = std::stoul(naming.staging.substr(dash + 1)) + 1;
-  files::testing::BuildToKill running;
+  cleanup::testing::BuildToKill running;
   const auto started = running.start(
       [&] {
-        static files::BuildRecord record(site.root());
+        static cleanup::BuildRecord record(site.root());
         static std::vector<files::Descriptor> holds;
         for (unsigned long n = next; n < next + 32; ++n) {
           const fs::path folder = site / (stem + std::to_string(n));
@@ -733,8 +734,8 @@ TEST_F(Publish, StagingNamesRunOutWhileTheirBuildsRun) {
         }
         return true;
       },
-      files::testing::BuildToKill::Where::here);
-  ASSERT_EQ(started, files::testing::BuildToKill::Start::running);
+      cleanup::testing::BuildToKill::Where::here);
+  ASSERT_EQ(started, cleanup::testing::BuildToKill::Start::running);
   const auto result = publish({});
   ASSERT_FALSE(result);
   EXPECT_EQ(report(result.error()), "could not write output <site>\n"
@@ -1024,7 +1025,7 @@ private:
       ::kill(::getpid(), ending_ == Ending::interrupt ? SIGINT : SIGTERM);
       return;
     case Ending::out_of_memory:
-      (void)files::end_now(false);
+      (void)cleanup::end_now(false);
       ::_exit(1);
     }
   }
@@ -1067,7 +1068,7 @@ TEST_F(Publish, AnEndingAtAnyMomentOfTheSwapLeavesAWholeOutput) {
       std::fflush(nullptr);
       const pid_t child = ::fork();
       if (child == 0) {
-        files::end_on_stop_signals();
+        cleanup::end_on_stop_signals();
         std::vector<RenderedDocument> docs;
         docs.push_back({path_of("index.html"), "<p>new</p>"});
         (void)publish_all(EndingOps(c.at, ending, c.exchange), fresh.root(), output_dir, {},
@@ -1101,7 +1102,7 @@ TEST_F(Publish, AnEndingAtAnyMomentOfTheSwapLeavesAWholeOutput) {
       }
       if (ending == Ending::out_of_memory) {
         if (!siblings(fresh.root(), ".zarvo-").empty()) {
-          EXPECT_FALSE(files::testing::records_in(fresh.root()).empty())
+          EXPECT_FALSE(cleanup::testing::records_in(fresh.root()).empty())
               << ::testing::PrintToString(siblings(fresh.root(), ".zarvo-"));
         }
       } else {
@@ -1216,7 +1217,7 @@ TEST_F(Publish, AForeignFolderPutInTheOutputsPlaceIsKept) {
         << text;
     EXPECT_NE(text.find("caused by: it is not an output that Zarvo published"), std::string::npos)
         << text;
-    EXPECT_TRUE(files::testing::records_in(fresh.root()).empty());
+    EXPECT_TRUE(cleanup::testing::records_in(fresh.root()).empty());
     ASSERT_TRUE(publish_index(system_ops, fresh.root(), "<p>next</p>"));
     EXPECT_EQ(read_file(fresh / left.front() / "notes.txt"), "mine");
   }
@@ -1337,7 +1338,7 @@ TEST_F(Publish, TheNextBuildRemovesTheTemporariesOfAKilledQuickBuild) {
     TempTree fresh;
     fresh.file("public/.zarvo-output", marker_content);
     fresh.file("public/guide/intro.html", "<p>old</p>");
-    const auto make_temporaries = [&](files::BuildRecord &record) {
+    const auto make_temporaries = [&](cleanup::BuildRecord &record) {
       std::vector<std::string> made;
       detail::OutputTree tree(fresh / "public", opened(fresh / "public"), record);
       for (const char *path : {"index.html", "guide/intro.html"}) {
@@ -1352,15 +1353,15 @@ TEST_F(Publish, TheNextBuildRemovesTheTemporariesOfAKilledQuickBuild) {
       return made;
     };
     static std::vector<std::string> killed_made;
-    files::testing::BuildToKill killed;
+    cleanup::testing::BuildToKill killed;
     ASSERT_EQ(killed.start(
                   [&] {
-                    static files::BuildRecord record(fresh.root());
+                    static cleanup::BuildRecord record(fresh.root());
                     killed_made = make_temporaries(record);
                     return killed_made.size() == 2;
                   },
-                  files::testing::BuildToKill::Where::here),
-              files::testing::BuildToKill::Start::running);
+                  cleanup::testing::BuildToKill::Where::here),
+              cleanup::testing::BuildToKill::Start::running);
     // The killed build's made in the child: find them on disk.
     std::vector<std::string> leftovers;
     for (const auto &entry : fs::recursive_directory_iterator(fresh / "public")) {
@@ -1371,7 +1372,7 @@ TEST_F(Publish, TheNextBuildRemovesTheTemporariesOfAKilledQuickBuild) {
     ASSERT_EQ(leftovers.size(), 2u);
     killed.kill();
 
-    files::BuildRecord running(fresh.root());
+    cleanup::BuildRecord running(fresh.root());
     const std::vector<std::string> running_made = make_temporaries(running);
     ASSERT_EQ(running_made.size(), 2u);
     MapSet none;
@@ -1410,7 +1411,7 @@ class StoppingOps final : public detail::PublishOps {
 public:
   void reached(detail::PublishStep step) const override {
     if (step == detail::PublishStep::staged) {
-      files::testing::BuildToKill::ready();
+      cleanup::testing::BuildToKill::ready();
     }
   }
 };
@@ -1431,10 +1432,10 @@ TEST_F(Publish, LeftoversOfABuildKilledAsTheFirstProcessOfItsNamespaceGo) {
       docs.push_back({path_of("index.html"), "<p>new</p>"});
       return publish_all(fresh.root(), output_dir, switches, std::move(docs), {none, none, none});
     };
-    files::testing::BuildToKill killed;
+    cleanup::testing::BuildToKill killed;
     const auto started = killed.start(
         [&] {
-          files::BuildRecord &record = *new files::BuildRecord(fresh.root());
+          cleanup::BuildRecord &record = *new cleanup::BuildRecord(fresh.root());
           detail::OutputTree tree(fresh / "public", opened(fresh / "public"), record);
           auto place = tree.place_of(path_of("index.html"));
           auto part =
@@ -1449,11 +1450,11 @@ TEST_F(Publish, LeftoversOfABuildKilledAsTheFirstProcessOfItsNamespaceGo) {
           (void)staged.publish();
           return false;
         },
-        files::testing::BuildToKill::Where::first_of_a_pid_namespace);
-    if (started == files::testing::BuildToKill::Start::no_namespace) {
+        cleanup::testing::BuildToKill::Where::first_of_a_pid_namespace);
+    if (started == cleanup::testing::BuildToKill::Start::no_namespace) {
       GTEST_SKIP() << "no PID namespace can be made here (needs CAP_SYS_ADMIN or user namespaces)";
     }
-    ASSERT_EQ(started, files::testing::BuildToKill::Start::running);
+    ASSERT_EQ(started, cleanup::testing::BuildToKill::Start::running);
     const auto leftovers = [&] {
       std::vector<std::string> found = siblings(fresh.root(), ".zarvo-staging-");
       for (const std::string &name : entries(fresh / "public")) {
@@ -1501,7 +1502,7 @@ TEST_F(Publish, ABackupIsPutBackBeforeAnythingElseWhereTheOutputFolderIsMissing)
   EXPECT_EQ(read_file(out() / "index.html"), "<p>old</p>");
   EXPECT_EQ(read_file(out() / "stale.html"), "stale");
   EXPECT_TRUE(siblings(site.root(), ".zarvo-").empty());
-  EXPECT_TRUE(files::testing::records_in(site.root()).empty());
+  EXPECT_TRUE(cleanup::testing::records_in(site.root()).empty());
 }
 
 // A quick build that may only write a file in place (its folder takes no
@@ -1514,22 +1515,22 @@ TEST_F(Publish, AFileCutShortInPlaceIsWrittenAgainByTheNextQuickBuild) {
   site.file("deploy/big.bin", whole);
   fs::last_write_time(site / "deploy/big.bin",
                       fs::last_write_time(out() / "big.bin") + std::chrono::seconds(5));
-  files::testing::BuildToKill killed;
+  cleanup::testing::BuildToKill killed;
   ASSERT_EQ(killed.start(
                 [&] {
-                  auto *record = new files::BuildRecord(site.root());
+                  auto *record = new cleanup::BuildRecord(site.root());
                   record->add_in_place(out() / "big.bin");
                   std::ofstream(out() / "big.bin", std::ios::trunc) << whole.substr(0, 4096);
                   return true;
                 },
-                files::testing::BuildToKill::Where::here),
-            files::testing::BuildToKill::Start::running);
+                cleanup::testing::BuildToKill::Where::here),
+            cleanup::testing::BuildToKill::Start::running);
   killed.kill();
   fs::last_write_time(out() / "big.bin",
                       fs::last_write_time(site / "deploy/big.bin") + std::chrono::seconds(5));
   ASSERT_TRUE(publish({.quick = true}));
   EXPECT_EQ(read_file(out() / "big.bin"), whole);
-  EXPECT_TRUE(files::testing::records_in(site.root()).empty());
+  EXPECT_TRUE(cleanup::testing::records_in(site.root()).empty());
 }
 
 } // namespace

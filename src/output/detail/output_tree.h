@@ -6,7 +6,7 @@
 // below it are written; a file is then created by its bare name.
 #pragma once
 
-#include "src/files/build_record.h"
+#include "src/cleanup/build_record.h"
 #include "src/files/descriptor.h"
 #include "src/output/output_path.h"
 
@@ -30,13 +30,14 @@ public:
   // The tree below the folder `root`, open as `root_folder`, which may
   // hold files already: those are replaced through temporaries, which
   // `record` names first.
-  OutputTree(std::filesystem::path root, files::Descriptor root_folder, files::BuildRecord &record)
+  OutputTree(std::filesystem::path root, files::Descriptor root_folder,
+             cleanup::BuildRecord &record)
       : root_(std::move(root)), record_(&record), root_fd_(std::move(root_folder)) {}
 
   const std::filesystem::path &root() const { return root_; }
   bool fresh() const { return record_ == nullptr; }
   // The record of a tree that is not fresh.
-  files::BuildRecord &record() const { return *record_; }
+  cleanup::BuildRecord &record() const { return *record_; }
 
   // The descriptor of the root folder.
   int root_folder() const { return root_fd_.get(); }
@@ -63,7 +64,7 @@ private:
                                                           const std::string &name) const;
 
   std::filesystem::path root_;
-  files::BuildRecord *record_ = nullptr;
+  cleanup::BuildRecord *record_ = nullptr;
   files::Descriptor root_fd_;
   // The folders of the latest file's path, outermost first.
   std::vector<OpenFolder> open_;

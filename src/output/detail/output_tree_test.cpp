@@ -82,7 +82,7 @@ TEST(OutputTree, AgreesWithPathBasedWriting) {
       reference.folder("a/b");
       written.folder("a/b");
     }
-    files::BuildRecord record(written.root());
+    cleanup::BuildRecord record(written.root());
     std::optional<OutputTree> tree_holder;
     if (fresh) {
       tree_holder.emplace(written.root(), opened(written.root()));
@@ -107,7 +107,7 @@ TEST(OutputTree, FailsWhereFolderMakingFails) {
   std::error_code expected;
   fs::create_directories(site / "out/file/sub", expected);
   ASSERT_TRUE(expected);
-  files::BuildRecord record(site.root());
+  cleanup::BuildRecord record(site.root());
   OutputTree tree(site / "out", opened(site / "out"), record);
   auto under_file = tree.place_of(*validate_output_path("file/sub/x.html"));
   ASSERT_FALSE(under_file);

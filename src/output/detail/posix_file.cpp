@@ -1,7 +1,7 @@
 #include "src/output/detail/posix_file.h"
 
+#include "src/cleanup/removal.h"
 #include "src/files/input_file.h"
-#include "src/files/removal.h"
 #include "src/files/system_io.h"
 #include "src/output/detail/temporaries.h"
 
@@ -65,7 +65,7 @@ std::error_code fill_copy(const Source &from, Descriptor to) {
 template <typename Fill, typename InPlace>
 std::error_code replace_through_temporary(const FilledFolder &folder, const char *name, mode_t mode,
                                           Fill fill, InPlace in_place) {
-  const files::BuildRecord::Step step = folder.record.step();
+  const cleanup::BuildRecord::Step step = folder.record.step();
   auto temporary = create_temporary(folder.record, folder.fd, folder.path, mode);
   if (!temporary) {
     if (!refused_new_file(temporary.error())) {
@@ -82,7 +82,7 @@ std::error_code replace_through_temporary(const FilledFolder &folder, const char
   if (!error && ::renameat(folder.fd, temporary->name.c_str(), folder.fd, name) != 0) {
     error = last_error();
   }
-  if (!error || files::remove_file_at(folder.fd, temporary->name.c_str()) == 0) {
+  if (!error || cleanup::remove_file_at(folder.fd, temporary->name.c_str()) == 0) {
     folder.record.settle();
   }
   return error;

@@ -1,7 +1,7 @@
 // Writing one file without following a link at its final component.
 #pragma once
 
-#include "src/files/build_record.h"
+#include "src/cleanup/build_record.h"
 
 #include <string>
 
@@ -23,7 +23,7 @@ std::error_code write_file_no_follow(int dir, const char *name, std::string_view
 struct FilledFolder {
   int fd;
   const std::string &path;
-  files::BuildRecord &record;
+  cleanup::BuildRecord &record;
 };
 
 // The same bytes written into a new temporary beside `name` in `folder`,

@@ -9,7 +9,7 @@
 namespace zarvo::output::detail {
 
 std::expected<Temporary, std::error_code>
-create_temporary(files::BuildRecord &record, int dir, const std::string &dir_path, mode_t mode) {
+create_temporary(cleanup::BuildRecord &record, int dir, const std::string &dir_path, mode_t mode) {
   constexpr int attempts = 32;
   for (int attempt = 0; attempt < attempts; ++attempt) {
     std::string name = record.temporary_name();

@@ -1,7 +1,7 @@
 #include "src/renderer/cache/cache_entry.h"
 
 #include "lib/digest/digest.h"
-#include "src/files/removal.h"
+#include "src/cleanup/removal.h"
 #include "src/files/system_io.h"
 #include "src/renderer/check_output.h"
 #include "src/renderer/detail/file_io.h"
@@ -32,8 +32,8 @@ bool not_found(const std::error_code &error) {
 // A failed publication takes its temporary file with it, so that a failed
 // build leaves the cache folder as it found it.
 std::unexpected<std::string> discard_temporary(const std::filesystem::path &temporary,
-                                               files::BuildRecord *record, std::string message) {
-  if (!files::remove_file(temporary) && record != nullptr) {
+                                               cleanup::BuildRecord *record, std::string message) {
+  if (!cleanup::remove_file(temporary) && record != nullptr) {
     record->settle();
   }
   return std::unexpected(std::move(message));
@@ -76,7 +76,7 @@ std::expected<void, std::string> write_renderer_cache_entry(const std::filesyste
                                                             std::string_view key,
                                                             const config::RendererResult &result,
                                                             std::string_view bytes,
-                                                            files::BuildRecord *record) {
+                                                            cleanup::BuildRecord *record) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
@@ -92,7 +92,7 @@ std::expected<void, std::string> write_renderer_cache_entry(const std::filesyste
 
 std::expected<void, std::string> publish_renderer_cache_file(const std::filesystem::path &target,
                                                              std::string_view bytes,
-                                                             files::BuildRecord *record) {
+                                                             cleanup::BuildRecord *record) {
   const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
   if (since_epoch.count() < 0) {
     return std::unexpected("could not name renderer cache entry: the clock is before the "
@@ -104,8 +104,8 @@ std::expected<void, std::string> publish_renderer_cache_file(const std::filesyst
                               std::to_string(nanoseconds.count()));
   // The temporary lives within one step of the record, from its naming to
   // its settling: a stop waits until it is in place or gone.
-  const files::BuildRecord::Step step =
-      record != nullptr ? record->step() : files::BuildRecord::Step();
+  const cleanup::BuildRecord::Step step =
+      record != nullptr ? record->step() : cleanup::BuildRecord::Step();
   if (record != nullptr) {
     record->add_file(temporary);
   }

@@ -4,7 +4,7 @@
 // place, so an entry counts only once its check line is there.
 #pragma once
 
-#include "src/files/build_record.h"
+#include "src/cleanup/build_record.h"
 
 #include "src/config/renderer/profile.h"
 #include "src/renderer/output.h"
@@ -39,13 +39,13 @@ std::expected<void, std::string> write_renderer_cache_entry(const std::filesyste
                                                             std::string_view key,
                                                             const config::RendererResult &result,
                                                             std::string_view bytes,
-                                                            files::BuildRecord *record);
+                                                            cleanup::BuildRecord *record);
 
 // Writes `bytes` to a temporary file beside `target`, named in `record`
 // first unless that is null, and renames it there; a failure removes the
 // temporary file again.
 std::expected<void, std::string> publish_renderer_cache_file(const std::filesystem::path &target,
                                                              std::string_view bytes,
-                                                             files::BuildRecord *record);
+                                                             cleanup::BuildRecord *record);
 
 } // namespace zarvo::renderer

@@ -155,7 +155,7 @@ TEST(RendererCacheEntry, WriteFailuresNameTheirStep) {
 // the next build removes it when this one is killed in between.
 TEST(RendererCacheEntry, TheBuildRecordNamesBothTemporaries) {
   TempTree site;
-  files::BuildRecord record(site.root());
+  cleanup::BuildRecord record(site.root());
   ASSERT_TRUE(write_renderer_cache_entry(site / ".zarvo/cache/renderers/v1", key,
                                          config::HtmlResult{}, "x", &record));
   std::string named;

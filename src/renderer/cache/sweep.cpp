@@ -1,7 +1,7 @@
 #include "src/renderer/cache/sweep.h"
 
-#include "src/files/build_record.h"
-#include "src/files/removal.h"
+#include "src/cleanup/build_record.h"
+#include "src/cleanup/removal.h"
 #include "src/files/system_io.h"
 #include "src/renderer/detail/file_io.h"
 
@@ -21,11 +21,11 @@ namespace {
 // the folder may be a link to a folder shared with other things, whose
 // files are left alone.
 std::optional<std::string> partner_name(std::string_view name) {
-  const std::string_view key = name.substr(0, files::cache_key_length);
-  if (!files::is_lower_hex(key)) {
+  const std::string_view key = name.substr(0, cleanup::cache_key_length);
+  if (!cleanup::is_lower_hex(key)) {
     return std::nullopt;
   }
-  const std::string_view extension = name.substr(files::cache_key_length);
+  const std::string_view extension = name.substr(cleanup::cache_key_length);
   if (extension == ".bin") {
     return std::string(key) + ".sha256";
   }
@@ -60,7 +60,7 @@ std::expected<void, std::string> sweep_entry(int folder, const char *raw_name) {
   const auto partner = partner_name(raw_name);
   const bool remove = partner && is_missing_at(folder, *partner);
   if (remove) {
-    if (const int error = files::remove_file_at(folder, raw_name)) {
+    if (const int error = cleanup::remove_file_at(folder, raw_name)) {
       return std::unexpected("could not clean renderer cache: " +
                              detail::error_text({error, std::generic_category()}));
     }

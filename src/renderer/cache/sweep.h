@@ -4,7 +4,7 @@
 // the folder, or ".zarvo" above it, may be a link to a cache shared on
 // purpose, or to a folder of other files. The temporaries of interrupted
 // writes are not its business either: a temporary is known by the record
-// of the build that made it (src/files/ended_builds.h), never by its name,
+// of the build that made it (src/cleanup/ended_builds.h), never by its name,
 // since a name like theirs may be a running build's temporary in this very
 // folder.
 #pragma once

@@ -318,7 +318,7 @@ void kill_and_reap(ChildProcess &child) {
   ::kill(-child.pid, SIGKILL);
   ::kill(child.pid, SIGKILL); // in case it has left its group
   // Killed: a process that must end at once has nothing left to kill here.
-  child.at_end = files::LastKill();
+  child.at_end = cleanup::LastKill();
   reap_group(child);
 }
 

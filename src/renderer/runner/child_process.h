@@ -2,7 +2,7 @@
 // program never goes through a shell: each argument reaches it as written.
 #pragma once
 
-#include "src/files/last_removals.h"
+#include "src/cleanup/last_removals.h"
 
 #include <chrono>
 #include <cstdint>
@@ -35,7 +35,7 @@ struct ChildProcess {
   bool reaped = false;
   // The group, killed if this process must end at once: prepared from
   // `pid`, which is made first, and none where there is no program.
-  files::LastKill at_end{pid};
+  cleanup::LastKill at_end{pid};
 };
 
 // What to start: a program without a slash is searched on PATH; one with a

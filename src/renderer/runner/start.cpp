@@ -20,7 +20,7 @@ std::filesystem::path renderer_cache_folder(const std::filesystem::path &site_ro
 
 std::expected<RendererStart, std::string>
 start_renderers(const std::filesystem::path &site_root, const config::RendererConfig &config,
-                std::shared_ptr<files::BuildRecord> record) {
+                std::shared_ptr<cleanup::BuildRecord> record) {
   std::optional<WorkspaceSessionState> state;
   const bool workspace = std::ranges::any_of(config.profiles, [](const auto &entry) {
     return entry.second.protocol == config::RendererProtocol::workspace;

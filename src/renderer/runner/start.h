@@ -32,6 +32,6 @@ std::filesystem::path renderer_cache_folder(const std::filesystem::path &site_ro
 // it.
 std::expected<RendererStart, std::string>
 start_renderers(const std::filesystem::path &site_root, const config::RendererConfig &config,
-                std::shared_ptr<files::BuildRecord> record);
+                std::shared_ptr<cleanup::BuildRecord> record);
 
 } // namespace zarvo::renderer

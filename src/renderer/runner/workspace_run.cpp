@@ -200,11 +200,11 @@ std::expected<std::string, std::string> take_primary_output(const Slot &slot,
 std::expected<RendererOutput, RendererFailure>
 run_in_slot(const RunIdentity &run, const std::vector<std::string> &arguments,
             const RendererRunInput &input, const fs::path &slot_folder,
-            files::LastRemoval &session) {
+            cleanup::LastRemoval &session) {
   const Slot slot{slot_folder / "input", slot_folder / "output", slot_folder / "work"};
   std::expected<fs::path, std::string> input_file;
   {
-    const files::LastRemoval::Step step = session.step();
+    const cleanup::LastRemoval::Step step = session.step();
     for (const fs::path &folder : {slot.input, slot.output, slot.work}) {
       if (::mkdir(folder.c_str(), 0777) != 0) {
         return failed(system_failure("could not create renderer workspace: "));
@@ -223,7 +223,7 @@ run_in_slot(const RunIdentity &run, const std::vector<std::string> &arguments,
   }
   std::expected<std::string, std::string> bytes;
   {
-    const files::LastRemoval::Step step = session.step();
+    const cleanup::LastRemoval::Step step = session.step();
     bytes = take_primary_output(slot, primary);
   }
   if (!bytes) {
@@ -251,7 +251,7 @@ struct BrokenOnUnwind {
 // Steps 5 to 8: the session folder and a clean slot folder for the profile.
 std::expected<WorkspaceSlot *, RendererFailure>
 prepare_slot(std::optional<WorkspaceSessionState> &state, std::string_view profile_name,
-             files::BuildRecord *record) {
+             cleanup::BuildRecord *record) {
   if (!state) {
     auto created = create_renderer_session_dir(record);
     if (!created) {
@@ -266,7 +266,7 @@ prepare_slot(std::optional<WorkspaceSessionState> &state, std::string_view profi
                         WorkspaceSlot{state->folder / std::string(profile_name), true})
                .first;
   }
-  const files::LastRemoval::Step step = state->last->step();
+  const cleanup::LastRemoval::Step step = state->last->step();
   const bool was_available = slot->second.available;
   if (auto cleaned = clean_renderer_workspace(*state, profile_name); !cleaned) {
     return failed(was_available ? cleaned.error()
@@ -304,7 +304,7 @@ run_workspace_program(const RunIdentity &run, const RendererRunInput &input,
   auto output = run_in_slot(run, arguments->get(), input, (*slot)->folder, *guarded.state->last);
   std::expected<void, std::string> cleaned;
   {
-    const files::LastRemoval::Step step = guarded.state->last->step();
+    const cleanup::LastRemoval::Step step = guarded.state->last->step();
     cleaned = clean_renderer_workspace(*guarded.state, run.profile_name);
   }
   if (!cleaned) {

@@ -1,10 +1,10 @@
 #include "src/renderer/runner/run_request.h"
 #include "src/renderer/runner/start.h"
 
-#include "src/files/build_record.h"
-#include "src/files/ended_builds.h"
-#include "src/files/stop_signals.h"
-#include "src/files/testing/build_to_kill.h"
+#include "src/cleanup/build_record.h"
+#include "src/cleanup/ended_builds.h"
+#include "src/cleanup/stop_signals.h"
+#include "src/cleanup/testing/build_to_kill.h"
 #include "src/files/testing/test_tree.h"
 #include "src/renderer/testing/processes.h"
 #include "src/renderer/testing/profiles.h"
@@ -243,7 +243,7 @@ TEST(WorkspaceSession, RemovesItsFolderWithTheLastHandle) {
 // 1 of a PID namespace. Folders named like sessions that no record names
 // stay, and so does the session of a process that still runs.
 TEST(WorkspaceSession, TheNextBuildRemovesTheSessionOfAKilledProcess) {
-  using files::testing::BuildToKill;
+  using cleanup::testing::BuildToKill;
   for (const BuildToKill::Where where :
        {BuildToKill::Where::here, BuildToKill::Where::first_of_a_pid_namespace}) {
     SCOPED_TRACE(where == BuildToKill::Where::here ? "a process" : "process 1 of a namespace");
@@ -253,7 +253,7 @@ TEST(WorkspaceSession, TheNextBuildRemovesTheSessionOfAKilledProcess) {
     BuildToKill killed;
     const auto started = killed.start(
         [&] {
-          auto record = std::make_shared<files::BuildRecord>(site.root());
+          auto record = std::make_shared<cleanup::BuildRecord>(site.root());
           auto state = create_renderer_session_dir(record.get());
           if (!state) {
             return false;
@@ -278,14 +278,14 @@ TEST(WorkspaceSession, TheNextBuildRemovesTheSessionOfAKilledProcess) {
     ASSERT_EQ(made.size(), 1u);
     files::testing::write_file(temporary / "zarvo-renderer-session-Alike1/.owner", "1");
 
-    const files::BuildPlaces places{.site_root = site.root(),
-                                    .output_dir = {"public"},
-                                    .cache_dir = renderer_cache_folder_names(),
-                                    .workspace_base = temporary.root()};
-    files::remove_what_ended_builds_left(places);
+    const cleanup::BuildPlaces places{.site_root = site.root(),
+                                      .output_dir = {"public"},
+                                      .cache_dir = renderer_cache_folder_names(),
+                                      .workspace_base = temporary.root()};
+    cleanup::remove_what_ended_builds_left(places);
     EXPECT_EQ(sessions().size(), 2u) << "the process still runs";
     killed.kill();
-    files::remove_what_ended_builds_left(places);
+    cleanup::remove_what_ended_builds_left(places);
     EXPECT_EQ(sessions(), std::set<std::string>{"zarvo-renderer-session-Alike1"});
   }
 }
@@ -300,11 +300,11 @@ TEST_F(WorkspaceRun, AStopWhileAProgramRunsEndsItAndRemovesTheSession) {
   const config::RendererProfile slow =
       profile_running("sleep 100000 & echo $$ $! > '" + report.native() + "'; wait");
   context.workspace_session = std::make_shared<RendererWorkspaceSession>(
-      std::nullopt, std::make_shared<files::BuildRecord>(folder.root()));
+      std::nullopt, std::make_shared<cleanup::BuildRecord>(folder.root()));
   std::fflush(nullptr);
   const pid_t child = ::fork();
   if (child == 0) {
-    files::end_on_stop_signals();
+    cleanup::end_on_stop_signals();
     (void)run(slow, "x");
     ::_exit(8);
   }

@@ -1,8 +1,8 @@
 #include "src/renderer/runner/workspace_session.h"
 
 #include "lib/quoted_form/quoted_form.h"
-#include "src/files/hold.h"
-#include "src/files/removal.h"
+#include "src/cleanup/hold.h"
+#include "src/cleanup/removal.h"
 #include "src/files/system_io.h"
 #include "src/renderer/detail/file_io.h"
 
@@ -61,14 +61,14 @@ std::expected<std::filesystem::path, std::string> renderer_workspace_base() {
 }
 
 RendererWorkspaceSession::RendererWorkspaceSession(std::optional<WorkspaceSessionState> state,
-                                                   std::shared_ptr<files::BuildRecord> record)
+                                                   std::shared_ptr<cleanup::BuildRecord> record)
     : record_(std::move(record)), state_(std::move(state)) {}
 
 RendererWorkspaceSession::~RendererWorkspaceSession() {
   if (state_ && state_->hold.valid()) {
-    files::LastRemoval::Step step = state_->last->step();
-    if (files::remove_held_folder(state_->base.get(), state_->folder.filename().c_str(),
-                                  state_->hold.get()) == 0) {
+    cleanup::LastRemoval::Step step = state_->last->step();
+    if (cleanup::remove_held_folder(state_->base.get(), state_->folder.filename().c_str(),
+                                    state_->hold.get()) == 0) {
       step.settled();
     } else {
       step.left();
@@ -91,7 +91,7 @@ std::optional<std::filesystem::path> RendererWorkspaceSession::folder() {
 }
 
 std::expected<WorkspaceSessionState, std::string>
-create_renderer_session_dir(files::BuildRecord *record) {
+create_renderer_session_dir(cleanup::BuildRecord *record) {
   const std::string prefix = "could not create renderer workspace session: ";
   auto base = renderer_workspace_base();
   if (!base) {
@@ -103,22 +103,22 @@ create_renderer_session_dir(files::BuildRecord *record) {
     const std::error_code error = files::last_error();
     return std::unexpected(
         prefix + with_path(detail::error_text(error),
-                           *base / (std::string(files::session_prefix) + random_suffix(random))));
+                           *base / (std::string(cleanup::session_prefix) + random_suffix(random))));
   }
-  auto last = std::make_unique<files::LastRemoval>(base_folder.get(), record);
+  auto last = std::make_unique<cleanup::LastRemoval>(base_folder.get(), record);
   // Named, made and held in one step, so that a stop finds it either not
   // yet named or in the ending's hands.
-  files::LastRemoval::Step step = last->step();
+  cleanup::LastRemoval::Step step = last->step();
   for (int attempt = 0; attempt < attempts; ++attempt) {
     if (attempt == 3) {
       random.seed(std::random_device{}());
     }
-    const std::string name = std::string(files::session_prefix) + random_suffix(random);
+    const std::string name = std::string(cleanup::session_prefix) + random_suffix(random);
     const std::filesystem::path candidate = *base / name;
     if (record != nullptr) {
       record->add_session_folder(candidate);
     }
-    auto made = files::make_held_folder(base_folder.get(), name.c_str());
+    auto made = cleanup::make_held_folder(base_folder.get(), name.c_str());
     if (made) {
       (void)step.hold(name, made->get());
       return WorkspaceSessionState{
@@ -137,7 +137,7 @@ create_renderer_session_dir(files::BuildRecord *record) {
 std::expected<void, std::string> clean_renderer_workspace(WorkspaceSessionState &state,
                                                           std::string_view profile_name) {
   WorkspaceSlot &slot = state.slots.find(profile_name)->second;
-  const int removed = files::remove_tree_at(state.hold.get(), slot.folder.filename().c_str());
+  const int removed = cleanup::remove_tree_at(state.hold.get(), slot.folder.filename().c_str());
   const std::error_code error(removed, std::generic_category());
   slot.available = !error;
   if (error) {

@@ -4,9 +4,9 @@
 // so workspace programs run one at a time in a process.
 #pragma once
 
-#include "src/files/build_record.h"
+#include "src/cleanup/build_record.h"
+#include "src/cleanup/last_removals.h"
 #include "src/files/descriptor.h"
-#include "src/files/last_removals.h"
 
 #include <expected>
 #include <filesystem>
@@ -35,7 +35,7 @@ struct WorkspaceSessionState {
   // session's own work in the folder (its making, a slot made, emptied,
   // staged or read, its removal) is done in steps of it; a program that
   // runs there is killed first.
-  std::unique_ptr<files::LastRemoval> last;
+  std::unique_ptr<cleanup::LastRemoval> last;
 };
 
 // The shared handle's target. Releasing the last handle removes the
@@ -45,7 +45,7 @@ struct WorkspaceSessionState {
 class RendererWorkspaceSession {
 public:
   explicit RendererWorkspaceSession(std::optional<WorkspaceSessionState> state = std::nullopt,
-                                    std::shared_ptr<files::BuildRecord> record = nullptr);
+                                    std::shared_ptr<cleanup::BuildRecord> record = nullptr);
   ~RendererWorkspaceSession();
   RendererWorkspaceSession(const RendererWorkspaceSession &) = delete;
   RendererWorkspaceSession &operator=(const RendererWorkspaceSession &) = delete;
@@ -63,10 +63,10 @@ public:
 
   // The process's build record, which names a session folder made later
   // and the cache's temporaries; null where nothing is recorded.
-  files::BuildRecord *record() const { return record_.get(); }
+  cleanup::BuildRecord *record() const { return record_.get(); }
 
 private:
-  std::shared_ptr<files::BuildRecord> record_; // released after the folder is gone
+  std::shared_ptr<cleanup::BuildRecord> record_; // released after the folder is gone
   std::mutex mutex_;
   std::optional<WorkspaceSessionState> state_;
   bool broken_ = false;
@@ -84,7 +84,7 @@ std::expected<std::filesystem::path, std::string> renderer_workspace_base();
 // new folder is held while the state lives: the next build of the site
 // removes it when this process is killed.
 std::expected<WorkspaceSessionState, std::string>
-create_renderer_session_dir(files::BuildRecord *record);
+create_renderer_session_dir(cleanup::BuildRecord *record);
 
 // Removes the profile's slot folder and records the outcome in its
 // `available` flag. The slot must exist. Fails with "could not clean

@@ -28,7 +28,7 @@ struct ServeSettings {
 // build, binds the first free port, prints "Serving http://<address><base
 // path>" and serves until the process ends: by a signal, which the command
 // line has set up to end it once what it made for the moment is gone
-// (src/files/stop_signals.h). Returns only the first start-up failure (or
+// (src/cleanup/stop_signals.h). Returns only the first start-up failure (or
 // success, should the server ever end without error).
 std::expected<void, diagnostics::ErrorReport> serve_site(const std::filesystem::path &root,
                                                          const ServeSettings &settings);

@@ -1,7 +1,7 @@
 #include "src/server/serve/serve.h"
 
+#include "src/cleanup/stop_signals.h"
 #include "src/diagnostics/report.h"
-#include "src/files/stop_signals.h"
 #include "src/files/testing/bounded_wait.h"
 #include "src/files/testing/test_tree.h"
 #include "src/server/testing/http_client.h"
@@ -268,7 +268,7 @@ TEST(ServeSite, StoppedBySignalItLeavesNoRecordAndNoSession) {
     tree.file("site/templates/page.html", "<head></head>{{ page.title }}");
     ServerProcess server([&] {
       setenv("TMPDIR", temporary.c_str(), 1);
-      files::end_on_stop_signals();
+      cleanup::end_on_stop_signals();
       return serve_site(root, loopback(0)).has_value();
     });
     ASSERT_GT(server.pid(), 0);

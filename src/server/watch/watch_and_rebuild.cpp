@@ -1,6 +1,6 @@
 #include "src/server/watch/watch_and_rebuild.h"
 
-#include "src/files/last_removals.h"
+#include "src/cleanup/last_removals.h"
 #include "src/server/console.h"
 #include "src/server/errors.h"
 #include "src/server/generation.h"
@@ -89,7 +89,7 @@ void rebuild(SourceWatcher &w, std::uint64_t &generation, const ChangeSummary &s
              const BuildFunction &build, const WatchConsole &console) {
   auto outcome = build(w.root, w.flags, &w.renderer);
   // A rebuild that the process's ending cut short has nothing to say.
-  files::stop_if_ending();
+  cleanup::stop_if_ending();
   if (!outcome) {
     console.report(*outcome.error());
     return;

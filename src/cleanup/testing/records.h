@@ -1,14 +1,14 @@
 // Test support: the build records of a site, as a test sees them.
 #pragma once
 
-#include "src/files/ended_builds.h"
+#include "src/cleanup/ended_builds.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-namespace zarvo::files::testing {
+namespace zarvo::cleanup::testing {
 
 // The names in the site's folder of records, sorted; none when it is missing.
 inline std::vector<std::string> records_in(const std::filesystem::path &site) {
@@ -21,4 +21,4 @@ inline std::vector<std::string> records_in(const std::filesystem::path &site) {
   return names;
 }
 
-} // namespace zarvo::files::testing
+} // namespace zarvo::cleanup::testing

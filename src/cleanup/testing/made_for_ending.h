@@ -2,24 +2,24 @@
 // staging folder, in the ending's hands from then on.
 #pragma once
 
-#include "src/files/build_record.h"
+#include "src/cleanup/build_record.h"
+#include "src/cleanup/hold.h"
+#include "src/cleanup/last_removals.h"
 #include "src/files/descriptor.h"
-#include "src/files/hold.h"
-#include "src/files/last_removals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
 
-namespace zarvo::files::testing {
+namespace zarvo::cleanup::testing {
 
 // Makes the folder `name` in `site`, named in `record` first, within one
 // step of its removal, which is never let go: the process ends first.
 // Ends the process with status 3 where the folder cannot be made.
 inline LastRemoval *made_for_ending(BuildRecord &record, const std::filesystem::path &site,
                                     const char *name) {
-  const Descriptor parent(::open(site.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  const files::Descriptor parent(::open(site.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   auto *last = new LastRemoval(parent.get(), &record);
   LastRemoval::Step step = last->step();
   record.add_folder(site / name);
@@ -30,4 +30,4 @@ inline LastRemoval *made_for_ending(BuildRecord &record, const std::filesystem::
   return last;
 }
 
-} // namespace zarvo::files::testing
+} // namespace zarvo::cleanup::testing

@@ -11,7 +11,7 @@
 //   bind mount of a folder of the same file system included) or lies on
 //   another device than the folder it is in is neither entered nor
 //   removed: the removal fails with EXDEV and leaves it as it is
-//   (check_same_file_system, below_root.h); one that cannot be examined
+//   (files::check_same_file_system, below_root.h); one that cannot be examined
 //   neither, and the removal fails with the error that examining it met.
 //   Whatever is mounted below the output folder or a temporary folder is
 //   someone else's.
@@ -24,7 +24,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace zarvo::files {
+namespace zarvo::cleanup {
 
 // Removes the entry `name` of the folder open as `folder`: a folder with
 // everything below it, anything else by itself. `name` is one component:
@@ -51,4 +51,4 @@ int remove_held_folder(int parent, const char *name, int held) noexcept;
 // the path reaches it: the caller has chosen that folder.
 std::error_code remove_file(const std::filesystem::path &path);
 
-} // namespace zarvo::files
+} // namespace zarvo::cleanup

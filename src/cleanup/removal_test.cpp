@@ -1,8 +1,8 @@
-#include "src/files/removal.h"
+#include "src/cleanup/removal.h"
 
-#include "src/files/hold.h"
-#include "src/files/testing/failing_calls.h"
-#include "src/files/testing/mount_namespace.h"
+#include "src/cleanup/hold.h"
+#include "src/cleanup/testing/failing_calls.h"
+#include "src/cleanup/testing/mount_namespace.h"
 #include "src/files/testing/test_tree.h"
 #include "src/files/testing/unprivileged.h"
 
@@ -15,16 +15,17 @@
 #include <cerrno>
 #include <cstring>
 
-namespace zarvo::files {
+namespace zarvo::cleanup {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempTree;
+using files::testing::TempTree;
 
 // remove_tree_at for the last component of `path`, in its parent folder
 // opened as the path leads; the system's text of its answer.
 std::string remove_tree_named(const fs::path &path) {
-  const Descriptor parent(::open(path.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  const files::Descriptor parent(
+      ::open(path.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!parent.valid()) {
     return "could not open the parent: " + std::string(std::strerror(errno));
   }
@@ -62,7 +63,8 @@ TEST(RemoveTree, TakesOneComponentOnly) {
   TempTree tree;
   tree.file("site/a/b/index.html", "x");
   tree.file("other/index.html", "x");
-  const Descriptor folder(::open((tree / "site/a").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  const files::Descriptor folder(
+      ::open((tree / "site/a").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   for (const char *name : {"", ".", "..", "/", "b/", "b/index.html", "../../other", "./b"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(remove_tree_at(folder.get(), name), EINVAL);
@@ -87,7 +89,7 @@ TEST(RemoveTree, ReportsWhatItCouldNotRemove) {
   tree.file("site/locked/file", "x");
   const fs::path locked = tree / "site/locked";
   ASSERT_EQ(::chmod(locked.c_str(), 0500), 0);
-  const std::string seen = testing::run_as_unprivileged_user(
+  const std::string seen = files::testing::run_as_unprivileged_user(
       tree.root(), [&] { return remove_tree_named(tree / "site"); });
   ::chmod(locked.c_str(), 0700);
   EXPECT_EQ(seen, "Permission denied");
@@ -125,10 +127,10 @@ TEST(RemoveTree, NeverCrossesIntoAnotherFileSystem) {
         return failed;
       }
     }
-    testing::write_file(tree / "site/public/tmp/mounted.txt", "mine");
+    files::testing::write_file(tree / "site/public/tmp/mounted.txt", "mine");
     const std::string result = remove_tree_named(tree / "site/public");
-    return result + "," + testing::read_file(tree / "media/photos/a.jpg") + "," +
-           testing::read_file(tree / "site/public/tmp/mounted.txt");
+    return result + "," + files::testing::read_file(tree / "media/photos/a.jpg") + "," +
+           files::testing::read_file(tree / "site/public/tmp/mounted.txt");
   });
   if (seen.starts_with("skip: ")) {
     GTEST_SKIP() << seen.substr(6);
@@ -141,19 +143,19 @@ TEST(RemoveTree, NeverCrossesIntoAnotherFileSystem) {
 TEST(RemoveHeldFolder, RemovesWhatIsHeldAndNothingPutInItsPlace) {
   TempTree tree;
   tree.file("site/staging/a/index.html", "x");
-  const Descriptor parent(::open((tree / "site").c_str(), O_PATH | O_DIRECTORY));
-  Descriptor held(::open((tree / "site/staging").c_str(), O_RDONLY | O_DIRECTORY));
+  const files::Descriptor parent(::open((tree / "site").c_str(), O_PATH | O_DIRECTORY));
+  files::Descriptor held(::open((tree / "site/staging").c_str(), O_RDONLY | O_DIRECTORY));
   EXPECT_EQ(remove_held_folder(parent.get(), "staging", held.get()), 0);
   EXPECT_FALSE(fs::exists(tree / "site/staging"));
 
   tree.file("site/staging/a/index.html", "x");
-  held = Descriptor(::open((tree / "site/staging").c_str(), O_RDONLY | O_DIRECTORY));
+  held = files::Descriptor(::open((tree / "site/staging").c_str(), O_RDONLY | O_DIRECTORY));
   fs::rename(tree / "site/staging", tree / "site/moved");
   tree.file("site/staging/theirs.html", "theirs");
   EXPECT_EQ(remove_held_folder(parent.get(), "staging", held.get()), 0);
-  EXPECT_EQ(testing::read_file(tree / "site/staging/theirs.html"), "theirs");
+  EXPECT_EQ(files::testing::read_file(tree / "site/staging/theirs.html"), "theirs");
   EXPECT_TRUE(fs::exists(tree / "site/moved/a/index.html"));
 }
 
 } // namespace
-} // namespace zarvo::files
+} // namespace zarvo::cleanup

@@ -1,9 +1,9 @@
-#include "src/files/detail/record_format.h"
+#include "src/cleanup/detail/record_format.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace zarvo::files::detail {
+namespace zarvo::cleanup::detail {
 
 void remove_record_folders_if_empty(int root, int state) noexcept {
   ::unlinkat(state, records_folder_name, AT_REMOVEDIR);
@@ -11,4 +11,4 @@ void remove_record_folders_if_empty(int root, int state) noexcept {
   ::unlinkat(root, state_folder_name, AT_REMOVEDIR);
 }
 
-} // namespace zarvo::files::detail
+} // namespace zarvo::cleanup::detail

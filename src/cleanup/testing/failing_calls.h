@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace zarvo::files::testing {
+namespace zarvo::cleanup::testing {
 
 // Makes every later call of the process named in `calls` fail with
 // `error`; a failure text, or nothing. No calls change nothing.
@@ -54,7 +54,7 @@ inline std::string fail_calls(const std::vector<long> &calls, int error) {
 // the calls named in `calls` fail with `error`; its text.
 template <class Check>
 std::string with_failing_calls(const std::vector<long> &calls, int error, Check &&check) {
-  return answer_in_child([&]() -> std::string {
+  return files::testing::answer_in_child([&]() -> std::string {
     if (std::string failed = fail_calls(calls, error); !failed.empty()) {
       return failed;
     }
@@ -62,4 +62,4 @@ std::string with_failing_calls(const std::vector<long> &calls, int error, Check 
   });
 }
 
-} // namespace zarvo::files::testing
+} // namespace zarvo::cleanup::testing

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace zarvo::files::detail {
+namespace zarvo::cleanup::detail {
 
 inline constexpr std::string_view record_header = "zarvo-build-record-v1\n";
 
@@ -55,4 +55,4 @@ inline std::string identity_text(const struct stat &status) {
   return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
 }
 
-} // namespace zarvo::files::detail
+} // namespace zarvo::cleanup::detail

@@ -1,12 +1,12 @@
-#include "src/files/build_record.h"
+#include "src/cleanup/build_record.h"
 
-#include "src/files/ended_builds.h"
-#include "src/files/hold.h"
-#include "src/files/last_removals.h"
+#include "src/cleanup/ended_builds.h"
+#include "src/cleanup/hold.h"
+#include "src/cleanup/last_removals.h"
+#include "src/cleanup/testing/in_a_child.h"
+#include "src/cleanup/testing/made_for_ending.h"
+#include "src/cleanup/testing/records.h"
 #include "src/files/layout.h"
-#include "src/files/testing/in_a_child.h"
-#include "src/files/testing/made_for_ending.h"
-#include "src/files/testing/records.h"
 #include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +19,14 @@
 #include <functional>
 #include <vector>
 
-namespace zarvo::files {
+namespace zarvo::cleanup {
 namespace {
 
 namespace fs = std::filesystem;
+using files::testing::read_file;
+using files::testing::TempTree;
 using testing::in_a_child;
-using testing::read_file;
 using testing::records_in;
-using testing::TempTree;
 
 // The entries of the one record of `site`, "<kind><path>" each, the second
 // field of a backup after a space.
@@ -107,7 +107,7 @@ TEST(BuildRecord, NamesPathsBelowTheRootRelativeToIt) {
   const fs::path previous = fs::current_path();
   fs::current_path(tree.root());
   {
-    const fs::path root = settled_site_root("./k1//");
+    const fs::path root = files::settled_site_root("./k1//");
     ASSERT_EQ(root, "k1");
     BuildRecord record(root);
     record.add_folder(root / ".public.zarvo-staging-1-0");
@@ -146,9 +146,9 @@ TEST(BuildRecord, NoRecordIsMadeThroughALink) {
       BuildRecord record(tree / "site");
       record.add_file(tree / "site/public/.zarvo-part-x-0");
       record.settle();
-      EXPECT_TRUE(testing::names_in(elsewhere).empty());
+      EXPECT_TRUE(files::testing::names_in(elsewhere).empty());
     }
-    EXPECT_TRUE(testing::names_in(elsewhere).empty());
+    EXPECT_TRUE(files::testing::names_in(elsewhere).empty());
   }
 }
 
@@ -161,7 +161,7 @@ TEST(BuildRecord, TheEndNowRemovesPreparedFoldersAndARecordWithNothingElseLeft) 
     const int status = in_a_child([&] {
       auto *record = new BuildRecord(site.root()); // never released: the process ends first
       testing::made_for_ending(*record, site.root(), ".public.zarvo-staging-1-0");
-      testing::write_file(site / ".public.zarvo-staging-1-0/a/index.html", "x");
+      files::testing::write_file(site / ".public.zarvo-staging-1-0/a/index.html", "x");
       if (temporary_left) {
         record->add_file(site / "public/.zarvo-part-x-0");
       }
@@ -175,4 +175,4 @@ TEST(BuildRecord, TheEndNowRemovesPreparedFoldersAndARecordWithNothingElseLeft) 
 }
 
 } // namespace
-} // namespace zarvo::files
+} // namespace zarvo::cleanup

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <optional>
 
-namespace zarvo::files {
+namespace zarvo::cleanup {
 
 // The first mount point (in the order of their paths) strictly below the
 // folder `folder`, as `folder` joined with its path below it; nothing when
 // there is none, or when the system's table of mounts cannot be read.
 std::optional<std::filesystem::path> first_mount_below(const std::filesystem::path &folder);
 
-} // namespace zarvo::files
+} // namespace zarvo::cleanup

@@ -1,13 +1,13 @@
-#include "src/files/last_removals.h"
+#include "src/cleanup/last_removals.h"
 
-#include "src/files/build_record.h"
-#include "src/files/ended_builds.h"
-#include "src/files/hold.h"
-#include "src/files/stop_signals.h"
+#include "src/cleanup/build_record.h"
+#include "src/cleanup/ended_builds.h"
+#include "src/cleanup/hold.h"
+#include "src/cleanup/stop_signals.h"
+#include "src/cleanup/testing/in_a_child.h"
+#include "src/cleanup/testing/made_for_ending.h"
+#include "src/cleanup/testing/records.h"
 #include "src/files/testing/bounded_wait.h"
-#include "src/files/testing/in_a_child.h"
-#include "src/files/testing/made_for_ending.h"
-#include "src/files/testing/records.h"
 #include "src/files/testing/test_tree.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +25,13 @@
 #include <string>
 #include <thread>
 
-namespace zarvo::files {
+namespace zarvo::cleanup {
 namespace {
 
 namespace fs = std::filesystem;
+using files::testing::TempTree;
 using testing::in_a_child;
 using testing::records_in;
-using testing::TempTree;
 
 constexpr const char *staging = ".public.zarvo-staging-1-0";
 
@@ -45,7 +45,7 @@ struct Prepared {
 Prepared prepare(const fs::path &site) {
   auto *record = new BuildRecord(site);
   LastRemoval *last = testing::made_for_ending(*record, site, staging);
-  testing::write_file(site / staging / "a/index.html", "x");
+  files::testing::write_file(site / staging / "a/index.html", "x");
   return {record, last};
 }
 
@@ -73,7 +73,7 @@ TEST(LastRemoval, TheEndingTakesAFolderOnlyBetweenItsOwnersSteps) {
         ::_exit(0);
       }).detach();
       wait_for_ending();
-      testing::write_file(site / staging / "b.html", "written within the step");
+      files::testing::write_file(site / staging / "b.html", "written within the step");
       if (!fs::exists(site / staging / "a/index.html")) {
         ::_exit(4);
       }
@@ -83,7 +83,7 @@ TEST(LastRemoval, TheEndingTakesAFolderOnlyBetweenItsOwnersSteps) {
     EXPECT_EQ(fs::exists(site / staging), !wait);
     EXPECT_EQ(records_in(site.root()).size(), wait ? 0u : 1u);
     next_build(site.root());
-    EXPECT_TRUE(testing::names_in(site.root()).empty());
+    EXPECT_TRUE(files::testing::names_in(site.root()).empty());
   }
 }
 
@@ -100,7 +100,7 @@ TEST(LastRemoval, AStopInTheMiddleOfAStepWaitsForItsEnd) {
       {
         const LastRemoval::Step step = prepared.last->step();
         ::kill(::getpid(), signal);
-        testing::write_file(site / staging / "b.html", "written within the step");
+        files::testing::write_file(site / staging / "b.html", "written within the step");
         if (!fs::exists(site / staging / "a/index.html")) {
           ::_exit(4);
         }
@@ -108,7 +108,7 @@ TEST(LastRemoval, AStopInTheMiddleOfAStepWaitsForItsEnd) {
       ::_exit(5);
     });
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-    EXPECT_TRUE(testing::names_in(site.root()).empty());
+    EXPECT_TRUE(files::testing::names_in(site.root()).empty());
   }
 }
 
@@ -116,7 +116,7 @@ TEST(LastRemoval, AStopInTheMiddleOfAStepWaitsForItsEnd) {
 // or -1 while it runs.
 long blocked_in(pid_t thread) {
   const std::string text =
-      testing::read_file("/proc/self/task/" + std::to_string(thread) + "/syscall");
+      files::testing::read_file("/proc/self/task/" + std::to_string(thread) + "/syscall");
   return text.starts_with("running") ? -1 : std::stol(text);
 }
 
@@ -135,14 +135,14 @@ TEST(LastRemoval, AnOwnerComingBackForAFolderTheEndingTookStopsThere) {
     }).detach();
     const auto start = std::chrono::steady_clock::now();
     while (owner.load() == 0 || blocked_in(owner.load()) != SYS_pause) {
-      if (testing::bound_left(start) == 0) {
+      if (files::testing::bound_left(start) == 0) {
         ::_exit(6); // the owner never stopped
       }
       std::this_thread::yield();
     }
   });
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_TRUE(testing::names_in(site.root()).empty());
+  EXPECT_TRUE(files::testing::names_in(site.root()).empty());
 }
 
 // A signal that the process was started with ignored stays ignored: the
@@ -204,4 +204,4 @@ TEST(LastKill, TheEndingKillsEveryPreparedGroup) {
 }
 
 } // namespace
-} // namespace zarvo::files
+} // namespace zarvo::cleanup

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <functional>
 
-namespace zarvo::files::testing {
+namespace zarvo::cleanup::testing {
 
 // Runs `body` in a child process, which then exits with status 0 unless the
 // body ended it otherwise; its wait status. One still running after the
@@ -23,14 +23,15 @@ inline int in_a_child(const std::function<void()> &body) {
     body();
     ::_exit(0);
   }
-  if (const std::optional<int> status = wait_for_child(child)) {
+  if (const std::optional<int> status = files::testing::wait_for_child(child)) {
     return *status;
   }
-  std::fprintf(stderr, "the child process still ran after %d s: killed\n", wait_bound_seconds);
+  std::fprintf(stderr, "the child process still ran after %d s: killed\n",
+               files::testing::wait_bound_seconds);
   ::kill(child, SIGKILL);
   int status = 0;
   ::waitpid(child, &status, 0);
   return status;
 }
 
-} // namespace zarvo::files::testing
+} // namespace zarvo::cleanup::testing

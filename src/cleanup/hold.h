@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace zarvo::files {
+namespace zarvo::cleanup {
 
 // Marks the entry open as `fd`, made a moment ago as `name` in the folder
 // open as `dir` (or at the path `name`, with AT_FDCWD), as held for as long
@@ -38,13 +38,13 @@ bool still_named(int fd, int dir, const char *name) noexcept;
 // the moment it is made. EEXIST when something is there already, or when a
 // clean-up took the new folder before it was held: either way the name is
 // someone else's, and the maker tries another.
-std::expected<Descriptor, std::error_code> make_held_folder(int dir, const char *name);
+std::expected<files::Descriptor, std::error_code> make_held_folder(int dir, const char *name);
 
 // A held descriptor of the folder `name` in the folder open as `dir` as it
 // is now (never through a link at `name`), which keeps a clean-up away from
 // it wherever renames take it; an invalid one when it cannot be opened or
 // locked.
-Descriptor hold_folder_at(int dir, const char *name);
+files::Descriptor hold_folder_at(int dir, const char *name);
 
 // What taking an entry for abandoned found.
 struct Abandoned {
@@ -55,7 +55,7 @@ struct Abandoned {
     other,    // something of another kind, or that a lock cannot be put on
     unusable, // it could not be opened or examined: `error` says why
   } found;
-  Descriptor fd;
+  files::Descriptor fd;
   std::error_code error;
 };
 
@@ -64,4 +64,4 @@ struct Abandoned {
 // exclusively, so that no maker can take it while the caller removes it.
 Abandoned take_abandoned(int dir, const char *name, mode_t kind);
 
-} // namespace zarvo::files
+} // namespace zarvo::cleanup

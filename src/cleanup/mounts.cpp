@@ -1,4 +1,4 @@
-#include "src/files/mounts.h"
+#include "src/cleanup/mounts.h"
 
 #include "src/files/input_file.h"
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace zarvo::files {
+namespace zarvo::cleanup {
 namespace {
 
 // A path as the table writes it: space, tab, newline and backslash as a
@@ -55,7 +55,7 @@ std::optional<std::filesystem::path> first_mount_below(const std::filesystem::pa
   if (!prefix.ends_with('/')) {
     prefix += '/';
   }
-  auto table = InputFile::open_at(AT_FDCWD, "/proc/self/mountinfo", 0);
+  auto table = files::InputFile::open_at(AT_FDCWD, "/proc/self/mountinfo", 0);
   if (!table) {
     return std::nullopt;
   }
@@ -82,4 +82,4 @@ std::optional<std::filesystem::path> first_mount_below(const std::filesystem::pa
   return folder / *first;
 }
 
-} // namespace zarvo::files
+} // namespace zarvo::cleanup

@@ -1,10 +1,10 @@
-#include "src/files/stop_signals.h"
+#include "src/cleanup/stop_signals.h"
 
-#include "src/files/last_removals.h"
+#include "src/cleanup/last_removals.h"
 
 #include <signal.h>
 
-namespace zarvo::files {
+namespace zarvo::cleanup {
 namespace {
 
 extern "C" void on_stop_signal(int signal) {
@@ -31,4 +31,4 @@ void end_on_stop_signals() {
   }
 }
 
-} // namespace zarvo::files
+} // namespace zarvo::cleanup

@@ -49,7 +49,7 @@
 
 #include <string_view>
 
-namespace zarvo::files {
+namespace zarvo::cleanup {
 
 class BuildRecord;
 
@@ -200,4 +200,4 @@ private:
 // a process: false, with nothing done, where an ending has begun already.
 bool end_now(bool wait) noexcept;
 
-} // namespace zarvo::files
+} // namespace zarvo::cleanup

@@ -1,4 +1,4 @@
-#include "src/files/hold.h"
+#include "src/cleanup/hold.h"
 
 #include "src/files/system_io.h"
 
@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-namespace zarvo::files {
+namespace zarvo::cleanup {
 bool still_named(int fd, int dir, const char *name) noexcept {
   struct stat open {};
   struct stat named {};
@@ -24,15 +24,15 @@ bool hold_new(int fd, int dir, const char *name) {
   return still_named(fd, dir, name);
 }
 
-std::expected<Descriptor, std::error_code> make_held_folder(int dir, const char *name) {
+std::expected<files::Descriptor, std::error_code> make_held_folder(int dir, const char *name) {
   if (::mkdirat(dir, name, 0777) != 0) {
-    return std::unexpected(last_error());
+    return std::unexpected(files::last_error());
   }
-  Descriptor fd(::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  files::Descriptor fd(::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!fd.valid()) {
     // Gone already: removed by a clean-up that took it for a dead build's.
     return std::unexpected(errno == ENOENT ? std::make_error_code(std::errc::file_exists)
-                                           : last_error());
+                                           : files::last_error());
   }
   if (!hold_new(fd.get(), dir, name)) {
     return std::unexpected(std::make_error_code(std::errc::file_exists));
@@ -40,10 +40,10 @@ std::expected<Descriptor, std::error_code> make_held_folder(int dir, const char 
   return fd;
 }
 
-Descriptor hold_folder_at(int dir, const char *name) {
-  Descriptor fd(::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+files::Descriptor hold_folder_at(int dir, const char *name) {
+  files::Descriptor fd(::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (fd.valid() && ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0) {
-    return Descriptor();
+    return files::Descriptor();
   }
   return fd;
 }
@@ -52,7 +52,7 @@ Abandoned take_abandoned(int dir, const char *name, mode_t kind) {
   // Never blocks on a named pipe: its kind refuses it after the opening.
   const int flags =
       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (kind == S_IFDIR ? O_DIRECTORY : 0);
-  Descriptor fd(::openat(dir, name, flags));
+  files::Descriptor fd(::openat(dir, name, flags));
   if (!fd.valid()) {
     switch (errno) {
     case ENOENT:
@@ -61,12 +61,12 @@ Abandoned take_abandoned(int dir, const char *name, mode_t kind) {
     case ENOTDIR:
       return {Abandoned::Found::other, {}, {}};
     default:
-      return {Abandoned::Found::unusable, {}, last_error()};
+      return {Abandoned::Found::unusable, {}, files::last_error()};
     }
   }
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) {
-    return {Abandoned::Found::unusable, {}, last_error()};
+    return {Abandoned::Found::unusable, {}, files::last_error()};
   }
   if ((info.st_mode & S_IFMT) != kind) {
     return {Abandoned::Found::other, {}, {}};
@@ -82,4 +82,4 @@ Abandoned take_abandoned(int dir, const char *name, mode_t kind) {
   return {Abandoned::Found::taken, std::move(fd), {}};
 }
 
-} // namespace zarvo::files
+} // namespace zarvo::cleanup

@@ -18,7 +18,7 @@
 #include <functional>
 #include <string>
 
-namespace zarvo::files::testing {
+namespace zarvo::cleanup::testing {
 
 // Mounts a new tmpfs at `at`, or (with `bind_from`) the folder `bind_from`;
 // a failure text, or nothing. Only in a child of in_mount_namespace.
@@ -35,7 +35,7 @@ inline std::string mount_at(const std::filesystem::path &at,
 
 // Runs `check` in a child with a mount namespace of its own; its text.
 inline std::string in_mount_namespace(const std::function<std::string()> &check) {
-  return answer_in_child([&]() -> std::string {
+  return files::testing::answer_in_child([&]() -> std::string {
     if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
       return "skip: no mount namespace can be made here";
     }
@@ -46,4 +46,4 @@ inline std::string in_mount_namespace(const std::function<std::string()> &check)
   });
 }
 
-} // namespace zarvo::files::testing
+} // namespace zarvo::cleanup::testing

@@ -15,7 +15,7 @@
 #include <cerrno>
 #include <functional>
 
-namespace zarvo::files::testing {
+namespace zarvo::cleanup::testing {
 
 // Runs `make` in a process of its own, which then waits, holding what that
 // made, until it is killed.
@@ -112,4 +112,4 @@ private:
   int hold_ = -1;
 };
 
-} // namespace zarvo::files::testing
+} // namespace zarvo::cleanup::testing

@@ -32,8 +32,8 @@
 // then stays until removed by hand, and nothing else changes.
 #pragma once
 
+#include "src/cleanup/last_removals.h"
 #include "src/files/descriptor.h"
-#include "src/files/last_removals.h"
 
 #include <sys/stat.h>
 
@@ -43,7 +43,7 @@
 #include <string>
 #include <string_view>
 
-namespace zarvo::files {
+namespace zarvo::cleanup {
 
 // The names of what builds make for a moment, as records name them and the
 // clean-up recognises them. Nothing is ever removed for its name alone.
@@ -62,7 +62,7 @@ bool is_lower_hex(std::string_view text, std::size_t length = cache_key_length);
 class BuildRecord {
 public:
   // The record of a build of the site at `site_root`, a root whose spelling
-  // is settled (settled_site_root); its file is made when the first thing
+  // is settled (files::settled_site_root); its file is made when the first thing
   // is named in it.
   explicit BuildRecord(std::filesystem::path site_root);
   // Deletes the record's file once everything it named is settled, and
@@ -119,11 +119,11 @@ private:
   std::filesystem::path site_root_;
   char id_[17] = {}; // random; names the record file and the temporaries
   std::uint64_t temporaries_ = 0;
-  Descriptor root_; // the site root, ".zarvo" and its "builds", once the record is made
-  Descriptor state_;
-  Descriptor folder_;
-  Descriptor file_;    // the record, held; invalid until made
-  bool tried_ = false; // made, or found impossible to make
+  files::Descriptor root_; // the site root, ".zarvo" and its "builds", once the record is made
+  files::Descriptor state_;
+  files::Descriptor folder_;
+  files::Descriptor file_; // the record, held; invalid until made
+  bool tried_ = false;     // made, or found impossible to make
   // Set where an entry could be neither written whole nor cut away: the
   // record then names nothing more and stays for the next build.
   bool cut_short_ = false;
@@ -132,4 +132,4 @@ private:
   LastDeletion last_{this}; // last, so that it is let go first
 };
 
-} // namespace zarvo::files
+} // namespace zarvo::cleanup

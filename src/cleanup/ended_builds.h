@@ -47,12 +47,12 @@
 #include <string>
 #include <vector>
 
-namespace zarvo::files {
+namespace zarvo::cleanup {
 
 // Where the builds of one site make what they make for a moment: the only
 // places that a record is believed about.
 struct BuildPlaces {
-  std::filesystem::path site_root;      // settled (settled_site_root)
+  std::filesystem::path site_root;      // settled (files::settled_site_root)
   std::vector<std::string> output_dir;  // the output folder's components below the root
   std::vector<std::string> cache_dir;   // the renderer cache folder's components below the root
   std::filesystem::path workspace_base; // absolute, where session folders are made; may be empty
@@ -71,4 +71,4 @@ void remove_what_ended_builds_left(const BuildPlaces &places, bool output_whole 
 // The folder of the records below a site root.
 std::filesystem::path build_records_folder(const std::filesystem::path &site_root);
 
-} // namespace zarvo::files
+} // namespace zarvo::cleanup

@@ -1,13 +1,13 @@
-#include "src/files/ended_builds.h"
+#include "src/cleanup/ended_builds.h"
 
 #include "lib/ascii/ascii.h"
+#include "src/cleanup/build_record.h"
+#include "src/cleanup/detail/record_format.h"
+#include "src/cleanup/hold.h"
+#include "src/cleanup/removal.h"
 #include "src/files/below_root.h"
-#include "src/files/build_record.h"
 #include "src/files/descriptor.h"
-#include "src/files/detail/record_format.h"
-#include "src/files/hold.h"
 #include "src/files/path_components.h"
-#include "src/files/removal.h"
 #include "src/files/system_io.h"
 
 #include <dirent.h>
@@ -23,7 +23,7 @@
 #include <span>
 #include <string_view>
 
-namespace zarvo::files {
+namespace zarvo::cleanup {
 namespace {
 
 namespace fs = std::filesystem;
@@ -145,7 +145,7 @@ std::optional<std::vector<std::string_view>> components_of(std::string_view path
   while (at <= path.size()) {
     const std::size_t end = std::min(path.find('/', at), path.size());
     const std::string_view name = path.substr(at, end - at);
-    if (!is_single_name(name)) {
+    if (!files::is_single_name(name)) {
       return std::nullopt;
     }
     names.push_back(name);
@@ -265,17 +265,17 @@ enum class Outcome { settled, stays };
 // missing, a link, not a folder or on another file system ends the walk for
 // good; another failure (no right to look) only for now.
 struct Reached {
-  Descriptor fd;
+  files::Descriptor fd;
   bool gone_for_good = false; // not there, or not a way that is ever taken
 };
 
 Reached reach(int from, std::span<const std::string_view> names, bool one_file_system) {
-  auto walked = walk_folders(from, names, one_file_system);
+  auto walked = files::walk_folders(from, names, one_file_system);
   if (!walked) {
     return {};
   }
-  if (walked->end != FolderWalk::End::whole) {
-    return {Descriptor(), true};
+  if (walked->end != files::FolderWalk::End::whole) {
+    return {files::Descriptor(), true};
   }
   return {std::move(walked->folder), false};
 }
@@ -286,7 +286,7 @@ Reached reach(int from, std::span<const std::string_view> names, bool one_file_s
 // stays.
 template <typename Act> Outcome on_file(int folder, std::string_view name, bool one_link, Act act) {
   const std::string text(name);
-  const Descriptor file(::openat(folder, text.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  const files::Descriptor file(::openat(folder, text.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   struct stat info {};
   if (!file.valid() || ::fstat(file.get(), &info) != 0) {
     return errno == ENOENT ? Outcome::settled : Outcome::stays;
@@ -338,7 +338,8 @@ Outcome restore(int parent, const std::string &name, const std::string &output_n
     return taken.found == Abandoned::Found::unusable ? Outcome::stays : Outcome::settled;
   }
   struct stat place {};
-  if (::fstat(parent, &place) != 0 || check_same_file_system(taken.fd.get(), place.st_dev) != 0) {
+  if (::fstat(parent, &place) != 0 ||
+      files::check_same_file_system(taken.fd.get(), place.st_dev) != 0) {
     return Outcome::stays;
   }
   if (::renameat2(parent, name.c_str(), parent, output_name.c_str(), RENAME_NOREPLACE) == 0) {
@@ -375,7 +376,8 @@ public:
 
 private:
   Outcome session(std::string_view path) const {
-    const Descriptor base(::open(places_.workspace_base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const files::Descriptor base(
+        ::open(places_.workspace_base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!base.valid()) {
       return errno == ENOENT ? Outcome::settled : Outcome::stays;
     }
@@ -523,7 +525,7 @@ bool take_up_record(int folder, const std::string &name, const BuildPlaces &plac
   // that ask for it. A record that cannot be read whole is for the next
   // build, as is all it names.
   const auto text =
-      read_all(taken.fd.get(), static_cast<std::size_t>(info.st_size), largest_record);
+      files::read_all(taken.fd.get(), static_cast<std::size_t>(info.st_size), largest_record);
   if (!text || text->size() > largest_record ||
       !carry_out_record(*text, EntryCheck(places, name), carry)) {
     return false;
@@ -539,16 +541,16 @@ fs::path build_records_folder(const fs::path &site_root) {
 }
 
 void remove_what_ended_builds_left(const BuildPlaces &places, bool output_whole) {
-  const Descriptor root(::open(places.site_root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  const files::Descriptor root(::open(places.site_root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!root.valid()) {
     return;
   }
-  const Descriptor state(
+  const files::Descriptor state(
       ::openat(root.get(), state_folder_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!state.valid()) {
     return;
   }
-  const Descriptor folder(
+  const files::Descriptor folder(
       ::openat(state.get(), records_folder_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!folder.valid()) {
     return;
@@ -562,4 +564,4 @@ void remove_what_ended_builds_left(const BuildPlaces &places, bool output_whole)
   remove_record_folders_if_empty(root.get(), state.get());
 }
 
-} // namespace zarvo::files
+} // namespace zarvo::cleanup

@@ -1,12 +1,12 @@
-#include "src/files/ended_builds.h"
+#include "src/cleanup/ended_builds.h"
 
-#include "src/files/build_record.h"
-#include "src/files/detail/record_format.h"
-#include "src/files/hold.h"
-#include "src/files/testing/build_to_kill.h"
-#include "src/files/testing/failing_calls.h"
-#include "src/files/testing/mount_namespace.h"
-#include "src/files/testing/records.h"
+#include "src/cleanup/build_record.h"
+#include "src/cleanup/detail/record_format.h"
+#include "src/cleanup/hold.h"
+#include "src/cleanup/testing/build_to_kill.h"
+#include "src/cleanup/testing/failing_calls.h"
+#include "src/cleanup/testing/mount_namespace.h"
+#include "src/cleanup/testing/records.h"
 #include "src/files/testing/test_tree.h"
 #include "src/files/testing/unprivileged.h"
 
@@ -27,13 +27,13 @@
 #include <functional>
 #include <vector>
 
-namespace zarvo::files {
+namespace zarvo::cleanup {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::read_file;
+using files::testing::read_file;
+using files::testing::TempTree;
 using testing::records_in;
-using testing::TempTree;
 
 const std::string key(64, 'a');
 constexpr std::string_view header = "zarvo-build-record-v1\n";
@@ -52,7 +52,7 @@ struct Site {
   }
   fs::path operator/(const fs::path &relative) const { return root / relative; }
   fs::path file(const fs::path &relative, std::string_view text = "x") {
-    testing::write_file(root / relative, text);
+    files::testing::write_file(root / relative, text);
     return root / relative;
   }
   // A record as a build writes one: the header, then each entry with its
@@ -119,13 +119,15 @@ TEST(EndedBuilds, TheNextBuildRemovesExactlyWhatAKilledBuildNamed) {
     make_file(site / (".zarvo/cache/renderers/v1/" + key + ".tmp-1-2"), record);
     make_folder(site / ".public.zarvo-staging-1-0", record);
     record.add_session_folder(site.workspace / "zarvo-renderer-session-Dead01");
-    testing::write_file(site.workspace / "zarvo-renderer-session-Dead01/a/b/index.html", "x");
+    files::testing::write_file(site.workspace / "zarvo-renderer-session-Dead01/a/b/index.html",
+                               "x");
     make_folder(site / ".public.zarvo-staging-1-1", record);           // another build's by now
     record.add_file(site / ("public/sub/" + record.temporary_name())); // killed before making it
   });
   ASSERT_EQ(records_in(site.root).size(), 1u);
   // Another build made a folder of the same name since, and holds it.
-  Descriptor other(::open((site / ".public.zarvo-staging-1-1").c_str(), O_RDONLY | O_DIRECTORY));
+  files::Descriptor other(
+      ::open((site / ".public.zarvo-staging-1-1").c_str(), O_RDONLY | O_DIRECTORY));
   ASSERT_EQ(::flock(other.get(), LOCK_SH), 0);
   // Named alike, but no record names them.
   const std::vector<std::string> alike = {"public/.zarvo-part-0123456789abcdef-0",
@@ -196,7 +198,7 @@ TEST(EndedBuilds, WhatIsNamedElsewhereIsPassedOver) {
   site.file(".public.zarvo-staging-1-0/index.html");
   site.file(".old.zarvo-staging-1-1/index.html");
   site.file("old/.zarvo-part-0123456789abcdef-0");
-  testing::write_file(other_workspace / "zarvo-renderer-session-Abc123/x", "x");
+  files::testing::write_file(other_workspace / "zarvo-renderer-session-Abc123/x", "x");
   site.record("0123456789abcdef",
               entry('d', ".public.zarvo-staging-1-0") + entry('d', ".old.zarvo-staging-1-1") +
                   entry('f', "old/.zarvo-part-0123456789abcdef-0") +
@@ -214,9 +216,9 @@ TEST(EndedBuilds, WhatIsNamedElsewhereIsPassedOver) {
 TEST(EndedBuilds, NothingIsReachedThroughALink) {
   Site site;
   const fs::path elsewhere = site.tree.folder("elsewhere");
-  testing::write_file(elsewhere / ".zarvo-part-0123456789abcdef-0", "keep");
-  testing::write_file(elsewhere / "sub/.zarvo-part-0123456789abcdef-1", "keep");
-  testing::write_file(elsewhere / "big.bin", "keep");
+  files::testing::write_file(elsewhere / ".zarvo-part-0123456789abcdef-0", "keep");
+  files::testing::write_file(elsewhere / "sub/.zarvo-part-0123456789abcdef-1", "keep");
+  files::testing::write_file(elsewhere / "big.bin", "keep");
   site.tree.link("site/public", elsewhere);
   site.tree.link("site/.public.zarvo-staging-1-0", elsewhere);
   site.record("0123456789abcdef", entry('f', "public/.zarvo-part-0123456789abcdef-0") +
@@ -229,7 +231,7 @@ TEST(EndedBuilds, NothingIsReachedThroughALink) {
     return info;
   }();
   site.clean();
-  EXPECT_EQ(testing::names_in(elsewhere),
+  EXPECT_EQ(files::testing::names_in(elsewhere),
             (std::set<std::string>{".zarvo-part-0123456789abcdef-0", "big.bin", "sub"}));
   EXPECT_TRUE(fs::exists(elsewhere / "sub/.zarvo-part-0123456789abcdef-1"));
   struct stat after {};
@@ -248,14 +250,14 @@ TEST(EndedBuilds, RecordsAreReadOnlyFromTheSitesOwnFolder) {
     site.file(".public.zarvo-staging-1-0/index.html");
     const fs::path shared = site.tree.folder("shared");
     const fs::path records = std::string_view(link) == ".zarvo" ? shared / "builds" : shared;
-    testing::write_file(records / "0123456789abcdef",
-                        std::string(header) + entry('d', ".public.zarvo-staging-1-0"));
-    testing::write_file(records / "0123456789abcdee", "");
-    testing::write_file(records / "0123456789abcded", header);
+    files::testing::write_file(records / "0123456789abcdef",
+                               std::string(header) + entry('d', ".public.zarvo-staging-1-0"));
+    files::testing::write_file(records / "0123456789abcdee", "");
+    files::testing::write_file(records / "0123456789abcded", header);
     site.tree.link(fs::path("site") / link, std::string_view(link) == ".zarvo" ? shared : records);
     site.clean();
     EXPECT_TRUE(fs::exists(site / ".public.zarvo-staging-1-0/index.html"));
-    EXPECT_EQ(testing::names_in(records),
+    EXPECT_EQ(files::testing::names_in(records),
               (std::set<std::string>{"0123456789abcded", "0123456789abcdee", "0123456789abcdef"}));
   }
 }
@@ -430,7 +432,7 @@ TEST(EndedBuilds, ABackupWaitingForAnythingButThisOutputsMarkerIsPassedOver) {
       Site site;
       site.file(".public.zarvo-previous-1-0/index.html", "<p>old</p>");
       site.file(".public.zarvo-staging-1-1/index.html");
-      testing::write_file(site.workspace / session / "x", "x");
+      files::testing::write_file(site.workspace / session / "x", "x");
       if (output_there) {
         site.file("public/.zarvo-output", "zarvo-output-v1\n");
       }
@@ -454,9 +456,9 @@ TEST(EndedBuilds, ASessionFolderOfAnotherUserStays) {
   Site site;
   const fs::path theirs = site.workspace / "zarvo-renderer-session-Other1";
   const fs::path ours = site.workspace / "zarvo-renderer-session-Mine01";
-  testing::write_file(theirs / "a/index.html", "x");
-  testing::write_file(ours / "a/index.html", "x");
-  const testing::UnprivilegedUser other = testing::nobody_user();
+  files::testing::write_file(theirs / "a/index.html", "x");
+  files::testing::write_file(ours / "a/index.html", "x");
+  const files::testing::UnprivilegedUser other = files::testing::nobody_user();
   if (::geteuid() == other.uid) {
     GTEST_SKIP() << "the tests run as the user that another user's folder would belong to";
   }
@@ -515,12 +517,12 @@ TEST(EndedBuilds, NothingIsRemovedAcrossIntoAnotherFileSystem) {
   site.record("0123456789abcdef",
               entry('d', ".public.zarvo-staging-1-0") + entry('d', ".public.zarvo-staging-1-1"));
   const fs::path media = site.tree.folder("media");
-  testing::write_file(media / "photos/a.jpg", "jpeg");
+  files::testing::write_file(media / "photos/a.jpg", "jpeg");
   const std::string seen = testing::in_mount_namespace([&]() -> std::string {
     if (auto failed = testing::mount_at(site / ".public.zarvo-staging-1-0"); !failed.empty()) {
       return failed;
     }
-    testing::write_file(site / ".public.zarvo-staging-1-0/mounted.txt", "mine");
+    files::testing::write_file(site / ".public.zarvo-staging-1-0/mounted.txt", "mine");
     if (auto failed = testing::mount_at(site / ".public.zarvo-staging-1-1/media", media);
         !failed.empty()) {
       return failed;
@@ -548,7 +550,7 @@ TEST(EndedBuilds, TheLeftoversOfTheFirstProcessOfANamespaceGoOnceItIsKilled) {
         const fs::path staging = site / ".public.zarvo-staging-1-0";
         record->add_folder(staging);
         fs::create_directories(staging);
-        static Descriptor hold(::open(staging.c_str(), O_RDONLY | O_DIRECTORY));
+        static files::Descriptor hold(::open(staging.c_str(), O_RDONLY | O_DIRECTORY));
         return hold_new(hold.get(), AT_FDCWD, staging.c_str());
       },
       testing::BuildToKill::Where::first_of_a_pid_namespace);
@@ -570,4 +572,4 @@ TEST(EndedBuilds, TheLeftoversOfTheFirstProcessOfANamespaceGoOnceItIsKilled) {
 }
 
 } // namespace
-} // namespace zarvo::files
+} // namespace zarvo::cleanup

@@ -1,9 +1,9 @@
-#include "src/files/last_removals.h"
+#include "src/cleanup/last_removals.h"
 
 #include "src/allocator/last_step.h"
+#include "src/cleanup/build_record.h"
+#include "src/cleanup/removal.h"
 #include "src/diagnostics/invariant.h"
-#include "src/files/build_record.h"
-#include "src/files/removal.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -17,7 +17,7 @@
 #include <cstring>
 #include <utility>
 
-namespace zarvo::files {
+namespace zarvo::cleanup {
 namespace {
 
 // Who may act on a prepared thing. Only its owner moves it out of `free`
@@ -538,4 +538,4 @@ bool end_now(bool wait) noexcept {
   return true;
 }
 
-} // namespace zarvo::files
+} // namespace zarvo::cleanup

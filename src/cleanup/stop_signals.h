@@ -12,7 +12,7 @@
 // only do the same.
 #pragma once
 
-namespace zarvo::files {
+namespace zarvo::cleanup {
 
 // Makes SIGHUP, SIGINT and SIGTERM run the ending (end_on_stop_signal). A
 // signal that the process was started with ignored stays ignored: whoever
@@ -20,4 +20,4 @@ namespace zarvo::files {
 // processes start with the signals as they were.
 void end_on_stop_signals();
 
-} // namespace zarvo::files
+} // namespace zarvo::cleanup

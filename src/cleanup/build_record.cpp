@@ -1,9 +1,9 @@
-#include "src/files/build_record.h"
+#include "src/cleanup/build_record.h"
 
 #include "lib/ascii/ascii.h"
+#include "src/cleanup/detail/record_format.h"
+#include "src/cleanup/hold.h"
 #include "src/diagnostics/invariant.h"
-#include "src/files/detail/record_format.h"
-#include "src/files/hold.h"
 #include "src/files/layout.h"
 #include "src/files/system_io.h"
 
@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <random>
 
-namespace zarvo::files {
+namespace zarvo::cleanup {
 namespace {
 
 namespace fs = std::filesystem;
@@ -34,17 +34,17 @@ void random_id(char (&id)[record_id_length + 1]) {
 }
 
 // The folder `name` in `parent`, made when missing, never through a link.
-Descriptor make_folder_at(int parent, const char *name) {
+files::Descriptor make_folder_at(int parent, const char *name) {
   if (::mkdirat(parent, name, 0777) != 0 && errno != EEXIST) {
-    return Descriptor();
+    return files::Descriptor();
   }
-  return Descriptor(::openat(parent, name, record_folder_flags));
+  return files::Descriptor(::openat(parent, name, record_folder_flags));
 }
 
 } // namespace
 
 BuildRecord::BuildRecord(fs::path site_root) : site_root_(std::move(site_root)) {
-  if (site_root_ != settled_site_root(site_root_)) {
+  if (site_root_ != files::settled_site_root(site_root_)) {
     diagnostics::invariant_broken("a build record's site root is settled");
   }
   random_id(id_);
@@ -70,7 +70,7 @@ void BuildRecord::end() noexcept {
 
 bool BuildRecord::open() {
   tried_ = true;
-  root_ = Descriptor(::open(site_root_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  root_ = files::Descriptor(::open(site_root_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!root_.valid()) {
     return false;
   }
@@ -99,8 +99,8 @@ bool BuildRecord::make_file() {
     }
     // Appended to, so that an entry cut away after a failed write leaves
     // no gap before the next.
-    Descriptor fd(::openat(folder_.get(), id_,
-                           O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    files::Descriptor fd(::openat(
+        folder_.get(), id_, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd.valid()) {
       if (errno == ENOENT) {
         continue;
@@ -111,7 +111,7 @@ bool BuildRecord::make_file() {
       random_id(id_); // a clean-up took the new file for a dead build's
       continue;
     }
-    if (write_all(fd.get(), record_header)) {
+    if (files::write_all(fd.get(), record_header)) {
       ::unlinkat(folder_.get(), id_, 0);
       return false;
     }
@@ -155,7 +155,7 @@ void BuildRecord::add(char kind, std::string_view first, std::string_view second
   // no record could be made. What part of it was written goes, so that it
   // never joins the next entry; where it cannot go, nothing more is named
   // here and the record stays, its last entry cut short as by a kill.
-  if (!write_all(file_.get(), entry)) {
+  if (!files::write_all(file_.get(), entry)) {
     size_ += entry.size();
   } else if (::ftruncate(file_.get(), static_cast<off_t>(size_)) != 0) {
     cut_short_ = true;
@@ -204,4 +204,4 @@ std::string BuildRecord::temporary_name() {
   return std::string(temporary_prefix) + id_ + "-" + std::to_string(temporaries_++);
 }
 
-} // namespace zarvo::files
+} // namespace zarvo::cleanup

@@ -1,7 +1,7 @@
-#include "src/files/removal.h"
+#include "src/cleanup/removal.h"
 
+#include "src/cleanup/hold.h"
 #include "src/files/below_root.h"
-#include "src/files/hold.h"
 #include "src/files/path_components.h"
 #include "src/files/system_io.h"
 
@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace zarvo::files {
+namespace zarvo::cleanup {
 namespace {
 
 // How often a folder is listed again when entries appear in it while it is
@@ -112,7 +112,7 @@ int remove_folder_at(int parent, dev_t parent_device, const char *name, int leve
       // Not a folder (any more): a file or a link, removed by itself.
       return ::unlinkat(parent, name, 0) == 0 || errno == ENOENT ? 0 : errno;
     }
-    int emptied = check_same_file_system(folder, parent_device);
+    int emptied = files::check_same_file_system(folder, parent_device);
     if (emptied == 0) {
       emptied = empty_folder(folder, parent_device, level);
     }
@@ -142,7 +142,7 @@ int open_parent(const std::filesystem::path &path) {
 int remove_tree_at(int folder, const char *name) noexcept {
   // Another name would reach the folder itself, one above it, or one
   // further down by a way the removal never checked.
-  if (!is_single_name(name)) {
+  if (!files::is_single_name(name)) {
     return EINVAL;
   }
   dev_t device = 0;
@@ -167,7 +167,7 @@ int remove_held_folder(int parent, const char *name, int held) noexcept {
   if (!still_named(held, parent, name)) {
     return 0;
   }
-  if (const int error = check_same_file_system(held, parent_device)) {
+  if (const int error = files::check_same_file_system(held, parent_device)) {
     return error;
   }
   // A build writing into the folder at the same time may add an entry
@@ -190,12 +190,12 @@ int remove_held_folder(int parent, const char *name, int held) noexcept {
 }
 
 std::error_code remove_file(const std::filesystem::path &path) {
-  const Descriptor parent(open_parent(path));
+  const files::Descriptor parent(open_parent(path));
   if (!parent.valid()) {
-    return errno == ENOENT ? std::error_code() : last_error();
+    return errno == ENOENT ? std::error_code() : files::last_error();
   }
   const int error = remove_file_at(parent.get(), path.filename().c_str());
   return error == 0 ? std::error_code() : std::error_code(error, std::generic_category());
 }
 
-} // namespace zarvo::files
+} // namespace zarvo::cleanup
