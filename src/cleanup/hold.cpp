@@ -40,10 +40,10 @@ std::expected<files::Descriptor, std::error_code> make_held_folder(int dir, cons
   return fd;
 }
 
-files::Descriptor hold_folder_at(int dir, const char *name) {
+std::expected<files::Descriptor, std::error_code> hold_folder_at(int dir, const char *name) {
   files::Descriptor fd(::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (fd.valid() && ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0) {
-    return files::Descriptor();
+  if (!fd.valid() || ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0) {
+    return std::unexpected(files::last_error());
   }
   return fd;
 }

@@ -41,10 +41,10 @@ bool still_named(int fd, int dir, const char *name) noexcept;
 std::expected<files::Descriptor, std::error_code> make_held_folder(int dir, const char *name);
 
 // A held descriptor of the folder `name` in the folder open as `dir` as it
-// is now (never through a link at `name`), which keeps a clean-up away from
-// it wherever renames take it; an invalid one when it cannot be opened or
-// locked.
-files::Descriptor hold_folder_at(int dir, const char *name);
+// is now (never through a link at `name`: ELOOP or ENOTDIR there), which
+// keeps a clean-up away from it wherever renames take it; the error of the
+// opening or the lock where it cannot be held.
+std::expected<files::Descriptor, std::error_code> hold_folder_at(int dir, const char *name);
 
 // What taking an entry for abandoned found.
 struct Abandoned {

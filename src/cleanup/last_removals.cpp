@@ -129,10 +129,16 @@ struct InStep {
   InStep &operator=(const InStep &) = delete;
 };
 
-// Fills the free place `state` for its new owner: false when it is taken.
-bool start_filling(std::atomic<int> &state) noexcept {
-  int expected = free_place;
-  return state.compare_exchange_strong(expected, filling);
+// The first free place of `places`, taken for its new owner to fill: its
+// index, or -1 where every place is taken.
+template <typename Places> int take_free_place(Places &places) noexcept {
+  for (std::size_t index = 0; index < places.size(); ++index) {
+    int expected = free_place;
+    if (places[index].state.compare_exchange_strong(expected, filling)) {
+      return static_cast<int>(index);
+    }
+  }
+  return -1;
 }
 
 void set_state(std::atomic<int> &state, int next) noexcept {
@@ -326,24 +332,22 @@ void end_on_stop_signal(int signal) noexcept {
 
 LastRemoval::LastRemoval(int parent, BuildRecord *record) : record_(record) {
   const InStep preparing;
-  for (std::size_t index = 0; index < folders.size(); ++index) {
-    Folder &folder = folders[index];
-    if (!start_filling(folder.state)) {
-      continue;
-    }
-    folder.parent = ::fcntl(parent, F_DUPFD_CLOEXEC, 0);
-    if (folder.parent < 0) {
-      set_state(folder.state, free_place);
-      return;
-    }
-    folder.held = -1;
-    folder.name[0] = '\0';
-    folder.record = record;
-    allocator::set_last_step(end_when_out_of_memory);
-    set_state(folder.state, ready);
-    slot_ = static_cast<int>(index);
+  const int slot = take_free_place(folders);
+  if (slot < 0) {
     return;
   }
+  Folder &folder = folder_at(slot);
+  folder.parent = ::fcntl(parent, F_DUPFD_CLOEXEC, 0);
+  if (folder.parent < 0) {
+    set_state(folder.state, free_place);
+    return;
+  }
+  folder.held = -1;
+  folder.name[0] = '\0';
+  folder.record = record;
+  allocator::set_last_step(end_when_out_of_memory);
+  set_state(folder.state, ready);
+  slot_ = slot;
 }
 
 LastRemoval::~LastRemoval() {
@@ -412,16 +416,15 @@ void LastRemoval::Step::left() noexcept {
 
 LastDeletion::LastDeletion(BuildRecord *record) noexcept {
   const InStep preparing;
-  for (std::size_t index = 0; index < records.size(); ++index) {
-    Record &place = records[index];
-    if (start_filling(place.state)) {
-      place.record = record;
-      allocator::set_last_step(end_when_out_of_memory);
-      set_state(place.state, ready);
-      slot_ = static_cast<int>(index);
-      return;
-    }
+  const int slot = take_free_place(records);
+  if (slot < 0) {
+    return;
   }
+  Record &place = records[static_cast<std::size_t>(slot)];
+  place.record = record;
+  allocator::set_last_step(end_when_out_of_memory);
+  set_state(place.state, ready);
+  slot_ = slot;
 }
 
 LastDeletion::~LastDeletion() {
@@ -478,14 +481,11 @@ LastKill::LastKill(pid_t group) noexcept {
     kill_group(group); // the ending will not see it
     stop_for_good();
   }
-  for (std::size_t index = 0; index < groups.size(); ++index) {
-    Group &place = groups[index];
-    if (start_filling(place.state)) {
-      place.group = group;
-      set_state(place.state, ready);
-      slot_ = static_cast<int>(index);
-      break;
-    }
+  if (const int slot = take_free_place(groups); slot >= 0) {
+    Group &place = groups[static_cast<std::size_t>(slot)];
+    place.group = group;
+    set_state(place.state, ready);
+    slot_ = slot;
   }
   // An ending that memory running out began before the group was ready
   // may have passed it over; one that begins after sees it.

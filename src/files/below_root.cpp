@@ -194,10 +194,11 @@ std::expected<WalkBelow, WalkBelowError> walk_below_top(int top, std::error_code
   if (!met) {
     return failed(names.size() - 1, met.error());
   }
-  return WalkBelow{*met == Met::link     ? WalkBelow::End::link
-                   : *met == Met::absent ? WalkBelow::End::absent
-                                         : WalkBelow::End::whole,
-                   step(names.size())};
+  if (*met == Met::link || *met == Met::absent) {
+    return WalkBelow{*met == Met::link ? WalkBelow::End::link : WalkBelow::End::absent,
+                     step(names.size())};
+  }
+  return WalkBelow{WalkBelow::End::whole, step(names.size()), std::move(walked->folder)};
 }
 
 } // namespace

@@ -60,10 +60,12 @@ walk_folders(int root, std::span<const std::string_view> names, bool one_file_sy
 // How a walk below a root ended: at the end of its names, at a step where
 // nothing is (nothing can be below it), or at a link. `step` is the path
 // so far: the root joined with the names up to that step, or with all of
-// them.
+// them. A walk that ended whole holds, as `folder`, the folder that holds
+// the last name, as the walk reached it.
 struct WalkBelow {
   enum class End { whole, absent, link } end = End::whole;
   std::filesystem::path step;
+  Descriptor folder;
 };
 
 // Where a step could not be examined, and why.

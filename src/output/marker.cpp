@@ -19,9 +19,8 @@ using errors::OutputError;
 
 using detail::io_error;
 
-// The state of the marker `name` in the folder open as `folder` (or the
-// path `name`, with AT_FDCWD), never through a link; `shown` is its path
-// in a message.
+// The state of the marker `name` in the folder open as `folder`, never
+// through a link; `shown` is its path in a message.
 std::expected<OutputMarkerState, OutputError> marker_state_at(int folder, const char *name,
                                                               const fs::path &shown) {
   auto file = files::InputFile::open_at(folder, name, O_NOFOLLOW);
@@ -84,19 +83,6 @@ inspect_output_directory_at(int parent, const std::string &name, const fs::path 
     return std::unexpected(io_error(out, empty.error()));
   }
   return OutputDirectoryState{out, *marker, true, *empty};
-}
-
-std::expected<OutputDirectoryState, OutputError> inspect_output_directory(const fs::path &out) {
-  const files::Descriptor parent(
-      ::open(out.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (!parent.valid()) {
-    const std::error_code error = files::last_error();
-    if (error == std::errc::no_such_file_or_directory) {
-      return OutputDirectoryState{out};
-    }
-    return std::unexpected(io_error(out, error));
-  }
-  return inspect_output_directory_at(parent.get(), out.filename().native(), out);
 }
 
 bool holds_output_marker(int folder) {

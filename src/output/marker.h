@@ -38,10 +38,6 @@ struct OutputDirectoryState {
 std::expected<OutputDirectoryState, errors::OutputError>
 inspect_output_directory_at(int parent, const std::string &name, const std::filesystem::path &out);
 
-// The same for the output folder at `out`, its parent reached by its path.
-std::expected<OutputDirectoryState, errors::OutputError>
-inspect_output_directory(const std::filesystem::path &out);
-
 // Whether the folder open as `folder` holds the marker, exactly: a folder
 // that a build published. Anything that keeps it from being read is no.
 bool holds_output_marker(int folder);

@@ -14,7 +14,6 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -267,17 +266,20 @@ std::expected<Sibling, OutputError> parent_and_name(const fs::path &out) {
 
 constexpr int sibling_attempts = 32;
 
-std::expected<std::string, OutputError> choose_backup(const Sibling &sibling, int parent) {
+// A name for the backup of the output folder `out`, free beside it.
+std::expected<std::string, OutputError> choose_backup(const SiblingName &out) {
   for (int attempt = 0; attempt < sibling_attempts; ++attempt) {
-    std::string name = sibling_name(sibling.name, cleanup::backup_infix);
+    std::string name = sibling_name(out.name, cleanup::backup_infix);
     struct stat info {};
-    if (::fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstatat(out.parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
       return name; // nothing there, or nothing Zarvo could move over
     }
   }
-  return std::unexpected(io_error(sibling.parent, make_error_code(IoText::backup_names_exhausted)));
+  return std::unexpected(
+      io_error(out.path.parent_path(), make_error_code(IoText::backup_names_exhausted)));
 }
 
+// Whether the folders open as `a` and `b` are one.
 bool same_folder(int a, int b) {
   struct stat first {};
   struct stat second {};
@@ -357,29 +359,27 @@ public:
   // build published in between, that build's output, which goes as the
   // previous output would. Anything else (a folder without the marker, a
   // link) was put in the output folder's place by someone else: it is
-  // kept, settled, and reported. An error
-  // where what is there could not be held: it stays, named, for the next
-  // build.
+  // kept, settled, and reported. An error where what is there could not be
+  // held: it stays, named, for the next build.
   std::error_code now_under(cleanup::LastRemoval::Step &step, std::string name,
                             const Descriptor &previous) {
     path_ = parent_path_ / name;
     name_ = std::move(name);
-    Descriptor there(
-        ::openat(parent_, name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    const bool folder = there.valid() || (errno != ENOTDIR && errno != ELOOP);
-    if (folder && (!there.valid() || ::flock(there.get(), LOCK_SH | LOCK_NB) != 0)) {
-      const std::error_code error = files::last_error();
-      step.left();
-      gone_ = true;
-      return error;
-    }
-    if (!folder ||
-        (!same_folder(there.get(), previous.get()) && !holds_output_marker(there.get()))) {
+    auto there = cleanup::hold_folder_at(parent_, name_.c_str());
+    const bool folder = there || (there.error() != std::errc::not_a_directory &&
+                                  there.error() != std::errc::too_many_symbolic_link_levels);
+    if (!folder || (there && !same_folder(there->get(), previous.get()) &&
+                    !holds_output_marker(there->get()))) {
       step.settled();
       gone_ = true;
       return make_error_code(IoText::foreign_previous_output);
     }
-    held_ = std::move(there);
+    if (!there) {
+      step.left();
+      gone_ = true;
+      return there.error();
+    }
+    held_ = std::move(*there);
     (void)step.hold(name_, held_.get());
     return {};
   }
@@ -417,6 +417,22 @@ namespace {
 
 using detail::StagingFolder;
 
+// Once the swap has put the new output in place, and `kept` says whether
+// the previous output could be held where the swap put it, its removal;
+// PublishedWithBackup where it stays there.
+Result remove_previous(const PublishOps &ops, const SiblingName &out, StagingFolder &staging,
+                       std::error_code kept) {
+  if (!kept) {
+    ops.reached(PublishStep::swapped);
+    kept = staging.remove();
+  }
+  if (kept) {
+    return std::unexpected(
+        OutputError::PublishedWithBackup{out.path, staging.path(), diagnostics::SystemError(kept)});
+  }
+  return {};
+}
+
 // Moves the previous output aside, the staging folder in, and removes the
 // previous output; puts it back when the staging folder cannot move in.
 // Between the two renames there is no output folder. The backup is named
@@ -427,15 +443,11 @@ using detail::StagingFolder;
 // is back or new.
 Result swap_by_renames(const PublishOps &ops, const SiblingName &out, StagingFolder &staging,
                        const Descriptor &previous, cleanup::BuildRecord &record) {
-  auto sibling = parent_and_name(out.path);
-  if (!sibling) {
-    return std::unexpected(std::move(sibling.error()));
-  }
-  auto backup_name = choose_backup(*sibling, out.parent);
+  auto backup_name = choose_backup(out);
   if (!backup_name) {
     return std::unexpected(std::move(backup_name.error()));
   }
-  const SiblingName backup{sibling->parent / *backup_name, out.parent, *backup_name};
+  const SiblingName backup{out.path.parent_path() / *backup_name, out.parent, *backup_name};
   struct stat whole {};
   if (::fstat(staging.held().get(), &whole) != 0) {
     return std::unexpected(io_error(staging.path(), files::last_error()));
@@ -459,15 +471,7 @@ Result swap_by_renames(const PublishOps &ops, const SiblingName &out, StagingFol
     record.settle(); // nothing is left under the staging name
     kept = staging.now_under(step, backup.name, previous);
   }
-  if (!kept) {
-    ops.reached(PublishStep::swapped);
-    kept = staging.remove();
-  }
-  if (kept) {
-    return std::unexpected(
-        OutputError::PublishedWithBackup{out.path, backup.path, diagnostics::SystemError(kept)});
-  }
-  return {};
+  return remove_previous(ops, out, staging, kept);
 }
 
 // Exchanges the staging folder and the output folder in one step, so that
@@ -479,9 +483,9 @@ Result swap(const PublishOps &ops, const SiblingName &out, StagingFolder &stagin
   // The previous output is held while the swap moves it under the staging
   // or the backup name, until it is held there: no clean-up takes it
   // meanwhile.
-  const Descriptor previous = cleanup::hold_folder_at(out.parent, out.name.c_str());
-  if (!previous.valid()) {
-    return std::unexpected(io_error(out.path, files::last_error()));
+  const auto previous = cleanup::hold_folder_at(out.parent, out.name.c_str());
+  if (!previous) {
+    return std::unexpected(io_error(out.path, previous.error()));
   }
   const SiblingName staged = staging.at();
   bool exchanged = false;
@@ -490,21 +494,13 @@ Result swap(const PublishOps &ops, const SiblingName &out, StagingFolder &stagin
     cleanup::LastRemoval::Step step = staging.step();
     if (!ops.exchange(staged, out)) {
       exchanged = true;
-      kept = staging.now_under(step, staged.name, previous);
+      kept = staging.now_under(step, staged.name, *previous);
     }
   }
   if (!exchanged) {
-    return swap_by_renames(ops, out, staging, previous, record);
+    return swap_by_renames(ops, out, staging, *previous, record);
   }
-  if (!kept) {
-    ops.reached(PublishStep::swapped);
-    kept = staging.remove();
-  }
-  if (kept) {
-    return std::unexpected(
-        OutputError::PublishedWithBackup{out.path, staged.path, diagnostics::SystemError(kept)});
-  }
-  return {};
+  return remove_previous(ops, out, staging, kept);
 }
 
 const PublishOps &system_ops() {
@@ -579,7 +575,6 @@ Result StagedOutput::open() {
     return std::unexpected(std::move(parent.error()));
   }
   parent_ = std::move(way->folder);
-  output_name_ = sibling->name;
   staging_ = std::make_unique<StagingFolder>(ops_, record_, sibling->parent, parent_.get());
   if (auto made = staging_->make(sibling->name); !made) {
     return made;
@@ -650,7 +645,7 @@ Result StagedOutput::publish() {
 }
 
 Result StagedOutput::swap_in() {
-  const SiblingName out{out_, parent_.get(), output_name_};
+  const SiblingName out{out_, parent_.get(), out_.filename().native()};
   if (out_existed_) {
     return swap(ops_, out, *staging_, record_);
   }

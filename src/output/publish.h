@@ -117,7 +117,6 @@ private:
   bool out_existed_ = false;
   std::expected<void, errors::OutputError> status_;
   files::Descriptor parent_;                       // the output folder's parent
-  std::string output_name_;                        // the output folder's name there
   std::unique_ptr<detail::StagingFolder> staging_; // removed with it unless swapped in
   std::optional<detail::OutputTree> tree_;         // the staging folder, being filled
   std::vector<RenderedDocument> held_;             // not yet written, in the order they came

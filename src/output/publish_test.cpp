@@ -475,7 +475,7 @@ TEST_F(Publish, AMarkerIsReadNoFurtherThanItsLength) {
     rlimit limit{};
     limit.rlim_cur = limit.rlim_max = rlim_t{1} << 30;
     ::setrlimit(RLIMIT_AS, &limit);
-    const auto state = inspect_output_directory(out());
+    const auto state = inspect_output_directory_at(opened(site.root()).get(), "public", out());
     ::_exit(state && state->marker == OutputMarkerState::Unrecognized ? 0 : 1);
   };
   EXPECT_EXIT(inspect_in_a_gibibyte(), ::testing::ExitedWithCode(0), "");

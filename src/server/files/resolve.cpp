@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
-#include <span>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -32,15 +31,11 @@ Resolution inspect_served_path(const std::filesystem::path &output_dir, const Re
   if (names.empty()) {
     return NotFound{}; // the output folder itself
   }
-  const files::Descriptor top(::open(output_dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (!top.valid()) {
-    return means_absent(errno) ? Resolution(NotFound{}) : Resolution(files::last_error());
-  }
-  auto walked = files::walk_folders(top.get(), std::span(names).first(names.size() - 1), false);
+  auto walked = files::walk_below(output_dir, names);
   if (!walked) {
     return walked.error().error;
   }
-  if (walked->end != files::FolderWalk::End::whole) {
+  if (walked->end != files::WalkBelow::End::whole) {
     return NotFound{};
   }
   // A link is opened as itself here, and so is no regular file.
@@ -56,11 +51,7 @@ Resolution inspect_served_path(const std::filesystem::path &output_dir, const Re
   if (!S_ISREG(status.st_mode)) {
     return NotFound{};
   }
-  std::filesystem::path joined = output_dir;
-  for (const std::string_view name : names) {
-    joined /= name;
-  }
-  return Found{std::move(joined), std::move(walked->folder), path.back()};
+  return Found{std::move(walked->step), std::move(walked->folder), path.back()};
 }
 
 Resolution resolve_served_file(const std::filesystem::path &output_dir, const RelativePath &path) {
