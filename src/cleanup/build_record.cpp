@@ -135,14 +135,29 @@ std::string_view BuildRecord::relative(std::string_view path) const {
   return path;
 }
 
-void BuildRecord::add(char kind, std::string_view first, std::string_view second, bool below_root) {
+// Appends `text` whole, or nothing: what part of it was written goes, so
+// that it never joins the next entry; where it cannot go, nothing more is
+// written here and the record stays, its last entry cut short as by a kill.
+bool BuildRecord::append(std::string_view text) {
+  if (!file_.valid() || cut_short_) {
+    return false;
+  }
+  if (!files::write_all(file_.get(), text)) {
+    size_ += text.size();
+    return true;
+  }
+  if (::ftruncate(file_.get(), static_cast<off_t>(size_)) != 0) {
+    cut_short_ = true;
+  }
+  return false;
+}
+
+BuildRecord::Entry BuildRecord::add(char kind, std::string_view first, std::string_view second,
+                                    bool below_root) {
   const LastDeletion::Step step = last_.step();
   unsettled_.fetch_add(1);
   if (!tried_) {
     open();
-  }
-  if (!file_.valid() || cut_short_) {
-    return;
   }
   std::string entry(1, kind);
   entry += below_root ? relative(first) : first;
@@ -152,40 +167,66 @@ void BuildRecord::add(char kind, std::string_view first, std::string_view second
     entry += '\0';
   }
   // A record that cannot take the entry leaves the thing unnamed, as where
-  // no record could be made. What part of it was written goes, so that it
-  // never joins the next entry; where it cannot go, nothing more is named
-  // here and the record stays, its last entry cut short as by a kill.
-  if (!files::write_all(file_.get(), entry)) {
-    size_ += entry.size();
-  } else if (::ftruncate(file_.get(), static_cast<off_t>(size_)) != 0) {
-    cut_short_ = true;
+  // no record could be made.
+  if (!append(entry)) {
+    return {};
   }
+  return {things_++};
 }
 
-void BuildRecord::add_file(const fs::path &path) {
-  add(file_entry, path.native(), {});
+void BuildRecord::mark(char kind, Entry entry, std::string_view second) {
+  if (entry.place < 0) {
+    return;
+  }
+  const LastDeletion::Step step = last_.step();
+  std::string text(1, kind);
+  text += std::to_string(entry.place);
+  text += '\0';
+  if (kind == identity_mark) {
+    text += second;
+    text += '\0';
+  }
+  (void)append(text);
 }
 
-void BuildRecord::add_folder(const fs::path &path) {
-  add(folder_entry, path.native(), {});
+BuildRecord::Entry BuildRecord::add_file(const fs::path &path) {
+  return add(file_entry, path.native(), {});
 }
 
-void BuildRecord::add_session_folder(const fs::path &path) {
-  add(folder_entry, path.native(), {}, false);
+BuildRecord::Entry BuildRecord::add_folder(const fs::path &path) {
+  return add(folder_entry, path.native(), {});
 }
 
-void BuildRecord::add_backup(const fs::path &backup, const struct stat &whole) {
-  add(backup_entry, backup.native(), identity_text(whole));
+BuildRecord::Entry BuildRecord::add_session_folder(const fs::path &path) {
+  return add(folder_entry, path.native(), {}, false);
 }
 
-void BuildRecord::add_in_place(const fs::path &path) {
-  add(in_place_entry, path.native(), {});
+BuildRecord::Entry BuildRecord::add_backup(const fs::path &backup, const struct stat &whole) {
+  return add(backup_entry, backup.native(), identity_text(whole));
+}
+
+BuildRecord::Entry BuildRecord::add_in_place(const fs::path &path) {
+  return add(in_place_entry, path.native(), {});
+}
+
+void BuildRecord::identify(Entry entry, const struct stat &folder) {
+  mark(identity_mark, entry, identity_text(folder));
+}
+
+void BuildRecord::disown(Entry entry) {
+  mark(disowned_mark, entry, {});
 }
 
 void BuildRecord::settle() noexcept {
   if (unsettled_.fetch_sub(1) <= 0) {
     diagnostics::invariant_broken("a build record settles only what it named");
   }
+}
+
+void BuildRecord::settle(Entry entry) {
+  const LastDeletion::Step step = last_.step();
+  disown(entry);
+  settle();
 }
 
 bool is_lower_hex(std::string_view text, std::size_t length) {

@@ -71,25 +71,45 @@ public:
   BuildRecord(const BuildRecord &) = delete;
   BuildRecord &operator=(const BuildRecord &) = delete;
 
+  // One thing named in the record, as the marks about it refer to it;
+  // none where the record could not take it.
+  struct Entry {
+    std::int64_t place = -1;
+  };
+
   // Names the temporary file or the staging folder at `path`, below the
   // site root, about to be made.
-  void add_file(const std::filesystem::path &path);
-  void add_folder(const std::filesystem::path &path);
+  Entry add_file(const std::filesystem::path &path);
+  Entry add_folder(const std::filesystem::path &path);
   // Names the workspace session folder at the absolute `path`, about to be
   // made: written as it is, wherever the workspace folder lies.
-  void add_session_folder(const std::filesystem::path &path);
+  Entry add_session_folder(const std::filesystem::path &path);
   // Names the folder at `backup`, about to hold the previous output while
   // the folder with the status `whole` takes its place. Until then the
   // backup may be the only complete copy of the site.
-  void add_backup(const std::filesystem::path &backup, const struct stat &whole);
+  Entry add_backup(const std::filesystem::path &backup, const struct stat &whole);
   // Names the published file at `path`, about to be written in place: a
   // kill may leave it cut short and newer than its source.
-  void add_in_place(const std::filesystem::path &path);
+  Entry add_in_place(const std::filesystem::path &path);
+
+  // The folder with the status `folder` is this build's own under the name
+  // of the folder `entry`: the build has just made it there, or is about to
+  // put it there (the previous output, by a swap). A folder under that name
+  // is believed to be the build's only when a mark names it: a name whose
+  // making failed was someone else's, and something put there since is too.
+  void identify(Entry entry, const struct stat &folder);
+  // Nothing under the name of `entry` is this build's any more: it was
+  // never made, it was moved into place or removed, or what is there was
+  // put there by someone else and is kept for them. Written down, so that
+  // a kill afterwards leaves it so.
+  void disown(Entry entry);
 
   // One thing named here is settled. Called within the step that ends
   // the thing (or by the ending), never after it: an ending that waited for
   // that step judges the record as the step leaves it.
   void settle() noexcept;
+  // The same for `entry`, disowned first.
+  void settle(Entry entry);
 
   // A step on the record (last_removals.h). Each add_* takes one of its
   // own; a file made only for a moment lives within one step from its
@@ -108,7 +128,9 @@ public:
   void end() noexcept;
 
 private:
-  void add(char kind, std::string_view first, std::string_view second, bool below_root = true);
+  Entry add(char kind, std::string_view first, std::string_view second, bool below_root = true);
+  void mark(char kind, Entry entry, std::string_view second);
+  bool append(std::string_view text);
   bool open();
   bool make_file();
   std::string_view relative(std::string_view path) const;
@@ -127,7 +149,8 @@ private:
   // Set where an entry could be neither written whole nor cut away: the
   // record then names nothing more and stays for the next build.
   bool cut_short_ = false;
-  std::size_t size_ = 0; // what the file holds of whole entries
+  std::size_t size_ = 0;    // what the file holds of whole entries
+  std::int64_t things_ = 0; // the things it names, marks not counted
   std::atomic<long> unsettled_{0};
   LastDeletion last_{this}; // last, so that it is let go first
 };

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -100,8 +101,10 @@ public:
       return Next::end;
     }
     const char kind = rest_.front();
-    const int fields = kind == backup_entry || kind == kept_until_entry ? 2 : 1;
-    if (kind != file_entry && kind != folder_entry && kind != in_place_entry && fields == 1) {
+    const int fields =
+        kind == backup_entry || kind == kept_until_entry || kind == identity_mark ? 2 : 1;
+    if (kind != file_entry && kind != folder_entry && kind != in_place_entry &&
+        kind != disowned_mark && fields == 1) {
       return Next::malformed;
     }
     const std::size_t first_end = rest_.find('\0', 1);
@@ -121,6 +124,55 @@ public:
 private:
   std::string_view rest_;
 };
+
+bool is_mark(const Entry &entry) {
+  return entry.kind == identity_mark || entry.kind == disowned_mark;
+}
+
+// What the marks of a record say of one thing it names: which folders under
+// its name are its build's own, and whether nothing there is any more.
+struct Marks {
+  std::vector<std::string_view> identities;
+  bool disowned = false;
+};
+
+// The marks of a record, by the place of their thing, for the things that
+// have any. A record of the first version has none, and its folders are
+// taken as that version took them.
+struct RecordMarks {
+  bool marked = true; // written by a version that marks its folders
+  std::map<std::uint64_t, Marks> of;
+
+  // What is known of the thing at `place`: nothing for a record without
+  // marks; no identity at all for a thing of a record with marks that
+  // named none, whose making may have failed or been cut short by a kill.
+  const Marks *at(std::uint64_t place) const {
+    if (!marked) {
+      return nullptr;
+    }
+    static const Marks none;
+    const auto found = of.find(place);
+    return found == of.end() ? &none : &found->second;
+  }
+};
+
+// The place a mark refers to, when it is a thing named before it.
+std::optional<std::uint64_t> place_of(const Entry &mark, std::uint64_t things) {
+  if (!is_digits(mark.first) || (mark.first.size() > 1 && mark.first.front() == '0')) {
+    return std::nullopt;
+  }
+  std::uint64_t place = 0;
+  for (const char digit : mark.first) {
+    if (place > things) {
+      return std::nullopt;
+    }
+    place = place * 10 + static_cast<std::uint64_t>(digit - '0');
+  }
+  if (place >= things) {
+    return std::nullopt;
+  }
+  return place;
+}
 
 // ---- checking an entry ----------------------------------------------------
 
@@ -301,12 +353,28 @@ template <typename Act> Outcome on_file(int folder, std::string_view name, bool 
 
 enum class Owner { anyone, this_user };
 
+// Whether the folder open as `fd` is one that `marks` name as the build's
+// own; with no marks at all (a record of the first version), any folder is.
+bool is_ours(int fd, const Marks *marks) {
+  if (marks == nullptr) {
+    return true;
+  }
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 &&
+         std::ranges::find(marks->identities, identity_text(info)) != marks->identities.end();
+}
+
 // A folder `name` of the folder open as `parent`, held by nobody (and, for
-// Owner::this_user, owned by the user that runs this build): removed
-// through the hold that takes it. One that a running build holds is that
-// build's now; one on another file system, holding a mount, or another
-// user's is not ours to empty, now or later.
-Outcome remove_folder(int parent, const std::string &name, Owner owner = Owner::anyone) {
+// Owner::this_user, owned by the user that runs this build), that `marks`
+// name as the dead build's own: removed through the hold that takes it.
+// One that a running build holds is that build's now; one on another file
+// system, holding a mount, or another user's is not ours to empty, now or
+// later. A folder that marks do not name is someone else's, except where
+// its build named none: a kill came between the making and the mark, or
+// the making failed, so the folder is removed only if it is empty, and
+// nothing of anyone's goes with it.
+Outcome remove_folder(int parent, const std::string &name, const Marks *marks,
+                      Owner owner = Owner::anyone) {
   Abandoned taken = take_abandoned(parent, name.c_str(), S_IFDIR);
   switch (taken.found) {
   case Abandoned::Found::absent:
@@ -327,31 +395,36 @@ Outcome remove_folder(int parent, const std::string &name, Owner owner = Owner::
       return Outcome::settled;
     }
   }
+  if (!is_ours(taken.fd.get(), marks)) {
+    if (marks->identities.empty()) {
+      ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
+    }
+    return Outcome::settled;
+  }
   const int error = remove_held_folder(parent, name.c_str(), taken.fd.get());
   return error == 0 || error == EXDEV ? Outcome::settled : Outcome::stays;
 }
 
-// Puts the backup `name` back as the missing output folder `output_name`.
-Outcome restore(int parent, const std::string &name, const std::string &output_name) {
+// Puts the backup `name` back as the missing output folder `output_name`,
+// where it is the dead build's own.
+Outcome restore(int parent, const std::string &name, const std::string &output_name,
+                const Marks *marks) {
   Abandoned taken = take_abandoned(parent, name.c_str(), S_IFDIR);
   if (taken.found != Abandoned::Found::taken) {
     return taken.found == Abandoned::Found::unusable ? Outcome::stays : Outcome::settled;
+  }
+  if (!is_ours(taken.fd.get(), marks)) {
+    return Outcome::settled;
   }
   struct stat place {};
   if (::fstat(parent, &place) != 0 ||
       files::check_same_file_system(taken.fd.get(), place.st_dev) != 0) {
     return Outcome::stays;
   }
-  if (::renameat2(parent, name.c_str(), parent, output_name.c_str(), RENAME_NOREPLACE) == 0) {
-    return Outcome::settled;
-  }
-  // A file system without the flag: the output folder was missing a moment
-  // ago, and a plain rename moves only over an empty folder.
-  if ((errno == EINVAL || errno == ENOSYS) &&
-      ::renameat(parent, name.c_str(), parent, output_name.c_str()) == 0) {
-    return Outcome::settled;
-  }
-  return Outcome::stays;
+  // The output folder was missing a moment ago.
+  return files::rename_no_replace(parent, name.c_str(), parent, output_name.c_str())
+             ? Outcome::stays
+             : Outcome::settled;
 }
 
 class CarryOut {
@@ -359,23 +432,28 @@ public:
   CarryOut(const BuildPlaces &places, int root, bool output_whole)
       : places_(places), root_(root), output_whole_(output_whole) {}
 
-  Outcome carry_out(const Entry &entry, Thing thing) const {
+  // Carries out `entry`, of whose thing `marks` say what they say (null
+  // for a record without marks).
+  Outcome carry_out(const Entry &entry, Thing thing, const Marks *marks) const {
+    if (marks != nullptr && marks->disowned) {
+      return Outcome::settled;
+    }
     switch (thing) {
     case Thing::session:
-      return session(entry.first);
+      return session(entry.first, marks);
     case Thing::cache_temporary:
     case Thing::quick_temporary:
     case Thing::in_place:
       return file(entry.first, thing);
     case Thing::staging:
     case Thing::backup:
-      return beside_output(entry, thing);
+      return beside_output(entry, thing, marks);
     }
     return Outcome::stays;
   }
 
 private:
-  Outcome session(std::string_view path) const {
+  Outcome session(std::string_view path, const Marks *marks) const {
     const files::Descriptor base(
         ::open(places_.workspace_base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!base.valid()) {
@@ -383,7 +461,7 @@ private:
     }
     // The workspace folder is shared by every user of the machine: a
     // record names only a session of the user that runs the build.
-    return remove_folder(base.get(), std::string(path.substr(path.rfind('/') + 1)),
+    return remove_folder(base.get(), std::string(path.substr(path.rfind('/') + 1)), marks,
                          Owner::this_user);
   }
 
@@ -416,7 +494,7 @@ private:
     });
   }
 
-  Outcome beside_output(const Entry &entry, Thing thing) const {
+  Outcome beside_output(const Entry &entry, Thing thing, const Marks *marks) const {
     const std::vector<std::string_view> names = *components_of(entry.first);
     const Reached parent = reach(root_, std::span(names).first(names.size() - 1), false);
     if (!parent.fd.valid()) {
@@ -424,16 +502,16 @@ private:
     }
     const std::string name(names.back());
     if (thing == Thing::staging) {
-      return remove_folder(parent.fd.get(), name);
+      return remove_folder(parent.fd.get(), name, marks);
     }
     const std::string &output_name = places_.output_dir.back();
     struct stat output {};
     if (::fstatat(parent.fd.get(), output_name.c_str(), &output, AT_SYMLINK_NOFOLLOW) != 0) {
-      return errno == ENOENT ? restore(parent.fd.get(), name, output_name) : Outcome::stays;
+      return errno == ENOENT ? restore(parent.fd.get(), name, output_name, marks) : Outcome::stays;
     }
     const bool whole =
         output_whole_ || (entry.kind == backup_entry && entry.second == identity_text(output));
-    return whole ? remove_folder(parent.fd.get(), name) : Outcome::stays;
+    return whole ? remove_folder(parent.fd.get(), name, marks) : Outcome::stays;
   }
 
   const BuildPlaces &places_;
@@ -461,20 +539,39 @@ std::vector<std::string> names_in(int folder) {
   return names;
 }
 
-// Whether the entries `text` name only what builds make.
-bool is_whole_record(std::string_view text, const EntryCheck &check) {
+// The marks of the entries `text`, when they name only what builds make
+// and every mark speaks of a thing named before it; nothing otherwise.
+std::optional<RecordMarks> check_record(std::string_view text, const EntryCheck &check,
+                                        bool marked) {
+  RecordMarks marks{marked, {}};
+  std::uint64_t things = 0;
   Entries entries(text);
   Entry entry;
   for (;;) {
     switch (entries.next(entry)) {
     case Entries::Next::end:
-      return true;
+      return marks;
     case Entries::Next::malformed:
-      return false;
+      return std::nullopt;
     case Entries::Next::entry:
+      break;
+    }
+    if (!is_mark(entry)) {
       if (check.check(entry).verdict == Verdict::malformed) {
-        return false;
+        return std::nullopt;
       }
+      ++things;
+      continue;
+    }
+    const auto place = place_of(entry, things);
+    if (!marked || !place || (entry.kind == identity_mark && !is_two_numbers(entry.second, ':'))) {
+      return std::nullopt;
+    }
+    Marks &of = marks.of[*place];
+    if (entry.kind == identity_mark) {
+      of.identities.push_back(entry.second);
+    } else {
+      of.disowned = true;
     }
   }
 }
@@ -482,24 +579,32 @@ bool is_whole_record(std::string_view text, const EntryCheck &check) {
 // Carries out the record `text`, its first line and its entries: whether
 // it may go. Every entry is checked before any is carried out.
 bool carry_out_record(std::string_view text, const EntryCheck &check, const CarryOut &carry) {
-  if (!text.starts_with(record_header)) {
+  static_assert(record_header.size() == first_record_header.size());
+  const bool marked = text.starts_with(record_header);
+  if (!marked && !text.starts_with(first_record_header)) {
     // Cut before its first line, its maker named nothing yet; anything
     // else is no record of ours.
-    return record_header.starts_with(text);
+    return record_header.starts_with(text) || first_record_header.starts_with(text);
   }
   text.remove_prefix(record_header.size());
-  if (!is_whole_record(text, check)) {
+  const auto marks = check_record(text, check, marked);
+  if (!marks) {
     return true; // someone else's: the record file alone goes
   }
   bool settled = true;
+  std::uint64_t place = 0;
   Entries entries(text);
   Entry entry;
   while (entries.next(entry) == Entries::Next::entry) {
+    if (is_mark(entry)) {
+      continue;
+    }
     const Checked checked = check.check(entry);
     if (checked.verdict == Verdict::carry_out &&
-        carry.carry_out(entry, checked.thing) == Outcome::stays) {
+        carry.carry_out(entry, checked.thing, marks->at(place)) == Outcome::stays) {
       settled = false;
     }
+    ++place;
   }
   return settled;
 }

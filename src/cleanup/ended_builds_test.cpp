@@ -36,6 +36,8 @@ using files::testing::TempTree;
 using testing::records_in;
 
 const std::string key(64, 'a');
+// The records written by hand below are of the first version, which marks
+// no folder: what they show of the checks holds for both versions.
 constexpr std::string_view header = "zarvo-build-record-v1\n";
 
 // A site below a tree of its own, with a workspace folder beside it.
@@ -89,9 +91,18 @@ void make_file(const fs::path &path, BuildRecord &record) {
   std::ofstream(path) << "<p>ha";
 }
 
+// Makes the folder at `path` as a build makes one: named first, then told
+// to the record as its own.
+void identify(BuildRecord &record, BuildRecord::Entry entry, const fs::path &path) {
+  struct stat made {};
+  ASSERT_EQ(::stat(path.c_str(), &made), 0) << path;
+  record.identify(entry, made);
+}
+
 void make_folder(const fs::path &path, BuildRecord &record) {
-  record.add_folder(path);
+  const BuildRecord::Entry entry = record.add_folder(path);
   fs::create_directories(path / "a/b");
+  identify(record, entry, path);
   std::ofstream(path / "a/b/index.html") << "x";
 }
 
@@ -118,9 +129,10 @@ TEST(EndedBuilds, TheNextBuildRemovesExactlyWhatAKilledBuildNamed) {
     fs::create_directories(site / ".zarvo/cache/renderers/v1");
     make_file(site / (".zarvo/cache/renderers/v1/" + key + ".tmp-1-2"), record);
     make_folder(site / ".public.zarvo-staging-1-0", record);
-    record.add_session_folder(site.workspace / "zarvo-renderer-session-Dead01");
-    files::testing::write_file(site.workspace / "zarvo-renderer-session-Dead01/a/b/index.html",
-                               "x");
+    const fs::path session = site.workspace / "zarvo-renderer-session-Dead01";
+    const BuildRecord::Entry entry = record.add_session_folder(session);
+    files::testing::write_file(session / "a/b/index.html", "x");
+    identify(record, entry, session);
     make_folder(site / ".public.zarvo-staging-1-1", record);           // another build's by now
     record.add_file(site / ("public/sub/" + record.temporary_name())); // killed before making it
   });
@@ -449,6 +461,143 @@ TEST(EndedBuilds, ABackupWaitingForAnythingButThisOutputsMarkerIsPassedOver) {
   }
 }
 
+// A build tells its record which folder is its own under each name it
+// named: the one it made there, or the previous output its swap put there.
+// A folder under that name is taken for the dead build's only when a mark
+// names it; what a build could not make, kept for its owner, or found where
+// its own was is someone else's, in a PID namespace where every build has
+// the same process id too. Where a kill came between the making and the
+// mark, the folder goes only if it is empty.
+TEST(EndedBuilds, AFolderIsTakenForTheBuildsOnlyWhereItsMarkNamesIt) {
+  const fs::path staging = ".public.zarvo-staging-1-0";
+  const fs::path session = "zarvo-renderer-session-Taken1";
+  struct Case {
+    const char *what;
+    bool stays;
+    std::function<void(Site &)> before;
+    std::function<void(Site &, BuildRecord &)> build;
+  };
+  const auto stranger = [&](Site &site) { site.file(staging / "mine.txt", "mine"); };
+  const Case cases[] = {
+      {"made, then killed",
+       false,
+       {},
+       [&](Site &site, BuildRecord &record) { make_folder(site / staging, record); }},
+      {"taken already: the making failed", true, stranger,
+       [&](Site &site, BuildRecord &record) { record.settle(record.add_folder(site / staging)); }},
+      {"killed between its naming and a failed making", true, stranger,
+       [&](Site &site, BuildRecord &record) { record.add_folder(site / staging); }},
+      {"killed between its making and its mark",
+       false,
+       {},
+       [&](Site &site, BuildRecord &record) {
+         record.add_folder(site / staging);
+         fs::create_directory(site / staging);
+       }},
+      {"moved into place, and someone else's there since",
+       true,
+       {},
+       [&](Site &site, BuildRecord &record) {
+         make_folder(site / staging, record);
+         fs::rename(site / staging, site / "public");
+         stranger(site);
+       }},
+      {"disowned: kept there for its owner",
+       true,
+       {},
+       [&](Site &site, BuildRecord &record) {
+         const BuildRecord::Entry entry = record.add_folder(site / staging);
+         stranger(site);
+         identify(record, entry, site / staging);
+         record.disown(entry);
+       }},
+      {"a session folder taken already", true,
+       [&](Site &site) { files::testing::write_file(site.workspace / session / "x", "mine"); },
+       [&](Site &site, BuildRecord &record) {
+         record.settle(record.add_session_folder(site.workspace / session));
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Site site;
+    if (c.before) {
+      c.before(site);
+    }
+    in_a_killed_build(site.root, [&](BuildRecord &record) { c.build(site, record); });
+    ASSERT_EQ(records_in(site.root).size(), 1u);
+    site.clean();
+    const bool left = fs::exists(site / staging) || fs::exists(site.workspace / session);
+    EXPECT_EQ(left, c.stays);
+    if (c.stays) {
+      const fs::path mine =
+          fs::exists(site / staging) ? site / staging / "mine.txt" : site.workspace / session / "x";
+      EXPECT_EQ(read_file(mine), "mine");
+    }
+    EXPECT_TRUE(records_in(site.root).empty());
+  }
+}
+
+// A backup is put back where the output folder is missing only where it is
+// the previous output that the dead build moved there; a folder of someone
+// else's under the backup's name stays where it is.
+TEST(EndedBuilds, OnlyTheBuildsOwnBackupIsPutBack) {
+  for (const bool ours : {true, false}) {
+    SCOPED_TRACE(ours ? "the previous output" : "someone else's folder");
+    Site site;
+    const fs::path backup = site / ".public.zarvo-previous-1-0";
+    site.file("public/index.html", "<p>old</p>");
+    site.file(".public.zarvo-staging-1-1/index.html", "<p>new</p>");
+    in_a_killed_build(site.root, [&](BuildRecord &record) {
+      struct stat whole {};
+      struct stat previous {};
+      ASSERT_EQ(::stat((site / ".public.zarvo-staging-1-1").c_str(), &whole), 0);
+      ASSERT_EQ(::stat((site / "public").c_str(), &previous), 0);
+      const BuildRecord::Entry entry = record.add_backup(backup, whole);
+      record.identify(entry, previous);
+      if (ours) {
+        fs::rename(site / "public", backup);
+      } else {
+        fs::rename(site / "public", site / "elsewhere");
+        site.file(".public.zarvo-previous-1-0/mine.txt", "mine");
+      }
+    });
+    site.clean();
+    if (ours) {
+      EXPECT_EQ(read_file(site / "public/index.html"), "<p>old</p>");
+      EXPECT_FALSE(fs::exists(backup));
+    } else {
+      EXPECT_FALSE(fs::exists(site / "public"));
+      EXPECT_EQ(read_file(backup / "mine.txt"), "mine");
+    }
+    EXPECT_TRUE(records_in(site.root).empty());
+  }
+}
+
+// A mark speaks only of a thing named before it, by its place written as a
+// build writes it; records of the first version carry none. A record with
+// any other mark is someone else's, and only the record file goes.
+TEST(EndedBuilds, ARecordWithAMarkNoBuildWritesIsCarriedOutNowhere) {
+  const std::string named = entry('d', ".public.zarvo-staging-1-0");
+  const std::string marked_header = std::string(detail::record_header);
+  const std::vector<std::string> foreign = {
+      marked_header + "s0" + '\0' + named,               // before its thing
+      marked_header + named + "s1" + '\0',               // of no thing
+      marked_header + named + "s00" + '\0',              // not as a build writes a place
+      marked_header + named + "s-0" + '\0',              //
+      marked_header + named + "i0" + '\0' + "12" + '\0', // no identity
+      std::string(header) + named + "s0" + '\0',         // in a record of the first version
+  };
+  for (const std::string &text : foreign) {
+    SCOPED_TRACE(text);
+    Site site;
+    site.file(".public.zarvo-staging-1-0/index.html");
+    site.file(".zarvo/builds/0123456789abcdef", text);
+    site.clean();
+    EXPECT_TRUE(fs::exists(site / ".public.zarvo-staging-1-0/index.html"));
+    EXPECT_TRUE(records_in(site.root).empty());
+  }
+}
+
 // The workspace folder is shared by every user of the machine: a record
 // names only a session folder of the user that runs the build, and
 // another's, named alike, stays.
@@ -548,9 +697,15 @@ TEST(EndedBuilds, TheLeftoversOfTheFirstProcessOfANamespaceGoOnceItIsKilled) {
         auto *record = new BuildRecord(site.root);
         make_file(site / ("public/" + record->temporary_name()), *record);
         const fs::path staging = site / ".public.zarvo-staging-1-0";
-        record->add_folder(staging);
+        const BuildRecord::Entry entry = record->add_folder(staging);
         fs::create_directories(staging);
+        fs::create_directories(staging / "a");
         static files::Descriptor hold(::open(staging.c_str(), O_RDONLY | O_DIRECTORY));
+        struct stat made {};
+        if (::fstat(hold.get(), &made) != 0) {
+          return false;
+        }
+        record->identify(entry, made);
         return hold_new(hold.get(), AT_FDCWD, staging.c_str());
       },
       testing::BuildToKill::Where::first_of_a_pid_namespace);

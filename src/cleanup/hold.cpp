@@ -9,11 +9,22 @@
 #include <cerrno>
 
 namespace zarvo::cleanup {
+
+bool same_file(const struct stat &a, const struct stat &b) noexcept {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool same_file(int a, int b) noexcept {
+  struct stat first {};
+  struct stat second {};
+  return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && same_file(first, second);
+}
+
 bool still_named(int fd, int dir, const char *name) noexcept {
   struct stat open {};
   struct stat named {};
   return ::fstat(fd, &open) == 0 && ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+         same_file(open, named);
 }
 
 bool hold_new(int fd, int dir, const char *name) {

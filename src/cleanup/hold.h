@@ -11,6 +11,7 @@
 
 #include "src/files/descriptor.h"
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <expected>
@@ -27,6 +28,15 @@ namespace zarvo::cleanup {
 // the entry stays unmarked and true is answered: no clean-up can take it
 // then either.
 bool hold_new(int fd, int dir, const char *name);
+
+// Whether the statuses `a` and `b` are of one file: the same device and
+// inode. What a name leads to is checked against what was opened by this,
+// and nothing else.
+bool same_file(const struct stat &a, const struct stat &b) noexcept;
+
+// Whether the descriptors `a` and `b` are open on one file. Allocates
+// nothing.
+bool same_file(int a, int b) noexcept;
 
 // Whether `name` in the folder open as `dir` (or the path `name`, with
 // AT_FDCWD) still leads to the entry open as `fd`, without following a link

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -77,6 +78,17 @@ std::error_code copy_to_end(int from, int to) {
       return error;
     }
   }
+}
+
+std::error_code rename_no_replace(int from_folder, const char *from, int to_folder,
+                                  const char *to) noexcept {
+  if (::renameat2(from_folder, from, to_folder, to, RENAME_NOREPLACE) == 0) {
+    return {};
+  }
+  if ((errno == EINVAL || errno == ENOSYS) && ::renameat(from_folder, from, to_folder, to) == 0) {
+    return {};
+  }
+  return last_error();
 }
 
 std::expected<bool, std::error_code> folder_is_empty(int folder) {

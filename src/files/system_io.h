@@ -33,6 +33,13 @@ read_all(int fd, std::size_t claimed = 0,
 // Copies the bytes of `from`, from where it is to its end, to `to`.
 std::error_code copy_to_end(int from, int to);
 
+// Renames `from` in the folder open as `from_folder` to `to` in the folder
+// open as `to_folder`, never over anything there. On a file system that
+// cannot promise that, a plain rename, which moves only over an empty
+// folder: for a caller that saw nothing at `to` a moment ago.
+std::error_code rename_no_replace(int from_folder, const char *from, int to_folder,
+                                  const char *to) noexcept;
+
 // Whether the folder open (for reading) as `folder` holds no entry; the
 // descriptor is left as it was.
 std::expected<bool, std::error_code> folder_is_empty(int folder);

@@ -20,16 +20,30 @@ using errors::OutputError;
 using detail::io_error;
 
 // The state of the marker `name` in the folder open as `folder`, never
-// through a link; `shown` is its path in a message.
+// through a link; `shown` is its path in a message. Its kind is looked at
+// before it is opened: opening a socket fails, and opening a named pipe or
+// a device may wait or act.
 std::expected<OutputMarkerState, OutputError> marker_state_at(int folder, const char *name,
                                                               const fs::path &shown) {
+  struct stat status {};
+  if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    const std::error_code error = files::last_error();
+    if (error == std::errc::no_such_file_or_directory) {
+      return OutputMarkerState::Missing;
+    }
+    return std::unexpected(io_error(shown, error));
+  }
+  if (!S_ISREG(status.st_mode)) {
+    return OutputMarkerState::Unrecognized;
+  }
   auto file = files::InputFile::open_at(folder, name, O_NOFOLLOW);
   if (!file) {
     if (file.error() == std::errc::no_such_file_or_directory) {
-      return OutputMarkerState::Missing;
+      return OutputMarkerState::Missing; // removed since
     }
-    if (file.error() == std::errc::too_many_symbolic_link_levels) {
-      return OutputMarkerState::Unrecognized; // a link
+    if (file.error() == std::errc::too_many_symbolic_link_levels ||
+        file.error() == std::errc::no_such_device_or_address) {
+      return OutputMarkerState::Unrecognized; // put in its place since: a link, a socket
     }
     return std::unexpected(io_error(shown, file.error()));
   }
@@ -54,7 +68,8 @@ std::expected<OutputMarkerState, OutputError> marker_state_at(int folder, const 
 } // namespace
 
 std::expected<OutputDirectoryState, OutputError>
-inspect_output_directory_at(int parent, const std::string &name, const fs::path &out) {
+inspect_output_directory_at(int parent, const std::string &name, const fs::path &out,
+                            files::Descriptor *examined) {
   struct stat status {};
   if (::fstatat(parent, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
     const std::error_code error = files::last_error();
@@ -69,12 +84,12 @@ inspect_output_directory_at(int parent, const std::string &name, const fs::path 
   if (!S_ISDIR(status.st_mode)) {
     return std::unexpected(OutputError::OutputNotDirectory{out});
   }
-  const files::Descriptor folder(
+  files::Descriptor folder(
       ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!folder.valid()) {
     return std::unexpected(io_error(out, files::last_error()));
   }
-  auto marker = marker_state_at(folder.get(), std::string(marker_name).c_str(), out / marker_name);
+  auto marker = output_marker_state(folder.get(), out);
   if (!marker) {
     return std::unexpected(std::move(marker.error()));
   }
@@ -82,7 +97,14 @@ inspect_output_directory_at(int parent, const std::string &name, const fs::path 
   if (!empty) {
     return std::unexpected(io_error(out, empty.error()));
   }
+  if (examined != nullptr) {
+    *examined = std::move(folder);
+  }
   return OutputDirectoryState{out, *marker, true, *empty};
+}
+
+std::expected<OutputMarkerState, OutputError> output_marker_state(int folder, const fs::path &out) {
+  return marker_state_at(folder, std::string(marker_name).c_str(), out / marker_name);
 }
 
 bool holds_output_marker(int folder) {

@@ -34,9 +34,16 @@ struct OutputDirectoryState {
 // path is `out`, without following links: a link gives OutputSymlink,
 // another non-folder OutputNotDirectory. A marker that cannot be read or is
 // not UTF-8 gives Io naming the marker file; a failed listing gives Io
-// naming the folder.
+// naming the folder. Where a folder was examined and `examined` is given,
+// it is left open there: what was checked is what a later step acts on.
 std::expected<OutputDirectoryState, errors::OutputError>
-inspect_output_directory_at(int parent, const std::string &name, const std::filesystem::path &out);
+inspect_output_directory_at(int parent, const std::string &name, const std::filesystem::path &out,
+                            files::Descriptor *examined = nullptr);
+
+// The state of the marker of the folder open as `folder`, whose path is
+// `out`, read as the inspection reads it.
+std::expected<OutputMarkerState, errors::OutputError>
+output_marker_state(int folder, const std::filesystem::path &out);
 
 // Whether the folder open as `folder` holds the marker, exactly: a folder
 // that a build published. Anything that keeps it from being read is no.

@@ -101,29 +101,32 @@ std::expected<OutputWay, OutputError> check_way(const fs::path &site_root,
 }
 
 // The output folder's parent, its missing folders made first, as
-// std::filesystem::create_directories would make them; Io naming the
-// folder that could not be made.
-std::expected<int, OutputError> make_way(OutputWay &way) {
+// std::filesystem::create_directories would make them; Io naming `shown`,
+// the folder whose making was asked for (the parent for a full build, the
+// output folder for a quick one), wherever on the way the making failed.
+std::expected<int, OutputError> make_way(OutputWay &way, const fs::path &shown) {
   for (; !way.complete(); ++way.reached) {
     const std::string name(way.names[way.reached]);
     if (::mkdirat(way.folder.get(), name.c_str(), 0777) != 0 && errno != EEXIST) {
-      return std::unexpected(io_error(way.step(way.reached), files::last_error()));
+      return std::unexpected(io_error(shown, files::last_error()));
     }
     auto next = files::open_folder_at(way.folder.get(), name.c_str());
     if (!next) {
-      return std::unexpected(io_error(way.step(way.reached), next.error()));
+      return std::unexpected(io_error(shown, next.error()));
     }
     way.folder = std::move(*next);
   }
   return way.folder.get();
 }
 
-// The output folder's state, examined from its parent.
-std::expected<OutputDirectoryState, OutputError> inspect_output(const OutputWay &way) {
+// The output folder's state, examined from its parent; the folder examined
+// is left open as `examined` where given.
+std::expected<OutputDirectoryState, OutputError> inspect_output(const OutputWay &way,
+                                                                Descriptor *examined = nullptr) {
   if (!way.complete()) {
     return OutputDirectoryState{way.out};
   }
-  return inspect_output_directory_at(way.folder.get(), way.name(), way.out);
+  return inspect_output_directory_at(way.folder.get(), way.name(), way.out, examined);
 }
 
 Result check_reserved(const CopiedSets &sets) {
@@ -194,34 +197,50 @@ Result refresh_copy(detail::OutputTree &tree, const CopiedFileSet &set, const Ou
   return copy_file_to_output(tree, source, path);
 }
 
+// Whether a quick build may write into the output folder in `state`.
+Result may_write_in_place(const OutputDirectoryState &state) {
+  if (state.marker == OutputMarkerState::Unrecognized) {
+    return std::unexpected(OutputError::InvalidMarker{state.path, state.path / marker_name});
+  }
+  if (state.marker == OutputMarkerState::Missing && state.exists && !state.empty) {
+    return std::unexpected(OutputError::UnmanagedOutput{state.path});
+  }
+  return {};
+}
+
 Result write_in_place(OutputWay way, std::vector<RenderedDocument> documents,
                       const CopiedSets &sets, cleanup::BuildRecord &record) {
   const fs::path &out = way.out;
-  auto state = inspect_output(way);
+  // The folder written into is the one examined.
+  Descriptor folder;
+  auto state = inspect_output(way, &folder);
   if (!state) {
     return std::unexpected(std::move(state.error()));
   }
-  if (state->marker == OutputMarkerState::Unrecognized) {
-    return std::unexpected(OutputError::InvalidMarker{out, out / marker_name});
+  if (auto allowed = may_write_in_place(*state); !allowed) {
+    return allowed;
   }
-  const bool fresh = !state->exists || state->empty;
-  if (state->marker == OutputMarkerState::Missing && !fresh) {
-    return std::unexpected(OutputError::UnmanagedOutput{out});
-  }
-  auto parent = make_way(way);
+  auto parent = make_way(way, out);
   if (!parent) {
     return std::unexpected(std::move(parent.error()));
   }
-  const std::string name = way.name();
-  if (::mkdirat(*parent, name.c_str(), 0777) != 0 && errno != EEXIST) {
-    return std::unexpected(io_error(out, files::last_error()));
+  if (!folder.valid()) {
+    const std::string name = way.name();
+    if (::mkdirat(*parent, name.c_str(), 0777) != 0 && errno != EEXIST) {
+      return std::unexpected(io_error(out, files::last_error()));
+    }
+    // Made here, or by another build a moment ago: examined as it is now.
+    state = inspect_output_directory_at(*parent, name, out, &folder);
+    if (!state) {
+      return std::unexpected(std::move(state.error()));
+    }
+    if (auto allowed = may_write_in_place(*state); !allowed) {
+      return allowed;
+    }
   }
-  auto folder = files::open_folder_at(*parent, name.c_str());
-  if (!folder) {
-    return std::unexpected(io_error(out, folder.error()));
-  }
+  const bool fresh = state->empty;
   // Folders already there are looked up before any is made.
-  detail::OutputTree tree(out, std::move(*folder), record);
+  detail::OutputTree tree(out, std::move(folder), record);
   // The marker comes first, so that an interrupted first build leaves a
   // folder the next build recognises as its own.
   if (fresh) {
@@ -279,14 +298,6 @@ std::expected<std::string, OutputError> choose_backup(const SiblingName &out) {
       io_error(out.path.parent_path(), make_error_code(IoText::backup_names_exhausted)));
 }
 
-// Whether the folders open as `a` and `b` are one.
-bool same_folder(int a, int b) {
-  struct stat first {};
-  struct stat second {};
-  return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
-         first.st_ino == second.st_ino;
-}
-
 } // namespace
 
 // The folder under a name of publication's beside the output folder, held
@@ -299,6 +310,12 @@ bool same_folder(int a, int b) {
 // a process that must end at once, too: publication names, makes and
 // settles it, and acts on it, only in steps of its own
 // (cleanup::LastRemoval), and the ending takes it only between them.
+//
+// The record is told which folder is the build's own under the name: the
+// staging folder once it is made, and the previous output before the swap
+// puts it there. What a name holds that the build did not make or move
+// there (a name that was taken already, or something put in the output
+// folder's place by someone else) is never the build's, whatever kills it.
 class detail::StagingFolder {
 public:
   StagingFolder(const PublishOps &ops, cleanup::BuildRecord &record, fs::path parent_path,
@@ -312,22 +329,25 @@ public:
   // Makes a new staging folder for the output folder `output_name`, named
   // in the record before it is made and held from the moment it is made. A
   // name that is taken, or that another build's clean-up took for
-  // abandoned before it was held, is left, and the next name is tried.
+  // abandoned before it was held, is left, disowned in the record, and the
+  // next name is tried.
   Result make(const std::string &output_name) {
     cleanup::LastRemoval::Step step = last_.step();
     for (int attempt = 0; attempt < sibling_attempts; ++attempt) {
       std::string name = sibling_name(output_name, cleanup::staging_infix);
       fs::path path = parent_path_ / name;
-      record_.add_folder(path);
+      const cleanup::BuildRecord::Entry entry = record_.add_folder(path);
       auto made = cleanup::make_held_folder(parent_, name.c_str());
       if (made) {
         held_ = std::move(*made);
         name_ = std::move(name);
         path_ = std::move(path);
+        entry_ = entry;
+        identify(held_);
         (void)step.hold(name_, held_.get());
         return {};
       }
-      record_.settle(); // not made
+      record_.settle(entry); // not made: what is there is someone else's
       if (made.error() != std::errc::file_exists) {
         return std::unexpected(io_error(path, made.error()));
       }
@@ -340,6 +360,18 @@ public:
   const fs::path &path() const { return path_; }
   SiblingName at() const { return {path_, parent_, name_}; }
   const Descriptor &held() const { return held_; }
+  // The record's entry for the name it is under now.
+  cleanup::BuildRecord::Entry entry() const { return entry_; }
+
+  // Tells the record that the folder open as `folder` is the build's own
+  // under the name: the staging folder just made, or, before an exchange,
+  // the previous output that it is about to put there. Within a step.
+  void identify(const Descriptor &folder) {
+    struct stat status {};
+    if (::fstat(folder.get(), &status) == 0) {
+      record_.identify(entry_, status);
+    }
+  }
 
   // A step on what is under the name, during which publication writes into
   // it, renames, exchanges or removes it.
@@ -348,28 +380,32 @@ public:
   // The staging folder moved to the output folder within `step`: nothing is
   // left under its name.
   void moved_in(cleanup::LastRemoval::Step &step) {
+    record_.disown(entry_);
     step.settled();
     gone_ = true;
   }
 
   // Within `step`, the swap put what was the output folder under `name`
   // beside it (the staging name after an exchange, the backup's after
-  // renames), whose entry the record holds: that is now the folder to
-  // remove. It is the previous output held as `previous`, or, where another
-  // build published in between, that build's output, which goes as the
-  // previous output would. Anything else (a folder without the marker, a
-  // link) was put in the output folder's place by someone else: it is
-  // kept, settled, and reported. An error where what is there could not be
-  // held: it stays, named, for the next build.
+  // renames), which `entry` of the record names: that is now the folder to
+  // remove. It is `previous`, the folder that stood in the output folder's
+  // place as the swap began, or, where another build published in the
+  // instant between, that build's output, which goes as the previous output
+  // would. Anything else (a folder without the marker, a link) was put in
+  // the output folder's place in that instant by someone else: it is kept,
+  // disowned in the record, and reported. An error where what is there
+  // could not be held: it stays, named, for the next build.
   std::error_code now_under(cleanup::LastRemoval::Step &step, std::string name,
-                            const Descriptor &previous) {
+                            cleanup::BuildRecord::Entry entry, const Descriptor &previous) {
     path_ = parent_path_ / name;
     name_ = std::move(name);
+    entry_ = entry;
     auto there = cleanup::hold_folder_at(parent_, name_.c_str());
     const bool folder = there || (there.error() != std::errc::not_a_directory &&
                                   there.error() != std::errc::too_many_symbolic_link_levels);
-    if (!folder || (there && !same_folder(there->get(), previous.get()) &&
+    if (!folder || (there && !cleanup::same_file(there->get(), previous.get()) &&
                     !holds_output_marker(there->get()))) {
+      record_.disown(entry_);
       step.settled();
       gone_ = true;
       return make_error_code(IoText::foreign_previous_output);
@@ -380,6 +416,9 @@ public:
       return there.error();
     }
     held_ = std::move(*there);
+    if (!cleanup::same_file(held_.get(), previous.get())) {
+      identify(held_);
+    }
     (void)step.hold(name_, held_.get());
     return {};
   }
@@ -396,6 +435,7 @@ public:
     if (error) {
       step.left();
     } else {
+      record_.disown(entry_);
       step.settled();
     }
     return error;
@@ -409,6 +449,7 @@ private:
   cleanup::LastRemoval last_;
   std::string name_;
   fs::path path_;
+  cleanup::BuildRecord::Entry entry_;
   Descriptor held_;
   bool gone_ = false;
 };
@@ -416,6 +457,51 @@ private:
 namespace {
 
 using detail::StagingFolder;
+
+// What stands in the output folder's place as the swap begins, held: the
+// folder that the check examined (kept open since, so that it is known
+// by its identity whatever was renamed meanwhile), or an output that
+// another build has published there since; none where nothing is there.
+// Anything else was put there by someone else while the build ran: it is
+// left where it stands and refused as the check refuses it, so that
+// nothing is published and nothing of theirs moves.
+std::expected<Descriptor, OutputError> judge_output_place(const SiblingName &out,
+                                                          const Descriptor &checked) {
+  struct stat status {};
+  if (::fstatat(out.parent, out.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) {
+      return Descriptor();
+    }
+    return std::unexpected(io_error(out.path, files::last_error()));
+  }
+  // A link is refused as the check refuses it, as the last step of the way.
+  if (S_ISLNK(status.st_mode)) {
+    return std::unexpected(OutputError::OutputAncestorSymlink{out.path});
+  }
+  if (!S_ISDIR(status.st_mode)) {
+    return std::unexpected(OutputError::OutputNotDirectory{out.path});
+  }
+  auto held = cleanup::hold_folder_at(out.parent, out.name.c_str());
+  if (!held) {
+    return std::unexpected(io_error(out.path, held.error()));
+  }
+  if (checked.valid() && cleanup::same_file(held->get(), checked.get())) {
+    return std::move(*held);
+  }
+  auto marker = output_marker_state(held->get(), out.path);
+  if (!marker) {
+    return std::unexpected(std::move(marker.error()));
+  }
+  switch (*marker) {
+  case OutputMarkerState::Valid:
+    return std::move(*held);
+  case OutputMarkerState::Unrecognized:
+    return std::unexpected(OutputError::InvalidMarker{out.path, out.path / marker_name});
+  case OutputMarkerState::Missing:
+    break;
+  }
+  return std::unexpected(OutputError::UnmanagedOutput{out.path});
+}
 
 // Once the swap has put the new output in place, and `kept` says whether
 // the previous output could be held where the swap put it, its removal;
@@ -436,11 +522,11 @@ Result remove_previous(const PublishOps &ops, const SiblingName &out, StagingFol
 // Moves the previous output aside, the staging folder in, and removes the
 // previous output; puts it back when the staging folder cannot move in.
 // Between the two renames there is no output folder. The backup is named
-// in the record with the staging folder's identity: a kill in between
-// leaves the next build to put the backup back where the output folder is
-// missing, and to remove it once the staging folder stands there. The two
-// renames are one step: a stop between them waits until the output folder
-// is back or new.
+// in the record with the staging folder's identity, and its own: a kill in
+// between leaves the next build to put the backup back where the output
+// folder is missing, and to remove it once the staging folder stands
+// there. The two renames are one step: a stop between them waits until the
+// output folder is back or new.
 Result swap_by_renames(const PublishOps &ops, const SiblingName &out, StagingFolder &staging,
                        const Descriptor &previous, cleanup::BuildRecord &record) {
   auto backup_name = choose_backup(out);
@@ -452,12 +538,17 @@ Result swap_by_renames(const PublishOps &ops, const SiblingName &out, StagingFol
   if (::fstat(staging.held().get(), &whole) != 0) {
     return std::unexpected(io_error(staging.path(), files::last_error()));
   }
+  struct stat aside {};
+  if (::fstat(previous.get(), &aside) != 0) {
+    return std::unexpected(io_error(out.path, files::last_error()));
+  }
   std::error_code kept;
   {
     cleanup::LastRemoval::Step step = staging.step();
-    record.add_backup(backup.path, whole);
+    const cleanup::BuildRecord::Entry entry = record.add_backup(backup.path, whole);
+    record.identify(entry, aside);
     if (auto error = ops.rename(out, backup)) {
-      record.settle();
+      record.settle(entry);
       return std::unexpected(io_error(out.path, error));
     }
     ops.reached(PublishStep::previous_aside);
@@ -465,40 +556,35 @@ Result swap_by_renames(const PublishOps &ops, const SiblingName &out, StagingFol
       if (auto restore = ops.rename(backup, out)) {
         return std::unexpected(OutputError::Restore{out.path, diagnostics::SystemError(restore)});
       }
-      record.settle();
+      record.settle(entry);
       return std::unexpected(io_error(staging.path(), error));
     }
-    record.settle(); // nothing is left under the staging name
-    kept = staging.now_under(step, backup.name, previous);
+    record.settle(staging.entry()); // nothing is left under the staging name
+    kept = staging.now_under(step, backup.name, entry, previous);
   }
   return remove_previous(ops, out, staging, kept);
 }
 
-// Exchanges the staging folder and the output folder in one step, so that
-// the output folder never disappears for a server reading it; the previous
-// output ends under the staging name. Where the exchange is refused (a
-// kernel or file system without it), the two renames do the swap.
+// Exchanges the staging folder and `previous`, what stands in the output
+// folder's place, in one step, so that the output folder never disappears
+// for a server reading it; the previous output ends under the staging
+// name. Where the exchange is refused (a kernel or file system without
+// it), the two renames do the swap.
 Result swap(const PublishOps &ops, const SiblingName &out, StagingFolder &staging,
-            cleanup::BuildRecord &record) {
-  // The previous output is held while the swap moves it under the staging
-  // or the backup name, until it is held there: no clean-up takes it
-  // meanwhile.
-  const auto previous = cleanup::hold_folder_at(out.parent, out.name.c_str());
-  if (!previous) {
-    return std::unexpected(io_error(out.path, previous.error()));
-  }
+            const Descriptor &previous, cleanup::BuildRecord &record) {
   const SiblingName staged = staging.at();
   bool exchanged = false;
   std::error_code kept;
   {
     cleanup::LastRemoval::Step step = staging.step();
+    staging.identify(previous);
     if (!ops.exchange(staged, out)) {
       exchanged = true;
-      kept = staging.now_under(step, staged.name, *previous);
+      kept = staging.now_under(step, staged.name, staging.entry(), previous);
     }
   }
   if (!exchanged) {
-    return swap_by_renames(ops, out, staging, *previous, record);
+    return swap_by_renames(ops, out, staging, previous, record);
   }
   return remove_previous(ops, out, staging, kept);
 }
@@ -547,7 +633,7 @@ Result StagedOutput::open() {
   if (auto checked = check_reserved(sets_); !checked) {
     return checked;
   }
-  auto state = inspect_output(*way);
+  auto state = inspect_output(*way, &checked_);
   if (!state) {
     return std::unexpected(std::move(state.error()));
   }
@@ -558,10 +644,9 @@ Result StagedOutput::open() {
       !clean_output_) {
     return std::unexpected(OutputError::UnmanagedOutput{out_});
   }
-  out_existed_ = state->exists;
   // The previous output goes as a whole: whatever is mounted inside would
   // go with it, so nothing changes.
-  if (out_existed_) {
+  if (state->exists) {
     if (auto mount = cleanup::first_mount_below(out_)) {
       return std::unexpected(
           io_error(std::move(*mount), make_error_code(IoText::mount_below_output)));
@@ -571,7 +656,7 @@ Result StagedOutput::open() {
   if (!sibling) {
     return std::unexpected(std::move(sibling.error()));
   }
-  if (auto parent = make_way(*way); !parent) {
+  if (auto parent = make_way(*way, sibling->parent); !parent) {
     return std::unexpected(std::move(parent.error()));
   }
   parent_ = std::move(way->folder);
@@ -646,8 +731,12 @@ Result StagedOutput::publish() {
 
 Result StagedOutput::swap_in() {
   const SiblingName out{out_, parent_.get(), out_.filename().native()};
-  if (out_existed_) {
-    return swap(ops_, out, *staging_, record_);
+  auto standing = judge_output_place(out, checked_);
+  if (!standing) {
+    return std::unexpected(std::move(standing.error()));
+  }
+  if (standing->valid()) {
+    return swap(ops_, out, *staging_, *standing, record_);
   }
   cleanup::LastRemoval::Step step = staging_->step();
   if (auto failed = ops_.rename(staging_->at(), out)) {

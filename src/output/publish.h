@@ -77,7 +77,12 @@ std::expected<void, errors::OutputError> publish_in_place(const std::filesystem:
 // (an unrecognised marker, or a non-empty folder without one, is refused
 // unless `clean_output` adopts it), its parent and name, the staging
 // folder, the copied sets, the documents in the order they came, the
-// marker, the swap. The first document runs everything up to the copied
+// marker, the swap. The swap replaces only the folder that the check
+// examined, known by its identity, or an output that another build
+// published in its place meanwhile; anything else found in the output
+// folder's place (a folder someone put there while the build ran, a link,
+// a file) is left where it stands and refused as the check would refuse
+// it, with nothing published. The first document runs everything up to the copied
 // sets; publish() runs it when no document came. The first failure is
 // kept and ends all writing; it is reported only by publish(), so that the
 // caller, who calls publish() once rendering has succeeded, reports a
@@ -114,9 +119,9 @@ private:
   CopiedSets sets_;
   cleanup::BuildRecord &record_;
   bool opened_ = false;
-  bool out_existed_ = false;
   std::expected<void, errors::OutputError> status_;
-  files::Descriptor parent_;                       // the output folder's parent
+  files::Descriptor parent_;  // the output folder's parent
+  files::Descriptor checked_; // the output folder as the check examined it, where it was one
   std::unique_ptr<detail::StagingFolder> staging_; // removed with it unless swapped in
   std::optional<detail::OutputTree> tree_;         // the staging folder, being filled
   std::vector<RenderedDocument> held_;             // not yet written, in the order they came

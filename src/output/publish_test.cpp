@@ -23,7 +23,9 @@
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,6 +147,16 @@ std::vector<std::string> entries(const fs::path &dir) {
   return names;
 }
 
+// The report of `error` as printed, with the site root at `root` shown as
+// "<site>".
+std::string report_of(const OutputError &error, const fs::path &root) {
+  std::string text = diagnostics::render_report(error, false);
+  for (std::size_t at; (at = text.find(root.native())) != std::string::npos;) {
+    text.replace(at, root.native().size(), "<site>");
+  }
+  return text;
+}
+
 class Publish : public ::testing::Test {
 protected:
   TempTree site;
@@ -180,14 +192,7 @@ protected:
     site.file("public/stale.html", "stale");
   }
 
-  std::string report(const OutputError &error) const {
-    std::string text = diagnostics::render_report(error, false);
-    const std::string root = site.root().native();
-    for (std::size_t at; (at = text.find(root)) != std::string::npos;) {
-      text.replace(at, root.size(), "<site>");
-    }
-    return text;
-  }
+  std::string report(const OutputError &error) const { return report_of(error, site.root()); }
 };
 
 TEST_F(Publish, FirstFullBuildStagesEverythingWithTheMarkerAndLeavesNoSibling) {
@@ -206,6 +211,18 @@ TEST_F(Publish, FullBuildReplacesAManagedFolderWholeAndRemovesTheBackup) {
   EXPECT_EQ(read_file(out() / "index.html"), "<p>new</p>");
   EXPECT_FALSE(fs::exists(out() / "stale.html"));
   EXPECT_EQ(entries(site.root()), (std::vector<std::string>{"content/", "deploy/", "public/"}));
+}
+
+// A socket bound at `path`, left there once it is closed, as a server
+// that ended leaves its own.
+void bind_socket(const fs::path &path) {
+  const files::Descriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.native().size(), sizeof address.sun_path) << path;
+  std::memcpy(address.sun_path, path.c_str(), path.native().size());
+  ASSERT_EQ(::bind(fd.get(), reinterpret_cast<const sockaddr *>(&address), sizeof address), 0)
+      << path << ": " << std::strerror(errno);
 }
 
 TEST_F(Publish, OwnershipDecidesWhoMayWrite) {
@@ -242,6 +259,18 @@ TEST_F(Publish, OwnershipDecidesWhoMayWrite) {
       {"marker folder",
        [](TempTree &t) { t.folder("public/.zarvo-output"); },
        {invalid, invalid, ""}},
+      {"marker link",
+       [](TempTree &t) { t.link("public/.zarvo-output", t.file("marker", marker_content)); },
+       {invalid, invalid, ""}},
+      // Kinds that cannot be opened as a file is, or whose opening waits.
+      {"marker socket",
+       [](TempTree &t) { bind_socket(t.folder("public") / ".zarvo-output"); },
+       {invalid, invalid, ""}},
+      {"marker named pipe",
+       [](TempTree &t) {
+         ASSERT_EQ(::mkfifo((t.folder("public") / ".zarvo-output").c_str(), 0600), 0);
+       },
+       {invalid, invalid, ""}},
       {"marker not UTF-8",
        [](TempTree &t) { t.file("public/.zarvo-output", "\xff\n"); },
        {not_utf8, not_utf8, not_utf8}},
@@ -259,14 +288,7 @@ TEST_F(Publish, OwnershipDecidesWhoMayWrite) {
       const auto result = publish_all(fresh.root(), output_dir, {run == 0, run == 2},
                                       std::move(docs), {none, none, none});
       const std::string &expected = c.outcome[run];
-      std::string got;
-      if (!result) {
-        got = diagnostics::render_report(result.error(), false);
-        for (std::size_t at; (at = got.find(fresh.root().native())) != std::string::npos;) {
-          got.replace(at, fresh.root().native().size(), "<site>");
-        }
-      }
-      EXPECT_EQ(got, expected);
+      EXPECT_EQ(result ? std::string() : report_of(result.error(), fresh.root()), expected);
       if (expected.empty()) {
         EXPECT_EQ(read_file(fresh / "public/.zarvo-output"), "zarvo-output-v1\n");
         EXPECT_EQ(read_file(fresh / "public/index.html"), "x");
@@ -279,6 +301,23 @@ TEST_F(Publish, AdoptionRemovesTheForeignFiles) {
   site.file("public/notes.txt", "mine");
   ASSERT_TRUE(publish({.clean_output = true}));
   EXPECT_FALSE(fs::exists(out() / "notes.txt"));
+}
+
+// A file on the way to the output folder names the folder that the build
+// asked to make: the parent for a full build, which makes the parent and
+// stages beside the output folder, the output folder for a quick one.
+TEST_F(Publish, AFileOnTheWayNamesTheFolderTheBuildMakes) {
+  site.file("x", "a file");
+  output_dir = path_of("x/y/z");
+  for (const bool quick : {false, true}) {
+    SCOPED_TRACE(quick ? "quick" : "full");
+    const auto result = publish({.quick = quick});
+    ASSERT_FALSE(result);
+    EXPECT_EQ(report(result.error()), std::string("could not write output <site>/x/y") +
+                                          (quick ? "/z" : "") +
+                                          "\n  caused by: Not a directory (os error 20)");
+    EXPECT_EQ(read_file(site / "x"), "a file");
+  }
 }
 
 TEST_F(Publish, LinksOnTheWayAreRefused) {
@@ -1223,6 +1262,168 @@ TEST_F(Publish, AForeignFolderPutInTheOutputsPlaceIsKept) {
   }
 }
 
+// Calls `at_swap` once the staging folder is complete, just before the
+// swap; without `exchange`, refuses the exchange, as a file system without
+// one does.
+class AtSwapOps final : public detail::PublishOps {
+public:
+  AtSwapOps(bool exchange, std::function<void()> at_swap)
+      : exchange_(exchange), at_swap_(std::move(at_swap)) {}
+  void reached(detail::PublishStep step) const override {
+    if (step == detail::PublishStep::staged && at_swap_) {
+      at_swap_();
+    }
+  }
+  std::error_code exchange(const detail::SiblingName &a,
+                           const detail::SiblingName &b) const override {
+    if (!exchange_) {
+      return std::make_error_code(std::errc::invalid_argument);
+    }
+    return PublishOps::exchange(a, b);
+  }
+
+private:
+  bool exchange_;
+  std::function<void()> at_swap_;
+};
+
+// Whatever someone puts in the output folder's place while a full build
+// runs, after the check and up to the swap, is theirs: it is left where it
+// stands, and the build refuses it as the check refuses it and publishes
+// nothing, with --clean-output too, which adopts only the folder that was
+// checked. Nothing of the build is left, and later builds leave it alone.
+TEST_F(Publish, WhatIsPutInTheOutputsPlaceWhileAFullBuildRunsIsRefusedAndLeftAlone) {
+  const std::string unmanaged =
+      "refusing to replace unmanaged output directory <site>/public\n"
+      "  help: run a full build with --clean-output to adopt and replace this directory";
+  struct Stranger {
+    const char *what;
+    std::function<void(TempTree &)> put;
+    std::string refusal;
+    std::function<void(TempTree &)> check;
+    bool later_refused = true; // by the check of the next build, as a non-empty folder is
+  };
+  const auto mine = [](TempTree &t) { EXPECT_EQ(read_file(t / "public/mine.txt"), "mine"); };
+  const Stranger strangers[] = {
+      {"a folder with a file", [](TempTree &t) { t.file("public/mine.txt", "mine"); }, unmanaged,
+       mine},
+      {"an empty folder", [](TempTree &t) { t.folder("public"); }, unmanaged,
+       [](TempTree &t) { EXPECT_TRUE(fs::is_empty(t / "public")); }, false},
+      {"a folder with another marker",
+       [](TempTree &t) {
+         t.file("public/.zarvo-output", "zarvo-output-v2\n");
+         t.file("public/mine.txt", "mine");
+       },
+       "output directory <site>/public has an unrecognized ownership marker "
+       "<site>/public/.zarvo-output\n"
+       "  help: run a full build with --clean-output to explicitly replace this directory",
+       mine},
+      {"a link",
+       [](TempTree &t) { t.link("public", t.file("mine/mine.txt", "mine").parent_path()); },
+       "output path ancestor <site>/public is a symbolic link",
+       [](TempTree &t) { EXPECT_TRUE(fs::is_symlink(t / "public")); }},
+      {"a file", [](TempTree &t) { t.file("public", "mine"); },
+       "output path <site>/public is not a directory",
+       [](TempTree &t) { EXPECT_EQ(read_file(t / "public"), "mine"); }},
+  };
+  enum class When { after_the_check, at_the_swap };
+  static const MapSet none;
+  for (const Stranger &stranger : strangers) {
+    for (const When when : {When::after_the_check, When::at_the_swap}) {
+      for (const bool had_output : {true, false}) {
+        for (const bool exchange : {true, false}) {
+          for (const bool clean_output : {false, true}) {
+            SCOPED_TRACE(std::string(stranger.what) +
+                         (when == When::at_the_swap ? ", at the swap" : ", after the check") +
+                         (had_output ? ", over an output" : ", first build") +
+                         (exchange ? ", exchange" : ", renames") +
+                         (clean_output ? ", --clean-output" : ""));
+            TempTree fresh;
+            if (had_output) {
+              old_output(fresh);
+            }
+            const auto put = [&] {
+              if (had_output) {
+                fs::rename(fresh / "public", fresh / "elsewhere");
+              }
+              stranger.put(fresh);
+            };
+            const AtSwapOps ops(exchange,
+                                when == When::at_the_swap ? std::function<void()>(put) : nullptr);
+            std::expected<void, OutputError> result;
+            {
+              cleanup::BuildRecord record(fresh.root());
+              StagedOutput staged(ops, fresh.root(), path_of("public"), clean_output,
+                                  {none, none, none}, record);
+              staged.add(path_of("index.html"), "<p>new</p>");
+              if (when == When::after_the_check) {
+                put();
+              }
+              staged.add(path_of("about.html"), "<p>about</p>");
+              result = staged.publish();
+            }
+            ASSERT_FALSE(result);
+            EXPECT_EQ(report_of(result.error(), fresh.root()), stranger.refusal);
+            stranger.check(fresh);
+            if (had_output) {
+              EXPECT_EQ(read_file(fresh / "elsewhere/index.html"), "<p>old</p>");
+            }
+            EXPECT_EQ(siblings(fresh.root(), ".zarvo-"), std::vector<std::string>{});
+            EXPECT_TRUE(cleanup::testing::records_in(fresh.root()).empty());
+            if (stranger.later_refused) {
+              static const detail::PublishOps system_ops;
+              EXPECT_EQ(report_of(publish_index(system_ops, fresh.root(), "<p>later</p>").error(),
+                                  fresh.root()),
+                        stranger.refusal);
+              stranger.check(fresh);
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// --clean-output adopts the folder that was checked, with the exchange and
+// with the two renames: the swap knows it as the one checked.
+TEST_F(Publish, AdoptionReplacesTheFolderThatWasChecked) {
+  static const MapSet none;
+  for (const bool exchange : {true, false}) {
+    SCOPED_TRACE(exchange ? "exchange" : "renames");
+    TempTree fresh;
+    fresh.file("public/notes.txt", "adopted");
+    const AtSwapOps ops(exchange, nullptr);
+    std::vector<RenderedDocument> docs;
+    docs.push_back({path_of("index.html"), "<p>new</p>"});
+    ASSERT_TRUE(publish_all(ops, fresh.root(), path_of("public"), {.clean_output = true},
+                            std::move(docs), {none, none, none}));
+    EXPECT_EQ(entries(fresh / "public"), (std::vector<std::string>{".zarvo-output", "index.html"}));
+    EXPECT_EQ(entries(fresh.root()), std::vector<std::string>{"public/"});
+  }
+}
+
+// The number that the next staging or backup name of this process takes,
+// as a publication of a scratch site shows it.
+std::uint64_t next_sibling_number() {
+  class Seeing final : public detail::PublishOps {
+  public:
+    std::error_code rename(const detail::SiblingName &from,
+                           const detail::SiblingName &to) const override {
+      seen = from.name;
+      return PublishOps::rename(from, to);
+    }
+    mutable std::string seen;
+  };
+  const Seeing seeing;
+  TempTree scratch;
+  static const MapSet none;
+  std::vector<RenderedDocument> docs;
+  docs.push_back({path_of("index.html"), "x"});
+  EXPECT_TRUE(publish_all(seeing, scratch.root(), path_of("public"), {}, std::move(docs),
+                          {none, none, none}));
+  return std::stoull(seeing.seen.substr(seeing.seen.rfind('-') + 1)) + 1;
+}
+
 // A link put in place of a folder on the way to the output folder after
 // publication checked the way is never followed: the swap happens in the
 // folder that was checked, wherever it has moved, and the folder the link
@@ -1416,6 +1617,29 @@ public:
   }
 };
 
+// Starts in `killed` a full build of the site at `root`, as process 1 of a
+// PID namespace of its own, that stages an index.html and then waits at
+// its swap, holding all it made, to be killed; `first` makes more with its
+// record before, and stops it where it answers false.
+cleanup::testing::BuildToKill::Start
+start_stopped_at_the_swap(cleanup::testing::BuildToKill &killed, const fs::path &root,
+                          const std::function<bool(cleanup::BuildRecord &)> &first = {}) {
+  static const MapSet none;
+  return killed.start(
+      [&] {
+        cleanup::BuildRecord &record = *new cleanup::BuildRecord(root);
+        if (first && !first(record)) {
+          return false;
+        }
+        StoppingOps stopping;
+        StagedOutput staged(stopping, root, path_of("public"), false, {none, none, none}, record);
+        staged.add(path_of("index.html"), "<p>half</p>");
+        (void)staged.publish();
+        return false;
+      },
+      cleanup::testing::BuildToKill::Where::first_of_a_pid_namespace);
+}
+
 // A build killed as process 1 of its PID namespace leaves a quick build's
 // temporary and a full build's staging folder named for process 1. While
 // it runs, another build keeps them; once it is killed, the next quick or
@@ -1433,24 +1657,14 @@ TEST_F(Publish, LeftoversOfABuildKilledAsTheFirstProcessOfItsNamespaceGo) {
       return publish_all(fresh.root(), output_dir, switches, std::move(docs), {none, none, none});
     };
     cleanup::testing::BuildToKill killed;
-    const auto started = killed.start(
-        [&] {
-          cleanup::BuildRecord &record = *new cleanup::BuildRecord(fresh.root());
+    const auto started =
+        start_stopped_at_the_swap(killed, fresh.root(), [&](cleanup::BuildRecord &record) {
           detail::OutputTree tree(fresh / "public", opened(fresh / "public"), record);
           auto place = tree.place_of(path_of("index.html"));
           auto part =
               detail::create_temporary(record, place->folder, (fresh / "public").native(), 0600);
-          if (!part || ::write(part->fd.get(), "<p>ha", 5) != 5) {
-            return false;
-          }
-          StoppingOps stopping;
-          StagedOutput staged(stopping, fresh.root(), output_dir, false, {none, none, none},
-                              record);
-          staged.add(path_of("index.html"), "<p>half</p>");
-          (void)staged.publish();
-          return false;
-        },
-        cleanup::testing::BuildToKill::Where::first_of_a_pid_namespace);
+          return part && ::write(part->fd.get(), "<p>ha", 5) == 5;
+        });
     if (started == cleanup::testing::BuildToKill::Start::no_namespace) {
       GTEST_SKIP() << "no PID namespace can be made here (needs CAP_SYS_ADMIN or user namespaces)";
     }
@@ -1477,6 +1691,39 @@ TEST_F(Publish, LeftoversOfABuildKilledAsTheFirstProcessOfItsNamespaceGo) {
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
     EXPECT_EQ(read_file(fresh / "public/index.html"), "<p>new</p>");
   }
+}
+
+// A folder of someone else's under the name that a build's staging folder
+// takes first (as a build that was process 1 of its PID namespace, like
+// every build in a container, found and kept it) is never taken for a
+// build's own: the build moves on to the next name, and once it is killed
+// the builds after it remove what it made and leave that folder, with
+// everything in it.
+TEST_F(Publish, AFolderUnderAStagingNameNoBuildMadeSurvivesKilledBuilds) {
+  TempTree fresh;
+  old_output(fresh);
+  static const MapSet none;
+  const std::string theirs = ".public.zarvo-staging-1-" + std::to_string(next_sibling_number());
+  fresh.file(theirs + "/mine.txt", "mine");
+  cleanup::testing::BuildToKill killed;
+  const auto started = start_stopped_at_the_swap(killed, fresh.root());
+  if (started == cleanup::testing::BuildToKill::Start::no_namespace) {
+    GTEST_SKIP() << "no PID namespace can be made here (needs CAP_SYS_ADMIN or user namespaces)";
+  }
+  ASSERT_EQ(started, cleanup::testing::BuildToKill::Start::running);
+  ASSERT_EQ(siblings(fresh.root(), ".zarvo-staging-").size(), 2u)
+      << ::testing::PrintToString(entries(fresh.root()));
+  killed.kill();
+  static const detail::PublishOps system_ops;
+  ASSERT_TRUE(publish_index(system_ops, fresh.root(), "<p>new</p>"));
+  std::vector<RenderedDocument> docs;
+  docs.push_back({path_of("index.html"), "<p>quick</p>"});
+  ASSERT_TRUE(publish_all(fresh.root(), path_of("public"), {.quick = true}, std::move(docs),
+                          {none, none, none}));
+  EXPECT_EQ(siblings(fresh.root(), ".zarvo-"), std::vector<std::string>{theirs + "/"});
+  EXPECT_EQ(read_file(fresh / theirs / "mine.txt"), "mine");
+  EXPECT_EQ(read_file(fresh / "public/index.html"), "<p>quick</p>");
+  EXPECT_TRUE(cleanup::testing::records_in(fresh.root()).empty());
 }
 
 // A full build killed between its two renames (where the file system

@@ -6,6 +6,13 @@
 // byte, which no path holds. A path below the site root is written
 // relative to it; a renderer workspace session folder, which lies
 // elsewhere, absolute. A kill may cut the last entry short, never another.
+//
+// Marks follow the things they speak of: which folder under a thing's name
+// is the build's own (its identity, written once the build has made it, and
+// before a swap puts another of its own there), and that nothing under the
+// name is the build's any more. A thing is referred to by its place among
+// the things of the record, counted from 0, marks not counted. Records of
+// the first version carry no marks.
 #pragma once
 
 #include <sys/stat.h>
@@ -16,7 +23,9 @@
 
 namespace zarvo::cleanup::detail {
 
-inline constexpr std::string_view record_header = "zarvo-build-record-v1\n";
+inline constexpr std::string_view record_header = "zarvo-build-record-v2\n";
+// What records of the first version begin with, as earlier builds wrote them.
+inline constexpr std::string_view first_record_header = "zarvo-build-record-v1\n";
 
 // The kinds of entry.
 inline constexpr char file_entry = 'f';       // a temporary
@@ -27,6 +36,11 @@ inline constexpr char backup_entry = 'b';     // the previous output moved aside
 inline constexpr char kept_until_entry = 'u'; // a backup as builds of an earlier version named
                                               // it; then the path of the output's marker
 inline constexpr char in_place_entry = 'w';   // a published file written in place
+
+// The kinds of mark, each beginning with the decimal place of its thing.
+inline constexpr char identity_mark = 'i'; // then the identity ("<device>:<inode>") of a
+                                           // folder that is the build's own under its name
+inline constexpr char disowned_mark = 's'; // nothing under its name is the build's any more
 
 // The folders that hold the records: "<site root>/.zarvo/builds".
 inline constexpr const char *state_folder_name = ".zarvo";

@@ -8,6 +8,7 @@
 #include "src/files/descriptor.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -22,9 +23,14 @@ inline LastRemoval *made_for_ending(BuildRecord &record, const std::filesystem::
   const files::Descriptor parent(::open(site.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   auto *last = new LastRemoval(parent.get(), &record);
   LastRemoval::Step step = last->step();
-  record.add_folder(site / name);
+  const BuildRecord::Entry entry = record.add_folder(site / name);
   auto held = make_held_folder(parent.get(), name);
-  if (!held || !step.hold(name, held->get())) {
+  struct stat made {};
+  if (!held || ::fstat(held->get(), &made) != 0) {
+    ::_exit(3);
+  }
+  record.identify(entry, made);
+  if (!step.hold(name, held->get())) {
     ::_exit(3);
   }
   return last;

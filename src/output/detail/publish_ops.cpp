@@ -11,10 +11,7 @@
 namespace zarvo::output::detail {
 
 std::error_code PublishOps::rename(const SiblingName &from, const SiblingName &to) const {
-  if (::renameat(from.parent, from.name.c_str(), to.parent, to.name.c_str()) != 0) {
-    return files::last_error();
-  }
-  return {};
+  return files::rename_no_replace(from.parent, from.name.c_str(), to.parent, to.name.c_str());
 }
 
 std::error_code PublishOps::exchange(const SiblingName &a, const SiblingName &b) const {

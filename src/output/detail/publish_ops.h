@@ -37,6 +37,8 @@ struct HeldFolder {
 class PublishOps {
 public:
   virtual ~PublishOps() = default;
+  // Renames `from` to `to`, never over anything there: what stands there
+  // was put there by someone else.
   virtual std::error_code rename(const SiblingName &from, const SiblingName &to) const;
   // Swaps two folders in one step; an error where the platform refuses it.
   virtual std::error_code exchange(const SiblingName &a, const SiblingName &b) const;

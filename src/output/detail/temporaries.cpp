@@ -13,14 +13,14 @@ create_temporary(cleanup::BuildRecord &record, int dir, const std::string &dir_p
   constexpr int attempts = 32;
   for (int attempt = 0; attempt < attempts; ++attempt) {
     std::string name = record.temporary_name();
-    record.add_file(dir_path + "/" + name);
+    const cleanup::BuildRecord::Entry entry = record.add_file(dir_path + "/" + name);
     files::Descriptor fd(
         ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (fd.valid()) {
       return Temporary{std::move(name), std::move(fd)};
     }
     const std::error_code error = files::last_error();
-    record.settle(); // not made
+    record.settle(entry); // not made: what is there is someone else's
     if (error != std::errc::file_exists) {
       return std::unexpected(error);
     }

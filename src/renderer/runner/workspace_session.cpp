@@ -115,17 +115,20 @@ create_renderer_session_dir(cleanup::BuildRecord *record) {
     }
     const std::string name = std::string(cleanup::session_prefix) + random_suffix(random);
     const std::filesystem::path candidate = *base / name;
-    if (record != nullptr) {
-      record->add_session_folder(candidate);
-    }
+    const cleanup::BuildRecord::Entry entry =
+        record != nullptr ? record->add_session_folder(candidate) : cleanup::BuildRecord::Entry();
     auto made = cleanup::make_held_folder(base_folder.get(), name.c_str());
     if (made) {
+      struct stat status {};
+      if (record != nullptr && ::fstat(made->get(), &status) == 0) {
+        record->identify(entry, status);
+      }
       (void)step.hold(name, made->get());
       return WorkspaceSessionState{
           {}, candidate, std::move(base_folder), std::move(*made), std::move(last)};
     }
     if (record != nullptr) {
-      record->settle(); // not made
+      record->settle(entry); // not made: what is there is someone else's
     }
     if (made.error() != std::errc::file_exists) {
       return std::unexpected(prefix + with_path(detail::error_text(made.error()), candidate));
