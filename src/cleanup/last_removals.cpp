@@ -3,6 +3,7 @@
 #include "src/allocator/last_step.h"
 #include "src/cleanup/build_record.h"
 #include "src/cleanup/removal.h"
+#include "src/cleanup/stop_signals.h"
 #include "src/diagnostics/invariant.h"
 
 #include <fcntl.h>
@@ -58,9 +59,9 @@ thread_local const char this_thread = 0;
 sigset_t stop_signals() noexcept {
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, SIGHUP);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
+  for (const int signal : stop_signal_numbers) {
+    sigaddset(&set, signal);
+  }
   return set;
 }
 
@@ -68,6 +69,11 @@ sigset_t stop_signals() noexcept {
 // stop signal meanwhile is held back on this thread; on another it finds
 // this one waiting and changes nothing.
 [[noreturn]] void end_and_raise(int signal) noexcept {
+  // Only here does a stop's ending run, and only once the last step under
+  // way has ended: it waits for no step, and cuts none short.
+  if ((under_way.load() & threads_mask) != 0 || steps_held != 0) {
+    diagnostics::invariant_broken("a stop's ending runs only where no thread is in a step");
+  }
   const sigset_t stops = stop_signals();
   pthread_sigmask(SIG_BLOCK, &stops, nullptr);
   if (!end_now(true)) {
@@ -110,10 +116,16 @@ void enter_step() noexcept {
 // other thread's steps runs the ending now, and once the ending has begun
 // or waits the thread goes no further.
 void leave_step() noexcept {
+  if (steps_held <= 0) {
+    diagnostics::invariant_broken("a thread leaves only a step it is in");
+  }
   if (--steps_held != 0) {
     return;
   }
   const std::uint64_t before = under_way.fetch_sub(1);
+  if ((before & threads_mask) == 0) {
+    diagnostics::invariant_broken("the count of threads in a step never goes below zero");
+  }
   if ((before & threads_mask) == 1 && waiting_signal(before) != 0) {
     end_and_raise(waiting_signal(before));
   }
@@ -230,9 +242,11 @@ void begin_folder_step(int slot) noexcept {
 void end_folder_step(int slot, bool forget) noexcept {
   Folder &folder = folder_at(slot);
   if (forget) {
-    ::close(folder.parent);
-    ::close(folder.held);
-    folder.parent = folder.held = -1;
+    for (int *fd : {&folder.parent, &folder.held}) {
+      if (*fd >= 0) {
+        ::close(std::exchange(*fd, -1));
+      }
+    }
     folder.record = nullptr;
   }
   --folder_steps_held;
@@ -282,11 +296,6 @@ struct Group {
 // One renderer program runs at a time on each thread that renders.
 std::array<Group, 256> groups;
 
-void kill_group(pid_t group) noexcept {
-  ::kill(-group, SIGKILL);
-  ::kill(group, SIGKILL); // in case its leader has left the group
-}
-
 // Kills every prepared group, each only while its owner has not begun to
 // forget it; an owner forgets a group only after killing it itself.
 void kill_groups() noexcept {
@@ -301,6 +310,11 @@ void kill_groups() noexcept {
 
 } // namespace
 
+void kill_group(pid_t group) noexcept {
+  ::kill(-group, SIGKILL);
+  ::kill(group, SIGKILL); // in case its leader has left the group
+}
+
 bool ending() noexcept {
   return ending_begun.load() || waiting_signal(under_way.load()) != 0;
 }
@@ -311,9 +325,12 @@ void stop_if_ending() noexcept {
   }
 }
 
+// Declared for tests alone, in src/cleanup/testing/ending.h.
+namespace testing {
 void wait_for_ending() noexcept {
   ending_begun.wait(false);
 }
+} // namespace testing
 
 void end_on_stop_signal(int signal) noexcept {
   std::uint64_t now = under_way.load();
@@ -473,19 +490,20 @@ LastDeletion::Step::~Step() {
 
 // ---- LastKill --------------------------------------------------------------
 
-LastKill::LastKill(pid_t group) noexcept {
-  if (group <= 0) {
-    return; // no program: a kill of 0 or of -1 would reach far more
+LastKill LastKill::before_start() noexcept {
+  enter_step();
+  return LastKill(take_free_place(groups));
+}
+
+void LastKill::hold(pid_t group) noexcept {
+  if (!starting_ || group <= 0) {
+    diagnostics::invariant_broken("a group is held once, in the place prepared for it");
   }
-  if (!try_enter_step()) {
-    kill_group(group); // the ending will not see it
-    stop_for_good();
-  }
-  if (const int slot = take_free_place(groups); slot >= 0) {
-    Group &place = groups[static_cast<std::size_t>(slot)];
+  starting_ = false;
+  if (slot_ >= 0) {
+    Group &place = groups[static_cast<std::size_t>(slot_)];
     place.group = group;
     set_state(place.state, ready);
-    slot_ = slot;
   }
   // An ending that memory running out began before the group was ready
   // may have passed it over; one that begins after sees it.
@@ -496,6 +514,14 @@ LastKill::LastKill(pid_t group) noexcept {
 }
 
 LastKill::~LastKill() {
+  if (starting_) {
+    // No program started: the place goes back unused.
+    if (slot_ >= 0) {
+      set_state(groups[static_cast<std::size_t>(slot_)].state, free_place);
+    }
+    leave_step();
+    return;
+  }
   if (slot_ < 0) {
     return;
   }
@@ -514,12 +540,14 @@ LastKill::~LastKill() {
   place.state.notify_all();
 }
 
-LastKill::LastKill(LastKill &&other) noexcept : slot_(std::exchange(other.slot_, -1)) {}
+LastKill::LastKill(LastKill &&other) noexcept
+    : slot_(std::exchange(other.slot_, -1)), starting_(std::exchange(other.starting_, false)) {}
 
 LastKill &LastKill::operator=(LastKill &&other) noexcept {
   if (this != &other) {
     LastKill old(std::move(*this));
     slot_ = std::exchange(other.slot_, -1);
+    starting_ = std::exchange(other.starting_, false);
   }
   return *this;
 }

@@ -62,10 +62,6 @@ bool ending() noexcept;
 // what only a process that goes on may do: report a failure, or exit.
 void stop_if_ending() noexcept;
 
-// Waits until the ending has begun: for a thread that must let the ending
-// act first (a test's seam).
-void wait_for_ending() noexcept;
-
 // What a stop signal's handler does: runs the ending and ends the process
 // as `signal` would have, now where no step is under way in any thread,
 // else as the last step under way ends, returning meanwhile. A second stop
@@ -170,18 +166,41 @@ private:
   int slot_ = -1;
 };
 
+// Kills the process group `group` and its leader, in case that has left
+// it. The caller keeps the leader unreaped, so that the id is still the
+// group's.
+void kill_group(pid_t group) noexcept;
+
 // The process group that a renderer program leads, which the ending kills,
 // for as long as the object lives. Its leader stays unreaped meanwhile, so
 // that the group's id cannot pass to another.
+//
+// The group is named before it is made: its place is prepared before the
+// program starts and given the group before a stop that came while it
+// started can be handled, so that no moment is left in which a program
+// runs that the ending does not know of.
 class LastKill {
 public:
   LastKill() = default;
-  // Prepares the group `group`. Where the process has begun to end
-  // already, or a stop waits, kills it now and stops the thread for good.
-  explicit LastKill(pid_t group) noexcept;
+  // Prepares a place for the group of a program about to start, within a
+  // step that lasts until hold() or the object's end: a stop that comes
+  // meanwhile waits for the group. Where the thread is in no other step and
+  // the process has begun to end, or a stop waits, the thread stops for
+  // good here, and no program starts. Within another step of the thread's
+  // a waiting stop does not stop it: the ending waits for that step, and
+  // finds the group then.
+  static LastKill before_start() noexcept;
+  // The program has started, as the leader of `group`: from now on the
+  // ending kills the group. Ends the step of before_start(); called before
+  // the signals held back while the program started are let through. Where
+  // an ending that memory running out began has passed the place over, it
+  // kills the group itself, and the thread stops for good as its last step
+  // ends.
+  void hold(pid_t group) noexcept;
   // Forgets the group, once its owner has killed it itself and before the
-  // leader is reaped; stops the thread for good once the process has begun
-  // to end, since the ending killed the program or is about to.
+  // leader is reaped (or gives up a place that was never held, when the
+  // program did not start); stops the thread for good once the process has
+  // begun to end, since the ending killed the program or is about to.
   ~LastKill();
   LastKill(LastKill &&other) noexcept;
   LastKill &operator=(LastKill &&other) noexcept;
@@ -189,7 +208,9 @@ public:
   LastKill &operator=(const LastKill &) = delete;
 
 private:
+  explicit LastKill(int slot) noexcept : slot_(slot), starting_(true) {}
   int slot_ = -1;
+  bool starting_ = false; // within the step of before_start()
 };
 
 // The ending: kills every prepared process group, removes every folder in

@@ -4,6 +4,7 @@
 #include "src/cleanup/ended_builds.h"
 #include "src/cleanup/hold.h"
 #include "src/cleanup/stop_signals.h"
+#include "src/cleanup/testing/ending.h"
 #include "src/cleanup/testing/in_a_child.h"
 #include "src/cleanup/testing/made_for_ending.h"
 #include "src/cleanup/testing/records.h"
@@ -32,6 +33,7 @@ namespace fs = std::filesystem;
 using files::testing::TempTree;
 using testing::in_a_child;
 using testing::records_in;
+using testing::wait_for_ending;
 
 constexpr const char *staging = ".public.zarvo-staging-1-0";
 
@@ -173,33 +175,76 @@ pid_t start_group() {
   return pid;
 }
 
+// Whether the process `pid`, which is no child of this one, has ended, or
+// ends within the bound.
+bool ends_within_bound(pid_t pid) {
+  const int handle = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (handle < 0) {
+    return errno == ESRCH;
+  }
+  const bool ended = files::testing::readable_within_bound(handle);
+  ::close(handle);
+  return ended;
+}
+
 // The ending kills the groups of the programs that run, before anything
-// else; a group prepared once the ending has begun is killed at once.
-TEST(LastKill, TheEndingKillsEveryPreparedGroup) {
-  for (const bool before : {true, false}) {
-    SCOPED_TRACE(before ? "prepared before the ending" : "prepared after it began");
-    const int status = in_a_child([before] {
+// else. A group's place is prepared before its program starts: a stop that
+// comes while it starts waits until the group is in the ending's hands,
+// and an ending that passed over the place meanwhile (memory ran out) has
+// the group killed as it is handed over.
+TEST(LastKill, TheEndingKillsEveryGroupHandedToIt) {
+  enum class When { held_before_the_ending, stop_while_starting, ending_while_starting };
+  struct Case {
+    const char *what;
+    When when;
+    bool stopped; // the process ends by SIGTERM, else by a status of 0
+  };
+  const Case cases[] = {
+      {"held before the ending", When::held_before_the_ending, false},
+      {"a stop while the program starts", When::stop_while_starting, true},
+      {"an ending begun while the program starts", When::ending_while_starting, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    int report[2];
+    ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+    const int status = in_a_child([&] {
+      auto *at_end = new LastKill(LastKill::before_start()); // never released
       const pid_t group = start_group();
-      if (before) {
-        (void)new LastKill(group); // never released: the process ends first
+      if (::write(report[1], &group, sizeof group) != static_cast<ssize_t>(sizeof group)) {
+        ::_exit(9);
       }
-      std::thread ending([] { (void)end_now(true); });
-      if (!before) {
-        wait_for_ending();
-        std::thread([group] {
-          int ended = 0;
-          ::waitpid(group, &ended, 0);
-          ::_exit(WIFSIGNALED(ended) && WTERMSIG(ended) == SIGKILL ? 0 : 6);
-        }).detach();
-        (void)new LastKill(group); // stops this thread for good
-        ::_exit(7);
+      // Reports how the group ended, and ends the process.
+      const auto report_its_end = [group] {
+        int ended = 0;
+        ::waitpid(group, &ended, 0);
+        ::_exit(WIFSIGNALED(ended) && WTERMSIG(ended) == SIGKILL ? 0 : 6);
+      };
+      if (c.when == When::held_before_the_ending) {
+        at_end->hold(group);
+        std::thread([] { (void)end_now(true); }).join();
+        report_its_end();
+      } else if (c.when == When::stop_while_starting) {
+        end_on_stop_signals();
+        ::kill(::getpid(), SIGTERM); // handled at once, within the step of before_start
+        at_end->hold(group);         // the last step ends: the ending runs
+      } else {
+        std::thread([] { (void)end_now(false); }).join();
+        std::thread(report_its_end).detach();
+        at_end->hold(group); // kills the group and stops this thread for good
       }
-      ending.join();
-      int ended = 0;
-      ::waitpid(group, &ended, 0);
-      ::_exit(WIFSIGNALED(ended) && WTERMSIG(ended) == SIGKILL ? 0 : 6);
+      ::_exit(7);
     });
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ::close(report[1]);
+    pid_t group = 0;
+    ASSERT_EQ(::read(report[0], &group, sizeof group), static_cast<ssize_t>(sizeof group));
+    ::close(report[0]);
+    if (c.stopped) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_TRUE(ends_within_bound(group));
   }
 }
 

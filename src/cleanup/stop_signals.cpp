@@ -2,8 +2,6 @@
 
 #include "src/cleanup/last_removals.h"
 
-#include <signal.h>
-
 namespace zarvo::cleanup {
 namespace {
 
@@ -19,11 +17,11 @@ void end_on_stop_signals() {
   // The other stop signals wait while one is handled; a system call that
   // the handler interrupted goes on when it returns.
   sigemptyset(&action.sa_mask);
-  for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
+  for (const int signal : stop_signal_numbers) {
     sigaddset(&action.sa_mask, signal);
   }
   action.sa_flags = SA_RESTART;
-  for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
+  for (const int signal : stop_signal_numbers) {
     struct sigaction before {};
     if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_DFL) {
       sigaction(signal, &action, nullptr);

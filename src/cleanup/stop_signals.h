@@ -12,7 +12,14 @@
 // only do the same.
 #pragma once
 
+#include <signal.h>
+
 namespace zarvo::cleanup {
+
+// The signals that stop the process: SIGHUP, SIGINT and SIGTERM. A plain
+// array, so that the new process of a program start, which may call no
+// function until the program runs, can go through it too.
+inline constexpr int stop_signal_numbers[] = {SIGHUP, SIGINT, SIGTERM};
 
 // Makes SIGHUP, SIGINT and SIGTERM run the ending (end_on_stop_signal). A
 // signal that the process was started with ignored stays ignored: whoever

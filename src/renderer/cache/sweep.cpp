@@ -52,6 +52,11 @@ std::unexpected<std::string> failure(std::string_view what) {
 std::expected<void, std::string> sweep_entry(int folder, const char *raw_name) {
   struct stat status {};
   if (::fstatat(folder, raw_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    // Gone since the listing named it: another build has renamed its
+    // temporary into place, or swept a lone half. Nothing is left to clean.
+    if (errno == ENOENT) {
+      return {};
+    }
     return failure("could not inspect renderer cache: ");
   }
   if (!S_ISREG(status.st_mode)) {
@@ -68,9 +73,11 @@ std::expected<void, std::string> sweep_entry(int folder, const char *raw_name) {
   return {};
 }
 
-} // namespace
-
-std::expected<void, std::string> sweep_renderer_cache(const std::filesystem::path &folder) {
+// The sweep, calling `listed` with each name between the listing and the
+// look: nothing at all in a build.
+template <typename Listed>
+std::expected<void, std::string> sweep_folder(const std::filesystem::path &folder,
+                                              const Listed &listed) {
   DIR *listing = ::opendir(folder.c_str());
   if (listing == nullptr) {
     if (errno == ENOENT) {
@@ -92,6 +99,7 @@ std::expected<void, std::string> sweep_renderer_cache(const std::filesystem::pat
     if (name == "." || name == "..") {
       continue;
     }
+    listed(entry->d_name);
     result = sweep_entry(::dirfd(listing), entry->d_name);
     if (!result) {
       break;
@@ -99,6 +107,18 @@ std::expected<void, std::string> sweep_renderer_cache(const std::filesystem::pat
   }
   ::closedir(listing);
   return result;
+}
+
+} // namespace
+
+std::expected<void, std::string> sweep_renderer_cache(const std::filesystem::path &folder) {
+  return sweep_folder(folder, [](const char *) {});
+}
+
+std::expected<void, std::string>
+cache::detail::sweep_renderer_cache(const std::filesystem::path &folder,
+                                    const std::function<void(const char *name)> &listed) {
+  return sweep_folder(folder, listed);
 }
 
 } // namespace zarvo::renderer

@@ -11,6 +11,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace zarvo::renderer {
@@ -18,8 +19,20 @@ namespace zarvo::renderer {
 // Deletes every regular file "<key>.bin" where no "<key>.sha256" exists
 // (links followed), and the reverse, where the key is 64 lower-case
 // hexadecimal digits; leaves every other entry alone. A missing folder is
-// nothing to clean. Fails with "could not inspect renderer cache: ..." or
-// "could not clean renderer cache: ...".
+// nothing to clean, nor is an entry gone since the listing named it: other
+// builds write and sweep the folder at the same time. Fails with "could not inspect renderer cache:
+// ..." or "could not clean renderer cache: ...".
 std::expected<void, std::string> sweep_renderer_cache(const std::filesystem::path &folder);
+
+namespace cache::detail {
+
+// The sweep, with `listed` called with each name as the listing gives it,
+// before its entry is looked at: a test's seam for what another build does
+// in the folder meanwhile.
+std::expected<void, std::string>
+sweep_renderer_cache(const std::filesystem::path &folder,
+                     const std::function<void(const char *name)> &listed);
+
+} // namespace cache::detail
 
 } // namespace zarvo::renderer

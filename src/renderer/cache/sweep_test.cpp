@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace zarvo::renderer {
 namespace {
 
@@ -75,6 +77,49 @@ TEST(SweepRendererCache, LeavesFilesThatAreNotTheCachesOwnInALinkedFolder) {
   EXPECT_EQ(names_in(tree / "victim"),
             (std::set<std::string>{"photo.bin", "notes.sha256", cache_key('A') + ".bin",
                                    cache_key('a').substr(1) + ".bin", cache_key('a') + "0.bin"}));
+}
+
+// Builds at once share the folder: another build may publish an entry by
+// renaming its temporaries, or sweep a lone half, between this sweep's
+// listing and its look at a name. What is gone by then is gone, and no
+// failure.
+TEST(SweepRendererCache, AnEntryGoneSinceTheListingIsNoFailure) {
+  namespace fs = std::filesystem;
+  const std::string key = cache_key('a');
+  struct Case {
+    const char *what;
+    std::string listed; // the one name in the folder, which goes once listed
+    std::function<void(const fs::path &folder)> meanwhile;
+    std::set<std::string> left;
+  };
+  const Case cases[] = {
+      {"a temporary renamed into place",
+       key + ".tmp-1-2",
+       [&](const fs::path &folder) {
+         fs::rename(folder / (key + ".tmp-1-2"), folder / (key + ".bin"));
+         write_file(folder / (key + ".sha256"), "x");
+       },
+       {key + ".bin", key + ".sha256"}},
+      {"a lone half swept by another build",
+       key + ".bin",
+       [&](const fs::path &folder) { fs::remove(folder / (key + ".bin")); },
+       {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TempTree folder;
+    write_file(folder / c.listed, "x");
+    bool changed = false;
+    const auto swept = cache::detail::sweep_renderer_cache(folder.root(), [&](const char *name) {
+      if (!changed && name == c.listed) {
+        changed = true;
+        c.meanwhile(folder.root());
+      }
+    });
+    EXPECT_TRUE(changed);
+    ASSERT_TRUE(swept) << swept.error();
+    EXPECT_EQ(names_in(folder.root()), c.left);
+  }
 }
 
 TEST(SweepRendererCache, AMissingFolderIsNotCreated) {

@@ -1,19 +1,24 @@
 #include "src/renderer/runner/child_process.h"
 
+#include "src/cleanup/stop_signals.h"
 #include "src/files/system_io.h"
 #include "src/renderer/detail/file_io.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
+#include <poll.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <thread>
 #include <type_traits>
 #include <unistd.h>
 #include <utility>
@@ -145,7 +150,7 @@ ZARVO_IN_NEW_PROCESS int run_child(void *argument) noexcept {
   // came meanwhile must not run this process's handler here.
   const SystemSigaction defaults;
   system_call(SYS_rt_sigaction, SIGPIPE, &defaults, nullptr, system_signal_set_size);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signal : cleanup::stop_signal_numbers) {
     SystemSigaction current;
     if (system_call(SYS_rt_sigaction, signal, nullptr, &current, system_signal_set_size) == 0 &&
         current.handler != SIG_IGN) {
@@ -215,6 +220,100 @@ std::expected<std::optional<int>, std::error_code> ended_status(pid_t pid) {
   }
 }
 
+// Milliseconds to wait in a poll for the deadline, rounded up so that the
+// wait never ends before it; no bound for no deadline.
+int poll_timeout(Deadline deadline) {
+  if (deadline == Deadline::max()) {
+    return -1;
+  }
+  const auto left = deadline - std::chrono::steady_clock::now();
+  if (left <= Deadline::duration::zero()) {
+    return 0;
+  }
+  const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+  return static_cast<int>(std::min<long long>(milliseconds, std::numeric_limits<int>::max()));
+}
+
+// The process group of the process `pid`, read from the system's process
+// list; nothing where it is gone or cannot be read.
+std::optional<pid_t> group_of(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  const files::Descriptor stat(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!stat.valid()) {
+    return std::nullopt;
+  }
+  // "<pid> (<name>) <state> <parent> <group> ...": the name, at most 16
+  // bytes, may hold anything, so the fields count from its last ')'.
+  char line[256];
+  const ssize_t got = ::read(stat.get(), line, sizeof line - 1);
+  if (got <= 0) {
+    return std::nullopt;
+  }
+  line[got] = '\0';
+  const char *after_name = std::strrchr(line, ')');
+  char state = 0;
+  long parent = 0;
+  long group = 0;
+  if (after_name == nullptr ||
+      std::sscanf(after_name + 1, " %c %ld %ld", &state, &parent, &group) != 3) {
+    return std::nullopt;
+  }
+  return static_cast<pid_t>(group);
+}
+
+bool has_ended(const files::Descriptor &handle) {
+  pollfd watched{handle.get(), POLLIN, 0};
+  return ::poll(&watched, 1, 0) > 0;
+}
+
+// A program may leave many processes behind; only so many are watched at
+// a time, so that they cannot use up this process's descriptors. The rest
+// are found once one of these ends.
+constexpr std::size_t watched_members = 64;
+
+// The processes of `group` other than its leader that still run, each with
+// a process handle: one taken before its group was read and seen running
+// after, so that the group read was that process's and not that of one
+// that took its id. A process that joins the group from elsewhere after
+// this look is not seen, as one in a session or group of its own is not.
+std::expected<std::vector<files::Descriptor>, std::error_code> running_members(pid_t group) {
+  DIR *listing = ::opendir("/proc");
+  if (listing == nullptr) {
+    return std::unexpected(files::last_error());
+  }
+  std::vector<files::Descriptor> members;
+  std::error_code error;
+  while (members.size() < watched_members) {
+    errno = 0;
+    const dirent *entry = ::readdir(listing);
+    if (entry == nullptr) {
+      error = errno != 0 ? files::last_error() : std::error_code();
+      break;
+    }
+    char *end = nullptr;
+    const long pid = std::strtol(entry->d_name, &end, 10);
+    if (pid <= 0 || *end != '\0' || pid == group || group_of(static_cast<pid_t>(pid)) != group) {
+      continue;
+    }
+    files::Descriptor handle(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+    if (handle.valid() && group_of(static_cast<pid_t>(pid)) == group && !has_ended(handle)) {
+      members.push_back(std::move(handle));
+    }
+  }
+  ::closedir(listing);
+  if (error) {
+    return std::unexpected(error);
+  }
+  return members;
+}
+
+// The text of a program that exited while a process it started held its
+// result open until the time-out came.
+std::string held_text(std::uint64_t timeout_seconds) {
+  return "renderer exited but a process it started was still writing its output at its " +
+         std::to_string(timeout_seconds) + "-second timeout";
+}
+
 // Reaps every process of the group, the child included, until none is left
 // to wait for. Killed processes whose parent dies with them are adopted by
 // this process (see adopt_orphans), so the group's orphans are among them.
@@ -256,7 +355,10 @@ Deadline deadline_after(std::uint64_t timeout_seconds) {
   return now + std::chrono::seconds(timeout_seconds);
 }
 
-std::expected<pid_t, std::error_code> start_program(const ProgramStart &start) {
+ChildProcess::ChildProcess(pid_t pid, files::Descriptor handle, cleanup::LastKill at_end) noexcept
+    : pid(pid), handle(std::move(handle)), at_end(std::move(at_end)) {}
+
+std::expected<ChildProcess, std::error_code> start_program(const ProgramStart &start) {
   adopt_orphans();
   Exec exec;
   exec.candidates = candidates_of(resolved_program(start.program));
@@ -283,6 +385,10 @@ std::expected<pid_t, std::error_code> start_program(const ProgramStart &start) {
   if (stack == MAP_FAILED) {
     return std::unexpected(files::last_error());
   }
+  // The group is named before it is made, and handed over before a stop
+  // that came meanwhile is handled here; a stop that another thread takes
+  // waits for the step that this begins.
+  cleanup::LastKill at_end = cleanup::LastKill::before_start();
   sigset_t all;
   sigset_t before;
   sigfillset(&all);
@@ -290,6 +396,9 @@ std::expected<pid_t, std::error_code> start_program(const ProgramStart &start) {
   const pid_t pid = ::__clone(run_child, static_cast<char *>(stack) + child_stack_size,
                               CLONE_VM | CLONE_VFORK | SIGCHLD, &exec);
   const std::error_code started = pid < 0 ? files::last_error() : std::error_code();
+  if (!started && exec.error == 0) {
+    at_end.hold(pid);
+  }
   ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   ::munmap(stack, child_stack_size);
   if (started) {
@@ -300,7 +409,14 @@ std::expected<pid_t, std::error_code> start_program(const ProgramStart &start) {
     }
     return std::unexpected(std::error_code(exec.error, std::generic_category()));
   }
-  return pid;
+  const int handle = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  const std::error_code no_handle = handle < 0 ? files::last_error() : std::error_code();
+  ChildProcess child(pid, files::Descriptor(handle), std::move(at_end));
+  if (no_handle) {
+    kill_and_reap(child);
+    return std::unexpected(no_handle);
+  }
+  return child;
 }
 
 std::string timeout_text(std::uint64_t timeout_seconds) {
@@ -308,39 +424,87 @@ std::string timeout_text(std::uint64_t timeout_seconds) {
 }
 
 void kill_and_reap(ChildProcess &child) {
-  if (child.stdin_fd >= 0) {
-    ::close(child.stdin_fd);
-    child.stdin_fd = -1;
-  }
+  child.input = files::Descriptor();
   if (child.reaped) {
     return;
   }
-  ::kill(-child.pid, SIGKILL);
-  ::kill(child.pid, SIGKILL); // in case it has left its group
+  cleanup::kill_group(child.pid);
   // Killed: a process that must end at once has nothing left to kill here.
   child.at_end = cleanup::LastKill();
   reap_group(child);
 }
 
-std::expected<int, std::string>
-wait_renderer_with_timeout(ChildProcess &child, std::uint64_t timeout_seconds, Deadline deadline) {
+std::expected<int, std::string> wait_renderer_with_timeout(ChildProcess &child,
+                                                           const WholeResult &whole,
+                                                           std::uint64_t timeout_seconds,
+                                                           Deadline deadline) {
+  std::vector<int> open_pipes(whole.pipes.begin(), whole.pipes.end());
+  // The group's other processes that still run, found once the program has
+  // exited, and anew each time one of them ends; none once none is left.
+  std::optional<std::vector<files::Descriptor>> members;
+  std::vector<pollfd> watched;
   for (;;) {
-    if (child.status) {
+    if (child.status && whole.group && !members) {
+      auto found = running_members(child.pid);
+      if (!found) {
+        return std::unexpected("could not wait for renderer: " + detail::error_text(found.error()));
+      }
+      members = std::move(*found);
+    }
+    if (child.status && open_pipes.empty() && (!whole.group || members->empty())) {
       return *child.status;
     }
-    auto ended = ended_status(child.pid);
-    if (!ended) {
-      return std::unexpected("could not wait for renderer: " + detail::error_text(ended.error()));
+    watched.clear();
+    if (!child.status) {
+      watched.push_back({child.handle.get(), POLLIN, 0});
     }
-    if (*ended) {
-      child.status = **ended;
-      return **ended;
+    for (const int pipe : open_pipes) {
+      watched.push_back({pipe, 0, 0}); // its end of file comes as POLLHUP
     }
-    if (std::chrono::steady_clock::now() >= deadline) {
+    if (members) {
+      for (const files::Descriptor &member : *members) {
+        watched.push_back({member.get(), POLLIN, 0});
+      }
+    }
+    const int woken = ::poll(watched.data(), watched.size(), poll_timeout(deadline));
+    if (woken < 0 && errno != EINTR) {
+      return std::unexpected("could not wait for renderer: " +
+                             detail::error_text(files::last_error()));
+    }
+    if (woken == 0 && std::chrono::steady_clock::now() >= deadline) {
+      if (!child.status) {
+        if (auto ended = ended_status(child.pid); ended && *ended) {
+          child.status = **ended;
+        }
+      }
+      const bool exited = child.status.has_value();
       kill_and_reap(child);
-      return std::unexpected(timeout_text(timeout_seconds));
+      return std::unexpected(exited ? held_text(timeout_seconds) : timeout_text(timeout_seconds));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (woken <= 0) {
+      continue;
+    }
+    std::size_t at = 0;
+    if (!child.status && watched[at++].revents != 0) {
+      auto ended = ended_status(child.pid);
+      if (!ended) {
+        return std::unexpected("could not wait for renderer: " + detail::error_text(ended.error()));
+      }
+      child.status = *ended;
+    }
+    std::vector<int> still_open;
+    for (const int pipe : open_pipes) {
+      if (watched[at++].revents == 0) {
+        still_open.push_back(pipe);
+      }
+    }
+    open_pipes = std::move(still_open);
+    for (; at < watched.size(); ++at) {
+      if (watched[at].revents != 0) {
+        members.reset(); // one has ended: what it started may have taken its place
+        break;
+      }
+    }
   }
 }
 

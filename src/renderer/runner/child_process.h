@@ -3,12 +3,14 @@
 #pragma once
 
 #include "src/cleanup/last_removals.h"
+#include "src/files/descriptor.h"
 
 #include <chrono>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -29,13 +31,16 @@ Deadline deadline_after(std::uint64_t timeout_seconds);
 // group id cannot be taken by an unrelated process while the group is
 // still to be killed, by the run or by a process that must end at once.
 struct ChildProcess {
-  pid_t pid = -1;
+  // Made by start_program alone: the group was in the ending's hands
+  // (`at_end`) before anything could stop the process.
+  ChildProcess(pid_t pid, files::Descriptor handle, cleanup::LastKill at_end) noexcept;
+
+  pid_t pid;
+  files::Descriptor handle;  // the program's process handle, readable once it has ended
   std::optional<int> status; // the wait status once known
-  int stdin_fd = -1;         // our end of its standard input, or -1
+  files::Descriptor input;   // our end of its standard input, where the run gives one
   bool reaped = false;
-  // The group, killed if this process must end at once: prepared from
-  // `pid`, which is made first, and none where there is no program.
-  cleanup::LastKill at_end{pid};
+  cleanup::LastKill at_end; // the group, killed if this process must end at once
 };
 
 // What to start: a program without a slash is searched on PATH; one with a
@@ -60,15 +65,34 @@ struct ProgramStart {
   int stderr_fd = -1;
 };
 
-std::expected<pid_t, std::error_code> start_program(const ProgramStart &start);
+// Gives the started program, its group in the ending's hands before a
+// stop that came while it started is handled: this thread's signals wait
+// meanwhile, and another thread's stop waits for the start's step.
+std::expected<ChildProcess, std::error_code> start_program(const ProgramStart &start);
 
-// Polls the child every 10 ms until it ends or the deadline passes; an
-// ended child is left unreaped. At the deadline the child's group is killed
+// What a run waits for besides the program's exit before it takes the
+// program's result, which is whole only once nothing can write it any more.
+struct WholeResult {
+  // Copies of the read ends of the program's pipes that reader threads
+  // drain, watched for their end of file: every writer has closed them.
+  std::span<const int> pipes;
+  // Whether every process of the program's group must have ended too: for
+  // a result in a file, which a process left running could still write.
+  bool group = false;
+};
+
+// Waits, woken by the program's end, its pipes' and its group's, until the
+// program has exited and its result is whole, or the deadline passes; the
+// child is left unreaped. At the deadline the group is killed
 // (kill_and_reap), and the failure reads "renderer exceeded its
-// <timeout>-second timeout". A failed query gives "could not wait for
+// <timeout>-second timeout" where the program still ran, or "renderer
+// exited but a process it started was still writing its output at its
+// <timeout>-second timeout". A failed wait gives "could not wait for
 // renderer: ...". Gives the wait status.
-std::expected<int, std::string>
-wait_renderer_with_timeout(ChildProcess &child, std::uint64_t timeout_seconds, Deadline deadline);
+std::expected<int, std::string> wait_renderer_with_timeout(ChildProcess &child,
+                                                           const WholeResult &whole,
+                                                           std::uint64_t timeout_seconds,
+                                                           Deadline deadline);
 
 // Closes the child's standard input, kills its whole process group and
 // reaps the child and every process of the group; ends every run after the

@@ -26,7 +26,7 @@ std::string line_from(int fd) {
 // A started program whose standard output comes into `output`, which the
 // caller closes.
 struct WithOutput {
-  std::expected<pid_t, std::error_code> pid;
+  std::expected<ChildProcess, std::error_code> child;
   int output = -1;
 };
 
@@ -36,33 +36,32 @@ WithOutput start_with_output(const std::string &program,
   if (::pipe2(pipe, O_CLOEXEC) != 0) {
     return {std::unexpected(files::last_error()), -1};
   }
-  auto pid = start_program({.program = program,
-                            .arguments = arguments,
-                            .working_folder = std::nullopt,
-                            .stdin_fd = -1,
-                            .stdout_fd = pipe[1],
-                            .stderr_fd = -1});
+  auto child = start_program({.program = program,
+                              .arguments = arguments,
+                              .working_folder = std::nullopt,
+                              .stdin_fd = -1,
+                              .stdout_fd = pipe[1],
+                              .stderr_fd = -1});
   ::close(pipe[1]);
-  return {pid, pipe[0]};
+  return {std::move(child), pipe[0]};
 }
 
 TEST(ChildProcess, ATimeoutKillsEveryProcessOfTheProgramsGroup) {
   // The background process is started before its id is printed, so once
   // the line is read the group has two members.
-  const auto [pid, output] = start_with_output("sh", {"-c", "sleep 100 & echo $!; sleep 100"});
-  ASSERT_TRUE(pid);
+  auto [child, output] = start_with_output("sh", {"-c", "sleep 100 & echo $!; sleep 100"});
+  ASSERT_TRUE(child);
   const std::string left = line_from(output);
   ::close(output);
   ASSERT_FALSE(left.empty());
-  ASSERT_FALSE(testing::no_such_process(-*pid));
+  ASSERT_FALSE(testing::no_such_process(-child->pid));
 
-  ChildProcess child{*pid, std::nullopt, -1};
-  const auto status = wait_renderer_with_timeout(child, 1, std::chrono::steady_clock::now());
+  const auto status = wait_renderer_with_timeout(*child, {}, 1, std::chrono::steady_clock::now());
   ASSERT_FALSE(status);
   EXPECT_EQ(status.error(), "renderer exceeded its 1-second timeout");
-  EXPECT_TRUE(child.reaped);
+  EXPECT_TRUE(child->reaped);
   EXPECT_TRUE(testing::no_such_process(static_cast<pid_t>(std::stol(left))));
-  EXPECT_TRUE(testing::no_such_process(-*pid));
+  EXPECT_TRUE(testing::no_such_process(-child->pid));
 }
 
 extern "C" void handle_nothing(int) {}
@@ -133,7 +132,7 @@ TEST(ChildProcess, AProgramStartsWithDefaultSignalsButKeepsAnIgnoredStopSignal) 
     sigset_t before;
     ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &before), 0);
 
-    const auto [pid, output] = start_with_output("cat", {"/proc/self/status"});
+    auto [child, output] = start_with_output("cat", {"/proc/self/status"});
     sigset_t after;
     ::pthread_sigmask(SIG_SETMASK, &before, &after);
     std::string status;
@@ -145,9 +144,8 @@ TEST(ChildProcess, AProgramStartsWithDefaultSignalsButKeepsAnIgnoredStopSignal) 
       status.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(output);
-    ASSERT_TRUE(pid);
-    ChildProcess child{*pid, std::nullopt, -1};
-    kill_and_reap(child);
+    ASSERT_TRUE(child);
+    kill_and_reap(*child);
 
     const std::uint64_t four = bit(SIGPIPE) | bit(SIGINT) | bit(SIGTERM) | bit(SIGHUP);
     EXPECT_EQ(status_set(status, "SigIgn") & four, c.ignored) << status;

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace zarvo::renderer {
@@ -28,38 +27,7 @@ std::expected<bool, std::error_code> wait_for_bytes(int fd, const ReaderSignal &
   }
 }
 
-// Appends to `bytes` what the pipe holds now, and no more: a process that
-// goes on writing into it cannot keep the reader. The pipe is read without
-// blocking, as nothing is waited for any more.
-std::error_code take_what_is_held(int fd, std::string &bytes) {
-  int count = 0;
-  if (::ioctl(fd, FIONREAD, &count) != 0 ||
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) != 0) {
-    return files::last_error();
-  }
-  const auto held = static_cast<std::size_t>(count);
-  const std::size_t start = bytes.size();
-  std::size_t taken = 0;
-  bytes.resize(start + held);
-  while (taken < held) {
-    const ssize_t got = ::read(fd, bytes.data() + start + taken, held - taken);
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got < 0 && errno != EAGAIN) {
-      return files::last_error();
-    }
-    if (got <= 0) {
-      break;
-    }
-    taken += static_cast<std::size_t>(got);
-  }
-  bytes.resize(start + taken);
-  return {};
-}
-
-// The bytes of `fd` to its end, or what it holds when the signal wakes the
-// reader.
+// The bytes of `fd` to its end, unless the signal wakes the reader first.
 std::expected<std::string, std::error_code> read_pipe(int fd, const ReaderSignal &signal) {
   std::string bytes;
   char buffer[65536];
@@ -69,13 +37,7 @@ std::expected<std::string, std::error_code> read_pipe(int fd, const ReaderSignal
       return std::unexpected(readable.error());
     }
     if (!*readable) {
-      if (!signal.take_what_is_held.load()) {
-        return std::unexpected(std::make_error_code(std::errc::operation_canceled));
-      }
-      if (auto error = take_what_is_held(fd, bytes)) {
-        return std::unexpected(error);
-      }
-      return bytes;
+      return std::unexpected(std::make_error_code(std::errc::operation_canceled));
     }
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) {
@@ -106,7 +68,8 @@ std::expected<std::string, std::error_code> renderer_pipe_reader_main(int fd,
 
 std::expected<PipeReader, std::string> PipeReader::start(int fd) {
   PipeReader reader;
-  const int wake = ::eventfd(0, EFD_CLOEXEC);
+  reader.end_watch_ = files::Descriptor(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+  const int wake = reader.end_watch_.valid() ? ::eventfd(0, EFD_CLOEXEC) : -1;
   if (wake < 0) {
     const auto error = files::last_error();
     ::close(fd);
@@ -134,27 +97,21 @@ std::expected<PipeReader, std::string> PipeReader::start(int fd) {
 
 PipeReader::PipeReader(PipeReader &&other) noexcept
     : thread_(std::move(other.thread_)), result_(std::move(other.result_)),
-      signal_(std::move(other.signal_)) {}
+      signal_(std::move(other.signal_)), end_watch_(std::move(other.end_watch_)) {}
 
 PipeReader::~PipeReader() {
   detach();
 }
 
-void PipeReader::wake(bool take_what_is_held) {
-  signal_->take_what_is_held.store(take_what_is_held);
-  const std::uint64_t one = 1;
-  [[maybe_unused]] const auto written = ::write(signal_->wake, &one, sizeof one);
-}
-
 void PipeReader::detach() {
   if (thread_.joinable()) {
-    wake(false);
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(signal_->wake, &one, sizeof one);
     thread_.detach();
   }
 }
 
 std::expected<std::string, std::string> PipeReader::join(std::string_view name) {
-  wake(true);
   thread_.join();
   try {
     auto bytes = result_.get();

@@ -2,7 +2,8 @@
 // writing much output before reading its input cannot stall the run.
 #pragma once
 
-#include <atomic>
+#include "src/files/descriptor.h"
+
 #include <expected>
 #include <future>
 #include <memory>
@@ -13,8 +14,8 @@
 
 namespace zarvo::renderer {
 
-// What the run tells a reader that is still reading, through an eventfd
-// that wakes it.
+// How the run tells a reader that it no longer waits for it: an eventfd
+// that wakes the reader, which then stops.
 struct ReaderSignal {
   explicit ReaderSignal(int wake_fd) : wake(wake_fd) {}
   ReaderSignal(const ReaderSignal &) = delete;
@@ -22,15 +23,11 @@ struct ReaderSignal {
   ~ReaderSignal();
 
   int wake = -1;
-  // Set before the wake: the program has ended, so take what the pipe
-  // holds and stop; unset, the reading is cancelled.
-  std::atomic<bool> take_what_is_held{false};
 };
 
 // Reads `fd` to its end, resuming after interruptions, and closes it. Gives
-// the bytes, or the read error (the partial bytes are dropped). Woken by
-// `signal`, it takes what the pipe holds at that moment and gives all it
-// read, or stops with ECANCELED.
+// the bytes, or the read error (the partial bytes are dropped); woken by
+// `signal`, it stops with ECANCELED.
 std::expected<std::string, std::error_code> renderer_pipe_reader_main(int fd,
                                                                       const ReaderSignal &signal);
 
@@ -46,11 +43,14 @@ public:
   // A reader still running is cancelled and detached.
   ~PipeReader();
 
-  // Called once the program has been seen to end, and before its group is
-  // killed: everything the program wrote is in the pipe by then, so the
-  // reader takes what the pipe holds and stops, without waiting for the end
-  // of the pipe, which a process the program left running may hold off for
-  // as long as it lives. Gives the bytes, or "renderer <name> reader
+  // A copy of the pipe's read end, which the run watches for the pipe's
+  // end of file (every writer has closed it) while the thread reads: the
+  // run's own, whatever the thread has closed meanwhile.
+  int end_watch() const { return end_watch_.get(); }
+
+  // Waits for the thread, which reads to the end of the pipe: called once
+  // the run has seen that end, it returns as soon as the thread has read
+  // what the pipe still holds. Gives the bytes, or "renderer <name> reader
   // panicked" or "could not read renderer <name>: ...".
   std::expected<std::string, std::string> join(std::string_view name);
 
@@ -59,12 +59,12 @@ public:
 
 private:
   PipeReader() = default;
-  void wake(bool take_what_is_held);
 
   std::thread thread_;
   std::future<std::expected<std::string, std::error_code>> result_;
   // Shared with the thread, which may outlive this reader once detached.
   std::shared_ptr<ReaderSignal> signal_;
+  files::Descriptor end_watch_;
 };
 
 } // namespace zarvo::renderer

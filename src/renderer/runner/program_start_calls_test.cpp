@@ -6,6 +6,7 @@
 // of its own in front of the C library's, as a sanitizer does, each noting
 // in that memory that it was reached during a start: none may be.
 #include "src/renderer/runner/child_process.h"
+#include "src/renderer/testing/clone_arguments.h"
 
 #include <gtest/gtest.h>
 
@@ -69,15 +70,12 @@ template <typename Signature> Signature *called(Function function) noexcept {
 extern "C" {
 
 int clone(int (*run)(void *), void *stack, int flags, void *argument, ...) noexcept {
-  // The arguments that only some flags read, passed on as they came.
   va_list rest;
   va_start(rest, argument);
-  void *const parent_tid = va_arg(rest, void *);
-  void *const tls = va_arg(rest, void *);
-  void *const child_tid = va_arg(rest, void *);
+  const zarvo::renderer::testing::CloneRest more = zarvo::renderer::testing::clone_rest(rest);
   va_end(rest);
-  return called<int(int (*)(void *), void *, int, void *, ...)>(clone_function)(
-      run, stack, flags, argument, parent_tid, tls, child_tid);
+  return called<zarvo::renderer::testing::Clone>(clone_function)(
+      run, stack, flags, argument, more.parent_tid, more.tls, more.child_tid);
 }
 
 int sigaction(int signal, const struct sigaction *action, struct sigaction *before) noexcept {
@@ -152,7 +150,7 @@ TEST(ProgramStartCalls, AStartReachesNoFunctionInFrontOfTheLibrarysOwn) {
   starting = false;
   ASSERT_TRUE(ran) << ran.error().message();
   int status = -1;
-  ASSERT_EQ(::waitpid(*ran, &status, 0), *ran);
+  ASSERT_EQ(::waitpid(ran->pid, &status, 0), ran->pid);
   EXPECT_EQ(status, 0);
 
   const std::string missing = "zarvo-test-no-such-program";

@@ -76,8 +76,8 @@ struct StreamRun {
 
   // Runs the steps after the start; whatever the outcome, nothing of the
   // program's group is left running after it. The group is killed only
-  // after the pipes have given what they hold, since the program's result
-  // is what it wrote before it ended, whoever still holds the pipes.
+  // once the result is whole: the program has exited and every process
+  // that could write its output or diagnostics has closed them.
   std::expected<std::string, RendererFailure> finish(std::string_view input, PipeReader &out,
                                                      PipeReader &err) {
     auto result = steps(input, out, err);
@@ -95,12 +95,14 @@ private:
                                                     PipeReader &err) {
     const std::uint64_t timeout = run.profile.timeout_seconds;
     std::error_code error;
-    const WriteEnd written = write_input(child.stdin_fd, input, deadline, error);
-    ::close(std::exchange(child.stdin_fd, -1));
+    const WriteEnd written = write_input(child.input.get(), input, deadline, error);
+    child.input = files::Descriptor();
     if (written == WriteEnd::late) {
       return failed(timeout_text(timeout));
     }
-    auto status = wait_renderer_with_timeout(child, timeout, deadline);
+    const int pipes[] = {out.end_watch(), err.end_watch()};
+    auto status =
+        wait_renderer_with_timeout(child, {.pipes = pipes, .group = false}, timeout, deadline);
     if (written == WriteEnd::failed && (!status || exited_successfully(*status))) {
       return failed("could not write renderer input: " + renderer::detail::error_text(error));
     }
@@ -133,19 +135,20 @@ std::expected<std::string, RendererFailure> run_program(const RunIdentity &run,
     return failed("could not start renderer: " + renderer::detail::error_text(files::last_error()));
   }
   const Deadline deadline = deadline_after(run.profile.timeout_seconds);
-  auto pid = start_program({.program = run.profile.program,
-                            .arguments = arguments->get(),
-                            .working_folder = std::nullopt,
-                            .stdin_fd = pipes.input[0],
-                            .stdout_fd = pipes.output[1],
-                            .stderr_fd = pipes.errors[1]});
-  if (!pid) {
-    return failed("could not start renderer: " + renderer::detail::error_text(pid.error()));
+  auto child = start_program({.program = run.profile.program,
+                              .arguments = arguments->get(),
+                              .working_folder = std::nullopt,
+                              .stdin_fd = pipes.input[0],
+                              .stdout_fd = pipes.output[1],
+                              .stderr_fd = pipes.errors[1]});
+  if (!child) {
+    return failed("could not start renderer: " + renderer::detail::error_text(child.error()));
   }
   for (int *end : {&pipes.input[0], &pipes.output[1], &pipes.errors[1]}) {
     ::close(StreamPipes::take(*end));
   }
-  StreamRun stream{run, {*pid, std::nullopt, StreamPipes::take(pipes.input[1])}, deadline};
+  child->input = files::Descriptor(StreamPipes::take(pipes.input[1]));
+  StreamRun stream{run, std::move(*child), deadline};
   auto out = PipeReader::start(StreamPipes::take(pipes.output[0]));
   auto err =
       out ? PipeReader::start(StreamPipes::take(pipes.errors[0])) : std::unexpected(std::string());

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace zarvo::renderer {
 namespace {
 
@@ -141,35 +143,58 @@ TEST_F(StreamRun, ATimeoutAlsoBoundsInputThatIsNeverRead) {
   EXPECT_EQ(outcome(run(deaf, big)), "failure: renderer exceeded its 1-second timeout");
 }
 
-// A program's result is what it wrote before it ended: a process it left
-// running with its pipes open is not waited for, and goes with the run when
-// it stayed in the program's group. The time-out is far off, so a run that
-// waited for the pipes to close would never end.
-TEST_F(StreamRun, AProgramsEndEndsTheRunWhateverItLeftHoldingItsPipes) {
+// A program's result is whole only once every process that could write it
+// has closed its pipes. One that the program left holding them past the
+// time-out fails the run, whatever the program's own end, and goes with
+// the run when it stayed in the program's group; nothing is cached.
+TEST_F(StreamRun, AProcessLeftHoldingThePipesPastTheTimeoutFailsTheRun) {
   const auto pids = folder / "pids";
+  context.refresh_renderers = true;
   for (const auto &[what, lines] : testing::processes_left_running(pids)) {
-    EXPECT_EQ(outcome(run(profile_running(lines + "echo '<p>x</p>'"), "")), "<p>x</p>\n") << what;
-    EXPECT_TRUE(testing::no_such_process(testing::pid_in(pids))) << what;
+    for (const char *end : {"echo '<p>x</p>'", "echo 'line 1: bad' >&2; exit 3"}) {
+      config::RendererProfile profile = profile_running(lines + end);
+      profile.timeout_seconds = 1;
+      EXPECT_EQ(outcome(run(profile, "")), testing::still_writing_at_the_time_out)
+          << what << ", then " << end;
+      EXPECT_TRUE(testing::no_such_process(testing::pid_in(pids))) << what << ", then " << end;
+    }
   }
-  // What it wrote to its standard error before it ended is all of its
-  // diagnostics.
-  const auto left = testing::processes_left_running(pids).front().lines;
-  const auto failed = run(profile_running(left + "echo 'line 1: bad' >&2; exit 3"), "");
-  ASSERT_FALSE(failed);
-  EXPECT_EQ(failed.error().message, "renderer exited with exit status: 3");
-  EXPECT_EQ(failed.error().diagnostics, "line 1: bad\n");
-  EXPECT_TRUE(testing::no_such_process(testing::pid_in(pids)));
+  EXPECT_FALSE(std::filesystem::exists(context.cache_folder));
+}
+
+// Output that a process the program started writes after the program has
+// exited is waited for: the run takes it whole every time, however the
+// writer and the run meet, and caches it whole.
+TEST_F(StreamRun, OutputWrittenAfterTheProgramExitsIsTakenWhole) {
+  const auto gate = folder / "gate";
+  ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+  const std::string whole(std::size_t{1} << 20, 'x');
+  const config::RendererProfile late =
+      profile_running(testing::writer_after_the_end(gate, whole.size(), ">&1"));
+  context.refresh_renderers = true;
+  const auto other = testing::first_other_run([&] { return run(late, ""); }, whole, 30);
+  EXPECT_FALSE(other) << *other;
+  context.refresh_renderers = false;
+  EXPECT_EQ(outcome(run(late, "")), whole) << "from the cache";
 }
 
 // A process that made a session of its own is out of the run's reach: the
-// run ends all the same, and leaves it running.
-TEST_F(StreamRun, AProcessInASessionOfItsOwnNeitherHoldsTheRunNorEndsWithIt) {
+// run neither ends it nor, once it has let go of the program's pipes,
+// waits for it. While it holds them, the run waits for it until the
+// time-out.
+TEST_F(StreamRun, AProcessInASessionOfItsOwnIsOutOfReach) {
   const auto pids = folder / "pids";
-  const auto lines = testing::process_in_its_own_session(pids, folder / "ready");
-  EXPECT_EQ(outcome(run(profile_running(lines + "echo '<p>x</p>'"), "")), "<p>x</p>\n");
-  const pid_t left = testing::pid_in(pids);
-  EXPECT_FALSE(testing::no_such_process(left));
-  EXPECT_TRUE(testing::end_process(left));
+  for (const bool holding_output : {false, true}) {
+    const auto lines = testing::process_in_its_own_session(pids, folder / "ready", holding_output);
+    std::filesystem::remove(folder / "ready");
+    config::RendererProfile profile = profile_running(lines + "echo '<p>x</p>'");
+    profile.timeout_seconds = holding_output ? 1 : testing::unreached_timeout_seconds;
+    EXPECT_EQ(outcome(run(profile, "")),
+              holding_output ? testing::still_writing_at_the_time_out : "<p>x</p>\n");
+    const pid_t left = testing::pid_in(pids);
+    EXPECT_FALSE(testing::no_such_process(left));
+    EXPECT_TRUE(testing::end_process(left));
+  }
 }
 
 // No run leaves anything of the program behind, also not what it started

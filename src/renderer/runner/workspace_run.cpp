@@ -117,7 +117,11 @@ std::vector<std::string> substitute(const std::vector<std::string> &arguments,
 std::expected<void, RendererFailure> await_program(ChildProcess &child, PipeReader &reader,
                                                    const config::RendererProfile &profile,
                                                    Deadline deadline) {
-  auto status = wait_renderer_with_timeout(child, profile.timeout_seconds, deadline);
+  // The result is a file, which any process of the group could still be
+  // writing: the run waits for the whole group.
+  const int pipes[] = {reader.end_watch()};
+  auto status = wait_renderer_with_timeout(child, {.pipes = pipes, .group = true},
+                                           profile.timeout_seconds, deadline);
   if (!status) {
     return failed(std::move(status.error()));
   }
@@ -140,25 +144,24 @@ std::expected<void, RendererFailure> run_program(const config::RendererProfile &
     return failed(system_failure("could not start renderer: "));
   }
   const Deadline deadline = deadline_after(profile.timeout_seconds);
-  auto pid = start_program({.program = profile.program,
-                            .arguments = arguments,
-                            .working_folder = work,
-                            .stdin_fd = -1,
-                            .stdout_fd = -1,
-                            .stderr_fd = errors[1]});
+  auto child = start_program({.program = profile.program,
+                              .arguments = arguments,
+                              .working_folder = work,
+                              .stdin_fd = -1,
+                              .stdout_fd = -1,
+                              .stderr_fd = errors[1]});
   ::close(errors[1]);
-  if (!pid) {
+  if (!child) {
     ::close(errors[0]);
-    return failed("could not start renderer: " + renderer::detail::error_text(pid.error()));
+    return failed("could not start renderer: " + renderer::detail::error_text(child.error()));
   }
-  ChildProcess child{*pid, std::nullopt, -1};
   auto reader = PipeReader::start(errors[0]);
   if (!reader) {
-    kill_and_reap(child);
+    kill_and_reap(*child);
     return failed("could not start renderer: " + reader.error());
   }
-  auto ran = await_program(child, *reader, profile, deadline);
-  kill_and_reap(child);
+  auto ran = await_program(*child, *reader, profile, deadline);
+  kill_and_reap(*child);
   return ran;
 }
 

@@ -123,36 +123,60 @@ TEST_F(WorkspaceRun, RefusesOutputBesidesOneRegularPrimaryFile) {
   EXPECT_EQ(failed.error().diagnostics, "bad input\n");
 }
 
-TEST_F(WorkspaceRun, NoRunLeavesAProcessOfTheProgramBehind) {
+// The result is a file, which any process of the program's group could
+// still be writing: one left running past the time-out fails the run,
+// whether it holds the program's standard error or not and whatever the
+// program's own end, and goes with the run. Nothing is cached.
+TEST_F(WorkspaceRun, AProcessLeftRunningInTheGroupPastTheTimeoutFailsTheRun) {
   const auto pids = folder / "pids";
-  const std::string leave =
-      "sleep 100 < /dev/null > /dev/null 2>&1 & echo $! > '" + pids.string() + "'; ";
-  const std::pair<std::string, std::string> cases[] = {
-      {leave + "exit 2", "failure: renderer exited with exit status: 2"},
-      {leave + "cp \"$1\" \"$2\"", "<p>left</p>"},
-  };
-  for (const auto &[body, expected] : cases) {
-    EXPECT_EQ(outcome(run(profile_running(body), "<p>left</p>")), expected);
-    EXPECT_TRUE(testing::no_such_process(testing::pid_in(pids))) << body;
+  context.refresh_renderers = true;
+  auto left_running = testing::processes_left_running(pids);
+  left_running.push_back({"without the program's pipes", "sleep 100000 < /dev/null > /dev/null "
+                                                         "2>&1 & echo $! > '" +
+                                                             pids.string() + "'; "});
+  for (const auto &[what, lines] : left_running) {
+    for (const char *end : {"cp \"$1\" \"$2\"", "echo 'bad input' >&2; exit 2"}) {
+      config::RendererProfile profile = profile_running(lines + end);
+      profile.timeout_seconds = 1;
+      EXPECT_EQ(outcome(run(profile, "<p>left</p>")), testing::still_writing_at_the_time_out)
+          << what << ", then " << end;
+      EXPECT_TRUE(testing::no_such_process(testing::pid_in(pids))) << what << ", then " << end;
+    }
   }
+  EXPECT_FALSE(std::filesystem::exists(context.cache_folder));
 }
 
-// As in a stream run: the program's end ends the run, whatever it left
-// holding its standard error, and the time-out is far off.
-TEST_F(WorkspaceRun, AProgramsEndEndsTheRunWhateverItLeftHoldingItsPipes) {
+// A primary output file that a process the program started writes after
+// the program has exited is waited for: the run takes it whole every time,
+// however the writer and the run meet.
+TEST_F(WorkspaceRun, OutputWrittenAfterTheProgramExitsIsTakenWhole) {
+  const auto gate = folder / "gate";
+  ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+  const std::string whole(std::size_t{1} << 20, 'x');
+  const config::RendererProfile late =
+      profile_running(testing::writer_after_the_end(gate, whole.size(), "> \"$2\""));
+  context.refresh_renderers = true;
+  const auto other = testing::first_other_run([&] { return run(late, "x"); }, whole, 30);
+  EXPECT_FALSE(other) << *other;
+}
+
+// A process that made a session of its own is out of the run's reach: the
+// run neither ends it nor waits for it, once it has let go of the program's
+// standard error; while it holds that, the run waits for it until the
+// time-out.
+TEST_F(WorkspaceRun, AProcessInASessionOfItsOwnIsOutOfReach) {
   const auto pids = folder / "pids";
-  for (const auto &[what, lines] : testing::processes_left_running(pids)) {
-    EXPECT_EQ(outcome(run(profile_running(lines + "cp \"$1\" \"$2\""), "<p>left</p>")),
-              "<p>left</p>")
-        << what;
-    EXPECT_TRUE(testing::no_such_process(testing::pid_in(pids))) << what;
+  for (const bool holding_output : {false, true}) {
+    const auto lines = testing::process_in_its_own_session(pids, folder / "ready", holding_output);
+    std::filesystem::remove(folder / "ready");
+    config::RendererProfile profile = profile_running(lines + "cp \"$1\" \"$2\"");
+    profile.timeout_seconds = holding_output ? 1 : testing::unreached_timeout_seconds;
+    EXPECT_EQ(outcome(run(profile, "<p>apart</p>")),
+              holding_output ? testing::still_writing_at_the_time_out : "<p>apart</p>");
+    const pid_t apart = testing::pid_in(pids);
+    EXPECT_FALSE(testing::no_such_process(apart));
+    EXPECT_TRUE(testing::end_process(apart));
   }
-  const auto lines = testing::process_in_its_own_session(pids, folder / "ready");
-  EXPECT_EQ(outcome(run(profile_running(lines + "cp \"$1\" \"$2\""), "<p>apart</p>")),
-            "<p>apart</p>");
-  const pid_t apart = testing::pid_in(pids);
-  EXPECT_FALSE(testing::no_such_process(apart));
-  EXPECT_TRUE(testing::end_process(apart));
 }
 
 TEST_F(WorkspaceRun, StagesABundleUnderItsRelativePaths) {

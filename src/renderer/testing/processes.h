@@ -43,14 +43,29 @@ inline std::vector<LeftRunning> processes_left_running(const std::filesystem::pa
 }
 
 // Script lines that leave a process in a session of its own, outside the
-// program's group, holding the program's standard output and error, with
-// its id written into `pids`. The program goes on only once the process has
-// made its session, through the FIFO `ready` that the lines make.
+// program's group, with its id written into `pids`: holding the program's
+// standard output and error, or with both on the null device. The program
+// goes on only once the process has made its session, through the FIFO
+// `ready` that the lines make.
 inline std::string process_in_its_own_session(const std::filesystem::path &pids,
-                                              const std::filesystem::path &ready) {
+                                              const std::filesystem::path &ready,
+                                              bool holding_output) {
   const std::string fifo = "'" + ready.string() + "'";
   return "mkfifo " + fifo + "; setsid sh -c 'echo $$ > \"$0\"; exec sleep 100000' " + fifo +
-         " & read pid < " + fifo + "; echo $pid > '" + pids.string() + "'; ";
+         (holding_output ? "" : " > /dev/null 2>&1") + " & read pid < " + fifo + "; echo $pid > '" +
+         pids.string() + "'; ";
+}
+
+// Script lines that start a process which writes `bytes` bytes of "x" to
+// `target` (a shell redirection: ">&1" for the standard output, or "> path")
+// only once the program has ended: it waits behind the FIFO `gate`, which
+// the program holds open for writing until its end. The lines end the
+// program.
+inline std::string writer_after_the_end(const std::filesystem::path &gate, std::size_t bytes,
+                                        const std::string &target) {
+  const std::string fifo = "'" + gate.string() + "'";
+  return "(read line < " + fifo + "; head -c " + std::to_string(bytes) +
+         " /dev/zero | tr '\\0' x " + target + ") & exec 3> " + fifo;
 }
 
 // Kills and reaps `pid`, a process that this test program adopted when

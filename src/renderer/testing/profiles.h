@@ -12,7 +12,9 @@
 #include <csignal>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -68,6 +70,27 @@ inline std::string outcome(const std::expected<RendererOutput, RendererFailure> 
     return embedded->text;
   }
   return "resource: " + std::get<ResourceOutput>(*output).path.text();
+}
+
+// The outcome of a run whose program exited while a process it started
+// still held its result when the time-out of one second came.
+inline const std::string still_writing_at_the_time_out =
+    "failure: renderer exited but a process it started was still writing its output at its "
+    "1-second timeout";
+
+// Runs `run_once` `attempts` times: nothing where each run's outcome was
+// `expected`, else the first run that gave another, told in words.
+inline std::optional<std::string>
+first_other_run(const std::function<std::expected<RendererOutput, RendererFailure>()> &run_once,
+                const std::string &expected, int attempts) {
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    const std::string got = outcome(run_once());
+    if (got != expected) {
+      return "run " + std::to_string(attempt) + " gave " +
+             (got.starts_with("failure: ") ? got : std::to_string(got.size()) + " bytes");
+    }
+  }
+  return std::nullopt;
 }
 
 } // namespace zarvo::renderer::testing
