@@ -116,6 +116,13 @@ struct Job {
     }
   }
 
+  // Sends `signal` to the binary, or to its process group, while it is
+  // this test's to signal: never once it has been waited for, when its
+  // number is gone (and -1 would name every process there is).
+  bool send(int signal, bool to_group = false) const {
+    return pid > 0 && ::kill(to_group ? -pid : pid, signal) == 0;
+  }
+
   // How it ended, waiting for it within the bound.
   std::optional<int> wait() {
     const std::optional<int> status = files::testing::wait_for_child(pid);
@@ -184,7 +191,7 @@ TEST(Stop, CtrlCEndsTheBuildByTheSignalAndEveryProcessOfItsRenderers) {
     ASSERT_EQ(pids.size(), 2u);
     // What a terminal sends reaches the binary's group, not its renderer's;
     // a supervisor's SIGTERM reaches the binary alone.
-    ASSERT_EQ(::kill(signal == SIGTERM ? job.pid : -job.pid, signal), 0);
+    ASSERT_TRUE(job.send(signal, signal != SIGTERM));
     const std::optional<int> status = job.wait();
     EXPECT_TRUE(ended_by(status, signal)) << status_text(status);
     for (const pid_t pid : pids) {
@@ -205,7 +212,7 @@ TEST(Stop, ABinaryKilledOutrightTakesItsRendererProgramWithIt) {
   Job job({"--allow-external-renderers", "--root", (tree / "site").native()}, {});
   const std::vector<pid_t> pids = reported(report);
   ASSERT_EQ(pids.size(), 1u);
-  ASSERT_EQ(::kill(job.pid, SIGKILL), 0);
+  ASSERT_TRUE(job.send(SIGKILL));
   const std::optional<int> status = job.wait();
   EXPECT_TRUE(ended_by(status, SIGKILL)) << status_text(status);
   const std::optional<int> ended = wait_for_end(pids.front());
@@ -234,15 +241,17 @@ std::string head_of_root(const std::string &serving) {
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  std::string text;
   const std::string request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
   if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
       ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) !=
           static_cast<ssize_t>(request.size())) {
-    text = std::string("(no connection to port ") + std::to_string(port) + ": " +
-           std::strerror(errno) + ")";
+    const std::string failed = std::string("(no request to port ") + std::to_string(port) + ": " +
+                               std::strerror(errno) + ")";
+    ::close(fd);
+    return failed;
   }
-  while (text.empty() || text.find("\r\n\r\n") == std::string::npos) {
+  std::string text;
+  while (text.find("\r\n\r\n") == std::string::npos) {
     char buffer[4096];
     if (!files::testing::readable_within_bound(fd)) {
       text += " (no whole answer within the bound)";
@@ -274,10 +283,10 @@ TEST(Stop, AServerStartedWithAStopSignalIgnoredKeepsServingAfterIt) {
     ASSERT_TRUE(serving.starts_with("Serving http://")) << serving;
     EXPECT_EQ(files::testing::read_file("/proc/" + std::to_string(job.pid) + "/comm"), "zarvo\n");
     ASSERT_TRUE(ignores(job.pid, ignored));
-    ASSERT_EQ(::kill(job.pid, ignored), 0);
+    ASSERT_TRUE(job.send(ignored));
     const std::string answer = head_of_root(serving);
     EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 ")) << answer;
-    ASSERT_EQ(::kill(job.pid, SIGTERM), 0);
+    ASSERT_TRUE(job.send(SIGTERM));
     const std::optional<int> status = job.wait();
     EXPECT_TRUE(ended_by(status, SIGTERM)) << status_text(status);
   }
