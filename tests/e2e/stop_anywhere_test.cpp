@@ -1,10 +1,18 @@
 // The real binary stopped at every system call of a kind that makes, moves
-// or removes something: strace sends the stop signal as the n-th such call
-// begins, for every n until a build runs to its end. Whatever the moment,
-// the build ends by the signal with the output folder whole (the previous
-// output or the new one, which are the same here), and leaves nothing
-// else: no record, no staging or backup folder, no temporary, no renderer
-// cache temporary, no workspace session.
+// or removes something, starts a process or a thread, opens or writes:
+// strace sends the stop signal as the n-th such call begins, for every n
+// (or every few n, for the calls a build makes most) until a build runs to
+// its end. Whatever the moment, the build ends by the signal with the output
+// folder whole (the previous output or the new one, which are the same
+// here), and leaves nothing else: no record, no staging or backup folder, no
+// temporary, no renderer cache temporary, no workspace session.
+//
+// strace counts calls per process, and takes the renderer programs out of
+// the trace as they start (-b execve), so that no call of theirs is stopped
+// but one: the start itself. That is the only execve the trace sees, the
+// binary's own start coming before the trace begins; the signal sent there
+// stops the program as it starts, and the build then fails, leaving what a
+// stop leaves.
 #include "src/files/testing/bounded_wait.h"
 #include "src/files/testing/test_tree.h"
 
@@ -120,6 +128,19 @@ std::vector<std::string> leftovers(const fs::path &site, const fs::path &tempora
   return left;
 }
 
+// How often an open and a write are stopped: as the kinds in the test say,
+// but in a sanitizer build, where each run takes several times as long and
+// the sanitizers' checks of memory write to a pipe of their own some 340
+// times a build (against the build's own twenty writes), at a sample of
+// them, so that its runs stay few; a plain build stops at the rest.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int every_open = 6;
+constexpr int every_write = 40;
+#else
+constexpr int every_open = 2;
+constexpr int every_write = 1;
+#endif
+
 bool strace_runs() {
   return std::system("strace -f -qq -o /dev/null true > /dev/null 2>&1") == 0;
 }
@@ -128,16 +149,32 @@ TEST(StopAnywhere, AStopAtAnyCallLeavesAWholeOutputAndNothingElse) {
   if (!strace_runs()) {
     GTEST_SKIP() << "strace cannot trace here";
   }
+  // How a run whose n-th call was stopped ends.
+  enum class Stopped { build, program };
   struct Calls {
     const char *names;
     int signal;
     const char *signal_name;
+    // The stop comes at the first call and then at every `every`-th. A
+    // build opens files some sixty times, and no step of it opens fewer
+    // than two in a row (a renderer result's cache entry opens its
+    // temporary and its index; the templates, their folder and the page),
+    // so a stop at every second open still falls in each step; the other
+    // kinds stop at every write, rename and removal between them.
+    int every;
+    Stopped stopped;
   };
-  // One stop signal for each kind of call, so that each signal is seen.
+  // One stop signal for each kind of call, so that each signal is seen
+  // several times.
   const Calls kinds[] = {
-      {"mkdir,mkdirat", SIGINT, "INT"},
-      {"unlink,unlinkat", SIGTERM, "TERM"},
-      {"rename,renameat,renameat2", SIGHUP, "HUP"},
+      {"mkdir,mkdirat", SIGINT, "INT", 1, Stopped::build},
+      {"unlink,unlinkat", SIGTERM, "TERM", 1, Stopped::build},
+      {"rename,renameat,renameat2", SIGHUP, "HUP", 1, Stopped::build},
+      {"clone", SIGTERM, "TERM", 1, Stopped::build},  // a renderer program's start
+      {"clone3", SIGHUP, "HUP", 1, Stopped::build},   // a thread's start
+      {"execve", SIGINT, "INT", 1, Stopped::program}, // seen only in a renderer program
+      {"write", SIGTERM, "TERM", every_write, Stopped::build},
+      {"openat", SIGINT, "INT", every_open, Stopped::build},
   };
   for (const bool quick : {false, true}) {
     TempTree tree;
@@ -157,11 +194,13 @@ TEST(StopAnywhere, AStopAtAnyCallLeavesAWholeOutputAndNothingElse) {
       // before this many stops is a fault of its own.
       constexpr int most = 2000;
       int n = 1;
-      for (; n <= most; ++n) {
+      for (; n <= most; n += kind.every) {
         SCOPED_TRACE(std::string(quick ? "quick, " : "full, ") + kind.names + " #" +
                      std::to_string(n));
         std::vector<std::string> traced = {"strace",
                                            "-f",
+                                           "-b",
+                                           "execve",
                                            "-qq",
                                            "-o",
                                            "/dev/null",
@@ -175,7 +214,11 @@ TEST(StopAnywhere, AStopAtAnyCallLeavesAWholeOutputAndNothingElse) {
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
           break; // the n-th call never came
         }
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == kind.signal) << status;
+        if (kind.stopped == Stopped::program) {
+          ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        } else {
+          ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == kind.signal) << status;
+        }
       }
       EXPECT_LT(n, most);
     }

@@ -8,15 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -111,6 +116,13 @@ struct Job {
     }
   }
 
+  // Sends `signal` to the binary, or to its process group, while it is
+  // this test's to signal: never once it has been waited for, when its
+  // number is gone (and -1 would name every process there is).
+  bool send(int signal, bool to_group = false) const {
+    return pid > 0 && ::kill(to_group ? -pid : pid, signal) == 0;
+  }
+
   // How it ended, waiting for it within the bound.
   std::optional<int> wait() {
     const std::optional<int> status = files::testing::wait_for_child(pid);
@@ -179,7 +191,7 @@ TEST(Stop, CtrlCEndsTheBuildByTheSignalAndEveryProcessOfItsRenderers) {
     ASSERT_EQ(pids.size(), 2u);
     // What a terminal sends reaches the binary's group, not its renderer's;
     // a supervisor's SIGTERM reaches the binary alone.
-    ASSERT_EQ(::kill(signal == SIGTERM ? job.pid : -job.pid, signal), 0);
+    ASSERT_TRUE(job.send(signal, signal != SIGTERM));
     const std::optional<int> status = job.wait();
     EXPECT_TRUE(ended_by(status, signal)) << status_text(status);
     for (const pid_t pid : pids) {
@@ -200,17 +212,66 @@ TEST(Stop, ABinaryKilledOutrightTakesItsRendererProgramWithIt) {
   Job job({"--allow-external-renderers", "--root", (tree / "site").native()}, {});
   const std::vector<pid_t> pids = reported(report);
   ASSERT_EQ(pids.size(), 1u);
-  ASSERT_EQ(::kill(job.pid, SIGKILL), 0);
+  ASSERT_TRUE(job.send(SIGKILL));
   const std::optional<int> status = job.wait();
   EXPECT_TRUE(ended_by(status, SIGKILL)) << status_text(status);
   const std::optional<int> ended = wait_for_end(pids.front());
   EXPECT_TRUE(killed(ended)) << status_text(ended);
 }
 
+// Whether the process `pid` ignores `signal`, as the system tells: an
+// ignored signal is dropped as it is sent, so that nothing of it can come
+// after the kill that sent it.
+bool ignores(pid_t pid, int signal) {
+  const std::string status = files::testing::read_file("/proc/" + std::to_string(pid) + "/status");
+  const std::size_t at = status.find("SigIgn:");
+  return at != std::string::npos &&
+         ((std::stoull(status.substr(at + 7), nullptr, 16) >> (signal - 1)) & 1) != 0;
+}
+
+// The status line and headers of the answer to a GET of "/" from the server
+// at the address that `serving` ("Serving http://127.0.0.1:<port>/") names,
+// each read waiting within the bound; what came, marked, where the answer
+// did not.
+std::string head_of_root(const std::string &serving) {
+  const std::size_t colon = serving.rfind(':');
+  const int port = colon == std::string::npos ? 0 : std::atoi(serving.c_str() + colon + 1);
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const std::string request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+      ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) !=
+          static_cast<ssize_t>(request.size())) {
+    const std::string failed = std::string("(no request to port ") + std::to_string(port) + ": " +
+                               std::strerror(errno) + ")";
+    ::close(fd);
+    return failed;
+  }
+  std::string text;
+  while (text.find("\r\n\r\n") == std::string::npos) {
+    char buffer[4096];
+    if (!files::testing::readable_within_bound(fd)) {
+      text += " (no whole answer within the bound)";
+      break;
+    }
+    const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+    if (got <= 0) {
+      text += " (closed)";
+      break;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return text.substr(0, text.find("\r\n\r\n"));
+}
+
 // Started with SIGINT ignored, as a non-interactive shell starts a job in
-// the background, the server goes on after SIGINT, and started with SIGHUP
-// ignored, as nohup starts it, after SIGHUP; SIGTERM still ends it. All
-// along, the system knows it by the name it was started by.
+// the background, the server goes on serving after SIGINT, and started with
+// SIGHUP ignored, as nohup starts it, after SIGHUP; SIGTERM still ends it.
+// All along, the system knows it by the name it was started by.
 TEST(Stop, AServerStartedWithAStopSignalIgnoredKeepsServingAfterIt) {
   using files::testing::status_text;
   for (const int ignored : {SIGINT, SIGHUP}) {
@@ -221,8 +282,11 @@ TEST(Stop, AServerStartedWithAStopSignalIgnoredKeepsServingAfterIt) {
     const std::string serving = job.line();
     ASSERT_TRUE(serving.starts_with("Serving http://")) << serving;
     EXPECT_EQ(files::testing::read_file("/proc/" + std::to_string(job.pid) + "/comm"), "zarvo\n");
-    ASSERT_EQ(::kill(job.pid, ignored), 0);
-    ASSERT_EQ(::kill(job.pid, SIGTERM), 0);
+    ASSERT_TRUE(ignores(job.pid, ignored));
+    ASSERT_TRUE(job.send(ignored));
+    const std::string answer = head_of_root(serving);
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 ")) << answer;
+    ASSERT_TRUE(job.send(SIGTERM));
     const std::optional<int> status = job.wait();
     EXPECT_TRUE(ended_by(status, SIGTERM)) << status_text(status);
   }

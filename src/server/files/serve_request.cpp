@@ -73,20 +73,15 @@ Response partial_response(const std::filesystem::path &path, OpenFile file, std:
                        FileBody{std::move(file.fd), size});
 }
 
-// Steps from a found regular file to its answer, every one of them on the
-// file as it was opened from the folder where it was found.
-Response file_answer(const Found &found, const ServedRequest &request,
-                     const ReloadGeneration &snapshot) {
-  const std::filesystem::path &path = found.path;
-  auto file = open_served_file(found.folder.get(), found.name.c_str());
-  if (!file) {
-    return request_error_response(path, file.error());
-  }
-  const std::uint64_t length = file->size;
-  std::string media_type = media_type_for(found.name);
+// Steps from an opened regular file to its answer, every one of them on
+// the file as it was opened from the folder where it was found.
+Response file_answer(const std::filesystem::path &path, OpenFile file, std::string_view name,
+                     const ServedRequest &request, const ReloadGeneration &snapshot) {
+  const std::uint64_t length = file.size;
+  std::string media_type = media_type_for(name);
   const bool html = is_html_media_type(media_type);
   if (request.head) {
-    const auto document = html ? injected_document(*file, snapshot) : std::nullopt;
+    const auto document = html ? injected_document(file, snapshot) : std::nullopt;
     return file_response(200, std::move(media_type), document ? document->size() : length,
                          std::nullopt, std::monostate{});
   }
@@ -95,21 +90,22 @@ Response file_answer(const Found &found, const ServedRequest &request,
     return range_not_satisfiable_response(length);
   }
   if (const auto *part = std::get_if<ByteRange>(&range)) {
-    return partial_response(path, std::move(*file), std::move(media_type), *part);
+    return partial_response(path, std::move(file), std::move(media_type), *part);
   }
   if (html) {
-    if (auto document = injected_document(*file, snapshot)) {
+    if (auto document = injected_document(file, snapshot)) {
       const std::uint64_t size = document->size();
       return file_response(200, std::move(media_type), size, std::nullopt, std::move(*document));
     }
   }
-  return file_body_response(std::move(*file), std::move(media_type));
+  return file_body_response(std::move(file), std::move(media_type));
 }
 
 // Steps from the relative path to the file: the reserved paths, then the
 // output folder, with the redirect of a folder named without its "/".
 Response resolved_answer(const ServerState &state, const ServedRequest &request,
-                         const ReloadGeneration &snapshot, RelativePath path) {
+                         const ReloadGeneration &snapshot, RelativePath path,
+                         const ServedPathLook &look) {
   const std::string joined = join_relative_path(path);
   if (joined == reload_script_path) {
     Response response;
@@ -126,18 +122,19 @@ Response resolved_answer(const ServerState &state, const ServedRequest &request,
   if (output::is_reserved_output_path(joined)) {
     return empty_response(404);
   }
-  const Resolution found = resolve_served_file(snapshot.output_dir, path);
-  if (const auto *error = std::get_if<std::error_code>(&found)) {
+  ServedFile served = open_served_path(snapshot.output_dir, path, look);
+  if (const auto *error = std::get_if<std::error_code>(&served)) {
     return request_error_response(snapshot.output_dir / joined, *error);
   }
-  if (const auto *file = std::get_if<Found>(&found)) {
-    return file_answer(*file, request, snapshot);
+  if (auto *file = std::get_if<OpenFile>(&served)) {
+    return file_answer(snapshot.output_dir / joined, std::move(*file), path.back(), request,
+                       snapshot);
   }
   if (request.path.ends_with('/')) {
     return empty_response(404);
   }
   path.emplace_back("index.html");
-  const Resolution index = resolve_served_file(snapshot.output_dir, path);
+  const Resolution index = resolve_served_file(snapshot.output_dir, path, look);
   if (const auto *error = std::get_if<std::error_code>(&index)) {
     return request_error_response(snapshot.output_dir / join_relative_path(path), *error);
   }
@@ -150,6 +147,12 @@ Response resolved_answer(const ServerState &state, const ServedRequest &request,
 } // namespace
 
 Response serve_request(const ServerState &state, const ServedRequest &request) {
+  static const ServedPathLook look = inspect_served_path;
+  return serve_request(state, request, look);
+}
+
+Response serve_request(const ServerState &state, const ServedRequest &request,
+                       const ServedPathLook &look) {
   const ReloadGeneration snapshot = state.reload.borrow();
   auto path = relative_path_for(request.path, snapshot.base_path);
   if (!path) {
@@ -158,7 +161,7 @@ Response serve_request(const ServerState &state, const ServedRequest &request) {
     }
     return empty_response(404);
   }
-  return resolved_answer(state, request, snapshot, std::move(*path));
+  return resolved_answer(state, request, snapshot, std::move(*path), look);
 }
 
 } // namespace zarvo::server

@@ -3,6 +3,7 @@
 // script and the reload event stream.
 #pragma once
 
+#include "src/server/files/resolve.h"
 #include "src/server/reload_generation.h"
 #include "src/server/response.h"
 
@@ -24,5 +25,11 @@ struct ServedRequest {
 // also reported on standard error). Works on one snapshot of the reload
 // channel, so a rebuild finishing meanwhile changes nothing for it.
 Response serve_request(const ServerState &state, const ServedRequest &request);
+
+// serve_request with every look at a path below the output folder taken by
+// `look`, through which a test changes the output folder between a look
+// and what the answer does next.
+Response serve_request(const ServerState &state, const ServedRequest &request,
+                       const ServedPathLook &look);
 
 } // namespace zarvo::server

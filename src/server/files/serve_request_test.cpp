@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +32,10 @@ protected:
   void SetUp() override {
     dir_ = tree_.root();
     out_ = dir_ / "public";
+    write_output();
+    use_base("/", 42);
+  }
+  void write_output() {
     fs::create_directories(out_ / "guide");
     fs::create_directories(out_ / "empty-folder");
     write("index.html", "<html><head></head><body>home</body></html>");
@@ -44,7 +49,6 @@ protected:
     write(".zarvo-output", "marker");
     fs::create_directories(out_ / "__zarvo");
     write("__zarvo/other", "x");
-    use_base("/", 42);
   }
   void write(const std::string &relative, const std::string &text) {
     files::testing::write_file(out_ / relative, text);
@@ -61,6 +65,10 @@ protected:
     return serve_request(*state_, {path, query, &headers_, false});
   }
   Response head(std::string_view path) { return serve_request(*state_, {path, {}, nullptr, true}); }
+  Response get_with(std::string_view path, const ServedPathLook &look) {
+    headers_.clear();
+    return serve_request(*state_, {path, std::nullopt, &headers_, false}, look);
+  }
 
   // The body as the connection would send it.
   static std::string body(Response &response) {
@@ -353,6 +361,84 @@ TEST_F(ServeRequestTest, AFifoSwappedInIsRefusedAtOnce) {
   EXPECT_EQ(get("/ten.bin").status, 404U);
   EXPECT_EQ(open_served_file(found.folder.get(), found.name.c_str()).error(),
             std::errc::invalid_argument);
+}
+
+// What a rebuild does to the output folder: a new one takes its name, and
+// the previous one is removed, whatever still holds it open. The new output
+// has other bytes in ten.bin and guide/index.html, and no site.css.
+void swap_output(const fs::path &out) {
+  const fs::path next = out.parent_path() / "next";
+  const fs::path previous = out.parent_path() / "previous";
+  files::testing::write_file(next / "ten.bin", "9876543210");
+  files::testing::write_file(next / "guide/index.html", "<p>new guide</p>");
+  fs::rename(out, previous);
+  fs::rename(next, out);
+  fs::remove_all(previous);
+}
+
+// A rebuild may swap the output folder out while a request looks at a file
+// in it, or between that look and the open. A file gone with its output is
+// looked up again in the output that replaced it, and answered from there;
+// only a file missing there is not found. A file gone from the output folder
+// that still stands is the open's failure, as before, and so is a request
+// that meets a swap at every look, once it has looked as often as it may.
+TEST_F(ServeRequestTest, AFileGoneWithItsOutputIsAnsweredFromTheOutputThatReplacedIt) {
+  enum class Change {
+    swap_after_first_look,
+    swap_within_first_look,
+    remove_after_first_look,
+    swap_after_every_look
+  };
+  struct Case {
+    std::string_view path;
+    Change change;
+    unsigned status;
+    std::string body; // what the body holds
+    int looks;
+    std::string report;
+  };
+  const std::string gone = serve_file_report(out_ / "ten.bin", "No such file or directory", 2);
+  const Case cases[] = {
+      {"/ten.bin", Change::swap_after_first_look, 200, "9876543210", 2, ""},
+      // The folder that held the file is gone too.
+      {"/guide/", Change::swap_after_first_look, 200, "<p>new guide</p>", 2, ""},
+      // Not found, after a look for a folder's index at the path.
+      {"/site.css", Change::swap_after_first_look, 404, "", 3, ""},
+      {"/ten.bin", Change::swap_within_first_look, 200, "9876543210", 2, ""},
+      {"/site.css", Change::swap_within_first_look, 404, "", 3, ""},
+      {"/ten.bin", Change::remove_after_first_look, 500, "", 1, gone},
+      {"/ten.bin", Change::swap_after_every_look, 500, "", served_file_looks, gone},
+  };
+  for (const Case &c : cases) {
+    const char *changes[] = {"a swap after the first look", "a swap within the first look",
+                             "a removal after the first look", "a swap after every look"};
+    SCOPED_TRACE(std::string(c.path) + ", " + changes[static_cast<int>(c.change)]);
+    fs::remove_all(out_);
+    write_output();
+    int looks = 0;
+    const ServedPathLook look = [&](const fs::path &output_dir, const RelativePath &path) {
+      ++looks;
+      if (looks == 1 && c.change == Change::swap_within_first_look) {
+        files::Descriptor walked(::open(output_dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        swap_output(output_dir);
+        return inspect_served_path_at(std::move(walked), output_dir, path);
+      }
+      Resolution found = inspect_served_path(output_dir, path);
+      if (c.change == Change::swap_after_every_look ||
+          (looks == 1 && c.change == Change::swap_after_first_look)) {
+        swap_output(output_dir);
+      } else if (looks == 1 && c.change == Change::remove_after_first_look) {
+        fs::remove(output_dir / "ten.bin");
+      }
+      return found;
+    };
+    ::testing::internal::CaptureStderr();
+    Response response = get_with(c.path, look);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.report);
+    EXPECT_EQ(response.status, c.status);
+    EXPECT_NE(body(response).find(c.body), std::string::npos) << body(response);
+    EXPECT_EQ(looks, c.looks);
+  }
 }
 
 } // namespace
