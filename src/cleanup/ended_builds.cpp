@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <map>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -129,31 +129,85 @@ bool is_mark(const Entry &entry) {
   return entry.kind == identity_mark || entry.kind == disowned_mark;
 }
 
+// An identity mark, kept as where its identity lies in the record's text.
+struct IdentityMark {
+  std::uint32_t place; // of its thing among the record's things
+  std::uint32_t at;    // where its identity begins
+};
+static_assert(largest_record <= std::numeric_limits<std::uint32_t>::max());
+
+// The most identities a build marks for one thing: the folder it made, the
+// previous output its swap put there, and another build's output that took
+// the previous one's place meanwhile, with one to spare. A record that
+// marks more is no build's; so the marks kept of a record stay within the
+// size of its text, however it was written.
+constexpr std::uint8_t most_identities = 4;
+
 // What the marks of a record say of one thing it names: which folders under
 // its name are its build's own, and whether nothing there is any more.
 struct Marks {
-  std::vector<std::string_view> identities;
+  std::string_view text; // the record's entries, where the identities lie
+  std::span<const IdentityMark> identities;
   bool disowned = false;
+
+  bool names(std::string_view identity) const {
+    return std::ranges::any_of(identities, [&](const IdentityMark &mark) {
+      return text.substr(mark.at, text.find('\0', mark.at) - mark.at) == identity;
+    });
+  }
 };
 
-// The marks of a record, by the place of their thing, for the things that
-// have any. A record of the first version has none, and its folders are
-// taken as that version took them.
-struct RecordMarks {
-  bool marked = true; // written by a version that marks its folders
-  std::map<std::uint64_t, Marks> of;
+// The marks of a record's things. A record of the first version has none,
+// and its folders are taken as that version took them.
+class RecordMarks {
+public:
+  RecordMarks(std::string_view text, bool marked) : text_(text), marked_(marked) {}
+
+  bool marked() const { return marked_; }
+
+  // A thing more is named.
+  void thing() {
+    identities_of_.push_back(0);
+    disowned_.push_back(false);
+  }
+  std::uint64_t things() const { return identities_of_.size(); }
+
+  // Adds `mark` (of the thing at `place`, named before it): false where it
+  // is one identity too many.
+  bool add(const Entry &mark, std::uint64_t place) {
+    if (mark.kind == disowned_mark) {
+      disowned_[place] = true;
+      return true;
+    }
+    if (++identities_of_[place] > most_identities) {
+      return false;
+    }
+    identities_.push_back({static_cast<std::uint32_t>(place),
+                           static_cast<std::uint32_t>(mark.second.data() - text_.data())});
+    return true;
+  }
+
+  // Once every mark is in: sorted by their things.
+  void done() { std::ranges::stable_sort(identities_, {}, &IdentityMark::place); }
 
   // What is known of the thing at `place`: nothing for a record without
   // marks; no identity at all for a thing of a record with marks that
   // named none, whose making may have failed or been cut short by a kill.
-  const Marks *at(std::uint64_t place) const {
-    if (!marked) {
-      return nullptr;
+  std::optional<Marks> at(std::uint64_t place) const {
+    if (!marked_) {
+      return std::nullopt;
     }
-    static const Marks none;
-    const auto found = of.find(place);
-    return found == of.end() ? &none : &found->second;
+    const auto [first, last] = std::ranges::equal_range(
+        identities_, static_cast<std::uint32_t>(place), {}, &IdentityMark::place);
+    return Marks{text_, std::span(first, last), disowned_[place]};
   }
+
+private:
+  std::string_view text_;
+  bool marked_;
+  std::vector<std::uint8_t> identities_of_; // how many identities each thing has
+  std::vector<bool> disowned_;
+  std::vector<IdentityMark> identities_;
 };
 
 // The place a mark refers to, when it is a thing named before it.
@@ -360,8 +414,7 @@ bool is_ours(int fd, const Marks *marks) {
     return true;
   }
   struct stat info {};
-  return ::fstat(fd, &info) == 0 &&
-         std::ranges::find(marks->identities, identity_text(info)) != marks->identities.end();
+  return ::fstat(fd, &info) == 0 && marks->names(identity_text(info));
 }
 
 // A folder `name` of the folder open as `parent`, held by nobody (and, for
@@ -540,16 +593,17 @@ std::vector<std::string> names_in(int folder) {
 }
 
 // The marks of the entries `text`, when they name only what builds make
-// and every mark speaks of a thing named before it; nothing otherwise.
+// and every mark speaks of a thing named before it, as a build marks it;
+// nothing otherwise.
 std::optional<RecordMarks> check_record(std::string_view text, const EntryCheck &check,
                                         bool marked) {
-  RecordMarks marks{marked, {}};
-  std::uint64_t things = 0;
+  RecordMarks marks(text, marked);
   Entries entries(text);
   Entry entry;
   for (;;) {
     switch (entries.next(entry)) {
     case Entries::Next::end:
+      marks.done();
       return marks;
     case Entries::Next::malformed:
       return std::nullopt;
@@ -560,18 +614,14 @@ std::optional<RecordMarks> check_record(std::string_view text, const EntryCheck 
       if (check.check(entry).verdict == Verdict::malformed) {
         return std::nullopt;
       }
-      ++things;
+      marks.thing();
       continue;
     }
-    const auto place = place_of(entry, things);
-    if (!marked || !place || (entry.kind == identity_mark && !is_two_numbers(entry.second, ':'))) {
+    const auto place = place_of(entry, marks.things());
+    if (!marks.marked() || !place ||
+        (entry.kind == identity_mark && !is_two_numbers(entry.second, ':')) ||
+        !marks.add(entry, *place)) {
       return std::nullopt;
-    }
-    Marks &of = marks.of[*place];
-    if (entry.kind == identity_mark) {
-      of.identities.push_back(entry.second);
-    } else {
-      of.disowned = true;
     }
   }
 }
@@ -600,9 +650,11 @@ bool carry_out_record(std::string_view text, const EntryCheck &check, const Carr
       continue;
     }
     const Checked checked = check.check(entry);
-    if (checked.verdict == Verdict::carry_out &&
-        carry.carry_out(entry, checked.thing, marks->at(place)) == Outcome::stays) {
-      settled = false;
+    if (checked.verdict == Verdict::carry_out) {
+      const std::optional<Marks> of = marks->at(place);
+      if (carry.carry_out(entry, checked.thing, of ? &*of : nullptr) == Outcome::stays) {
+        settled = false;
+      }
     }
     ++place;
   }

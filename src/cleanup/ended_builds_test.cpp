@@ -579,6 +579,13 @@ TEST(EndedBuilds, OnlyTheBuildsOwnBackupIsPutBack) {
 TEST(EndedBuilds, ARecordWithAMarkNoBuildWritesIsCarriedOutNowhere) {
   const std::string named = entry('d', ".public.zarvo-staging-1-0");
   const std::string marked_header = std::string(detail::record_header);
+  const auto identities = [](int count) {
+    std::string marks;
+    for (int n = 0; n < count; ++n) {
+      marks += "i0" + std::string(1, '\0') + "1:" + std::to_string(n) + '\0';
+    }
+    return marks;
+  };
   const std::vector<std::string> foreign = {
       marked_header + "s0" + '\0' + named,               // before its thing
       marked_header + named + "s1" + '\0',               // of no thing
@@ -596,6 +603,17 @@ TEST(EndedBuilds, ARecordWithAMarkNoBuildWritesIsCarriedOutNowhere) {
     EXPECT_TRUE(fs::exists(site / ".public.zarvo-staging-1-0/index.html"));
     EXPECT_TRUE(records_in(site.root).empty());
   }
+  // One identity more than a build marks, even the folder's own, makes the
+  // record someone else's.
+  Site site;
+  const fs::path staging = site.file(".public.zarvo-staging-1-0/index.html").parent_path();
+  struct stat real {};
+  ASSERT_EQ(::stat(staging.c_str(), &real), 0);
+  site.file(".zarvo/builds/0123456789abcdef", marked_header + named + identities(4) + "i0" + '\0' +
+                                                  detail::identity_text(real) + '\0');
+  site.clean();
+  EXPECT_TRUE(fs::exists(staging / "index.html"));
+  EXPECT_TRUE(records_in(site.root).empty());
 }
 
 // The workspace folder is shared by every user of the machine: a record

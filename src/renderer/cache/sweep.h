@@ -20,8 +20,8 @@ namespace zarvo::renderer {
 // (links followed), and the reverse, where the key is 64 lower-case
 // hexadecimal digits; leaves every other entry alone. A missing folder is
 // nothing to clean, nor is an entry gone since the listing named it: other
-// builds write and sweep the folder at the same time. Fails with "could not inspect renderer cache:
-// ..." or "could not clean renderer cache: ...".
+// builds write and sweep the folder at the same time. Fails with "could not
+// inspect renderer cache: ..." or "could not clean renderer cache: ...".
 std::expected<void, std::string> sweep_renderer_cache(const std::filesystem::path &folder);
 
 namespace cache::detail {
