@@ -15,6 +15,8 @@
 // stop leaves.
 #include "src/files/testing/bounded_wait.h"
 #include "src/files/testing/test_tree.h"
+#include "tests/e2e/process.h"
+#include "tests/e2e/renderer_site.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zarvo::e2e {
@@ -36,42 +39,12 @@ namespace fs = std::filesystem;
 using files::testing::read_file;
 using files::testing::TempTree;
 
-// A site of one page with a copied asset, a stream renderer and a
-// workspace renderer, so that a build makes every kind of thing it makes
-// for a moment.
-void write_renderer_site(TempTree &tree) {
-  tree.file("site/zarvo.toml",
-            "[site]\n"
-            "origin = \"https://example.org\"\n"
-            "time_zone = \"UTC\"\n"
-            "[i18n]\n"
-            "default_locale = \"en\"\n"
-            "locales.en.direction = \"ltr\"\n"
-            "[renderers.shout]\n"
-            "protocol = \"stream\"\n"
-            "program = \"/bin/sh\"\n"
-            "timeout_seconds = 3600\n"
-            "cache_identity = \"shout-1\"\n"
-            "inputs = [\"body\"]\n"
-            "result = \"html\"\n"
-            "block.arguments = ['-c', 'printf \"<p>\"; tr a-z A-Z; printf \"</p>\"']\n"
-            "[renderers.copy]\n"
-            "protocol = \"workspace\"\n"
-            "program = \"/bin/sh\"\n"
-            "timeout_seconds = 3600\n"
-            "cache_identity = \"copy-1\"\n"
-            "inputs = [\"body\"]\n"
-            "input_extension = \"txt\"\n"
-            "result = \"html\"\n"
-            "block.arguments = ['-c', '{ printf \"<p>\"; cat \"$1\"; printf \"</p>\"; } > \"$2\"', "
-            "'sh', '{input_file}', '{output_file}']\n");
-  tree.file("site/content/en/index.page",
-            "template = \"page.html\"\ntitle = \"Home\"\ncontent.body = \"index.md\"\n");
-  tree.file("site/content/en/index.md",
-            "Before.\n\n:::render[shout]\nhello\n:::\n\n:::render[copy]\nworld\n:::\n");
-  tree.file("site/content/assets/app.css", "body{}");
-  tree.file("site/templates/page.html", "<head></head>{{ markdown(content=\"body\") }}");
-}
+// The workspace program of the site, whose build makes every kind of
+// thing a build makes for a moment (write_renderer_site): it copies its
+// input into a paragraph.
+constexpr std::string_view copy_program =
+    "'-c', '{ printf \"<p>\"; cat \"$1\"; printf \"</p>\"; } > \"$2\"', 'sh', "
+    "'{input_file}', '{output_file}'";
 
 // Runs `program` with `args`, TMPDIR set to `temporary`, its output
 // dropped; its wait status.
@@ -141,10 +114,6 @@ constexpr int every_open = 2;
 constexpr int every_write = 1;
 #endif
 
-bool strace_runs() {
-  return std::system("strace -f -qq -o /dev/null true > /dev/null 2>&1") == 0;
-}
-
 TEST(StopAnywhere, AStopAtAnyCallLeavesAWholeOutputAndNothingElse) {
   if (!strace_runs()) {
     GTEST_SKIP() << "strace cannot trace here";
@@ -178,7 +147,7 @@ TEST(StopAnywhere, AStopAtAnyCallLeavesAWholeOutputAndNothingElse) {
   };
   for (const bool quick : {false, true}) {
     TempTree tree;
-    write_renderer_site(tree);
+    write_renderer_site(tree, copy_program);
     const fs::path site = tree / "site";
     const fs::path temporary = tree.folder("tmp");
     std::vector<std::string> build = {ZARVO_BINARY, "--root", site.native(),

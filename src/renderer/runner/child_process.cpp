@@ -2,7 +2,7 @@
 
 #include "src/cleanup/stop_signals.h"
 #include "src/files/system_io.h"
-#include "src/renderer/detail/file_io.h"
+#include "src/renderer/runner/descendants.h"
 
 #include <cerrno>
 #include <csignal>
@@ -198,125 +198,9 @@ std::string resolved_program(const std::string &program) {
   return ignored ? program : absolute.string();
 }
 
-// The wait status of a child that has ended, without reaping it; nothing
-// while it runs.
-std::expected<std::optional<int>, std::error_code> ended_status(pid_t pid) {
-  siginfo_t info{};
-  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
-    if (errno != EINTR) {
-      return std::unexpected(files::last_error());
-    }
-  }
-  if (info.si_pid == 0) {
-    return std::nullopt;
-  }
-  switch (info.si_code) {
-  case CLD_EXITED:
-    return W_EXITCODE(info.si_status, 0);
-  case CLD_DUMPED:
-    return info.si_status | WCOREFLAG;
-  default:
-    return info.si_status;
-  }
-}
-
-// Milliseconds to wait in a poll for the deadline, rounded up so that the
-// wait never ends before it; no bound for no deadline.
-int poll_timeout(Deadline deadline) {
-  if (deadline == Deadline::max()) {
-    return -1;
-  }
-  const auto left = deadline - std::chrono::steady_clock::now();
-  if (left <= Deadline::duration::zero()) {
-    return 0;
-  }
-  const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-  return static_cast<int>(std::min<long long>(milliseconds, std::numeric_limits<int>::max()));
-}
-
-// The process group of the process `pid`, read from the system's process
-// list; nothing where it is gone or cannot be read.
-std::optional<pid_t> group_of(pid_t pid) {
-  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
-  const files::Descriptor stat(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!stat.valid()) {
-    return std::nullopt;
-  }
-  // "<pid> (<name>) <state> <parent> <group> ...": the name, at most 16
-  // bytes, may hold anything, so the fields count from its last ')'.
-  char line[256];
-  const ssize_t got = ::read(stat.get(), line, sizeof line - 1);
-  if (got <= 0) {
-    return std::nullopt;
-  }
-  line[got] = '\0';
-  const char *after_name = std::strrchr(line, ')');
-  char state = 0;
-  long parent = 0;
-  long group = 0;
-  if (after_name == nullptr ||
-      std::sscanf(after_name + 1, " %c %ld %ld", &state, &parent, &group) != 3) {
-    return std::nullopt;
-  }
-  return static_cast<pid_t>(group);
-}
-
-bool has_ended(const files::Descriptor &handle) {
-  pollfd watched{handle.get(), POLLIN, 0};
-  return ::poll(&watched, 1, 0) > 0;
-}
-
-// A program may leave many processes behind; only so many are watched at
-// a time, so that they cannot use up this process's descriptors. The rest
-// are found once one of these ends.
-constexpr std::size_t watched_members = 64;
-
-// The processes of `group` other than its leader that still run, each with
-// a process handle: one taken before its group was read and seen running
-// after, so that the group read was that process's and not that of one
-// that took its id. A process that joins the group from elsewhere after
-// this look is not seen, as one in a session or group of its own is not.
-std::expected<std::vector<files::Descriptor>, std::error_code> running_members(pid_t group) {
-  DIR *listing = ::opendir("/proc");
-  if (listing == nullptr) {
-    return std::unexpected(files::last_error());
-  }
-  std::vector<files::Descriptor> members;
-  std::error_code error;
-  while (members.size() < watched_members) {
-    errno = 0;
-    const dirent *entry = ::readdir(listing);
-    if (entry == nullptr) {
-      error = errno != 0 ? files::last_error() : std::error_code();
-      break;
-    }
-    char *end = nullptr;
-    const long pid = std::strtol(entry->d_name, &end, 10);
-    if (pid <= 0 || *end != '\0' || pid == group || group_of(static_cast<pid_t>(pid)) != group) {
-      continue;
-    }
-    files::Descriptor handle(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
-    if (handle.valid() && group_of(static_cast<pid_t>(pid)) == group && !has_ended(handle)) {
-      members.push_back(std::move(handle));
-    }
-  }
-  ::closedir(listing);
-  if (error) {
-    return std::unexpected(error);
-  }
-  return members;
-}
-
-// The text of a program that exited while a process it started held its
-// result open until the time-out came.
-std::string held_text(std::uint64_t timeout_seconds) {
-  return "renderer exited but a process it started was still writing its output at its " +
-         std::to_string(timeout_seconds) + "-second timeout";
-}
-
 // Reaps every process of the group, the child included, until none is left
 // to wait for. Killed processes whose parent dies with them are adopted by
-// this process (see adopt_orphans), so the group's orphans are among them.
+// this process (descendants.h), so the group's orphans are among them.
 // A child that has moved to another group is reaped on its own.
 void reap_group(ChildProcess &child) {
   const auto reaped = [&](int status) {
@@ -336,14 +220,6 @@ void reap_group(ChildProcess &child) {
   }
 }
 
-// Orphans of a renderer program come to this process rather than to the
-// system's first process, which may reap them late or never: a killed
-// group is then gone as soon as it has been waited for.
-void adopt_orphans() {
-  static const bool adopting = ::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
-  (void)adopting;
-}
-
 } // namespace
 
 Deadline deadline_after(std::uint64_t timeout_seconds) {
@@ -359,7 +235,8 @@ ChildProcess::ChildProcess(pid_t pid, files::Descriptor handle, cleanup::LastKil
     : pid(pid), handle(std::move(handle)), at_end(std::move(at_end)) {}
 
 std::expected<ChildProcess, std::error_code> start_program(const ProgramStart &start) {
-  adopt_orphans();
+  // Refused, the look at a group fails in its run, which then reports it.
+  (void)adopt_orphans();
   Exec exec;
   exec.candidates = candidates_of(resolved_program(start.program));
   exec.argv.push_back(const_cast<char *>(start.program.c_str()));
@@ -393,9 +270,21 @@ std::expected<ChildProcess, std::error_code> start_program(const ProgramStart &s
   sigset_t before;
   sigfillset(&all);
   ::pthread_sigmask(SIG_BLOCK, &all, &before);
-  const pid_t pid = ::__clone(run_child, static_cast<char *>(stack) + child_stack_size,
-                              CLONE_VM | CLONE_VFORK | SIGCHLD, &exec);
-  const std::error_code started = pid < 0 ? files::last_error() : std::error_code();
+  pid_t pid = -1;
+  std::error_code started;
+  {
+    StartingProgram starting;
+    pid = ::__clone(run_child, static_cast<char *>(stack) + child_stack_size,
+                    CLONE_VM | CLONE_VFORK | SIGCHLD, &exec);
+    if (pid < 0) {
+      started = files::last_error();
+    } else if (exec.error == 0) {
+      starting.started(pid);
+    } else {
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
   if (!started && exec.error == 0) {
     at_end.hold(pid);
   }
@@ -405,22 +294,12 @@ std::expected<ChildProcess, std::error_code> start_program(const ProgramStart &s
     return std::unexpected(started);
   }
   if (exec.error != 0) {
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
     return std::unexpected(std::error_code(exec.error, std::generic_category()));
   }
-  const int handle = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-  const std::error_code no_handle = handle < 0 ? files::last_error() : std::error_code();
-  ChildProcess child(pid, files::Descriptor(handle), std::move(at_end));
-  if (no_handle) {
-    kill_and_reap(child);
-    return std::unexpected(no_handle);
-  }
-  return child;
-}
-
-std::string timeout_text(std::uint64_t timeout_seconds) {
-  return "renderer exceeded its " + std::to_string(timeout_seconds) + "-second timeout";
+  // Without a handle, where the system gives none, the run asks after
+  // the program's end instead of being woken by it.
+  return ChildProcess(pid, files::Descriptor(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))),
+                      std::move(at_end));
 }
 
 void kill_and_reap(ChildProcess &child) {
@@ -432,80 +311,8 @@ void kill_and_reap(ChildProcess &child) {
   // Killed: a process that must end at once has nothing left to kill here.
   child.at_end = cleanup::LastKill();
   reap_group(child);
-}
-
-std::expected<int, std::string> wait_renderer_with_timeout(ChildProcess &child,
-                                                           const WholeResult &whole,
-                                                           std::uint64_t timeout_seconds,
-                                                           Deadline deadline) {
-  std::vector<int> open_pipes(whole.pipes.begin(), whole.pipes.end());
-  // The group's other processes that still run, found once the program has
-  // exited, and anew each time one of them ends; none once none is left.
-  std::optional<std::vector<files::Descriptor>> members;
-  std::vector<pollfd> watched;
-  for (;;) {
-    if (child.status && whole.group && !members) {
-      auto found = running_members(child.pid);
-      if (!found) {
-        return std::unexpected("could not wait for renderer: " + detail::error_text(found.error()));
-      }
-      members = std::move(*found);
-    }
-    if (child.status && open_pipes.empty() && (!whole.group || members->empty())) {
-      return *child.status;
-    }
-    watched.clear();
-    if (!child.status) {
-      watched.push_back({child.handle.get(), POLLIN, 0});
-    }
-    for (const int pipe : open_pipes) {
-      watched.push_back({pipe, 0, 0}); // its end of file comes as POLLHUP
-    }
-    if (members) {
-      for (const files::Descriptor &member : *members) {
-        watched.push_back({member.get(), POLLIN, 0});
-      }
-    }
-    const int woken = ::poll(watched.data(), watched.size(), poll_timeout(deadline));
-    if (woken < 0 && errno != EINTR) {
-      return std::unexpected("could not wait for renderer: " +
-                             detail::error_text(files::last_error()));
-    }
-    if (woken == 0 && std::chrono::steady_clock::now() >= deadline) {
-      if (!child.status) {
-        if (auto ended = ended_status(child.pid); ended && *ended) {
-          child.status = **ended;
-        }
-      }
-      const bool exited = child.status.has_value();
-      kill_and_reap(child);
-      return std::unexpected(exited ? held_text(timeout_seconds) : timeout_text(timeout_seconds));
-    }
-    if (woken <= 0) {
-      continue;
-    }
-    std::size_t at = 0;
-    if (!child.status && watched[at++].revents != 0) {
-      auto ended = ended_status(child.pid);
-      if (!ended) {
-        return std::unexpected("could not wait for renderer: " + detail::error_text(ended.error()));
-      }
-      child.status = *ended;
-    }
-    std::vector<int> still_open;
-    for (const int pipe : open_pipes) {
-      if (watched[at++].revents == 0) {
-        still_open.push_back(pipe);
-      }
-    }
-    open_pipes = std::move(still_open);
-    for (; at < watched.size(); ++at) {
-      if (watched[at].revents != 0) {
-        members.reset(); // one has ended: what it started may have taken its place
-        break;
-      }
-    }
-  }
+  program_reaped(child.pid);
+  collect_adopted();
 }
 
 } // namespace zarvo::renderer

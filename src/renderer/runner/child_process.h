@@ -10,7 +10,6 @@
 #include <expected>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -36,7 +35,9 @@ struct ChildProcess {
   ChildProcess(pid_t pid, files::Descriptor handle, cleanup::LastKill at_end) noexcept;
 
   pid_t pid;
-  files::Descriptor handle;  // the program's process handle, readable once it has ended
+  // The program's process handle, readable once it has ended; invalid
+  // where the system gives none, and its end is then asked after pauses.
+  files::Descriptor handle;
   std::optional<int> status; // the wait status once known
   files::Descriptor input;   // our end of its standard input, where the run gives one
   bool reaped = false;
@@ -54,8 +55,8 @@ struct ChildProcess {
 // this process's own handlers or mask. The program starts in a new process
 // group that it leads, and is killed by the system if the thread that
 // started it ends first, however this process ends. From the first start
-// on, this process adopts the orphans of its descendants, so that it can
-// reap a killed group itself.
+// on, this process adopts the orphans of its descendants (descendants.h),
+// so that it can look at and reap a group itself.
 struct ProgramStart {
   const std::string &program;
   const std::vector<std::string> &arguments;
@@ -70,39 +71,14 @@ struct ProgramStart {
 // meanwhile, and another thread's stop waits for the start's step.
 std::expected<ChildProcess, std::error_code> start_program(const ProgramStart &start);
 
-// What a run waits for besides the program's exit before it takes the
-// program's result, which is whole only once nothing can write it any more.
-struct WholeResult {
-  // Copies of the read ends of the program's pipes that reader threads
-  // drain, watched for their end of file: every writer has closed them.
-  std::span<const int> pipes;
-  // Whether every process of the program's group must have ended too: for
-  // a result in a file, which a process left running could still write.
-  bool group = false;
-};
-
-// Waits, woken by the program's end, its pipes' and its group's, until the
-// program has exited and its result is whole, or the deadline passes; the
-// child is left unreaped. At the deadline the group is killed
-// (kill_and_reap), and the failure reads "renderer exceeded its
-// <timeout>-second timeout" where the program still ran, or "renderer
-// exited but a process it started was still writing its output at its
-// <timeout>-second timeout". A failed wait gives "could not wait for
-// renderer: ...". Gives the wait status.
-std::expected<int, std::string> wait_renderer_with_timeout(ChildProcess &child,
-                                                           const WholeResult &whole,
-                                                           std::uint64_t timeout_seconds,
-                                                           Deadline deadline);
-
 // Closes the child's standard input, kills its whole process group and
-// reaps the child and every process of the group; ends every run after the
-// start, the successful ones too. What the program started and left in its
-// group goes with it; a process that made a session or group of its own
-// is out of reach and may outlive the run. Nothing is killed once the child
-// has been reaped.
+// reaps the child and every process of the group, then collects whatever
+// else this process adopted and has ended (collect_adopted); ends every
+// run after the start, the successful ones too. What the program started
+// and left in its group goes with it; a process that made a session or
+// group of its own is out of reach and may outlive the run, and is
+// collected by a later run once it has ended. Nothing is killed once the
+// child has been reaped.
 void kill_and_reap(ChildProcess &child);
-
-// The text of a time-out of `timeout_seconds`.
-std::string timeout_text(std::uint64_t timeout_seconds);
 
 } // namespace zarvo::renderer

@@ -1,4 +1,5 @@
 #include "src/renderer/runner/child_process.h"
+#include "src/renderer/runner/wait.h"
 
 #include "src/files/system_io.h"
 #include "src/renderer/testing/processes.h"

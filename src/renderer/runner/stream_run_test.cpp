@@ -162,22 +162,6 @@ TEST_F(StreamRun, AProcessLeftHoldingThePipesPastTheTimeoutFailsTheRun) {
   EXPECT_FALSE(std::filesystem::exists(context.cache_folder));
 }
 
-// Output that a process the program started writes after the program has
-// exited is waited for: the run takes it whole every time, however the
-// writer and the run meet, and caches it whole.
-TEST_F(StreamRun, OutputWrittenAfterTheProgramExitsIsTakenWhole) {
-  const auto gate = folder / "gate";
-  ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
-  const std::string whole(std::size_t{1} << 20, 'x');
-  const config::RendererProfile late =
-      profile_running(testing::writer_after_the_end(gate, whole.size(), ">&1"));
-  context.refresh_renderers = true;
-  const auto other = testing::first_other_run([&] { return run(late, ""); }, whole, 30);
-  EXPECT_FALSE(other) << *other;
-  context.refresh_renderers = false;
-  EXPECT_EQ(outcome(run(late, "")), whole) << "from the cache";
-}
-
 // A process that made a session of its own is out of the run's reach: the
 // run neither ends it nor, once it has let go of the program's pipes,
 // waits for it. While it holds them, the run waits for it until the

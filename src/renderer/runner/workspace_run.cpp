@@ -8,6 +8,7 @@
 #include "src/renderer/runner/child_process.h"
 #include "src/renderer/runner/exit_error.h"
 #include "src/renderer/runner/pipe_reader.h"
+#include "src/renderer/runner/wait.h"
 #include "src/renderer/runner/workspace_session.h"
 
 #include <cstdio>

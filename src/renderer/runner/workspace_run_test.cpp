@@ -146,20 +146,6 @@ TEST_F(WorkspaceRun, AProcessLeftRunningInTheGroupPastTheTimeoutFailsTheRun) {
   EXPECT_FALSE(std::filesystem::exists(context.cache_folder));
 }
 
-// A primary output file that a process the program started writes after
-// the program has exited is waited for: the run takes it whole every time,
-// however the writer and the run meet.
-TEST_F(WorkspaceRun, OutputWrittenAfterTheProgramExitsIsTakenWhole) {
-  const auto gate = folder / "gate";
-  ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
-  const std::string whole(std::size_t{1} << 20, 'x');
-  const config::RendererProfile late =
-      profile_running(testing::writer_after_the_end(gate, whole.size(), "> \"$2\""));
-  context.refresh_renderers = true;
-  const auto other = testing::first_other_run([&] { return run(late, "x"); }, whole, 30);
-  EXPECT_FALSE(other) << *other;
-}
-
 // A process that made a session of its own is out of the run's reach: the
 // run neither ends it nor waits for it, once it has let go of the program's
 // standard error; while it holds that, the run waits for it until the

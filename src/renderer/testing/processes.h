@@ -68,6 +68,19 @@ inline std::string writer_after_the_end(const std::filesystem::path &gate, std::
          " /dev/zero | tr '\\0' x " + target + ") & exec 3> " + fifo;
 }
 
+// Script lines like writer_after_the_end's, but the writing is handed
+// down a relay of `links` processes first: each starts the next in the
+// background of a subshell and ends at once, so that each hand-off leaves
+// an orphan, and only the last one writes. Their standard error goes to
+// the null device.
+inline std::string relay_after_the_end(const std::filesystem::path &gate, int links,
+                                       std::size_t bytes, const std::string &target) {
+  const std::string fifo = "'" + gate.string() + "'";
+  return "relay() { if [ \"$1\" -gt 0 ]; then (relay $(($1 - 1)) &); else head -c " +
+         std::to_string(bytes) + " /dev/zero | tr '\\0' x " + target + "; fi; }; (read line < " +
+         fifo + "; relay " + std::to_string(links) + ") 2> /dev/null & exec 3> " + fifo;
+}
+
 // Kills and reaps `pid`, a process that this test program adopted when
 // the program that started it ended; whether it was there to reap.
 inline bool end_process(pid_t pid) {
