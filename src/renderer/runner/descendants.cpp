@@ -336,6 +336,24 @@ void collect_adopted() {
     return; // nothing was adopted
   }
   const std::lock_guard held(children_lock);
+  // Most often no child has ended, or only what a program left: the system
+  // says so at once, where a listing would read each thread's children.
+  for (;;) {
+    siginfo_t ended{};
+    if (::waitid(P_ALL, 0, &ended, WEXITED | WNOHANG | WNOWAIT) != 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return; // no child at all
+    }
+    if (ended.si_pid == 0) {
+      return; // none has ended
+    }
+    if (is_program(ended.si_pid)) {
+      break; // ahead of the rest, a program that its run is still to reap
+    }
+    collect(ended.si_pid);
+  }
   const auto children = children_of("/proc/self", Reading::once);
   if (!children) {
     return;
