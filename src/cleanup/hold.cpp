@@ -1,5 +1,6 @@
 #include "src/cleanup/hold.h"
 
+#include "src/files/identity.h"
 #include "src/files/system_io.h"
 
 #include <fcntl.h>
@@ -10,29 +11,12 @@
 
 namespace zarvo::cleanup {
 
-bool same_file(const struct stat &a, const struct stat &b) noexcept {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-bool same_file(int a, int b) noexcept {
-  struct stat first {};
-  struct stat second {};
-  return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && same_file(first, second);
-}
-
-bool still_named(int fd, int dir, const char *name) noexcept {
-  struct stat open {};
-  struct stat named {};
-  return ::fstat(fd, &open) == 0 && ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-         same_file(open, named);
-}
-
 bool hold_new(int fd, int dir, const char *name) {
   if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
     // Taken by a sweep; any other failure means no locks here at all.
     return errno != EWOULDBLOCK;
   }
-  return still_named(fd, dir, name);
+  return files::still_named(fd, dir, name);
 }
 
 std::expected<files::Descriptor, std::error_code> make_held_folder(int dir, const char *name) {
@@ -85,7 +69,7 @@ Abandoned take_abandoned(int dir, const char *name, mode_t kind) {
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
     return {errno == EWOULDBLOCK ? Abandoned::Found::held : Abandoned::Found::other, {}, {}};
   }
-  if (!still_named(fd.get(), dir, name)) {
+  if (!files::still_named(fd.get(), dir, name)) {
     // Renamed away or replaced meanwhile: what is there now is looked at
     // by the next clean-up.
     return {Abandoned::Found::held, {}, {}};

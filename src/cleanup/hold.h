@@ -29,21 +29,6 @@ namespace zarvo::cleanup {
 // then either.
 bool hold_new(int fd, int dir, const char *name);
 
-// Whether the statuses `a` and `b` are of one file: the same device and
-// inode. What a name leads to is checked against what was opened by this,
-// and nothing else.
-bool same_file(const struct stat &a, const struct stat &b) noexcept;
-
-// Whether the descriptors `a` and `b` are open on one file. Allocates
-// nothing.
-bool same_file(int a, int b) noexcept;
-
-// Whether `name` in the folder open as `dir` (or the path `name`, with
-// AT_FDCWD) still leads to the entry open as `fd`, without following a link
-// at `name`: a rename since the opening makes it another's. Allocates
-// nothing.
-bool still_named(int fd, int dir, const char *name) noexcept;
-
 // Makes the folder `name` in the folder open as `dir`, and holds it from
 // the moment it is made. EEXIST when something is there already, or when a
 // clean-up took the new folder before it was held: either way the name is

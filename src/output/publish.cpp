@@ -6,6 +6,7 @@
 #include "src/cleanup/mounts.h"
 #include "src/errors/io_text.h"
 #include "src/files/below_root.h"
+#include "src/files/identity.h"
 #include "src/files/system_io.h"
 #include "src/output/detail/io_error.h"
 #include "src/output/detail/publish_ops.h"
@@ -403,7 +404,7 @@ public:
     auto there = cleanup::hold_folder_at(parent_, name_.c_str());
     const bool folder = there || (there.error() != std::errc::not_a_directory &&
                                   there.error() != std::errc::too_many_symbolic_link_levels);
-    if (!folder || (there && !cleanup::same_file(there->get(), previous.get()) &&
+    if (!folder || (there && !files::same_file(there->get(), previous.get()) &&
                     !holds_output_marker(there->get()))) {
       record_.disown(entry_);
       step.settled();
@@ -416,7 +417,7 @@ public:
       return there.error();
     }
     held_ = std::move(*there);
-    if (!cleanup::same_file(held_.get(), previous.get())) {
+    if (!files::same_file(held_.get(), previous.get())) {
       identify(held_);
     }
     (void)step.hold(name_, held_.get());
@@ -485,7 +486,7 @@ std::expected<Descriptor, OutputError> judge_output_place(const SiblingName &out
   if (!held) {
     return std::unexpected(io_error(out.path, held.error()));
   }
-  if (checked.valid() && cleanup::same_file(held->get(), checked.get())) {
+  if (checked.valid() && files::same_file(held->get(), checked.get())) {
     return std::move(*held);
   }
   auto marker = output_marker_state(held->get(), out.path);
