@@ -94,9 +94,9 @@ void make_file(const fs::path &path, BuildRecord &record) {
 // Makes the folder at `path` as a build makes one: named first, then told
 // to the record as its own.
 void identify(BuildRecord &record, BuildRecord::Entry entry, const fs::path &path) {
-  struct stat made {};
-  ASSERT_EQ(::stat(path.c_str(), &made), 0) << path;
-  record.identify(entry, made);
+  const files::Descriptor made(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  ASSERT_TRUE(made.valid()) << path;
+  ASSERT_FALSE(record.identify(entry, made.get())) << path;
 }
 
 void make_folder(const fs::path &path, BuildRecord &record) {
@@ -549,11 +549,9 @@ TEST(EndedBuilds, OnlyTheBuildsOwnBackupIsPutBack) {
     site.file(".public.zarvo-staging-1-1/index.html", "<p>new</p>");
     in_a_killed_build(site.root, [&](BuildRecord &record) {
       struct stat whole {};
-      struct stat previous {};
       ASSERT_EQ(::stat((site / ".public.zarvo-staging-1-1").c_str(), &whole), 0);
-      ASSERT_EQ(::stat((site / "public").c_str(), &previous), 0);
       const BuildRecord::Entry entry = record.add_backup(backup, whole);
-      record.identify(entry, previous);
+      identify(record, entry, site / "public");
       if (ours) {
         fs::rename(site / "public", backup);
       } else {
@@ -719,12 +717,8 @@ TEST(EndedBuilds, TheLeftoversOfTheFirstProcessOfANamespaceGoOnceItIsKilled) {
         fs::create_directories(staging);
         fs::create_directories(staging / "a");
         static files::Descriptor hold(::open(staging.c_str(), O_RDONLY | O_DIRECTORY));
-        struct stat made {};
-        if (::fstat(hold.get(), &made) != 0) {
-          return false;
-        }
-        record->identify(entry, made);
-        return hold_new(hold.get(), AT_FDCWD, staging.c_str());
+        return !record->identify(entry, hold.get()) &&
+               hold_new(hold.get(), AT_FDCWD, staging.c_str());
       },
       testing::BuildToKill::Where::first_of_a_pid_namespace);
   if (started == testing::BuildToKill::Start::no_namespace) {

@@ -344,8 +344,12 @@ public:
         name_ = std::move(name);
         path_ = std::move(path);
         entry_ = entry;
-        identify(held_);
         (void)step.hold(name_, held_.get());
+        // Unmarked, the folder would outlive a kill: it goes with this
+        // object, never written into.
+        if (const std::error_code error = identify(held_)) {
+          return std::unexpected(io_error(path_, error));
+        }
         return {};
       }
       record_.settle(entry); // not made: what is there is someone else's
@@ -366,12 +370,10 @@ public:
 
   // Tells the record that the folder open as `folder` is the build's own
   // under the name: the staging folder just made, or, before an exchange,
-  // the previous output that it is about to put there. Within a step.
-  void identify(const Descriptor &folder) {
-    struct stat status {};
-    if (::fstat(folder.get(), &status) == 0) {
-      record_.identify(entry_, status);
-    }
+  // the previous output that it is about to put there. Within a step. The
+  // error where the record cannot be told: nothing may then be put there.
+  [[nodiscard]] std::error_code identify(const Descriptor &folder) {
+    return record_.identify(entry_, folder.get());
   }
 
   // A step on what is under the name, during which publication writes into
@@ -418,7 +420,11 @@ public:
     }
     held_ = std::move(*there);
     if (!files::same_file(held_.get(), previous.get())) {
-      identify(held_);
+      if (const std::error_code error = identify(held_)) {
+        step.left();
+        gone_ = true;
+        return error;
+      }
     }
     (void)step.hold(name_, held_.get());
     return {};
@@ -539,15 +545,14 @@ Result swap_by_renames(const PublishOps &ops, const SiblingName &out, StagingFol
   if (::fstat(staging.held().get(), &whole) != 0) {
     return std::unexpected(io_error(staging.path(), files::last_error()));
   }
-  struct stat aside {};
-  if (::fstat(previous.get(), &aside) != 0) {
-    return std::unexpected(io_error(out.path, files::last_error()));
-  }
   std::error_code kept;
   {
     cleanup::LastRemoval::Step step = staging.step();
     const cleanup::BuildRecord::Entry entry = record.add_backup(backup.path, whole);
-    record.identify(entry, aside);
+    if (const std::error_code error = record.identify(entry, previous.get())) {
+      record.settle(entry);
+      return std::unexpected(io_error(out.path, error));
+    }
     if (auto error = ops.rename(out, backup)) {
       record.settle(entry);
       return std::unexpected(io_error(out.path, error));
@@ -578,7 +583,9 @@ Result swap(const PublishOps &ops, const SiblingName &out, StagingFolder &stagin
   std::error_code kept;
   {
     cleanup::LastRemoval::Step step = staging.step();
-    staging.identify(previous);
+    if (const std::error_code error = staging.identify(previous)) {
+      return std::unexpected(io_error(out.path, error));
+    }
     if (!ops.exchange(staged, out)) {
       exchanged = true;
       kept = staging.now_under(step, staged.name, staging.entry(), previous);

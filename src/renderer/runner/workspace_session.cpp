@@ -119,9 +119,15 @@ create_renderer_session_dir(cleanup::BuildRecord *record) {
         record != nullptr ? record->add_session_folder(candidate) : cleanup::BuildRecord::Entry();
     auto made = cleanup::make_held_folder(base_folder.get(), name.c_str());
     if (made) {
-      struct stat status {};
-      if (record != nullptr && ::fstat(made->get(), &status) == 0) {
-        record->identify(entry, status);
+      if (record != nullptr) {
+        if (const std::error_code error = record->identify(entry, made->get())) {
+          // Unmarked, it would outlive a kill: it goes now, empty as made.
+          if (cleanup::remove_held_folder(base_folder.get(), name.c_str(), made->get()) == 0) {
+            record->disown(entry);
+            step.settled();
+          }
+          return std::unexpected(prefix + with_path(detail::error_text(error), candidate));
+        }
       }
       (void)step.hold(name, made->get());
       return WorkspaceSessionState{
