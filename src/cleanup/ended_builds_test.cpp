@@ -537,6 +537,58 @@ TEST(EndedBuilds, AFolderIsTakenForTheBuildsOnlyWhereItsMarkNamesIt) {
   }
 }
 
+// A folder that a build made but could not open (no descriptor left) is
+// the build's own, though its identity cannot be read: it is removed again
+// at once while it is empty. Where that fails too, its name stays in the
+// record, unmarked, and the next build removes it while it is still empty,
+// and never once someone has put a file in it.
+TEST(EndedBuilds, AFolderMadeButNotOpenedGoesWhileItIsEmpty) {
+  const char *staging = ".public.zarvo-staging-1-0";
+  struct Case {
+    const char *what;
+    std::vector<long> failing;
+    bool left;
+    bool stranger;
+  };
+  const Case cases[] = {
+      {"removed again at once", {SYS_openat}, false, false},
+      {"not removed again", {SYS_openat, SYS_unlinkat}, true, false},
+      {"not removed again, and someone's file put in it", {SYS_openat, SYS_unlinkat}, true, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Site site;
+    // In a process that then ends at once, as a killed build does.
+    const std::string seen = files::testing::answer_in_child([&]() -> std::string {
+      auto *record = new BuildRecord(site.root); // never released
+      const BuildRecord::Entry entry = record->add_folder(site / staging);
+      const files::Descriptor parent(::open(site.root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+      if (std::string failed = testing::fail_calls(c.failing, EMFILE); !failed.empty()) {
+        return failed;
+      }
+      auto made = make_held_folder(parent.get(), staging);
+      if (made) {
+        return "held";
+      }
+      if (!made.error().left) {
+        record->settle(entry); // as its makers do
+      }
+      return made.error().error.message() + (made.error().left ? ", left" : "");
+    });
+    if (seen.starts_with("skip: ")) {
+      GTEST_SKIP() << seen.substr(6);
+    }
+    EXPECT_EQ(seen, std::string("Too many open files") + (c.left ? ", left" : ""));
+    EXPECT_EQ(fs::exists(site / staging), c.left);
+    if (c.stranger) {
+      site.file(fs::path(staging) / "mine.txt", "mine");
+    }
+    site.clean();
+    EXPECT_EQ(fs::exists(site / staging), c.stranger);
+    EXPECT_TRUE(records_in(site.root).empty());
+  }
+}
+
 // A backup is put back where the output folder is missing only where it is
 // the previous output that the dead build moved there; a folder of someone
 // else's under the backup's name stays where it is.

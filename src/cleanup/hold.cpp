@@ -19,18 +19,28 @@ bool hold_new(int fd, int dir, const char *name) {
   return files::still_named(fd, dir, name);
 }
 
-std::expected<files::Descriptor, std::error_code> make_held_folder(int dir, const char *name) {
+std::expected<files::Descriptor, FolderNotHeld> make_held_folder(int dir, const char *name) {
   if (::mkdirat(dir, name, 0777) != 0) {
-    return std::unexpected(files::last_error());
+    return std::unexpected(FolderNotHeld{files::last_error()});
   }
   files::Descriptor fd(::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!fd.valid()) {
-    // Gone already: removed by a clean-up that took it for a dead build's.
-    return std::unexpected(errno == ENOENT ? std::make_error_code(std::errc::file_exists)
-                                           : files::last_error());
+    const std::error_code error = files::last_error();
+    switch (errno) {
+    case ENOENT: // removed by a clean-up that took it for a dead build's
+      return std::unexpected(FolderNotHeld{std::make_error_code(std::errc::file_exists)});
+    case ENOTDIR: // something else put in its place since: someone else's
+    case ELOOP:
+      return std::unexpected(FolderNotHeld{error});
+    default:
+      // The folder just made, which nothing was written into: it goes
+      // only while it is empty, as the next build would take it.
+      const bool left = ::unlinkat(dir, name, AT_REMOVEDIR) != 0 && errno != ENOENT;
+      return std::unexpected(FolderNotHeld{error, left});
+    }
   }
   if (!hold_new(fd.get(), dir, name)) {
-    return std::unexpected(std::make_error_code(std::errc::file_exists));
+    return std::unexpected(FolderNotHeld{std::make_error_code(std::errc::file_exists)});
   }
   return fd;
 }

@@ -29,11 +29,24 @@ namespace zarvo::cleanup {
 // then either.
 bool hold_new(int fd, int dir, const char *name);
 
+// Why make_held_folder gives no folder.
+struct FolderNotHeld {
+  std::error_code error;
+  // The folder was made, and could be neither opened (no descriptor left,
+  // no memory, no right to read it) nor removed again: it is still the
+  // maker's, whose record names it without its identity, which could not
+  // be read. The maker leaves it named, for the next build, which removes
+  // an unmarked folder only if it is empty, as this one is.
+  bool left = false;
+};
+
 // Makes the folder `name` in the folder open as `dir`, and holds it from
 // the moment it is made. EEXIST when something is there already, or when a
 // clean-up took the new folder before it was held: either way the name is
-// someone else's, and the maker tries another.
-std::expected<files::Descriptor, std::error_code> make_held_folder(int dir, const char *name);
+// someone else's, and the maker tries another. A folder made that cannot be
+// opened is removed again at once where it is still empty; otherwise it is
+// left, as FolderNotHeld says.
+std::expected<files::Descriptor, FolderNotHeld> make_held_folder(int dir, const char *name);
 
 // A held descriptor of the folder `name` in the folder open as `dir` as it
 // is now (never through a link at `name`: ELOOP or ENOTDIR there), which

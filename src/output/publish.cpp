@@ -331,7 +331,8 @@ public:
   // in the record before it is made and held from the moment it is made. A
   // name that is taken, or that another build's clean-up took for
   // abandoned before it was held, is left, disowned in the record, and the
-  // next name is tried.
+  // next name is tried. A folder made that could be neither held nor
+  // removed again stays named in the record, for the next build.
   Result make(const std::string &output_name) {
     cleanup::LastRemoval::Step step = last_.step();
     for (int attempt = 0; attempt < sibling_attempts; ++attempt) {
@@ -352,9 +353,11 @@ public:
         }
         return {};
       }
-      record_.settle(entry); // not made: what is there is someone else's
-      if (made.error() != std::errc::file_exists) {
-        return std::unexpected(io_error(path, made.error()));
+      if (!made.error().left) {
+        record_.settle(entry); // not made, or gone again: what is there is someone else's
+      }
+      if (made.error().error != std::errc::file_exists) {
+        return std::unexpected(io_error(path, made.error().error));
       }
     }
     return std::unexpected(

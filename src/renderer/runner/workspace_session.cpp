@@ -133,11 +133,13 @@ create_renderer_session_dir(cleanup::BuildRecord *record) {
       return WorkspaceSessionState{
           {}, candidate, std::move(base_folder), std::move(*made), std::move(last)};
     }
-    if (record != nullptr) {
-      record->settle(entry); // not made: what is there is someone else's
+    // Not made, or made and left named for the next build to remove: what
+    // is there otherwise is someone else's.
+    if (record != nullptr && !made.error().left) {
+      record->settle(entry);
     }
-    if (made.error() != std::errc::file_exists) {
-      return std::unexpected(prefix + with_path(detail::error_text(made.error()), candidate));
+    if (made.error().error != std::errc::file_exists) {
+      return std::unexpected(prefix + with_path(detail::error_text(made.error().error), candidate));
     }
   }
   return std::unexpected(prefix + with_path("too many temporary files exist", *base));
