@@ -47,10 +47,20 @@ std::expected<files::Descriptor, FolderNotHeld> make_held_folder(int dir, const 
 
 std::expected<files::Descriptor, std::error_code> hold_folder_at(int dir, const char *name) {
   files::Descriptor fd(::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!fd.valid() || ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0) {
+  if (!fd.valid()) {
     return std::unexpected(files::last_error());
   }
+  if (const std::error_code error = hold_open_folder(fd.get())) {
+    return std::unexpected(error);
+  }
   return fd;
+}
+
+std::error_code hold_open_folder(int fd) {
+  if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+    return files::last_error();
+  }
+  return {};
 }
 
 Abandoned take_abandoned(int dir, const char *name, mode_t kind) {

@@ -54,6 +54,10 @@ std::expected<files::Descriptor, FolderNotHeld> make_held_folder(int dir, const 
 // opening or the lock where it cannot be held.
 std::expected<files::Descriptor, std::error_code> hold_folder_at(int dir, const char *name);
 
+// Holds the folder open (for reading) as `fd`, as hold_folder_at holds the
+// folder it opens; the error of the lock where it cannot be held.
+std::error_code hold_open_folder(int fd);
+
 // What taking an entry for abandoned found.
 struct Abandoned {
   enum class Found {
