@@ -419,12 +419,20 @@ public:
     return record_.identify(entry_, folder.get());
   }
 
+  // Whether the folder held is the one that `out` names: after the swap,
+  // whether it brought the staging folder in, and not what someone put in
+  // its place while the swap waited.
+  bool named_by(const SiblingName &out) const {
+    return files::still_named(held_.get(), out.parent, out.name.c_str());
+  }
+
   // A step on what is under the name, during which publication writes into
   // it, renames, exchanges or removes it.
   cleanup::LastRemoval::Step step() { return last_.step(); }
 
   // Within `step`, nothing under the name is the build's any more: the
-  // staging folder moved to the output folder.
+  // staging folder moved to the output folder, or someone moved it away
+  // and what is there now is theirs.
   void disowned(cleanup::LastRemoval::Step &step) {
     record_.disown(entry_);
     step.settled();
@@ -532,9 +540,21 @@ Result remove_previous(const PublishOps &ops, const SiblingName &out, StagingFol
   return {};
 }
 
+// The report of a swap that brought in what someone put under the staging
+// name while it waited, and moved that back there: it is theirs, and
+// nothing was published. `undone` is the error of moving it back, where
+// that failed.
+Result staging_replaced(const SiblingName &out, const StagingFolder &staging,
+                        std::error_code undone) {
+  if (undone) {
+    return std::unexpected(OutputError::Restore{out.path, diagnostics::SystemError(undone)});
+  }
+  return std::unexpected(io_error(staging.path(), make_error_code(IoText::staging_replaced)));
+}
+
 // Moves the previous output aside, the staging folder in, and removes the
-// previous output; puts it back when the staging folder cannot move in.
-// Between the two renames
+// previous output; puts it back when the staging folder cannot move in, or
+// when what moved in is not the staging folder. Between the two renames
 // there is no output folder. The backup is named in the record with the
 // staging folder's identity, and its own: a kill in between leaves the next
 // build to put the backup back where the output folder is missing, and to
@@ -571,6 +591,18 @@ Result swap_by_renames(const PublishOps &ops, const SiblingName &out, StagingFol
       record.settle(entry);
       return std::unexpected(io_error(staging.path(), error));
     }
+    if (!staging.named_by(out)) {
+      std::error_code undone = ops.rename(out, staging.at());
+      if (!undone) {
+        undone = ops.rename(backup, out);
+      }
+      staging.disowned(step);
+      if (!undone) {
+        record.settle(entry);
+      }
+      // Else the backup waits, named, for the next build.
+      return staging_replaced(out, staging, undone);
+    }
     record.settle(staging.entry()); // nothing is left under the staging name
     previous_stays = staging.now_under(step, backup.name, entry, previous);
   }
@@ -580,7 +612,9 @@ Result swap_by_renames(const PublishOps &ops, const SiblingName &out, StagingFol
 // Exchanges the staging folder and `previous`, what stands in the output
 // folder's place, in one step, so that the output folder never disappears
 // for a server reading it; the previous output ends under the staging
-// name. Where the exchange is refused (a kernel or file
+// name. What the exchange brought in is not the staging folder where
+// someone put another folder under its name while the exchange waited: it
+// is exchanged back. Where the exchange is refused (a kernel or file
 // system without it), the two renames do the swap.
 Result swap(const PublishOps &ops, const SiblingName &out, StagingFolder &staging,
             const Descriptor &previous, cleanup::BuildRecord &record) {
@@ -594,6 +628,13 @@ Result swap(const PublishOps &ops, const SiblingName &out, StagingFolder &stagin
     }
     if (!ops.exchange(staged, out)) {
       exchanged = true;
+      if (!staging.named_by(out)) {
+        const std::error_code undone = ops.exchange(staged, out);
+        // Under the staging name now: theirs, or, where that failed, the
+        // previous output, which is kept for them to put back.
+        staging.disowned(step);
+        return staging_replaced(out, staging, undone);
+      }
       previous_stays = staging.now_under(step, staged.name, staging.entry(), previous);
     }
   }
@@ -742,8 +783,10 @@ Result StagedOutput::publish() {
 
 // The last look at the output folder's place, judged as the first was
 // (judge_later_look), then the swap with what stands there, held; or, where
-// nothing does, the staging folder renamed into place. What is put in the output folder's place
-// between the look that found nothing and the rename is looked at too, once.
+// nothing does, the staging folder renamed into place, and renamed back
+// where what moved in is not the staging folder but what someone put under
+// its name meanwhile. What is put in the output folder's place between the
+// look that found nothing and the rename is looked at too, once.
 Result StagedOutput::swap_in() {
   const SiblingName out{out_, parent_.get(), out_.filename().native()};
   for (int look = 0;; ++look) {
@@ -769,6 +812,14 @@ Result StagedOutput::swap_in() {
         continue;
       }
       return std::unexpected(io_error(staging_->path(), failed));
+    }
+    if (!staging_->named_by(out)) {
+      const std::error_code undone = ops_.rename(out, staging_->at());
+      staging_->disowned(step);
+      if (undone) {
+        return std::unexpected(io_error(out.path, undone));
+      }
+      return std::unexpected(io_error(staging_->path(), make_error_code(IoText::staging_replaced)));
     }
     staging_->disowned(step);
     return {};

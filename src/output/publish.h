@@ -84,7 +84,9 @@ std::expected<void, errors::OutputError> publish_in_place(const std::filesystem:
 // meanwhile, or an empty folder, is replaced as the first look would
 // replace it; anything else (someone's folder, a link, a file) is left
 // where it stands and refused as the first look would refuse it, with
-// nothing published. The first document runs everything up to the
+// nothing published. The swap publishes only the staging folder it holds:
+// where someone put another folder under its name, that one is moved
+// back and the build fails. The first document runs everything up to the
 // copied sets; publish() runs it when no document came. The first failure is
 // kept and ends all writing; it is reported only by publish(), so that the
 // caller, who calls publish() once rendering has succeeded, reports a

@@ -1402,6 +1402,106 @@ TEST_F(Publish, WhatIsPutInTheOutputsPlaceWhileAFullBuildRunsIsJudgedAsAtTheFirs
   }
 }
 
+// Moves the staging folder away and puts a folder of someone's under its
+// name, as someone may while the call that moves it into place waits: the
+// exchange, or the rename from the staging name. Optionally refuses the
+// exchange that follows, which puts the two back.
+class ReplacingOps final : public detail::PublishOps {
+public:
+  ReplacingOps(bool exchange, bool refuse_undo, fs::path moved)
+      : exchange_(exchange), refuse_undo_(refuse_undo), moved_(std::move(moved)) {}
+
+  std::error_code exchange(const detail::SiblingName &a,
+                           const detail::SiblingName &b) const override {
+    if (!exchange_ || (refuse_undo_ && replaced_)) {
+      return std::make_error_code(std::errc::invalid_argument);
+    }
+    replace(a);
+    return PublishOps::exchange(a, b);
+  }
+  std::error_code rename(const detail::SiblingName &from,
+                         const detail::SiblingName &to) const override {
+    if (from.name.find(".zarvo-staging-") != std::string::npos) {
+      replace(from);
+    }
+    return PublishOps::rename(from, to);
+  }
+
+private:
+  void replace(const detail::SiblingName &staging) const {
+    if (!std::exchange(replaced_, true)) {
+      fs::rename(staging.path, moved_);
+      files::testing::write_file(staging.path / "mine.txt", "mine");
+    }
+  }
+  bool exchange_;
+  bool refuse_undo_;
+  fs::path moved_;
+  mutable bool replaced_ = false;
+};
+
+// What the swap brings in is the staging folder that the build holds, or
+// nothing: a folder put under the staging name while the swap waits is
+// moved back there, where it stays, and the previous output stays in
+// place. The build fails, nothing of the person's is removed, then or by a
+// later build, and the staging folder stays where they moved it. Where
+// moving back fails too, the previous output is kept under the staging
+// name, and nothing is removed.
+TEST_F(Publish, AFolderPutInPlaceOfTheStagingFolderIsNeverPublished) {
+  struct Case {
+    bool exchange;
+    bool had_output;
+    bool refuse_undo;
+  };
+  const Case cases[] = {{true, true, false},
+                        {false, true, false},
+                        {true, false, false},
+                        {false, false, false},
+                        {true, true, true}};
+  static const MapSet none;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.exchange ? "exchange" : "renames") +
+                 (c.had_output ? ", over an output" : ", first build") +
+                 (c.refuse_undo ? ", the exchange back refused" : ""));
+    TempTree fresh;
+    if (c.had_output) {
+      old_output(fresh);
+    }
+    const ReplacingOps ops(c.exchange, c.refuse_undo, fresh / "moved");
+    const auto result = publish_index(ops, fresh.root(), "<p>new</p>");
+    ASSERT_FALSE(result);
+    const std::string text = report_of(result.error(), fresh.root());
+    const auto staging = siblings(fresh.root(), ".zarvo-staging-");
+    ASSERT_EQ(staging.size(), 1u) << ::testing::PrintToString(entries(fresh.root()));
+    const fs::path staging_path = fresh / staging.front().substr(0, staging.front().size() - 1);
+    EXPECT_EQ(read_file(fresh / "moved/index.html"), "<p>new</p>");
+    if (c.refuse_undo) {
+      EXPECT_EQ(text, "could not restore previous output <site>/public after publication failed\n"
+                      "  caused by: Invalid argument (os error 22)");
+      EXPECT_EQ(read_file(fresh / "public/mine.txt"), "mine");
+      EXPECT_EQ(read_file(staging_path / "index.html"), "<p>old</p>");
+    } else {
+      EXPECT_EQ(text, "could not write output <site>/" + staging_path.filename().native() +
+                          "\n  caused by: something else was put in place of the staging folder "
+                          "while the build ran; it is kept there, and nothing was published");
+      EXPECT_EQ(read_file(staging_path / "mine.txt"), "mine");
+      if (c.had_output) {
+        EXPECT_EQ(read_file(fresh / "public/index.html"), "<p>old</p>");
+      } else {
+        EXPECT_FALSE(fs::exists(fresh / "public"));
+      }
+    }
+    EXPECT_TRUE(cleanup::testing::records_in(fresh.root()).empty());
+    static const detail::PublishOps system_ops;
+    const auto later = publish_index(system_ops, fresh.root(), "<p>later</p>");
+    EXPECT_EQ(later.has_value(), !c.refuse_undo);
+    EXPECT_EQ(read_file((c.refuse_undo ? fresh / "public" : staging_path) / "mine.txt"), "mine");
+    if (c.refuse_undo) {
+      EXPECT_EQ(read_file(staging_path / "index.html"), "<p>old</p>");
+    }
+  }
+}
+
 // --clean-output adopts the folder that was checked, with the exchange and
 // with the two renames: the swap knows it as the one checked.
 TEST_F(Publish, AdoptionReplacesTheFolderThatWasChecked) {
