@@ -29,6 +29,9 @@ public:
     case IoText::staging_replaced:
       return "something else was put in place of the staging folder while the build ran; it "
              "is kept there, and nothing was published";
+    case IoText::output_replaced:
+      return "another build replaced the output folder while this one wrote into it; run a "
+             "build without --quick to publish these edits";
     }
     return "unknown error";
   }

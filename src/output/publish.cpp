@@ -292,7 +292,16 @@ Result write_in_place(OutputWay way, std::vector<RenderedDocument> documents,
   }
   // Folders already there are looked up before any is made.
   detail::OutputTree tree(out, std::move(folder), record);
-  return write_into(tree, state->empty, documents, sets);
+  Result written = write_into(tree, state->empty, documents, sets);
+  // A full build that swapped the output folder out meanwhile removes it,
+  // and what this build wrote into it goes with it, or failed to be
+  // written; the output that took its place may have been rendered before
+  // the edits this build publishes, and hold files newer than them, which a
+  // quick build would pass over.
+  if (!files::still_named(tree.root_folder(), *parent, name.c_str())) {
+    return std::unexpected(io_error(out, make_error_code(IoText::output_replaced)));
+  }
+  return written;
 }
 
 // ---- full branch ----------------------------------------------------------
