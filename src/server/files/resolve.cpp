@@ -50,7 +50,7 @@ Resolution counted_resolution(const std::filesystem::path &output_dir, const Rel
     found = look(output_dir, path);
     ++looks;
   }
-  if (!std::holds_alternative<NotFound>(found)) {
+  if (!std::holds_alternative<NotFound>(found) || looks >= served_file_looks) {
     return found;
   }
   struct stat status {};
@@ -62,6 +62,7 @@ Resolution counted_resolution(const std::filesystem::path &output_dir, const Rel
     return files::last_error();
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ++looks;
   return look(output_dir, path);
 }
 
