@@ -55,7 +55,10 @@ struct CopiedSets {
 // Refuses a link between the root and the output folder or on the way to
 // a file, a reserved path in a copied set, a folder holding an
 // unrecognised marker, and a non-empty folder without a marker. Whatever
-// was written before a failure stays. `record` names each temporary first.
+// was written before a failure stays. Where the folder written into is no
+// longer the output folder once the writing ends (a full build swapped it
+// out and removed it), that is the failure, whatever the writing met.
+// `record` names each temporary first.
 std::expected<void, errors::OutputError> publish_in_place(const std::filesystem::path &site_root,
                                                           const OutputPath &output_dir,
                                                           std::vector<RenderedDocument> documents,
