@@ -209,8 +209,16 @@ BuildRecord::Entry BuildRecord::add_in_place(const fs::path &path) {
   return add(in_place_entry, path.native(), {});
 }
 
-void BuildRecord::identify(Entry entry, const struct stat &folder) {
-  mark(identity_mark, entry, identity_text(folder));
+std::error_code BuildRecord::identify(Entry entry, int folder) {
+  if (entry.place < 0) {
+    return {};
+  }
+  struct stat status {};
+  if (::fstat(folder, &status) != 0) {
+    return files::last_error();
+  }
+  mark(identity_mark, entry, identity_text(status));
+  return {};
 }
 
 void BuildRecord::disown(Entry entry) {

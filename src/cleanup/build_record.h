@@ -42,6 +42,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace zarvo::cleanup {
 
@@ -92,12 +93,15 @@ public:
   // kill may leave it cut short and newer than its source.
   Entry add_in_place(const std::filesystem::path &path);
 
-  // The folder with the status `folder` is this build's own under the name
-  // of the folder `entry`: the build has just made it there, or is about to
-  // put it there (the previous output, by a swap). A folder under that name
-  // is believed to be the build's only when a mark names it: a name whose
+  // The folder open as `folder` is this build's own under the name of the
+  // folder `entry`: the build has just made it there, or is about to put it
+  // there (the previous output, by a swap). A folder under that name is
+  // believed to be the build's only when a mark names it: a name whose
   // making failed was someone else's, and something put there since is too.
-  void identify(Entry entry, const struct stat &folder);
+  // The system's error where the folder's identity cannot be read: the
+  // caller then acts on nothing it would leave unmarked. An entry that the
+  // record could not take needs no mark and gives none.
+  [[nodiscard]] std::error_code identify(Entry entry, int folder);
   // Nothing under the name of `entry` is this build's any more: it was
   // never made, it was moved into place or removed, or what is there was
   // put there by someone else and is kept for them. Written down, so that

@@ -3,6 +3,7 @@
 #include "src/cleanup/ended_builds.h"
 #include "src/cleanup/hold.h"
 #include "src/cleanup/last_removals.h"
+#include "src/cleanup/testing/failing_calls.h"
 #include "src/cleanup/testing/in_a_child.h"
 #include "src/cleanup/testing/made_for_ending.h"
 #include "src/cleanup/testing/records.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,6 +86,27 @@ TEST(BuildRecord, ARecordNamingWhatIsNotSettledStays) {
     record.settle();
   }
   EXPECT_EQ(records_in(site.root()).size(), 1u);
+}
+
+// A folder whose identity cannot be read is not marked, and its maker is
+// told, so that it acts on nothing that a kill would leave unmarked.
+TEST(BuildRecord, AnIdentityThatCannotBeReadIsReported) {
+  TempTree site;
+  const std::string seen = files::testing::answer_in_child([&]() -> std::string {
+    BuildRecord record(site.root());
+    const BuildRecord::Entry entry = record.add_folder(site / ".public.zarvo-staging-1-0");
+    const files::Descriptor folder(::open(site.root().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (std::string failed = testing::fail_calls({SYS_fstat, SYS_newfstatat}, EIO);
+        !failed.empty()) {
+      return failed;
+    }
+    return record.identify(entry, folder.get()).message();
+  });
+  if (seen.starts_with("skip: ")) {
+    GTEST_SKIP() << seen.substr(6);
+  }
+  EXPECT_EQ(seen, "Input/output error");
+  EXPECT_EQ(entries_of_record(site.root()), std::vector<std::string>{"d.public.zarvo-staging-1-0"});
 }
 
 TEST(BuildRecord, TemporaryNamesAreTheRecordsOwn) {

@@ -94,9 +94,9 @@ void make_file(const fs::path &path, BuildRecord &record) {
 // Makes the folder at `path` as a build makes one: named first, then told
 // to the record as its own.
 void identify(BuildRecord &record, BuildRecord::Entry entry, const fs::path &path) {
-  struct stat made {};
-  ASSERT_EQ(::stat(path.c_str(), &made), 0) << path;
-  record.identify(entry, made);
+  const files::Descriptor made(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  ASSERT_TRUE(made.valid()) << path;
+  ASSERT_FALSE(record.identify(entry, made.get())) << path;
 }
 
 void make_folder(const fs::path &path, BuildRecord &record) {
@@ -537,6 +537,58 @@ TEST(EndedBuilds, AFolderIsTakenForTheBuildsOnlyWhereItsMarkNamesIt) {
   }
 }
 
+// A folder that a build made but could not open (no descriptor left) is
+// the build's own, though its identity cannot be read: it is removed again
+// at once while it is empty. Where that fails too, its name stays in the
+// record, unmarked, and the next build removes it while it is still empty,
+// and never once someone has put a file in it.
+TEST(EndedBuilds, AFolderMadeButNotOpenedGoesWhileItIsEmpty) {
+  const char *staging = ".public.zarvo-staging-1-0";
+  struct Case {
+    const char *what;
+    std::vector<long> failing;
+    bool left;
+    bool stranger;
+  };
+  const Case cases[] = {
+      {"removed again at once", {SYS_openat}, false, false},
+      {"not removed again", {SYS_openat, SYS_unlinkat}, true, false},
+      {"not removed again, and someone's file put in it", {SYS_openat, SYS_unlinkat}, true, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Site site;
+    // In a process that then ends at once, as a killed build does.
+    const std::string seen = files::testing::answer_in_child([&]() -> std::string {
+      auto *record = new BuildRecord(site.root); // never released
+      const BuildRecord::Entry entry = record->add_folder(site / staging);
+      const files::Descriptor parent(::open(site.root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+      if (std::string failed = testing::fail_calls(c.failing, EMFILE); !failed.empty()) {
+        return failed;
+      }
+      auto made = make_held_folder(parent.get(), staging);
+      if (made) {
+        return "held";
+      }
+      if (!made.error().left) {
+        record->settle(entry); // as its makers do
+      }
+      return made.error().error.message() + (made.error().left ? ", left" : "");
+    });
+    if (seen.starts_with("skip: ")) {
+      GTEST_SKIP() << seen.substr(6);
+    }
+    EXPECT_EQ(seen, std::string("Too many open files") + (c.left ? ", left" : ""));
+    EXPECT_EQ(fs::exists(site / staging), c.left);
+    if (c.stranger) {
+      site.file(fs::path(staging) / "mine.txt", "mine");
+    }
+    site.clean();
+    EXPECT_EQ(fs::exists(site / staging), c.stranger);
+    EXPECT_TRUE(records_in(site.root).empty());
+  }
+}
+
 // A backup is put back where the output folder is missing only where it is
 // the previous output that the dead build moved there; a folder of someone
 // else's under the backup's name stays where it is.
@@ -549,11 +601,9 @@ TEST(EndedBuilds, OnlyTheBuildsOwnBackupIsPutBack) {
     site.file(".public.zarvo-staging-1-1/index.html", "<p>new</p>");
     in_a_killed_build(site.root, [&](BuildRecord &record) {
       struct stat whole {};
-      struct stat previous {};
       ASSERT_EQ(::stat((site / ".public.zarvo-staging-1-1").c_str(), &whole), 0);
-      ASSERT_EQ(::stat((site / "public").c_str(), &previous), 0);
       const BuildRecord::Entry entry = record.add_backup(backup, whole);
-      record.identify(entry, previous);
+      identify(record, entry, site / "public");
       if (ours) {
         fs::rename(site / "public", backup);
       } else {
@@ -719,12 +769,8 @@ TEST(EndedBuilds, TheLeftoversOfTheFirstProcessOfANamespaceGoOnceItIsKilled) {
         fs::create_directories(staging);
         fs::create_directories(staging / "a");
         static files::Descriptor hold(::open(staging.c_str(), O_RDONLY | O_DIRECTORY));
-        struct stat made {};
-        if (::fstat(hold.get(), &made) != 0) {
-          return false;
-        }
-        record->identify(entry, made);
-        return hold_new(hold.get(), AT_FDCWD, staging.c_str());
+        return !record->identify(entry, hold.get()) &&
+               hold_new(hold.get(), AT_FDCWD, staging.c_str());
       },
       testing::BuildToKill::Where::first_of_a_pid_namespace);
   if (started == testing::BuildToKill::Start::no_namespace) {

@@ -1,5 +1,6 @@
 #include "src/cleanup/hold.h"
 
+#include "src/files/identity.h"
 #include "src/files/system_io.h"
 
 #include <fcntl.h>
@@ -10,53 +11,56 @@
 
 namespace zarvo::cleanup {
 
-bool same_file(const struct stat &a, const struct stat &b) noexcept {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-bool same_file(int a, int b) noexcept {
-  struct stat first {};
-  struct stat second {};
-  return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && same_file(first, second);
-}
-
-bool still_named(int fd, int dir, const char *name) noexcept {
-  struct stat open {};
-  struct stat named {};
-  return ::fstat(fd, &open) == 0 && ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-         same_file(open, named);
-}
-
 bool hold_new(int fd, int dir, const char *name) {
   if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
     // Taken by a sweep; any other failure means no locks here at all.
     return errno != EWOULDBLOCK;
   }
-  return still_named(fd, dir, name);
+  return files::still_named(fd, dir, name);
 }
 
-std::expected<files::Descriptor, std::error_code> make_held_folder(int dir, const char *name) {
+std::expected<files::Descriptor, FolderNotHeld> make_held_folder(int dir, const char *name) {
   if (::mkdirat(dir, name, 0777) != 0) {
-    return std::unexpected(files::last_error());
+    return std::unexpected(FolderNotHeld{files::last_error()});
   }
   files::Descriptor fd(::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!fd.valid()) {
-    // Gone already: removed by a clean-up that took it for a dead build's.
-    return std::unexpected(errno == ENOENT ? std::make_error_code(std::errc::file_exists)
-                                           : files::last_error());
+    const std::error_code error = files::last_error();
+    switch (errno) {
+    case ENOENT: // removed by a clean-up that took it for a dead build's
+      return std::unexpected(FolderNotHeld{std::make_error_code(std::errc::file_exists)});
+    case ENOTDIR: // something else put in its place since: someone else's
+    case ELOOP:
+      return std::unexpected(FolderNotHeld{error});
+    default:
+      // The folder just made, which nothing was written into: it goes
+      // only while it is empty, as the next build would take it.
+      const bool left = ::unlinkat(dir, name, AT_REMOVEDIR) != 0 && errno != ENOENT;
+      return std::unexpected(FolderNotHeld{error, left});
+    }
   }
   if (!hold_new(fd.get(), dir, name)) {
-    return std::unexpected(std::make_error_code(std::errc::file_exists));
+    return std::unexpected(FolderNotHeld{std::make_error_code(std::errc::file_exists)});
   }
   return fd;
 }
 
 std::expected<files::Descriptor, std::error_code> hold_folder_at(int dir, const char *name) {
   files::Descriptor fd(::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!fd.valid() || ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0) {
+  if (!fd.valid()) {
     return std::unexpected(files::last_error());
   }
+  if (const std::error_code error = hold_open_folder(fd.get())) {
+    return std::unexpected(error);
+  }
   return fd;
+}
+
+std::error_code hold_open_folder(int fd) {
+  if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+    return files::last_error();
+  }
+  return {};
 }
 
 Abandoned take_abandoned(int dir, const char *name, mode_t kind) {
@@ -85,7 +89,7 @@ Abandoned take_abandoned(int dir, const char *name, mode_t kind) {
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
     return {errno == EWOULDBLOCK ? Abandoned::Found::held : Abandoned::Found::other, {}, {}};
   }
-  if (!still_named(fd.get(), dir, name)) {
+  if (!files::still_named(fd.get(), dir, name)) {
     // Renamed away or replaced meanwhile: what is there now is looked at
     // by the next clean-up.
     return {Abandoned::Found::held, {}, {}};

@@ -29,32 +29,34 @@ namespace zarvo::cleanup {
 // then either.
 bool hold_new(int fd, int dir, const char *name);
 
-// Whether the statuses `a` and `b` are of one file: the same device and
-// inode. What a name leads to is checked against what was opened by this,
-// and nothing else.
-bool same_file(const struct stat &a, const struct stat &b) noexcept;
-
-// Whether the descriptors `a` and `b` are open on one file. Allocates
-// nothing.
-bool same_file(int a, int b) noexcept;
-
-// Whether `name` in the folder open as `dir` (or the path `name`, with
-// AT_FDCWD) still leads to the entry open as `fd`, without following a link
-// at `name`: a rename since the opening makes it another's. Allocates
-// nothing.
-bool still_named(int fd, int dir, const char *name) noexcept;
+// Why make_held_folder gives no folder.
+struct FolderNotHeld {
+  std::error_code error;
+  // The folder was made, and could be neither opened (no descriptor left,
+  // no memory, no right to read it) nor removed again: it is still the
+  // maker's, whose record names it without its identity, which could not
+  // be read. The maker leaves it named, for the next build, which removes
+  // an unmarked folder only if it is empty, as this one is.
+  bool left = false;
+};
 
 // Makes the folder `name` in the folder open as `dir`, and holds it from
 // the moment it is made. EEXIST when something is there already, or when a
 // clean-up took the new folder before it was held: either way the name is
-// someone else's, and the maker tries another.
-std::expected<files::Descriptor, std::error_code> make_held_folder(int dir, const char *name);
+// someone else's, and the maker tries another. A folder made that cannot be
+// opened is removed again at once where it is still empty; otherwise it is
+// left, as FolderNotHeld says.
+std::expected<files::Descriptor, FolderNotHeld> make_held_folder(int dir, const char *name);
 
 // A held descriptor of the folder `name` in the folder open as `dir` as it
 // is now (never through a link at `name`: ELOOP or ENOTDIR there), which
 // keeps a clean-up away from it wherever renames take it; the error of the
 // opening or the lock where it cannot be held.
 std::expected<files::Descriptor, std::error_code> hold_folder_at(int dir, const char *name);
+
+// Holds the folder open (for reading) as `fd`, as hold_folder_at holds the
+// folder it opens; the error of the lock where it cannot be held.
+std::error_code hold_open_folder(int fd);
 
 // What taking an entry for abandoned found.
 struct Abandoned {

@@ -1,7 +1,7 @@
 #include "src/cleanup/removal.h"
 
-#include "src/cleanup/hold.h"
 #include "src/files/below_root.h"
+#include "src/files/identity.h"
 #include "src/files/path_components.h"
 #include "src/files/system_io.h"
 
@@ -164,7 +164,7 @@ int remove_held_folder(int parent, const char *name, int held) noexcept {
   if (const int error = device_of(parent, parent_device)) {
     return error;
   }
-  if (!still_named(held, parent, name)) {
+  if (!files::still_named(held, parent, name)) {
     return 0;
   }
   if (const int error = files::check_same_file_system(held, parent_device)) {
@@ -176,7 +176,7 @@ int remove_held_folder(int parent, const char *name, int held) noexcept {
     if (const int error = empty_folder(held, parent_device, 0)) {
       return error;
     }
-    if (!still_named(held, parent, name)) {
+    if (!files::still_named(held, parent, name)) {
       return 0;
     }
     if (::unlinkat(parent, name, AT_REMOVEDIR) == 0 || errno == ENOENT) {

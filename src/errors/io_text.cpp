@@ -26,6 +26,12 @@ public:
     case IoText::foreign_previous_output:
       return "it is not an output that Zarvo published; it was put in place of the output "
              "folder while the build ran, and is kept";
+    case IoText::staging_replaced:
+      return "something else was put in place of the staging folder while the build ran; it "
+             "is kept there, and nothing was published";
+    case IoText::output_replaced:
+      return "another build replaced the output folder while this one wrote into it; run a "
+             "build without --quick to publish these edits";
     }
     return "unknown error";
   }

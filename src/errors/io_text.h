@@ -15,6 +15,8 @@ enum class IoText {
   invalid_timestamp,        // "invalid timestamp"
   mount_below_output,       // "a file system is mounted here; ..."
   foreign_previous_output,  // "it is not an output that Zarvo published; ..."
+  staging_replaced,         // "something else was put in place of the staging folder ..."
+  output_replaced,          // "another build replaced the output folder ..."
 };
 
 // An error code whose message() is the fixed text of `text`.

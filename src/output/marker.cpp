@@ -89,27 +89,28 @@ inspect_output_directory_at(int parent, const std::string &name, const fs::path 
   if (!folder.valid()) {
     return std::unexpected(io_error(out, files::last_error()));
   }
-  auto marker = output_marker_state(folder.get(), out);
+  auto state = output_folder_state(folder.get(), out);
+  if (state && examined != nullptr) {
+    *examined = std::move(folder);
+  }
+  return state;
+}
+
+std::expected<OutputDirectoryState, OutputError> output_folder_state(int folder,
+                                                                     const fs::path &out) {
+  auto marker = output_marker_state(folder, out);
   if (!marker) {
     return std::unexpected(std::move(marker.error()));
   }
-  auto empty = files::folder_is_empty(folder.get());
+  auto empty = files::folder_is_empty(folder);
   if (!empty) {
     return std::unexpected(io_error(out, empty.error()));
-  }
-  if (examined != nullptr) {
-    *examined = std::move(folder);
   }
   return OutputDirectoryState{out, *marker, true, *empty};
 }
 
 std::expected<OutputMarkerState, OutputError> output_marker_state(int folder, const fs::path &out) {
   return marker_state_at(folder, std::string(marker_name).c_str(), out / marker_name);
-}
-
-bool holds_output_marker(int folder) {
-  const auto state = marker_state_at(folder, std::string(marker_name).c_str(), {});
-  return state && *state == OutputMarkerState::Valid;
 }
 
 std::expected<void, OutputError> write_output_marker(detail::OutputTree &tree) {

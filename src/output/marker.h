@@ -40,14 +40,16 @@ std::expected<OutputDirectoryState, errors::OutputError>
 inspect_output_directory_at(int parent, const std::string &name, const std::filesystem::path &out,
                             files::Descriptor *examined = nullptr);
 
+// The state of the folder open (for reading) as `folder`, whose path is
+// `out`, read as the inspection reads it: its marker, and whether it is
+// empty.
+std::expected<OutputDirectoryState, errors::OutputError>
+output_folder_state(int folder, const std::filesystem::path &out);
+
 // The state of the marker of the folder open as `folder`, whose path is
 // `out`, read as the inspection reads it.
 std::expected<OutputMarkerState, errors::OutputError>
 output_marker_state(int folder, const std::filesystem::path &out);
-
-// Whether the folder open as `folder` holds the marker, exactly: a folder
-// that a build published. Anything that keeps it from being read is no.
-bool holds_output_marker(int folder);
 
 // Creates or truncates the marker in the root folder of `tree` (never
 // through a link) and writes the 16 bytes.

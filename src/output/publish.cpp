@@ -6,6 +6,7 @@
 #include "src/cleanup/mounts.h"
 #include "src/errors/io_text.h"
 #include "src/files/below_root.h"
+#include "src/files/identity.h"
 #include "src/files/system_io.h"
 #include "src/output/detail/io_error.h"
 #include "src/output/detail/publish_ops.h"
@@ -119,14 +120,46 @@ std::expected<int, OutputError> make_way(OutputWay &way, const fs::path &shown) 
   return way.folder.get();
 }
 
-// The output folder's state, examined from its parent; the folder examined
-// is left open as `examined` where given.
+// The one look at what stands in the output folder's place `out`, the
+// entry `name` of the folder open as `parent`: its state, and the folder
+// left open as `examined`. A link there is refused as the check of the way
+// refuses one, as its last step.
+std::expected<OutputDirectoryState, OutputError> look_at_output_place(int parent,
+                                                                      const std::string &name,
+                                                                      const fs::path &out,
+                                                                      Descriptor &examined) {
+  auto state = inspect_output_directory_at(parent, name, out, &examined);
+  if (!state && std::holds_alternative<OutputError::OutputSymlink>(state.error().variant())) {
+    return std::unexpected(OutputError::OutputAncestorSymlink{out});
+  }
+  return state;
+}
+
+// The output folder's state, looked at from its parent, where the way to
+// it is complete; the folder is left open as `examined`.
 std::expected<OutputDirectoryState, OutputError> inspect_output(const OutputWay &way,
-                                                                Descriptor *examined = nullptr) {
+                                                                Descriptor &examined) {
   if (!way.complete()) {
     return OutputDirectoryState{way.out};
   }
-  return inspect_output_directory_at(way.folder.get(), way.name(), way.out, examined);
+  return look_at_output_place(way.folder.get(), way.name(), way.out, examined);
+}
+
+// The one judgement of what stands in the output folder's place, made at
+// every look at it: as publication begins, just before a full build's swap,
+// and of whatever else the swap found there in the instant between. Nothing
+// there, an empty folder, and an output under the marker may be replaced or
+// written into: an empty folder holds nothing to lose. A folder under
+// another marker, or holding files without one, only where `adopt` says
+// that --clean-output adopts it.
+Result judge_output_place(const OutputDirectoryState &state, bool adopt) {
+  if (state.marker == OutputMarkerState::Unrecognized && !adopt) {
+    return std::unexpected(OutputError::InvalidMarker{state.path, state.path / marker_name});
+  }
+  if (state.marker == OutputMarkerState::Missing && state.exists && !state.empty && !adopt) {
+    return std::unexpected(OutputError::UnmanagedOutput{state.path});
+  }
+  return {};
 }
 
 Result check_reserved(const CopiedSets &sets) {
@@ -197,50 +230,11 @@ Result refresh_copy(detail::OutputTree &tree, const CopiedFileSet &set, const Ou
   return copy_file_to_output(tree, source, path);
 }
 
-// Whether a quick build may write into the output folder in `state`.
-Result may_write_in_place(const OutputDirectoryState &state) {
-  if (state.marker == OutputMarkerState::Unrecognized) {
-    return std::unexpected(OutputError::InvalidMarker{state.path, state.path / marker_name});
-  }
-  if (state.marker == OutputMarkerState::Missing && state.exists && !state.empty) {
-    return std::unexpected(OutputError::UnmanagedOutput{state.path});
-  }
-  return {};
-}
-
-Result write_in_place(OutputWay way, std::vector<RenderedDocument> documents,
-                      const CopiedSets &sets, cleanup::BuildRecord &record) {
-  const fs::path &out = way.out;
-  // The folder written into is the one examined.
-  Descriptor folder;
-  auto state = inspect_output(way, &folder);
-  if (!state) {
-    return std::unexpected(std::move(state.error()));
-  }
-  if (auto allowed = may_write_in_place(*state); !allowed) {
-    return allowed;
-  }
-  auto parent = make_way(way, out);
-  if (!parent) {
-    return std::unexpected(std::move(parent.error()));
-  }
-  if (!folder.valid()) {
-    const std::string name = way.name();
-    if (::mkdirat(*parent, name.c_str(), 0777) != 0 && errno != EEXIST) {
-      return std::unexpected(io_error(out, files::last_error()));
-    }
-    // Made here, or by another build a moment ago: examined as it is now.
-    state = inspect_output_directory_at(*parent, name, out, &folder);
-    if (!state) {
-      return std::unexpected(std::move(state.error()));
-    }
-    if (auto allowed = may_write_in_place(*state); !allowed) {
-      return allowed;
-    }
-  }
-  const bool fresh = state->empty;
-  // Folders already there are looked up before any is made.
-  detail::OutputTree tree(out, std::move(folder), record);
+// Writes into the output folder of `tree`, which was `fresh` (absent or
+// empty) when examined: the marker first, then the copied files whose source
+// is newer, then every document.
+Result write_into(detail::OutputTree &tree, bool fresh, std::vector<RenderedDocument> &documents,
+                  const CopiedSets &sets) {
   // The marker comes first, so that an interrupted first build leaves a
   // folder the next build recognises as its own.
   if (fresh) {
@@ -265,22 +259,64 @@ Result write_in_place(OutputWay way, std::vector<RenderedDocument> documents,
   return {};
 }
 
+Result write_in_place(OutputWay way, std::vector<RenderedDocument> documents,
+                      const CopiedSets &sets, cleanup::BuildRecord &record) {
+  const fs::path &out = way.out;
+  // The folder written into is the one examined. A quick build adopts
+  // nothing.
+  Descriptor folder;
+  auto state = inspect_output(way, folder);
+  if (!state) {
+    return std::unexpected(std::move(state.error()));
+  }
+  if (auto allowed = judge_output_place(*state, false); !allowed) {
+    return allowed;
+  }
+  auto parent = make_way(way, out);
+  if (!parent) {
+    return std::unexpected(std::move(parent.error()));
+  }
+  const std::string name = way.name();
+  if (!folder.valid()) {
+    if (::mkdirat(*parent, name.c_str(), 0777) != 0 && errno != EEXIST) {
+      return std::unexpected(io_error(out, files::last_error()));
+    }
+    // Made here, or by another build a moment ago: examined as it is now.
+    state = look_at_output_place(*parent, name, out, folder);
+    if (!state) {
+      return std::unexpected(std::move(state.error()));
+    }
+    if (auto allowed = judge_output_place(*state, false); !allowed) {
+      return allowed;
+    }
+  }
+  // Folders already there are looked up before any is made.
+  detail::OutputTree tree(out, std::move(folder), record);
+  Result written = write_into(tree, state->empty, documents, sets);
+  // A full build that swapped the output folder out meanwhile removes it,
+  // and what this build wrote into it goes with it, or failed to be
+  // written; the output that took its place may have been rendered before
+  // the edits this build publishes, and hold files newer than them, which a
+  // quick build would pass over.
+  if (!files::still_named(tree.root_folder(), *parent, name.c_str())) {
+    return std::unexpected(io_error(out, make_error_code(IoText::output_replaced)));
+  }
+  return written;
+}
+
 // ---- full branch ----------------------------------------------------------
 
-struct Sibling {
-  fs::path parent;
-  std::string name;
-};
-
-std::expected<Sibling, OutputError> parent_and_name(const fs::path &out) {
+// The output folder's name, its final component, which the staging and
+// backup names beside it carry.
+std::expected<std::string, OutputError> output_name(const fs::path &out) {
   if (!out.has_parent_path()) {
     return std::unexpected(io_error(out, make_error_code(IoText::output_has_no_parent)));
   }
-  const std::string name = out.filename().native();
+  std::string name = out.filename().native();
   if (name.empty() || !utf8::is_valid(name)) {
     return std::unexpected(io_error(out, make_error_code(IoText::output_name_not_utf8)));
   }
-  return Sibling{out.parent_path(), name};
+  return name;
 }
 
 constexpr int sibling_attempts = 32;
@@ -296,6 +332,18 @@ std::expected<std::string, OutputError> choose_backup(const SiblingName &out) {
   }
   return std::unexpected(
       io_error(out.path.parent_path(), make_error_code(IoText::backup_names_exhausted)));
+}
+
+// The judgement of a full build's later look at `state`, with the folder
+// that stands there open as `folder` (none where nothing stands there):
+// --clean-output adopts only the folder that the first look examined, kept
+// open as `first` since and known by its identity. A folder put in its
+// place later is someone else's, and is replaced only where the judgement
+// would replace it without adopting anything.
+Result judge_later_look(const OutputDirectoryState &state, int folder, bool clean_output,
+                        const Descriptor &first) {
+  const bool examined_first = folder >= 0 && first.valid() && files::same_file(folder, first.get());
+  return judge_output_place(state, clean_output && examined_first);
 }
 
 } // namespace
@@ -318,10 +366,12 @@ std::expected<std::string, OutputError> choose_backup(const SiblingName &out) {
 // folder's place by someone else) is never the build's, whatever kills it.
 class detail::StagingFolder {
 public:
+  // `clean_output` and `first` judge what the swap finds in the output
+  // folder's place, as judge_later_look does; `first` outlives this.
   StagingFolder(const PublishOps &ops, cleanup::BuildRecord &record, fs::path parent_path,
-                int parent)
+                int parent, bool clean_output, const Descriptor &first)
       : ops_(ops), record_(record), parent_path_(std::move(parent_path)), parent_(parent),
-        last_(parent_, &record_) {}
+        clean_output_(clean_output), first_(first), last_(parent_, &record_) {}
   ~StagingFolder() { (void)remove(); }
   StagingFolder(const StagingFolder &) = delete;
   StagingFolder &operator=(const StagingFolder &) = delete;
@@ -330,7 +380,8 @@ public:
   // in the record before it is made and held from the moment it is made. A
   // name that is taken, or that another build's clean-up took for
   // abandoned before it was held, is left, disowned in the record, and the
-  // next name is tried.
+  // next name is tried. A folder made that could be neither held nor
+  // removed again stays named in the record, for the next build.
   Result make(const std::string &output_name) {
     cleanup::LastRemoval::Step step = last_.step();
     for (int attempt = 0; attempt < sibling_attempts; ++attempt) {
@@ -343,13 +394,19 @@ public:
         name_ = std::move(name);
         path_ = std::move(path);
         entry_ = entry;
-        identify(held_);
         (void)step.hold(name_, held_.get());
+        // Unmarked, the folder would outlive a kill: it goes with this
+        // object, never written into.
+        if (const std::error_code error = identify(held_)) {
+          return std::unexpected(io_error(path_, error));
+        }
         return {};
       }
-      record_.settle(entry); // not made: what is there is someone else's
-      if (made.error() != std::errc::file_exists) {
-        return std::unexpected(io_error(path, made.error()));
+      if (!made.error().left) {
+        record_.settle(entry); // not made, or gone again: what is there is someone else's
+      }
+      if (made.error().error != std::errc::file_exists) {
+        return std::unexpected(io_error(path, made.error().error));
       }
     }
     return std::unexpected(
@@ -365,21 +422,27 @@ public:
 
   // Tells the record that the folder open as `folder` is the build's own
   // under the name: the staging folder just made, or, before an exchange,
-  // the previous output that it is about to put there. Within a step.
-  void identify(const Descriptor &folder) {
-    struct stat status {};
-    if (::fstat(folder.get(), &status) == 0) {
-      record_.identify(entry_, status);
-    }
+  // the previous output that it is about to put there. Within a step. The
+  // error where the record cannot be told: nothing may then be put there.
+  [[nodiscard]] std::error_code identify(const Descriptor &folder) {
+    return record_.identify(entry_, folder.get());
+  }
+
+  // Whether the folder held is the one that `out` names: after the swap,
+  // whether it brought the staging folder in, and not what someone put in
+  // its place while the swap waited.
+  bool named_by(const SiblingName &out) const {
+    return files::still_named(held_.get(), out.parent, out.name.c_str());
   }
 
   // A step on what is under the name, during which publication writes into
   // it, renames, exchanges or removes it.
   cleanup::LastRemoval::Step step() { return last_.step(); }
 
-  // The staging folder moved to the output folder within `step`: nothing is
-  // left under its name.
-  void moved_in(cleanup::LastRemoval::Step &step) {
+  // Within `step`, nothing under the name is the build's any more: the
+  // staging folder moved to the output folder, or someone moved it away
+  // and what is there now is theirs.
+  void disowned(cleanup::LastRemoval::Step &step) {
     record_.disown(entry_);
     step.settled();
     gone_ = true;
@@ -389,37 +452,40 @@ public:
   // beside it (the staging name after an exchange, the backup's after
   // renames), which `entry` of the record names: that is now the folder to
   // remove. It is `previous`, the folder that stood in the output folder's
-  // place as the swap began, or, where another build published in the
-  // instant between, that build's output, which goes as the previous output
-  // would. Anything else (a folder without the marker, a link) was put in
-  // the output folder's place in that instant by someone else: it is kept,
-  // disowned in the record, and reported. An error where what is there
-  // could not be held: it stays, named, for the next build.
+  // place as the swap began, or what took its place in the instant
+  // between, judged as every look at the output folder's place judges
+  // (judge_later_look): another build's output, or an empty folder, goes
+  // as the previous output would. Anything else (a folder of someone's
+  // files, a link) is kept, disowned in the record, and reported. An error
+  // where what is there could not be held or marked: it stays, named, for
+  // the next build.
   std::error_code now_under(cleanup::LastRemoval::Step &step, std::string name,
                             cleanup::BuildRecord::Entry entry, const Descriptor &previous) {
     path_ = parent_path_ / name;
     name_ = std::move(name);
     entry_ = entry;
+    gone_ = true;
     auto there = cleanup::hold_folder_at(parent_, name_.c_str());
-    const bool folder = there || (there.error() != std::errc::not_a_directory &&
-                                  there.error() != std::errc::too_many_symbolic_link_levels);
-    if (!folder || (there && !cleanup::same_file(there->get(), previous.get()) &&
-                    !holds_output_marker(there->get()))) {
-      record_.disown(entry_);
-      step.settled();
-      gone_ = true;
-      return make_error_code(IoText::foreign_previous_output);
-    }
-    if (!there) {
+    if (!there && there.error() != std::errc::not_a_directory &&
+        there.error() != std::errc::too_many_symbolic_link_levels) {
       step.left();
-      gone_ = true;
       return there.error();
     }
+    const bool is_previous = there && files::same_file(there->get(), previous.get());
+    if (!there || (!is_previous && !replaceable(there->get()))) {
+      record_.disown(entry_);
+      step.settled();
+      return make_error_code(IoText::foreign_previous_output);
+    }
     held_ = std::move(*there);
-    if (!cleanup::same_file(held_.get(), previous.get())) {
-      identify(held_);
+    if (!is_previous) {
+      if (const std::error_code error = identify(held_)) {
+        step.left();
+        return error;
+      }
     }
     (void)step.hold(name_, held_.get());
+    gone_ = false;
     return {};
   }
 
@@ -442,10 +508,19 @@ public:
   }
 
 private:
+  // Whether the folder open as `folder`, found under the name where the
+  // previous output was expected, may be removed as the previous output.
+  bool replaceable(int folder) const {
+    const auto state = output_folder_state(folder, path_);
+    return state && judge_later_look(*state, folder, clean_output_, first_);
+  }
+
   const PublishOps &ops_;
   cleanup::BuildRecord &record_;
   fs::path parent_path_;
   int parent_;
+  bool clean_output_;
+  const Descriptor &first_;
   cleanup::LastRemoval last_;
   std::string name_;
   fs::path path_;
@@ -458,75 +533,42 @@ namespace {
 
 using detail::StagingFolder;
 
-// What stands in the output folder's place as the swap begins, held: the
-// folder that the check examined (kept open since, so that it is known
-// by its identity whatever was renamed meanwhile), or an output that
-// another build has published there since; none where nothing is there.
-// Anything else was put there by someone else while the build ran: it is
-// left where it stands and refused as the check refuses it, so that
-// nothing is published and nothing of theirs moves.
-std::expected<Descriptor, OutputError> judge_output_place(const SiblingName &out,
-                                                          const Descriptor &checked) {
-  struct stat status {};
-  if (::fstatat(out.parent, out.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno == ENOENT) {
-      return Descriptor();
-    }
-    return std::unexpected(io_error(out.path, files::last_error()));
-  }
-  // A link is refused as the check refuses it, as the last step of the way.
-  if (S_ISLNK(status.st_mode)) {
-    return std::unexpected(OutputError::OutputAncestorSymlink{out.path});
-  }
-  if (!S_ISDIR(status.st_mode)) {
-    return std::unexpected(OutputError::OutputNotDirectory{out.path});
-  }
-  auto held = cleanup::hold_folder_at(out.parent, out.name.c_str());
-  if (!held) {
-    return std::unexpected(io_error(out.path, held.error()));
-  }
-  if (checked.valid() && cleanup::same_file(held->get(), checked.get())) {
-    return std::move(*held);
-  }
-  auto marker = output_marker_state(held->get(), out.path);
-  if (!marker) {
-    return std::unexpected(std::move(marker.error()));
-  }
-  switch (*marker) {
-  case OutputMarkerState::Valid:
-    return std::move(*held);
-  case OutputMarkerState::Unrecognized:
-    return std::unexpected(OutputError::InvalidMarker{out.path, out.path / marker_name});
-  case OutputMarkerState::Missing:
-    break;
-  }
-  return std::unexpected(OutputError::UnmanagedOutput{out.path});
-}
-
-// Once the swap has put the new output in place, and `kept` says whether
-// the previous output could be held where the swap put it, its removal;
-// PublishedWithBackup where it stays there.
+// Once the swap has put the new output in place, and `previous_stays` says
+// why the previous output could not be held where the swap put it, if it
+// could not, its removal; PublishedWithBackup where it stays there.
 Result remove_previous(const PublishOps &ops, const SiblingName &out, StagingFolder &staging,
-                       std::error_code kept) {
-  if (!kept) {
+                       std::error_code previous_stays) {
+  if (!previous_stays) {
     ops.reached(PublishStep::swapped);
-    kept = staging.remove();
+    previous_stays = staging.remove();
   }
-  if (kept) {
-    return std::unexpected(
-        OutputError::PublishedWithBackup{out.path, staging.path(), diagnostics::SystemError(kept)});
+  if (previous_stays) {
+    return std::unexpected(OutputError::PublishedWithBackup{
+        out.path, staging.path(), diagnostics::SystemError(previous_stays)});
   }
   return {};
 }
 
+// The report of a swap that brought in what someone put under the staging
+// name while it waited, and moved that back there: it is theirs, and
+// nothing was published. `undone` is the error of moving it back, where
+// that failed.
+Result staging_replaced(const SiblingName &out, const StagingFolder &staging,
+                        std::error_code undone) {
+  if (undone) {
+    return std::unexpected(OutputError::Restore{out.path, diagnostics::SystemError(undone)});
+  }
+  return std::unexpected(io_error(staging.path(), make_error_code(IoText::staging_replaced)));
+}
+
 // Moves the previous output aside, the staging folder in, and removes the
-// previous output; puts it back when the staging folder cannot move in.
-// Between the two renames there is no output folder. The backup is named
-// in the record with the staging folder's identity, and its own: a kill in
-// between leaves the next build to put the backup back where the output
-// folder is missing, and to remove it once the staging folder stands
-// there. The two renames are one step: a stop between them waits until the
-// output folder is back or new.
+// previous output; puts it back when the staging folder cannot move in, or
+// when what moved in is not the staging folder. Between the two renames
+// there is no output folder. The backup is named in the record with the
+// staging folder's identity, and its own: a kill in between leaves the next
+// build to put the backup back where the output folder is missing, and to
+// remove it once the staging folder stands there. The two renames are one
+// step: a stop between them waits until the output folder is back or new.
 Result swap_by_renames(const PublishOps &ops, const SiblingName &out, StagingFolder &staging,
                        const Descriptor &previous, cleanup::BuildRecord &record) {
   auto backup_name = choose_backup(out);
@@ -538,15 +580,14 @@ Result swap_by_renames(const PublishOps &ops, const SiblingName &out, StagingFol
   if (::fstat(staging.held().get(), &whole) != 0) {
     return std::unexpected(io_error(staging.path(), files::last_error()));
   }
-  struct stat aside {};
-  if (::fstat(previous.get(), &aside) != 0) {
-    return std::unexpected(io_error(out.path, files::last_error()));
-  }
-  std::error_code kept;
+  std::error_code previous_stays;
   {
     cleanup::LastRemoval::Step step = staging.step();
     const cleanup::BuildRecord::Entry entry = record.add_backup(backup.path, whole);
-    record.identify(entry, aside);
+    if (const std::error_code error = record.identify(entry, previous.get())) {
+      record.settle(entry);
+      return std::unexpected(io_error(out.path, error));
+    }
     if (auto error = ops.rename(out, backup)) {
       record.settle(entry);
       return std::unexpected(io_error(out.path, error));
@@ -559,34 +600,57 @@ Result swap_by_renames(const PublishOps &ops, const SiblingName &out, StagingFol
       record.settle(entry);
       return std::unexpected(io_error(staging.path(), error));
     }
+    if (!staging.named_by(out)) {
+      std::error_code undone = ops.rename(out, staging.at());
+      if (!undone) {
+        undone = ops.rename(backup, out);
+      }
+      staging.disowned(step);
+      if (!undone) {
+        record.settle(entry);
+      }
+      // Else the backup waits, named, for the next build.
+      return staging_replaced(out, staging, undone);
+    }
     record.settle(staging.entry()); // nothing is left under the staging name
-    kept = staging.now_under(step, backup.name, entry, previous);
+    previous_stays = staging.now_under(step, backup.name, entry, previous);
   }
-  return remove_previous(ops, out, staging, kept);
+  return remove_previous(ops, out, staging, previous_stays);
 }
 
 // Exchanges the staging folder and `previous`, what stands in the output
 // folder's place, in one step, so that the output folder never disappears
 // for a server reading it; the previous output ends under the staging
-// name. Where the exchange is refused (a kernel or file system without
-// it), the two renames do the swap.
+// name. What the exchange brought in is not the staging folder where
+// someone put another folder under its name while the exchange waited: it
+// is exchanged back. Where the exchange is refused (a kernel or file
+// system without it), the two renames do the swap.
 Result swap(const PublishOps &ops, const SiblingName &out, StagingFolder &staging,
             const Descriptor &previous, cleanup::BuildRecord &record) {
   const SiblingName staged = staging.at();
   bool exchanged = false;
-  std::error_code kept;
+  std::error_code previous_stays;
   {
     cleanup::LastRemoval::Step step = staging.step();
-    staging.identify(previous);
+    if (const std::error_code error = staging.identify(previous)) {
+      return std::unexpected(io_error(out.path, error));
+    }
     if (!ops.exchange(staged, out)) {
       exchanged = true;
-      kept = staging.now_under(step, staged.name, staging.entry(), previous);
+      if (!staging.named_by(out)) {
+        const std::error_code undone = ops.exchange(staged, out);
+        // Under the staging name now: theirs, or, where that failed, the
+        // previous output, which is kept for them to put back.
+        staging.disowned(step);
+        return staging_replaced(out, staging, undone);
+      }
+      previous_stays = staging.now_under(step, staged.name, staging.entry(), previous);
     }
   }
   if (!exchanged) {
     return swap_by_renames(ops, out, staging, previous, record);
   }
-  return remove_previous(ops, out, staging, kept);
+  return remove_previous(ops, out, staging, previous_stays);
 }
 
 const PublishOps &system_ops() {
@@ -633,16 +697,12 @@ Result StagedOutput::open() {
   if (auto checked = check_reserved(sets_); !checked) {
     return checked;
   }
-  auto state = inspect_output(*way, &checked_);
+  auto state = inspect_output(*way, first_);
   if (!state) {
     return std::unexpected(std::move(state.error()));
   }
-  if (state->marker == OutputMarkerState::Unrecognized && !clean_output_) {
-    return std::unexpected(OutputError::InvalidMarker{out_, out_ / marker_name});
-  }
-  if (state->marker == OutputMarkerState::Missing && state->exists && !state->empty &&
-      !clean_output_) {
-    return std::unexpected(OutputError::UnmanagedOutput{out_});
+  if (auto allowed = judge_output_place(*state, clean_output_); !allowed) {
+    return allowed;
   }
   // The previous output goes as a whole: whatever is mounted inside would
   // go with it, so nothing changes.
@@ -652,16 +712,17 @@ Result StagedOutput::open() {
           io_error(std::move(*mount), make_error_code(IoText::mount_below_output)));
     }
   }
-  auto sibling = parent_and_name(out_);
-  if (!sibling) {
-    return std::unexpected(std::move(sibling.error()));
+  auto name = output_name(out_);
+  if (!name) {
+    return std::unexpected(std::move(name.error()));
   }
-  if (auto parent = make_way(*way, sibling->parent); !parent) {
+  if (auto parent = make_way(*way, out_.parent_path()); !parent) {
     return std::unexpected(std::move(parent.error()));
   }
   parent_ = std::move(way->folder);
-  staging_ = std::make_unique<StagingFolder>(ops_, record_, sibling->parent, parent_.get());
-  if (auto made = staging_->make(sibling->name); !made) {
+  staging_ = std::make_unique<StagingFolder>(ops_, record_, out_.parent_path(), parent_.get(),
+                                             clean_output_, first_);
+  if (auto made = staging_->make(*name); !made) {
     return made;
   }
   // The staging folder was just made: every folder in it is made here.
@@ -729,21 +790,49 @@ Result StagedOutput::publish() {
   return swap_in();
 }
 
+// The last look at the output folder's place, judged as the first was
+// (judge_later_look), then the swap with what stands there, held; or, where
+// nothing does, the staging folder renamed into place, and renamed back
+// where what moved in is not the staging folder but what someone put under
+// its name meanwhile. What is put in the output folder's place between the
+// look that found nothing and the rename is looked at too, once.
 Result StagedOutput::swap_in() {
   const SiblingName out{out_, parent_.get(), out_.filename().native()};
-  auto standing = judge_output_place(out, checked_);
-  if (!standing) {
-    return std::unexpected(std::move(standing.error()));
+  for (int look = 0;; ++look) {
+    Descriptor standing;
+    auto state = look_at_output_place(out.parent, out.name, out.path, standing);
+    if (!state) {
+      return std::unexpected(std::move(state.error()));
+    }
+    if (auto allowed = judge_later_look(*state, standing.get(), clean_output_, first_); !allowed) {
+      return allowed;
+    }
+    if (standing.valid()) {
+      if (const std::error_code error = cleanup::hold_open_folder(standing.get())) {
+        return std::unexpected(io_error(out.path, error));
+      }
+      return swap(ops_, out, *staging_, standing, record_);
+    }
+    cleanup::LastRemoval::Step step = staging_->step();
+    if (auto failed = ops_.rename(staging_->at(), out)) {
+      const bool put_there =
+          failed == std::errc::file_exists || failed == std::errc::directory_not_empty;
+      if (put_there && look == 0) {
+        continue;
+      }
+      return std::unexpected(io_error(staging_->path(), failed));
+    }
+    if (!staging_->named_by(out)) {
+      const std::error_code undone = ops_.rename(out, staging_->at());
+      staging_->disowned(step);
+      if (undone) {
+        return std::unexpected(io_error(out.path, undone));
+      }
+      return std::unexpected(io_error(staging_->path(), make_error_code(IoText::staging_replaced)));
+    }
+    staging_->disowned(step);
+    return {};
   }
-  if (standing->valid()) {
-    return swap(ops_, out, *staging_, *standing, record_);
-  }
-  cleanup::LastRemoval::Step step = staging_->step();
-  if (auto failed = ops_.rename(staging_->at(), out)) {
-    return std::unexpected(io_error(staging_->path(), failed));
-  }
-  staging_->moved_in(step);
-  return {};
 }
 
 } // namespace zarvo::output

@@ -55,7 +55,10 @@ struct CopiedSets {
 // Refuses a link between the root and the output folder or on the way to
 // a file, a reserved path in a copied set, a folder holding an
 // unrecognised marker, and a non-empty folder without a marker. Whatever
-// was written before a failure stays. `record` names each temporary first.
+// was written before a failure stays. Where the folder written into is no
+// longer the output folder once the writing ends (a full build swapped it
+// out and removed it), that is the failure, whatever the writing met.
+// `record` names each temporary first.
 std::expected<void, errors::OutputError> publish_in_place(const std::filesystem::path &site_root,
                                                           const OutputPath &output_dir,
                                                           std::vector<RenderedDocument> documents,
@@ -73,17 +76,21 @@ std::expected<void, errors::OutputError> publish_in_place(const std::filesystem:
 //
 // The checks and writes run in one fixed order whether the documents come
 // early or not at all: the links between the root and the output folder,
-// the reserved paths of the copied sets, the output folder's ownership
-// (an unrecognised marker, or a non-empty folder without one, is refused
-// unless `clean_output` adopts it), its parent and name, the staging
-// folder, the copied sets, the documents in the order they came, the
-// marker, the swap. The swap replaces only the folder that the check
-// examined, known by its identity, or an output that another build
-// published in its place meanwhile; anything else found in the output
-// folder's place (a folder someone put there while the build ran, a link,
-// a file) is left where it stands and refused as the check would refuse
-// it, with nothing published. The first document runs everything up to the copied
-// sets; publish() runs it when no document came. The first failure is
+// the reserved paths of the copied sets, the first look at the output
+// folder's place (an unrecognised marker, or a non-empty folder without
+// one, is refused unless `clean_output` adopts it), its parent and name,
+// the staging folder, the copied sets, the documents in the order they
+// came, the marker, a last look at the output folder's place, the swap.
+// Every look judges what stands there by one rule, but that
+// `clean_output` adopts only the folder that the first look examined,
+// known by its identity: an output that another build published there
+// meanwhile, or an empty folder, is replaced as the first look would
+// replace it; anything else (someone's folder, a link, a file) is left
+// where it stands and refused as the first look would refuse it, with
+// nothing published. The swap publishes only the staging folder it holds:
+// where someone put another folder under its name, that one is moved
+// back and the build fails. The first document runs everything up to the
+// copied sets; publish() runs it when no document came. The first failure is
 // kept and ends all writing; it is reported only by publish(), so that the
 // caller, who calls publish() once rendering has succeeded, reports a
 // render failure first whenever there is one, as a build that rendered
@@ -120,8 +127,8 @@ private:
   cleanup::BuildRecord &record_;
   bool opened_ = false;
   std::expected<void, errors::OutputError> status_;
-  files::Descriptor parent_;  // the output folder's parent
-  files::Descriptor checked_; // the output folder as the check examined it, where it was one
+  files::Descriptor parent_; // the output folder's parent
+  files::Descriptor first_;  // the output folder as the first look examined it, where it was one
   std::unique_ptr<detail::StagingFolder> staging_; // removed with it unless swapped in
   std::optional<detail::OutputTree> tree_;         // the staging folder, being filled
   std::vector<RenderedDocument> held_;             // not yet written, in the order they came

@@ -1288,27 +1288,32 @@ private:
 };
 
 // Whatever someone puts in the output folder's place while a full build
-// runs, after the check and up to the swap, is theirs: it is left where it
-// stands, and the build refuses it as the check refuses it and publishes
-// nothing, with --clean-output too, which adopts only the folder that was
-// checked. Nothing of the build is left, and later builds leave it alone.
-TEST_F(Publish, WhatIsPutInTheOutputsPlaceWhileAFullBuildRunsIsRefusedAndLeftAlone) {
+// runs, after the first look and up to the swap, is judged as the first
+// look would judge it. An empty folder holds nothing to lose, and is
+// replaced, even where it comes in the instant between the last look and
+// the swap. Anything else is theirs: it is left where it stands, and the
+// build refuses it as the first look refuses it and publishes nothing, with
+// --clean-output too, which adopts only the folder that the first look
+// examined. Nothing of the build is left, and later builds leave it alone.
+TEST_F(Publish, WhatIsPutInTheOutputsPlaceWhileAFullBuildRunsIsJudgedAsAtTheFirstLook) {
   const std::string unmanaged =
       "refusing to replace unmanaged output directory <site>/public\n"
       "  help: run a full build with --clean-output to adopt and replace this directory";
   struct Stranger {
     const char *what;
     std::function<void(TempTree &)> put;
-    std::string refusal;
+    std::string refusal; // none: it is replaced
     std::function<void(TempTree &)> check;
-    bool later_refused = true; // by the check of the next build, as a non-empty folder is
   };
   const auto mine = [](TempTree &t) { EXPECT_EQ(read_file(t / "public/mine.txt"), "mine"); };
+  const auto published = [](TempTree &t) {
+    EXPECT_EQ(entries(t / "public"),
+              (std::vector<std::string>{".zarvo-output", "about.html", "index.html"}));
+  };
   const Stranger strangers[] = {
+      {"an empty folder", [](TempTree &t) { t.folder("public"); }, "", published},
       {"a folder with a file", [](TempTree &t) { t.file("public/mine.txt", "mine"); }, unmanaged,
        mine},
-      {"an empty folder", [](TempTree &t) { t.folder("public"); }, unmanaged,
-       [](TempTree &t) { EXPECT_TRUE(fs::is_empty(t / "public")); }, false},
       {"a folder with another marker",
        [](TempTree &t) {
          t.file("public/.zarvo-output", "zarvo-output-v2\n");
@@ -1326,15 +1331,22 @@ TEST_F(Publish, WhatIsPutInTheOutputsPlaceWhileAFullBuildRunsIsRefusedAndLeftAlo
        "output path <site>/public is not a directory",
        [](TempTree &t) { EXPECT_EQ(read_file(t / "public"), "mine"); }},
   };
-  enum class When { after_the_check, at_the_swap };
+  // What comes in the instant between the last look and the swap, and is
+  // not replaced, is kept beside the new output instead: see
+  // AForeignFolderPutInTheOutputsPlaceIsKept.
+  enum class When { after_the_first_look, before_the_last_look, in_the_instant };
+  const char *whens[] = {"after the first look", "before the last look", "in the instant"};
   static const MapSet none;
   for (const Stranger &stranger : strangers) {
-    for (const When when : {When::after_the_check, When::at_the_swap}) {
+    for (const When when :
+         {When::after_the_first_look, When::before_the_last_look, When::in_the_instant}) {
+      if (when == When::in_the_instant && !stranger.refusal.empty()) {
+        continue;
+      }
       for (const bool had_output : {true, false}) {
         for (const bool exchange : {true, false}) {
           for (const bool clean_output : {false, true}) {
-            SCOPED_TRACE(std::string(stranger.what) +
-                         (when == When::at_the_swap ? ", at the swap" : ", after the check") +
+            SCOPED_TRACE(std::string(stranger.what) + ", " + whens[static_cast<int>(when)] +
                          (had_output ? ", over an output" : ", first build") +
                          (exchange ? ", exchange" : ", renames") +
                          (clean_output ? ", --clean-output" : ""));
@@ -1348,38 +1360,144 @@ TEST_F(Publish, WhatIsPutInTheOutputsPlaceWhileAFullBuildRunsIsRefusedAndLeftAlo
               }
               stranger.put(fresh);
             };
-            const AtSwapOps ops(exchange,
-                                when == When::at_the_swap ? std::function<void()>(put) : nullptr);
+            const AtSwapOps at_last_look(exchange, when == When::before_the_last_look
+                                                       ? std::function<void()>(put)
+                                                       : nullptr);
+            const InterleavingOps in_the_instant(exchange, put);
+            const detail::PublishOps &ops =
+                when == When::in_the_instant
+                    ? static_cast<const detail::PublishOps &>(in_the_instant)
+                    : at_last_look;
             std::expected<void, OutputError> result;
             {
               cleanup::BuildRecord record(fresh.root());
               StagedOutput staged(ops, fresh.root(), path_of("public"), clean_output,
                                   {none, none, none}, record);
               staged.add(path_of("index.html"), "<p>new</p>");
-              if (when == When::after_the_check) {
+              if (when == When::after_the_first_look) {
                 put();
               }
               staged.add(path_of("about.html"), "<p>about</p>");
               result = staged.publish();
             }
-            ASSERT_FALSE(result);
-            EXPECT_EQ(report_of(result.error(), fresh.root()), stranger.refusal);
+            EXPECT_EQ(result ? std::string() : report_of(result.error(), fresh.root()),
+                      stranger.refusal);
             stranger.check(fresh);
             if (had_output) {
               EXPECT_EQ(read_file(fresh / "elsewhere/index.html"), "<p>old</p>");
             }
             EXPECT_EQ(siblings(fresh.root(), ".zarvo-"), std::vector<std::string>{});
             EXPECT_TRUE(cleanup::testing::records_in(fresh.root()).empty());
-            if (stranger.later_refused) {
-              static const detail::PublishOps system_ops;
-              EXPECT_EQ(report_of(publish_index(system_ops, fresh.root(), "<p>later</p>").error(),
-                                  fresh.root()),
-                        stranger.refusal);
+            static const detail::PublishOps system_ops;
+            const auto later = publish_index(system_ops, fresh.root(), "<p>later</p>");
+            EXPECT_EQ(later ? std::string() : report_of(later.error(), fresh.root()),
+                      stranger.refusal);
+            if (!stranger.refusal.empty()) {
               stranger.check(fresh);
             }
           }
         }
       }
+    }
+  }
+}
+
+// Moves the staging folder away and puts a folder of someone's under its
+// name, as someone may while the call that moves it into place waits: the
+// exchange, or the rename from the staging name. Optionally refuses the
+// exchange that follows, which puts the two back.
+class ReplacingOps final : public detail::PublishOps {
+public:
+  ReplacingOps(bool exchange, bool refuse_undo, fs::path moved)
+      : exchange_(exchange), refuse_undo_(refuse_undo), moved_(std::move(moved)) {}
+
+  std::error_code exchange(const detail::SiblingName &a,
+                           const detail::SiblingName &b) const override {
+    if (!exchange_ || (refuse_undo_ && replaced_)) {
+      return std::make_error_code(std::errc::invalid_argument);
+    }
+    replace(a);
+    return PublishOps::exchange(a, b);
+  }
+  std::error_code rename(const detail::SiblingName &from,
+                         const detail::SiblingName &to) const override {
+    if (from.name.find(".zarvo-staging-") != std::string::npos) {
+      replace(from);
+    }
+    return PublishOps::rename(from, to);
+  }
+
+private:
+  void replace(const detail::SiblingName &staging) const {
+    if (!std::exchange(replaced_, true)) {
+      fs::rename(staging.path, moved_);
+      files::testing::write_file(staging.path / "mine.txt", "mine");
+    }
+  }
+  bool exchange_;
+  bool refuse_undo_;
+  fs::path moved_;
+  mutable bool replaced_ = false;
+};
+
+// What the swap brings in is the staging folder that the build holds, or
+// nothing: a folder put under the staging name while the swap waits is
+// moved back there, where it stays, and the previous output stays in
+// place. The build fails, nothing of the person's is removed, then or by a
+// later build, and the staging folder stays where they moved it. Where
+// moving back fails too, the previous output is kept under the staging
+// name, and nothing is removed.
+TEST_F(Publish, AFolderPutInPlaceOfTheStagingFolderIsNeverPublished) {
+  struct Case {
+    bool exchange;
+    bool had_output;
+    bool refuse_undo;
+  };
+  const Case cases[] = {{true, true, false},
+                        {false, true, false},
+                        {true, false, false},
+                        {false, false, false},
+                        {true, true, true}};
+  static const MapSet none;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.exchange ? "exchange" : "renames") +
+                 (c.had_output ? ", over an output" : ", first build") +
+                 (c.refuse_undo ? ", the exchange back refused" : ""));
+    TempTree fresh;
+    if (c.had_output) {
+      old_output(fresh);
+    }
+    const ReplacingOps ops(c.exchange, c.refuse_undo, fresh / "moved");
+    const auto result = publish_index(ops, fresh.root(), "<p>new</p>");
+    ASSERT_FALSE(result);
+    const std::string text = report_of(result.error(), fresh.root());
+    const auto staging = siblings(fresh.root(), ".zarvo-staging-");
+    ASSERT_EQ(staging.size(), 1u) << ::testing::PrintToString(entries(fresh.root()));
+    const fs::path staging_path = fresh / staging.front().substr(0, staging.front().size() - 1);
+    EXPECT_EQ(read_file(fresh / "moved/index.html"), "<p>new</p>");
+    if (c.refuse_undo) {
+      EXPECT_EQ(text, "could not restore previous output <site>/public after publication failed\n"
+                      "  caused by: Invalid argument (os error 22)");
+      EXPECT_EQ(read_file(fresh / "public/mine.txt"), "mine");
+      EXPECT_EQ(read_file(staging_path / "index.html"), "<p>old</p>");
+    } else {
+      EXPECT_EQ(text, "could not write output <site>/" + staging_path.filename().native() +
+                          "\n  caused by: something else was put in place of the staging folder "
+                          "while the build ran; it is kept there, and nothing was published");
+      EXPECT_EQ(read_file(staging_path / "mine.txt"), "mine");
+      if (c.had_output) {
+        EXPECT_EQ(read_file(fresh / "public/index.html"), "<p>old</p>");
+      } else {
+        EXPECT_FALSE(fs::exists(fresh / "public"));
+      }
+    }
+    EXPECT_TRUE(cleanup::testing::records_in(fresh.root()).empty());
+    static const detail::PublishOps system_ops;
+    const auto later = publish_index(system_ops, fresh.root(), "<p>later</p>");
+    EXPECT_EQ(later.has_value(), !c.refuse_undo);
+    EXPECT_EQ(read_file((c.refuse_undo ? fresh / "public" : staging_path) / "mine.txt"), "mine");
+    if (c.refuse_undo) {
+      EXPECT_EQ(read_file(staging_path / "index.html"), "<p>old</p>");
     }
   }
 }

@@ -78,6 +78,7 @@ site_from kit
 sed -i '/^template = /d' "$site/content/en/index.page"
 printf '[pages]\ntemplate = "kit/notes/page.html"\n' >"$site/content/en/_directory.toml"
 refused kits.md 'template kit/notes/page.html was not found'
+guide_quotes kits.md 'under `[pages]` in a directory file'
 
 case=site-copy-of-kit-template
 site_from kit

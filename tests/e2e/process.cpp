@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -135,10 +134,6 @@ ProcessResult run_process(const std::filesystem::path &program,
   result.out = files::testing::read_file(out);
   result.err = files::testing::read_file(err);
   return result;
-}
-
-bool strace_runs() {
-  return std::system("strace -f -qq -o /dev/null true > /dev/null 2>&1") == 0;
 }
 
 } // namespace zarvo::e2e

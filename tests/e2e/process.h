@@ -37,7 +37,4 @@ ProcessResult run_process(const std::filesystem::path &program,
                           const std::filesystem::path &scratch,
                           std::optional<unsigned long long> address_space_kib = std::nullopt);
 
-// Whether strace can trace a program here (a container may forbid it).
-bool strace_runs();
-
 } // namespace zarvo::e2e

@@ -8,11 +8,10 @@
 // be cut short, and caches nothing.
 #include "src/files/testing/test_tree.h"
 #include "tests/e2e/process.h"
-#include "tests/e2e/renderer_site.h"
+#include "tests/e2e/scratch_builds.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +23,9 @@ namespace fs = std::filesystem;
 using files::testing::read_file;
 using files::testing::TempTree;
 
-// The workspace program's result (write_renderer_site) is written by a process that begins only
-// once the program has ended, behind a FIFO that the program holds, and
-// writes for a while.
+// The workspace program of the site (write_renderer_site): its result is
+// written by a process that begins only once the program has ended, behind
+// a FIFO that the program holds, and writes for a while.
 constexpr std::string_view late_writer =
     "'-c', 'mkfifo gate; (read line < gate; printf \"<p>\"; head -c 200000 /dev/zero | "
     "tr \"\\\\0\" x; printf \"</p>\") > \"$1\" 2> /dev/null & exec 3> gate', 'sh', "

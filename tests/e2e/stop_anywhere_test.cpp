@@ -13,10 +13,8 @@
 // binary's own start coming before the trace begins; the signal sent there
 // stops the program as it starts, and the build then fails, leaving what a
 // stop leaves.
-#include "src/files/testing/bounded_wait.h"
 #include "src/files/testing/test_tree.h"
-#include "tests/e2e/process.h"
-#include "tests/e2e/renderer_site.h"
+#include "tests/e2e/scratch_builds.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +27,6 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace zarvo::e2e {
@@ -38,68 +35,6 @@ namespace {
 namespace fs = std::filesystem;
 using files::testing::read_file;
 using files::testing::TempTree;
-
-// The workspace program of the site, whose build makes every kind of
-// thing a build makes for a moment (write_renderer_site): it copies its
-// input into a paragraph.
-constexpr std::string_view copy_program =
-    "'-c', '{ printf \"<p>\"; cat \"$1\"; printf \"</p>\"; } > \"$2\"', 'sh', "
-    "'{input_file}', '{output_file}'";
-
-// Runs `program` with `args`, TMPDIR set to `temporary`, its output
-// dropped; its wait status.
-int run_quietly(const std::vector<std::string> &command, const fs::path &temporary) {
-  std::vector<char *> argv;
-  for (const std::string &arg : command) {
-    argv.push_back(const_cast<char *>(arg.c_str()));
-  }
-  argv.push_back(nullptr);
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setenv("TMPDIR", temporary.c_str(), 1);
-    // LeakSanitizer cannot look at a process that strace traces: in a
-    // sanitizer build it would fail every run that ends by returning.
-    const char *options = std::getenv("ASAN_OPTIONS");
-    ::setenv("ASAN_OPTIONS",
-             ((options != nullptr ? std::string(options) + ":" : std::string()) + "detect_leaks=0")
-                 .c_str(),
-             1);
-    const int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  if (const std::optional<int> status = files::testing::wait_for_child(pid)) {
-    return *status;
-  }
-  ::kill(pid, SIGKILL);
-  ADD_FAILURE() << "still running after the bound: killed";
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return status;
-}
-
-// What a build made for a moment and left: paths below `site` and in
-// `temporary`.
-std::vector<std::string> leftovers(const fs::path &site, const fs::path &temporary) {
-  std::vector<std::string> left;
-  for (const auto &entry : fs::recursive_directory_iterator(site)) {
-    const std::string name = entry.path().filename().native();
-    if (name.find(".zarvo-") == 0 || name.find(".zarvo-staging-") != std::string::npos ||
-        name.find(".zarvo-previous-") != std::string::npos ||
-        name.find(".tmp-") != std::string::npos || name == "builds") {
-      left.push_back(fs::relative(entry.path(), site).native());
-    }
-  }
-  for (const auto &entry : fs::directory_iterator(temporary)) {
-    left.push_back(entry.path().native());
-  }
-  // The marker is the output folder's own.
-  std::erase(left, "public/.zarvo-output");
-  return left;
-}
 
 // How often an open and a write are stopped: as the kinds in the test say,
 // but in a sanitizer build, where each run takes several times as long and
@@ -147,7 +82,7 @@ TEST(StopAnywhere, AStopAtAnyCallLeavesAWholeOutputAndNothingElse) {
   };
   for (const bool quick : {false, true}) {
     TempTree tree;
-    write_renderer_site(tree, copy_program);
+    write_renderer_site(tree);
     const fs::path site = tree / "site";
     const fs::path temporary = tree.folder("tmp");
     std::vector<std::string> build = {ZARVO_BINARY, "--root", site.native(),

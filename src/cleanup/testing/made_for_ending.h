@@ -8,7 +8,6 @@
 #include "src/files/descriptor.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -25,11 +24,9 @@ inline LastRemoval *made_for_ending(BuildRecord &record, const std::filesystem::
   LastRemoval::Step step = last->step();
   const BuildRecord::Entry entry = record.add_folder(site / name);
   auto held = make_held_folder(parent.get(), name);
-  struct stat made {};
-  if (!held || ::fstat(held->get(), &made) != 0) {
+  if (!held || record.identify(entry, held->get())) {
     ::_exit(3);
   }
-  record.identify(entry, made);
   if (!step.hold(name, held->get())) {
     ::_exit(3);
   }

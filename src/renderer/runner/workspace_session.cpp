@@ -119,19 +119,27 @@ create_renderer_session_dir(cleanup::BuildRecord *record) {
         record != nullptr ? record->add_session_folder(candidate) : cleanup::BuildRecord::Entry();
     auto made = cleanup::make_held_folder(base_folder.get(), name.c_str());
     if (made) {
-      struct stat status {};
-      if (record != nullptr && ::fstat(made->get(), &status) == 0) {
-        record->identify(entry, status);
+      if (record != nullptr) {
+        if (const std::error_code error = record->identify(entry, made->get())) {
+          // Unmarked, it would outlive a kill: it goes now, empty as made.
+          if (cleanup::remove_held_folder(base_folder.get(), name.c_str(), made->get()) == 0) {
+            record->disown(entry);
+            step.settled();
+          }
+          return std::unexpected(prefix + with_path(detail::error_text(error), candidate));
+        }
       }
       (void)step.hold(name, made->get());
       return WorkspaceSessionState{
           {}, candidate, std::move(base_folder), std::move(*made), std::move(last)};
     }
-    if (record != nullptr) {
-      record->settle(entry); // not made: what is there is someone else's
+    // Not made, or made and left named for the next build to remove: what
+    // is there otherwise is someone else's.
+    if (record != nullptr && !made.error().left) {
+      record->settle(entry);
     }
-    if (made.error() != std::errc::file_exists) {
-      return std::unexpected(prefix + with_path(detail::error_text(made.error()), candidate));
+    if (made.error().error != std::errc::file_exists) {
+      return std::unexpected(prefix + with_path(detail::error_text(made.error().error), candidate));
     }
   }
   return std::unexpected(prefix + with_path("too many temporary files exist", *base));

@@ -1,7 +1,7 @@
 #include "src/server/files/resolve.h"
 
-#include "src/cleanup/hold.h"
 #include "src/files/below_root.h"
+#include "src/files/identity.h"
 #include "src/files/path_components.h"
 #include "src/files/system_io.h"
 
@@ -33,7 +33,7 @@ bool swapped_out(const files::Descriptor &output, const std::filesystem::path &o
   if (::stat(output_dir.c_str(), &named) != 0) {
     return means_absent(errno);
   }
-  return !cleanup::same_file(held, named);
+  return !files::same_file(held, named);
 }
 
 // resolve_served_file, counting in `looks` the looks taken at the path,
@@ -50,7 +50,7 @@ Resolution counted_resolution(const std::filesystem::path &output_dir, const Rel
     found = look(output_dir, path);
     ++looks;
   }
-  if (!std::holds_alternative<NotFound>(found)) {
+  if (!std::holds_alternative<NotFound>(found) || looks >= served_file_looks) {
     return found;
   }
   struct stat status {};
@@ -62,6 +62,7 @@ Resolution counted_resolution(const std::filesystem::path &output_dir, const Rel
     return files::last_error();
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ++looks;
   return look(output_dir, path);
 }
 

@@ -50,22 +50,26 @@ Resolution inspect_served_path_at(files::Descriptor output, const std::filesyste
                                   const RelativePath &path);
 
 // The most looks that resolve_served_file and open_served_path take at one
-// path. A look after the first is taken only where the output folder the
-// one before walked from is no longer the one at `output_dir`: a rebuild
-// swapped it out. A rebuild swaps once, after its batch of changes has been
-// quiet for 150 ms and a whole build has run, while a look and its open are
-// a few system calls; a second swap within one of them needs a request held
-// off the processor for a whole rebuild, and a third one for two. So every
-// request but such a one finds a file that both outputs hold, and such a one
+// path, every look counted, the one after a wait too. A look after the
+// first is taken only where the output folder the one before walked from
+// is no longer the one at `output_dir` (a rebuild swapped it out), or where
+// the output folder is missing (a rebuild is between its two renames). A
+// rebuild swaps once, after its batch of changes has been quiet for 150 ms
+// and a whole build has run, while a look and its open are a few system
+// calls; a second swap within one of them needs a request held off the
+// processor for a whole rebuild, and a third one for two. So every request
+// but such a one finds a file that both outputs hold, and such a one
 // answers as if the file were gone (its error, or not found) rather than
-// chase rebuilds without end.
+// chase rebuilds without end. A request waits once at most: a wait comes
+// between two looks, and three looks leave room for one.
 inline constexpr int served_file_looks = 3;
 
 // A look with `look`, and another where nothing was found in an output
 // folder swapped out since, while looks are left. Where nothing was found
 // and the output folder itself is missing or not a folder, one more look
-// after 10 ms: publication that cannot exchange the two folders in one step
-// renames them one after the other, and a request may fall in between.
+// after 10 ms, while looks are left: publication that cannot exchange the
+// two folders in one step renames them one after the other, and a request
+// may fall in between.
 Resolution resolve_served_file(const std::filesystem::path &output_dir, const RelativePath &path,
                                const ServedPathLook &look);
 

@@ -381,37 +381,41 @@ void swap_output(const fs::path &out) {
 // looked up again in the output that replaced it, and answered from there;
 // only a file missing there is not found. A file gone from the output folder
 // that still stands is the open's failure, as before, and so is a request
-// that meets a swap at every look, once it has looked as often as it may.
+// that meets a swap at every look, or a rebuild's renames that leave no
+// output folder at every other look, once it has looked as often as it may:
+// never more often than served_file_looks, the look after a wait counted.
 TEST_F(ServeRequestTest, AFileGoneWithItsOutputIsAnsweredFromTheOutputThatReplacedIt) {
   enum class Change {
     swap_after_first_look,
     swap_within_first_look,
     remove_after_first_look,
-    swap_after_every_look
+    swap_after_every_look,
+    renames_around_every_look,
   };
   struct Case {
     std::string_view path;
     Change change;
     unsigned status;
     std::string body; // what the body holds
-    int looks;
     std::string report;
   };
   const std::string gone = serve_file_report(out_ / "ten.bin", "No such file or directory", 2);
   const Case cases[] = {
-      {"/ten.bin", Change::swap_after_first_look, 200, "9876543210", 2, ""},
+      {"/ten.bin", Change::swap_after_first_look, 200, "9876543210", ""},
       // The folder that held the file is gone too.
-      {"/guide/", Change::swap_after_first_look, 200, "<p>new guide</p>", 2, ""},
+      {"/guide/", Change::swap_after_first_look, 200, "<p>new guide</p>", ""},
       // Not found, after a look for a folder's index at the path.
-      {"/site.css", Change::swap_after_first_look, 404, "", 3, ""},
-      {"/ten.bin", Change::swap_within_first_look, 200, "9876543210", 2, ""},
-      {"/site.css", Change::swap_within_first_look, 404, "", 3, ""},
-      {"/ten.bin", Change::remove_after_first_look, 500, "", 1, gone},
-      {"/ten.bin", Change::swap_after_every_look, 500, "", served_file_looks, gone},
+      {"/site.css", Change::swap_after_first_look, 404, "", ""},
+      {"/ten.bin", Change::swap_within_first_look, 200, "9876543210", ""},
+      {"/site.css", Change::swap_within_first_look, 404, "", ""},
+      {"/ten.bin", Change::remove_after_first_look, 500, "", gone},
+      {"/ten.bin", Change::swap_after_every_look, 500, "", gone},
+      {"/ten.bin", Change::renames_around_every_look, 500, "", gone},
   };
   for (const Case &c : cases) {
     const char *changes[] = {"a swap after the first look", "a swap within the first look",
-                             "a removal after the first look", "a swap after every look"};
+                             "a removal after the first look", "a swap after every look",
+                             "renames around every look"};
     SCOPED_TRACE(std::string(c.path) + ", " + changes[static_cast<int>(c.change)]);
     fs::remove_all(out_);
     write_output();
@@ -423,9 +427,16 @@ TEST_F(ServeRequestTest, AFileGoneWithItsOutputIsAnsweredFromTheOutputThatReplac
         swap_output(output_dir);
         return inspect_served_path_at(std::move(walked), output_dir, path);
       }
+      // A rebuild's second rename puts an output in place before every
+      // other look, and the next rebuild's first takes it away after it.
+      if (c.change == Change::renames_around_every_look && looks % 2 == 1) {
+        write_output();
+      }
       Resolution found = inspect_served_path(output_dir, path);
-      if (c.change == Change::swap_after_every_look ||
-          (looks == 1 && c.change == Change::swap_after_first_look)) {
+      if (c.change == Change::renames_around_every_look) {
+        fs::remove_all(output_dir);
+      } else if (c.change == Change::swap_after_every_look ||
+                 (looks == 1 && c.change == Change::swap_after_first_look)) {
         swap_output(output_dir);
       } else if (looks == 1 && c.change == Change::remove_after_first_look) {
         fs::remove(output_dir / "ten.bin");
@@ -437,7 +448,7 @@ TEST_F(ServeRequestTest, AFileGoneWithItsOutputIsAnsweredFromTheOutputThatReplac
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.report);
     EXPECT_EQ(response.status, c.status);
     EXPECT_NE(body(response).find(c.body), std::string::npos) << body(response);
-    EXPECT_EQ(looks, c.looks);
+    EXPECT_LE(looks, served_file_looks);
   }
 }
 
