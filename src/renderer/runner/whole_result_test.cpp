@@ -49,9 +49,11 @@ protected:
   }
   void TearDown() override { ::unsetenv("TMPDIR"); }
 
+  // The body is empty: the programs read none, and a stream program that
+  // has ended before its input was written would fail the write.
   std::expected<RendererOutput, RendererFailure> run(const config::RendererProfile &profile) {
     const RendererRunRequest request{"test", config::RendererPlacement::block,
-                                     config::RendererOutputForm::embedded, std::nullopt, "x"};
+                                     config::RendererOutputForm::embedded, std::nullopt, ""};
     return run_renderer_request(profile, request, sources, config::RendererAppearance::single,
                                 context);
   }
