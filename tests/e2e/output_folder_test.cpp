@@ -77,7 +77,7 @@ TEST(OutputFolder, AQuickBuildWhoseOutputAnotherBuildReplacedSaysSo) {
     ::dup2(trace[1], 3);
     const int err = ::open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     ::dup2(err, 2);
-    ::setenv("TMPDIR", temporary.c_str(), 1);
+    set_traced_environment(temporary);
     const char *argv[] = {"strace",
                           "-f",
                           "-qq",

@@ -50,6 +50,17 @@ void write_renderer_site(files::testing::TempTree &tree, std::string_view worksp
   tree.file("site/templates/page.html", "<head></head>{{ markdown(content=\"body\") }}");
 }
 
+void set_traced_environment(const fs::path &temporary) {
+  ::setenv("TMPDIR", temporary.c_str(), 1);
+  // LeakSanitizer cannot look at a process that strace traces: in a
+  // sanitizer build it would fail every run that ends by returning.
+  const char *options = std::getenv("ASAN_OPTIONS");
+  ::setenv("ASAN_OPTIONS",
+           ((options != nullptr ? std::string(options) + ":" : std::string()) + "detect_leaks=0")
+               .c_str(),
+           1);
+}
+
 int run_quietly(const std::vector<std::string> &command, const fs::path &temporary,
                 std::optional<rlim_t> descriptors) {
   std::vector<char *> argv;
@@ -60,14 +71,7 @@ int run_quietly(const std::vector<std::string> &command, const fs::path &tempora
   std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::setenv("TMPDIR", temporary.c_str(), 1);
-    // LeakSanitizer cannot look at a process that strace traces: in a
-    // sanitizer build it would fail every run that ends by returning.
-    const char *options = std::getenv("ASAN_OPTIONS");
-    ::setenv("ASAN_OPTIONS",
-             ((options != nullptr ? std::string(options) + ":" : std::string()) + "detect_leaks=0")
-                 .c_str(),
-             1);
+    set_traced_environment(temporary);
     const int null = ::open("/dev/null", O_RDWR);
     ::dup2(null, 1);
     ::dup2(null, 2);

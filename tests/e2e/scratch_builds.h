@@ -29,6 +29,12 @@ inline constexpr std::string_view copy_arguments =
 void write_renderer_site(files::testing::TempTree &tree,
                          std::string_view workspace_arguments = copy_arguments);
 
+// Sets, in a process about to start a build under strace, TMPDIR to
+// `temporary` and what a sanitizer build needs there: LeakSanitizer cannot
+// look at a traced process, and would fail every run that ends by
+// returning.
+void set_traced_environment(const std::filesystem::path &temporary);
+
 // Runs `command`, TMPDIR set to `temporary`, its output dropped, and its
 // descriptors limited to `descriptors` where given; its wait status. One
 // still running after the bound is killed.
