@@ -828,7 +828,7 @@ Result StagedOutput::swap_in() {
       if (undone) {
         return std::unexpected(io_error(out.path, undone));
       }
-      return std::unexpected(io_error(staging_->path(), make_error_code(IoText::staging_replaced)));
+      return staging_replaced(out, *staging_, {});
     }
     staging_->disowned(step);
     return {};

@@ -296,10 +296,11 @@ std::expected<ChildProcess, std::error_code> start_program(const ProgramStart &s
   if (exec.error != 0) {
     return std::unexpected(std::error_code(exec.error, std::generic_category()));
   }
-  // Without a handle, where the system gives none, the run asks after
-  // the program's end instead of being woken by it.
-  return ChildProcess(pid, files::Descriptor(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))),
-                      std::move(at_end));
+  return ChildProcess(pid, process_handle(pid), std::move(at_end));
+}
+
+files::Descriptor process_handle(pid_t pid) {
+  return files::Descriptor(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
 }
 
 void kill_and_reap(ChildProcess &child) {

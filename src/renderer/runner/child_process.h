@@ -66,6 +66,12 @@ struct ProgramStart {
   int stderr_fd = -1;
 };
 
+// A handle on the process `pid`, readable once it has ended; an invalid
+// descriptor where the system gives none (a kernel before 5.3, a container
+// that refuses the call, no descriptor left), and its end is then asked
+// after instead.
+files::Descriptor process_handle(pid_t pid);
+
 // Gives the started program, its group in the ending's hands before a
 // stop that came while it started is handled: this thread's signals wait
 // meanwhile, and another thread's stop waits for the start's step.

@@ -10,10 +10,12 @@
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unordered_set>
 #include <utility>
 
 namespace zarvo::renderer {
@@ -273,15 +275,14 @@ void collect(pid_t pid) {
 // to `at_most` of them. `visited` keeps a tree that a reused id seems to
 // make a loop from being walked for ever.
 std::error_code members_below(pid_t root, pid_t group, std::size_t at_most,
-                              std::vector<pid_t> &visited, std::vector<pid_t> &found) {
+                              std::unordered_set<pid_t> &visited, std::vector<pid_t> &found) {
   std::vector<pid_t> waiting{root};
   while (!waiting.empty() && found.size() < at_most) {
     const pid_t pid = waiting.back();
     waiting.pop_back();
-    if (std::ranges::find(visited, pid) != visited.end()) {
+    if (!visited.insert(pid).second) {
       continue;
     }
-    visited.push_back(pid);
     // The group before the children: a member that starts a process after
     // this reading is found as a member here.
     const auto status = status_of(pid);
@@ -372,10 +373,10 @@ std::expected<std::vector<pid_t>, std::error_code> running_in_group(pid_t group,
   }
   const std::lock_guard held(children_lock);
   std::vector<pid_t> found;
-  std::vector<pid_t> visited;
+  std::unordered_set<pid_t> visited;
   // This process's children already walked, by identity: a child adopted
   // while the look went on is new, and walked in a later reading.
-  std::vector<std::pair<pid_t, unsigned long long>> walked;
+  std::set<std::pair<pid_t, unsigned long long>> walked;
   for (int attempt = 0; attempt < readings; ++attempt) {
     const auto children = children_of("/proc/self", Reading::steady);
     if (!children) {
@@ -396,12 +397,10 @@ std::expected<std::vector<pid_t>, std::error_code> running_in_group(pid_t group,
         fresh = true; // reaped meanwhile: what it left came here, and the next reading finds it
         continue;
       }
-      const std::pair identity{child, (*status)->start};
-      if (std::ranges::find(walked, identity) != walked.end()) {
+      if (!walked.emplace(child, (*status)->start).second) {
         continue;
       }
       fresh = true;
-      walked.push_back(identity);
       if (!running(**status)) {
         collect(child);
         continue;

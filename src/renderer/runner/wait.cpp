@@ -11,7 +11,6 @@
 #include <limits>
 #include <optional>
 #include <poll.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -85,12 +84,6 @@ int poll_timeout(Deadline deadline, std::optional<milliseconds> pause) {
     timeout = timeout < 0 ? paused : std::min(timeout, paused);
   }
   return timeout;
-}
-
-// A handle on the process `pid`, where the system gives one; an invalid
-// descriptor where it does not, and the wait then asks after pauses.
-files::Descriptor process_handle(pid_t pid) {
-  return files::Descriptor(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
 }
 
 } // namespace
